@@ -1,0 +1,30 @@
+// Whole-file reads from the installation folder: the data files, the music and the asset library.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The folder the game was installed to: SALTVANE_DATA_DIR when set, else the binary's folder.
+std::filesystem::path installDir();
+// Overrides the installation folder (tests, tools).
+void setInstallDir(const std::filesystem::path& dir);
+
+// Reads a file of the installation folder whole. Only plain names inside the folder are
+// accepted: a name with a path separator or ".." is refused with a trace line, as is a missing
+// or unreadable file; the result is then empty.
+std::optional<std::vector<std::uint8_t>> readAppFile(const std::string& name);
+// Same, for a file in a sub-folder of the installation folder such as "assets/sounds".
+std::optional<std::vector<std::uint8_t>> readAppFile(const std::string& subFolder,
+                                                     const std::string& name);
+
+// Called with every name read through readAppFile (the start-up order is checked with it).
+using FileAccessLog = std::function<void(const std::string& name)>;
+void setFileAccessLog(FileAccessLog log);
+
+} // namespace platform
