@@ -16,7 +16,7 @@ inline std::uint8_t clampChannel(double v) {
     if (v >= 255) {
         return 255;
     }
-    return static_cast<std::uint8_t>(v);
+    return static_cast<std::uint8_t>(std::lround(v));
 }
 
 std::array<std::uint8_t, 256> table(double multiplier, double offset) {

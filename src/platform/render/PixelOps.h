@@ -9,7 +9,7 @@
 namespace platform::render {
 
 // Multipliers and offsets per channel, applied to straight (not premultiplied) values and
-// clamped to 0..255, the way a display colour transform works.
+// rounded and clamped to 0..255, the way a display colour transform works.
 struct ChannelTransform {
     double redMultiplier = 1, greenMultiplier = 1, blueMultiplier = 1, alphaMultiplier = 1;
     double redOffset = 0, greenOffset = 0, blueOffset = 0, alphaOffset = 0;

@@ -31,7 +31,7 @@ TEST(PixelOps, ColourTransformTable) {
     const Case cases[] = {
         {"alpha offset shows a transparent pixel", 0x00000000, alphaOffset, 0xFF000000},
         {"red offset", 0xFF102030, redOffset, 0xFFD82030},
-        {"half alpha", 0xFF808080, half, 0x7F808080},
+        {"half alpha", 0xFF808080, half, 0x80808080},
         {"tint to blue", 0xFF123456, tint, 0xFF0000FF},
         {"clamping", 0xFF406080, clamped, 0xFF00FF80},
     };
@@ -39,7 +39,7 @@ TEST(PixelOps, ColourTransformTable) {
         std::uint32_t px = PixelOps::premultiply(c.before);
         PixelOps::applyTransform({&px, 1, 1, 1}, c.transform);
         const std::uint32_t got = PixelOps::unpremultiply(px);
-        // Premultiplying at alpha 0x7F costs a step of precision.
+        // Premultiplying at alpha 0x80 costs a step of precision.
         EXPECT_NEAR(int(got & 0xFF), int(c.after & 0xFF), 1) << c.name;
         EXPECT_NEAR(int((got >> 8) & 0xFF), int((c.after >> 8) & 0xFF), 1) << c.name;
         EXPECT_NEAR(int((got >> 16) & 0xFF), int((c.after >> 16) & 0xFF), 1) << c.name;

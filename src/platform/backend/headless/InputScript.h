@@ -2,6 +2,8 @@
 // from a small text format (docs/headless.md). Bad lines are reported and skipped.
 #pragma once
 
+#include "platform/backend/launch/InputStep.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,16 +12,10 @@ namespace platform {
 
 class InputScript {
 public:
-    enum class Kind { Press, Move, Release, KeyDown, KeyUp, Activate, Deactivate, Resize };
+    using Kind = InputStep::Kind;
+    using Step = InputStep;
 
-    struct Step {
-        int frame = 0; // queued just before this tick (ticks count from 1)
-        Kind kind = Kind::Press;
-        double x = 0, y = 0;   // pointer position; width and height for Resize
-        unsigned keyCode = 0;  // key steps
-    };
-
-    static constexpr unsigned BACK_KEY = 16777238;
+    static constexpr unsigned BACK_KEY = InputStep::BACK_KEY;
     static constexpr int DEFAULT_DRAG_STEPS = 5;
 
     // Parses script text; `source` names it in trace lines ("script.txt:3").
