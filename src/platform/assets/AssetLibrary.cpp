@@ -65,8 +65,7 @@ bool AssetLibrary::loadFolder(const std::filesystem::path& libraryDir,
         }
     }
     if (ec) {
-        problems_.push_back(libraryDir.string() + ": folder not readable");
-        trace("Asset library not found:", libraryDir.string());
+        report(libraryDir.string() + ": folder not readable");
         return false;
     }
     std::sort(files.begin(), files.end());
@@ -78,8 +77,7 @@ bool AssetLibrary::loadFolder(const std::filesystem::path& libraryDir,
         const std::string source = file.filename().string();
         Json doc = text ? Json::parse(*text, nullptr, false) : Json();
         if (!text || doc.is_discarded() || !doc.is_object()) {
-            problems_.push_back(source + ": not a JSON object");
-            trace("Asset library file not readable:", source);
+            report(source + ": not a JSON object");
             ok = false;
             continue;
         }
@@ -88,7 +86,7 @@ bool AssetLibrary::loadFolder(const std::filesystem::path& libraryDir,
                 auto rgb = value.is_string() ? Palette::parseLiteral(value.get<std::string>())
                                              : std::nullopt;
                 if (!rgb) {
-                    problems_.push_back(source + ": palette colour \"" + name + "\" is not #RRGGBB");
+                    report(source + ": palette colour \"" + name + "\" is not #RRGGBB");
                     ok = false;
                     continue;
                 }
@@ -106,8 +104,7 @@ bool AssetLibrary::loadFolder(const std::filesystem::path& libraryDir,
 bool AssetLibrary::loadFile(const std::filesystem::path& file) {
     auto text = readText(file);
     if (!text) {
-        problems_.push_back(file.string() + ": not readable");
-        trace("Asset library file not readable:", file.string());
+        report(file.string() + ": not readable");
         return false;
     }
     return loadText(*text, file.filename().string());
@@ -116,8 +113,7 @@ bool AssetLibrary::loadFile(const std::filesystem::path& file) {
 bool AssetLibrary::loadText(const std::string& text, const std::string& sourceName) {
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        problems_.push_back(sourceName + ": not a JSON object");
-        trace("Asset library file not readable:", sourceName);
+        report(sourceName + ": not a JSON object");
         return false;
     }
     bool ok = true;
@@ -126,7 +122,7 @@ bool AssetLibrary::loadText(const std::string& text, const std::string& sourceNa
             auto rgb = value.is_string() ? Palette::parseLiteral(value.get<std::string>())
                                          : std::nullopt;
             if (!rgb) {
-                problems_.push_back(sourceName + ": palette colour \"" + name + "\" is not #RRGGBB");
+                report(sourceName + ": palette colour \"" + name + "\" is not #RRGGBB");
                 ok = false;
                 continue;
             }
@@ -141,10 +137,10 @@ bool AssetLibrary::loadJson(const Json& doc, const std::string& source) {
     const size_t before = problems_.size();
     for (const auto& [key, value] : doc.items()) {
         if (key != "palette" && key != "symbols" && key != "templates" && key != "comment") {
-            problems_.push_back(source + ": unknown section \"" + key + "\"");
+            report(source + ": unknown section \"" + key + "\"");
         }
         if ((key == "palette" || key == "symbols" || key == "templates") && !value.is_object()) {
-            problems_.push_back(source + ": \"" + key + "\" must be an object");
+            report(source + ": \"" + key + "\" must be an object");
         }
     }
     std::vector<std::string> found;
@@ -174,18 +170,20 @@ bool AssetLibrary::loadJson(const Json& doc, const std::string& source) {
                          });
     }
     for (const std::string& p : found) {
-        problems_.push_back(source + ": " + p);
-    }
-    for (size_t i = before; i < problems_.size(); ++i) {
-        trace("Asset library problem:", problems_[i]);
+        report(source + ": " + p);
     }
     return problems_.size() == before;
+}
+
+void AssetLibrary::report(const std::string& problem) {
+    problems_.push_back(problem);
+    trace("Asset library problem:", problem);
 }
 
 void AssetLibrary::add(std::unique_ptr<Symbol> symbol, const std::string& source) {
     const std::string name = symbol->name();
     if (symbols.count(name)) {
-        problems_.push_back(source + ": " + name + ": defined twice");
+        report(source + ": " + name + ": defined twice");
         return;
     }
     attach(*symbol);

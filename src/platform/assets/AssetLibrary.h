@@ -73,6 +73,7 @@ public:
 private:
     bool loadJson(const nlohmann::json& doc, const std::string& sourceName);
     void add(std::unique_ptr<Symbol> symbol, const std::string& sourceName);
+    void report(const std::string& problem);
     void attach(Symbol& symbol);
     const Symbol* findTemplate(const std::string& name);
 
