@@ -301,7 +301,7 @@ std::vector<Note> arrange(const Style& s, double loopSeconds) {
             for (int k = 0; k < count; ++k) {
                 int idx = k % 4 == 3 ? 1 : k % 4;
                 int octave = (k / 4) % 2 == 1 ? 12 : 0;
-                int tone = chord[static_cast<std::size_t>(idx) % chord.size()] + octave + 12;
+                int tone = chord[static_cast<std::size_t>(idx) % chord.size()] + octave;
                 double vel = s.arp * (k % 2 == 0 ? 1.0 : 0.7);
                 notes.push_back({t0 + k * s.arpStep * step, s.arpStep * step * 0.9,
                                  static_cast<double>(s.root + tone), vel, s.arpVoice,
@@ -552,8 +552,8 @@ std::map<std::string, Style> styles() {
     d2.chords = {{0, 4, 7}, {-2, 2, 5}, {-7, -3, 0}, {0, 4, 7, 10}};
     d2.pad = 0.3; d2.arp = 0.4; d2.bass = 0.45; d2.melody = 0.35; d2.drums = 0.35; d2.bubbles = 0.3;
     d2.arpVoice = Voice::Piano; d2.melodyVoice = Voice::Bell; d2.arpStep = 2; d2.melodyDensity = 1;
-    d2.kick = "x.......x.....o."; d2.snare = "........x......."; d2.hat = "o...o...o...o...";
-    d2.padCutoff = 2200; d2.brightness = 6500; d2.reverb = 0.4; d2.seed = 53;
+    d2.kick = "x.......x.....o."; d2.snare = "........x......."; d2.hat = "o.o.o.o.o.o.o.o.";
+    d2.padCutoff = 2400; d2.brightness = 7500; d2.reverb = 0.4; d2.seed = 53;
     all["dive2"] = d2;
 
     Style d3;
@@ -562,7 +562,7 @@ std::map<std::string, Style> styles() {
     d3.pad = 0.35; d3.arp = 0.35; d3.bass = 0.45; d3.melody = 0.3; d3.drums = 0.3; d3.bubbles = 0.25;
     d3.arpVoice = Voice::Pluck; d3.melodyVoice = Voice::Lead; d3.arpStep = 4; d3.melodyDensity = 0;
     d3.kick = "x.........x....."; d3.snare = "........o......."; d3.hat = "....o.......o...";
-    d3.padCutoff = 1600; d3.brightness = 4500; d3.reverb = 0.45; d3.seed = 67;
+    d3.padCutoff = 1400; d3.brightness = 3600; d3.reverb = 0.45; d3.seed = 67;
     all["dive3"] = d3;
 
     Style d4;
@@ -571,7 +571,7 @@ std::map<std::string, Style> styles() {
     d4.pad = 0.45; d4.arp = 0.3; d4.bass = 0.4; d4.drone = 0.3; d4.drums = 0.22; d4.bubbles = 0.2;
     d4.arpVoice = Voice::Bell; d4.arpStep = 8;
     d4.kick = "x..............."; d4.snare = "................"; d4.hat = "........o.......";
-    d4.padCutoff = 1100; d4.brightness = 3000; d4.reverb = 0.55; d4.seed = 79;
+    d4.padCutoff = 1000; d4.brightness = 2200; d4.reverb = 0.55; d4.seed = 79;
     all["dive4"] = d4;
 
     Style d5;
@@ -580,7 +580,7 @@ std::map<std::string, Style> styles() {
     d5.pad = 0.5; d5.arp = 0.22; d5.drone = 0.5; d5.drums = 0.25; d5.bubbles = 0.12;
     d5.arpVoice = Voice::Bell; d5.arpStep = 8;
     d5.kick = "x..o............"; d5.snare = "................"; d5.hat = "................";
-    d5.padCutoff = 800; d5.brightness = 1800; d5.reverb = 0.65; d5.seed = 97;
+    d5.padCutoff = 600; d5.brightness = 1100; d5.reverb = 0.65; d5.seed = 97;
     all["dive5"] = d5;
 
     Style credits;
