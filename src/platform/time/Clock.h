@@ -46,7 +46,8 @@ private:
     double pendingMicros = 0; // the fraction of a microsecond not yet counted
 };
 
-// The clock in use (a SystemClock until replaced).
+// The clock in use (a SystemClock until replaced). Outside namespace platform call it as
+// platform::clock(): plain clock() is the C library's.
 Clock& clock();
 // Installs `replacement` (nullptr restores the system clock) and returns the previous one.
 // The caller keeps ownership.
