@@ -124,14 +124,17 @@ GameServiceOverlay::Panel GameServiceOverlay::buildPanel(const std::string& name
     g.beginFill(PANEL_COLOUR);
     g.drawRoundRect(0, 0, p.width, panelHeight, 18);
     g.endFill();
+    // Two fills: within one fill the even-odd rule would cut the overlap out again.
     g.beginFill(HEADER_COLOUR);
     g.drawRoundRect(0, 0, p.width, HEADER_HEIGHT, 18);
+    g.endFill();
+    g.beginFill(HEADER_COLOUR);
     g.drawRect(0, HEADER_HEIGHT - 18, p.width, 18);
     g.endFill();
     auto heading = label(title, 24, 0xFFFFFF, true, p.width - 2 * PAD, 40);
     heading->setName("title");
     heading->setX(PAD);
-    heading->setY(14);
+    heading->setY(12);
     p.panel->addChild(heading);
     p.root->addChild(p.panel);
     p.contentTop = HEADER_HEIGHT + PAD;
