@@ -13,6 +13,14 @@ constexpr std::uint8_t HEADER[] = {0xE0, 0x00, 0x00, 0x01, 0x00};
 
 // Texts are UTF-8; a damaged sequence becomes U+FFFD so nothing downstream sees broken text.
 std::string decodeUtf8(const std::uint8_t* bytes, std::size_t length) {
+    const char* chars = reinterpret_cast<const char*>(bytes);
+    bool ascii = true;
+    for (std::size_t i = 0; i < length && ascii; ++i) {
+        ascii = bytes[i] < 0x80;
+    }
+    if (ascii) {
+        return std::string(chars, length);
+    }
     std::string out;
     out.reserve(length);
     std::size_t i = 0;
