@@ -2,6 +2,7 @@
 #include "vorn/utils/BinaryXMLParser.h"
 
 #include "platform/trace/Trace.h"
+#include "vorn/utils/FiBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,37 +12,9 @@
 
 namespace {
 
+using fitest::Bytes;
+using fitest::decode;
 using vorn::utils::BinaryXMLParser;
-using Bytes = std::vector<std::uint8_t>;
-
-// Every node of one pass, as one line each: "name a=1 b=2", "name" (no map), "name {}" (empty
-// map), "#text", "#null" for a text chunk with no entry, "?" for an element with no name.
-std::vector<std::string> pass(BinaryXMLParser& parser) {
-    std::vector<std::string> nodes;
-    while (parser.parseNode()) {
-        if (parser.isTextNode()) {
-            nodes.push_back(parser.characterData() ? "#" + *parser.characterData() : "#null");
-            continue;
-        }
-        std::string line = parser.nodeName().value_or("?");
-        if (parser.attributes()) {
-            if (parser.attributes()->empty()) {
-                line += " {}";
-            }
-            for (const auto& [key, value] : *parser.attributes()) {
-                line += " " + key + "=" + value;
-            }
-        }
-        nodes.push_back(line);
-    }
-    return nodes;
-}
-
-std::vector<std::string> decode(const Bytes& bytes) {
-    BinaryXMLParser parser;
-    parser.load(bytes);
-    return pass(parser);
-}
 
 const Bytes TILES = {
     0xE0, 0x00, 0x00, 0x01, 0x00,                                     // header
@@ -72,6 +45,43 @@ TEST(BinaryXMLParserExamples, CharacterChunksByLiteralAndIndex) {
     EXPECT_EQ(decode(bytes), (std::vector<std::string>{"data", "name", "#Mine_Length2", "name",
                                                        "#Mine_Length2"}));
     EXPECT_TRUE(capture.lines().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(BinaryXMLParserExamples, RewindRepeatsThePassAndLoadForgetsTheLastFile) {
+    BinaryXMLParser parser;
+    ASSERT_TRUE(parser.load(TILES));
+    auto first = fitest::pass(parser);
+    parser.rewind();
+    EXPECT_EQ(fitest::pass(parser), first);
+
+    // A second file that refers to entry 2 of each table: the first file's entries are gone.
+    Bytes second = fitest::header();
+    fitest::literalElement(second, "data");
+    fitest::append(second, {0x41, 0x00, 0x81, 0xFF, 0xA1, 0xF0});
+    platform::TraceCapture capture;
+    ASSERT_TRUE(parser.load(second));
+    EXPECT_EQ(fitest::pass(parser), (std::vector<std::string>{"data", "? {}", "#null"}));
+}
+
+TEST(BinaryXMLParserExamples, HeaderOnlyAndWrongHeaders) {
+    platform::TraceCapture capture;
+    BinaryXMLParser parser;
+    Bytes onlyHeader = fitest::header();
+    EXPECT_TRUE(parser.load(onlyHeader));
+    EXPECT_FALSE(parser.parseNode());
+    EXPECT_FALSE(parser.parseNode());
+
+    for (Bytes wrong : {Bytes{0x3C, 0x00, 0x00, 0x01, 0x00}, Bytes{0xE0, 0x00, 0x00, 0x02, 0x00},
+                        Bytes{0xE0, 0x00, 0x00, 0x01, 0x20}, Bytes{0xE0, 0x00, 0x00}, Bytes{}}) {
+        capture.clear();
+        EXPECT_FALSE(parser.load(wrong));
+        EXPECT_FALSE(parser.parseNode());
+        EXPECT_EQ(capture.lines().size(), 1u);
+    }
 }
 
 } // namespace
