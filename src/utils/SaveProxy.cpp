@@ -10,7 +10,6 @@
 #include "utils/SavedValue.h"
 #include "vorn/framework/SaveSettings.h"
 
-#include <string_view>
 
 namespace utils {
 
@@ -78,32 +77,28 @@ std::optional<std::vector<std::string>> SaveProxy::getTextList(const std::string
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> SaveProxy::exportDataByteArray() const {
+std::optional<platform::ByteArray> SaveProxy::exportDataByteArray() const {
     std::string text = platform::dumpJson(settings.exportDataObject());
     if (text.size() > MAX_PAYLOAD_TEXT) {
+        // Never cut: a shortened payload would be a broken save on the cloud.
         platform::trace("Save too large for the cloud payload:", text.size());
         return std::nullopt;
     }
-    std::vector<std::uint8_t> payload;
-    payload.reserve(text.size() + 2);
-    payload.push_back(static_cast<std::uint8_t>(text.size() >> 8));
-    payload.push_back(static_cast<std::uint8_t>(text.size() & 0xff));
-    payload.insert(payload.end(), text.begin(), text.end());
+    platform::ByteArray payload;
+    if (!payload.writeUTF(text)) {
+        return std::nullopt;
+    }
     return payload;
 }
 
-std::optional<nlohmann::json> SaveProxy::decodePayload(const std::vector<std::uint8_t>& payload) {
-    if (payload.size() < 2) {
-        platform::trace("Cloud payload too short");
+std::optional<nlohmann::json> SaveProxy::decodePayload(const platform::ByteArray& payload) {
+    platform::ByteArray reader(payload.data());
+    std::optional<std::string> text = reader.readUTF();
+    if (!text) {
+        platform::trace("Cloud payload unreadable");
         return std::nullopt;
     }
-    std::size_t length = (std::size_t{payload[0]} << 8) | payload[1];
-    if (payload.size() - 2 < length) {
-        platform::trace("Cloud payload shorter than its length:", payload.size() - 2, length);
-        return std::nullopt;
-    }
-    std::string_view text(reinterpret_cast<const char*>(payload.data() + 2), length);
-    std::optional<nlohmann::json> record = platform::parseJsonObject(text, "cloud payload");
+    std::optional<nlohmann::json> record = platform::parseJsonObject(*text, "cloud payload");
     if (!record) {
         return std::nullopt;
     }
@@ -115,7 +110,7 @@ std::optional<nlohmann::json> SaveProxy::decodePayload(const std::vector<std::ui
     return record;
 }
 
-bool SaveProxy::importDataByteArray(const std::vector<std::uint8_t>& payload) {
+bool SaveProxy::importDataByteArray(const platform::ByteArray& payload) {
     std::optional<nlohmann::json> record = decodePayload(payload);
     if (!record || !settings.importDataObject(*record)) {
         return false;

@@ -2,6 +2,8 @@
 // the operations on the whole profile: clearing it, the cloud payload out and in, the reset.
 #pragma once
 
+#include "platform/bytes/ByteArray.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -54,12 +56,13 @@ public:
     // --- Cloud payload ---
     // 2-byte big-endian length and the UTF-8 JSON of the whole store. None (with a trace line)
     // when the text would exceed 65,535 bytes: a payload is never cut short.
-    std::optional<std::vector<std::uint8_t>> exportDataByteArray() const;
+    std::optional<platform::ByteArray> exportDataByteArray() const;
     // Replaces the saved keys with the payload's and reloads every profile service. A payload
     // that cannot be read changes nothing and gives false.
-    bool importDataByteArray(const std::vector<std::uint8_t>& payload);
-    // Decodes a payload without touching anything: the stored record, or none.
-    static std::optional<nlohmann::json> decodePayload(const std::vector<std::uint8_t>& payload);
+    bool importDataByteArray(const platform::ByteArray& payload);
+    // Decodes a payload without touching anything: the stored record, or none (the hub reads
+    // a slot's "DivesStarted" with it).
+    static std::optional<nlohmann::json> decodePayload(const platform::ByteArray& payload);
 
     // --- Profile services, for the reload orders ---
     // Any of them may be left unset; the orders skip what is missing.

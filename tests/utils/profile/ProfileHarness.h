@@ -45,7 +45,7 @@ inline std::vector<std::uint8_t> encodeXml(const std::string& xml, const std::st
 }
 
 // A cloud payload: the 2-byte big-endian length given (the text's own by default), then the text.
-inline std::vector<std::uint8_t> payloadOf(const std::string& text,
+inline platform::ByteArray payloadOf(const std::string& text,
                                            std::optional<std::size_t> length = std::nullopt) {
     std::size_t n = length.value_or(text.size());
     std::vector<std::uint8_t> bytes;
@@ -55,7 +55,7 @@ inline std::vector<std::uint8_t> payloadOf(const std::string& text,
     for (char c : text) {
         bytes.push_back(static_cast<std::uint8_t>(c));
     }
-    return bytes;
+    return platform::ByteArray(std::move(bytes));
 }
 
 // Kit costs: level 1 of air, gun and drill cost 100 + 150 + 50 = 300, so a new profile keeps

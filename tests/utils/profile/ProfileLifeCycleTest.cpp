@@ -162,11 +162,12 @@ TEST_F(ProfileTest, ExportThenImportReplacesTheKeysAndKeepsTheOwnMute) {
     a->inventory->setCollectionBidDuration("Shells", 3600);
     a->preferences->setSoundMute(true);
 
-    std::optional<std::vector<std::uint8_t>> payload = a->proxy->exportDataByteArray();
+    std::optional<platform::ByteArray> payload = a->proxy->exportDataByteArray();
     ASSERT_TRUE(payload);
-    std::size_t length = (std::size_t{(*payload)[0]} << 8) | (*payload)[1];
-    EXPECT_EQ(length, payload->size() - 2);
-    json text = json::parse(payload->begin() + 2, payload->end());
+    const std::vector<std::uint8_t>& bytes = payload->data();
+    std::size_t length = (std::size_t{bytes[0]} << 8) | bytes[1];
+    EXPECT_EQ(length, bytes.size() - 2);
+    json text = json::parse(bytes.begin() + 2, bytes.end());
     EXPECT_EQ(text["settingMute"], true);
     EXPECT_EQ(text["customSettings"]["CoinTotal"], "1934");
 
@@ -205,9 +206,9 @@ TEST_F(ProfileTest, UnreadablePayloadsChangeNothing) {
     auto withLength = [](const std::string& text, std::size_t length) {
         return payloadOf(text, length);
     };
-    const std::vector<std::vector<std::uint8_t>> payloads = {
-        {},
-        {0x00},
+    const std::vector<platform::ByteArray> payloads = {
+        platform::ByteArray(),
+        platform::ByteArray(std::vector<std::uint8_t>{0x00}),
         withLength(R"({"customSettings":{}})", 40),  // shorter than its length
         withLength("not json at all", 15),
         withLength(R"([1, 2, 3])", 9),
@@ -218,7 +219,7 @@ TEST_F(ProfileTest, UnreadablePayloadsChangeNothing) {
     };
     platform::TraceCapture trace;
     for (const auto& payload : payloads) {
-        EXPECT_FALSE(p->proxy->importDataByteArray(payload)) << payload.size();
+        EXPECT_FALSE(p->proxy->importDataByteArray(payload)) << payload.length();
     }
     EXPECT_EQ(onDisk(), before);
     EXPECT_EQ(p->achievements.loads, loads);
@@ -253,7 +254,7 @@ TEST_F(ProfileTest, PayloadValuesOfTheWrongKindReadAsDefaults) {
                  {"SaveFormatVersion", {2.5}},
                  {"SoundMute", {true}}};
     std::string text = json{{"settingMute", true}, {"customSettings", keys}}.dump();
-    std::vector<std::uint8_t> payload = payloadOf(text);
+    platform::ByteArray payload = payloadOf(text);
 
     auto p = open();
     platform::TraceCapture trace;
@@ -289,7 +290,7 @@ TEST_F(ProfileTest, PayloadValuesOfTheWrongKindReadAsDefaults) {
 
 TEST_F(ProfileTest, ImportWithoutCoinTotalIsNewYetPlayable) {
     std::string text = R"({"settingMute":false,"customSettings":{"XpTotal":"50"}})";
-    std::vector<std::uint8_t> payload = payloadOf(text);
+    platform::ByteArray payload = payloadOf(text);
     auto p = open();
     ASSERT_TRUE(p->proxy->importDataByteArray(payload));
     InventoryManager& inv = *p->inventory;
