@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,13 +37,29 @@ TEST(BinaryXMLParserExamples, TilesWithAttributesByLiteralAndIndex) {
     EXPECT_TRUE(capture.lines().empty());
 }
 
-TEST(BinaryXMLParserExamples, CharacterChunksByLiteralAndIndex) {
+Bytes namesExample() {
     Bytes bytes = {0xE0, 0x00, 0x00, 0x01, 0x00, 0x3C, 0x03, 'd', 'a', 't', 'a',
                    0x3C, 0x03, 'n',  'a',  'm',  'e',  0x92, 0x09};
     for (char c : std::string("Mine_Length2")) {
         bytes.push_back(static_cast<std::uint8_t>(c));
     }
     bytes.insert(bytes.end(), {0xF0, 0x01, 0xA0, 0xFF, 0xF0});
+    return bytes;
+}
+
+Bytes fixture(const std::string& name) {
+    std::ifstream in(std::filesystem::path(SALTVANE_FIXTURES_DIR) / "fi" / name, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The fixture files the tools' tests encode from text are these very octets.
+TEST(BinaryXMLParserExamples, FixtureFilesHoldTheExampleOctets) {
+    EXPECT_EQ(fixture("tiles.fi"), TILES);
+    EXPECT_EQ(fixture("names.fi"), namesExample());
+}
+
+TEST(BinaryXMLParserExamples, CharacterChunksByLiteralAndIndex) {
+    Bytes bytes = namesExample();
     platform::TraceCapture capture;
     EXPECT_EQ(decode(bytes), (std::vector<std::string>{"data", "name", "#Mine_Length2", "name",
                                                        "#Mine_Length2"}));

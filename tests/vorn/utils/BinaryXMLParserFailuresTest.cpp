@@ -44,7 +44,14 @@ TEST(BinaryXMLParserFailures, UnsupportedElementAndChunkFormsEndThePass) {
              {{0x28, 0x00}, "Element name index is above 2080 - not supported"},
              {{0x37, 0x00}, "Element name index is above 2080 - not supported"},
              {{0xBC}, "Id length type not recognised"},
-             {{0xFE}, "Id length type not recognised"}, // read as BE
+             {{0xBF}, "Id length type not recognised"},
+             // Items the data files never hold, which text reading would misread.
+             {{0xE2, 0x82, 0x00, 'a', 'b', 'c'}, "Comment - not supported"},
+             {{0xE1, 0x00, 'p', 0x80, 'x'}, "Processing instruction - not supported"},
+             {{0xC8, 0x00, 'e'}, "Entity reference - not supported"},
+             {{0xC4}, "Document type declaration - not supported"},
+             {{0xE0}, "Item type not recognised - not supported"},
+             {{0xFE}, "Item type not recognised - not supported"},
              {{0x84, 'a'}, "Character data not encoded as UTF8 - not supported"},
              {{0x8C, 'a'}, "Character data not encoded as UTF8 - not supported"},
              {{0x83, 0x00, 0x00, 0x00, 0x00}, "Unrecognised string length identifier - 11"},

@@ -158,10 +158,7 @@ TEST(BinaryXMLParserForms, CharacterChunkIndexEdges) {
                                            {{0xB3, 0xFF}, 1040},
                                            {{0xB4, 0x00, 0x00}, 1041},
                                            {{0xB7, 0xFF, 0xFF}, 263184},
-                                           {{0xB8, 0x00, 0x00, 0x00}, 263185},
-                                           // bit 2 is not examined
-                                           {{0xE0}, 1},
-                                           {{0xF4, 0x00, 0x00}, 1041}}) {
+                                           {{0xB8, 0x00, 0x00, 0x00}, 263185}}) {
         Bytes bytes = base;
         fitest::append(bytes, c.octets);
         fitest::append(bytes, {0xFF});
