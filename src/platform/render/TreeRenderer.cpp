@@ -449,6 +449,13 @@ void TreeRenderer::drawObject(Pass& pass, const DisplayObject& o, const Matrix& 
     if (!asRoot && !asMask && (o.isMask() || !o.visible())) {
         return;
     }
+    // A collapsed (scale 0) or broken transform shows nothing, and cairo must never see it: a
+    // context given a singular matrix refuses all further drawing.
+    const double det = world.a * world.d - world.b * world.c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(world.tx) ||
+        !std::isfinite(world.ty)) {
+        return;
+    }
     ColorTransform color = parentColor;
     if (asMask) {
         // A mask shows through its shape only; its colour and alpha play no part.
