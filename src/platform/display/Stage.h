@@ -11,7 +11,9 @@
 //   6. EXIT_FRAME to every listener;
 //   7. renderHandler renders the frame.
 // At frame rate 0 a tick does step 1 only (so an activation can bring the rate back) and
-// nothing else: no timers, frame events, timelines or rendering.
+// nothing else: no timers, frame events, timelines or rendering. The rate is read after step 1,
+// so a rate changed by an input handler applies to that same tick. Backends keep calling tick()
+// at rate 0 (at a slow pace) for the input's sake.
 #pragma once
 
 #include "platform/display/DisplayObjectContainer.h"

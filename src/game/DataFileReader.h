@@ -1,0 +1,62 @@
+// The tables' side of the binary XML reader: one forward pass over a data file, node by node,
+// with the field-text rule every table shares and the id checks that keep hostile ids out.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::utils {
+class BinaryXMLParser;
+}
+
+namespace game {
+
+class DataFileReader {
+public:
+    // `source` must outlive the reader (the parser reads the caller's buffer). `fileLabel`
+    // names the file in trace lines.
+    DataFileReader(const std::vector<std::uint8_t>& source, std::string fileLabel);
+    ~DataFileReader();
+    DataFileReader(const DataFileReader&) = delete;
+    DataFileReader& operator=(const DataFileReader&) = delete;
+
+    // Moves to the next element start or character chunk; false at the end of the data.
+    bool next();
+    bool isText() const { return textNode; }
+    bool isElement() const { return !textNode; }
+    // The element's name; empty for text and for names the reader could not decode.
+    const std::string& name() const { return nodeName; }
+    // The element's attribute, or null when it has none of that name.
+    const std::string* attribute(const std::string& key) const;
+    bool hasAttributes() const { return attributesPresent; }
+    const std::string& text() const { return characterData; }
+
+    // The text of the field element just read, when the element has one. An empty field reads
+    // nothing, so it never swallows the element (or record) after it.
+    std::optional<std::string> readText();
+    // The next node taken whatever it is (collection items are read as fixed node runs):
+    // its text when it is text, nothing when it is an element or the data ended.
+    std::optional<std::string> takeNode();
+
+    // Reads a record id and checks its range [lowest, MAX_RECORD_ID]; out-of-range or
+    // missing ids are refused with a trace line naming the file.
+    bool recordId(const std::string* idText, std::int32_t lowest, std::int32_t& id) const;
+
+    static constexpr std::int32_t MAX_RECORD_ID = 100000;
+
+private:
+    bool pull();
+
+    std::unique_ptr<vorn::utils::BinaryXMLParser> parser;
+    std::string label;
+    bool textNode = false;
+    bool attributesPresent = false;
+    std::string nodeName;
+    std::string characterData;
+    std::vector<std::pair<std::string, std::string>> attrs;
+};
+
+} // namespace game

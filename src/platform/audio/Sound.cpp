@@ -1,0 +1,101 @@
+// Sound sources: asset WAVs by class name, MP3 files by file name, or samples made in code.
+#include "platform/audio/Sound.h"
+
+#include "platform/audio/SoundMixer.h"
+#include "platform/files/AppFiles.h"
+#include "platform/trace/Trace.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace platform {
+namespace {
+bool isClassName(const std::string& name) {
+    if (name.empty() || name.size() > 200) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '.' || c == '-';
+    }) && name.find("..") == std::string::npos;
+}
+} // namespace
+
+Sound::Sound(PcmSamples samples, std::string name)
+    : samples_(std::move(samples)), name_(std::move(name)) {
+    if (samples_.size() % 2 != 0) {
+        samples_.pop_back();
+    }
+}
+
+std::shared_ptr<Sound> Sound::fromSamples(PcmSamples interleaved, const std::string& name) {
+    return std::shared_ptr<Sound>(new Sound(std::move(interleaved), name));
+}
+
+std::shared_ptr<Sound> Sound::fromAsset(const std::string& className) {
+    if (!isClassName(className)) {
+        trace("Sound asset name refused:", className);
+        return nullptr;
+    }
+    auto bytes = readAppFile("assets/sounds", className + ".wav");
+    if (!bytes) {
+        trace("Sound asset missing:", className);
+        return nullptr;
+    }
+    auto pcm = SoundDecoders::decodeWav(*bytes);
+    if (!pcm) {
+        trace("Sound asset unreadable:", className);
+        return nullptr;
+    }
+    return fromSamples(std::move(*pcm), className);
+}
+
+std::shared_ptr<Sound> Sound::fromFile(const std::string& fileName) {
+    auto bytes = readAppFile(fileName);
+    if (!bytes) {
+        return nullptr;
+    }
+    return fromMp3(*bytes, fileName);
+}
+
+std::shared_ptr<Sound> Sound::fromMp3(const std::vector<std::uint8_t>& bytes,
+                                      const std::string& name) {
+    auto pcm = SoundDecoders::decodeMp3(bytes);
+    if (!pcm) {
+        trace("Sound file unreadable:", name);
+        return nullptr;
+    }
+    return fromSamples(std::move(*pcm), name);
+}
+
+double Sound::length() const {
+    return static_cast<double>(frameCount()) * 1000.0 / SoundMixer::SAMPLE_RATE;
+}
+
+std::size_t Sound::extract(std::vector<float>& target, std::size_t frames,
+                           std::size_t startFrame) const {
+    target.clear();
+    if (startFrame >= frameCount()) {
+        return 0;
+    }
+    std::size_t n = std::min(frames, frameCount() - startFrame);
+    target.assign(samples_.begin() + static_cast<std::ptrdiff_t>(startFrame * 2),
+                  samples_.begin() + static_cast<std::ptrdiff_t>((startFrame + n) * 2));
+    return n;
+}
+
+std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops,
+                                          const SoundTransform& transform) const {
+    return SoundMixer::shared().play(shared_from_this(), startMs, loops, transform);
+}
+
+bool soundAssetExists(const std::string& className) {
+    if (!isClassName(className)) {
+        return false;
+    }
+    std::error_code ec;
+    auto path = installDir() / "assets" / "sounds" / (className + ".wav");
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace platform

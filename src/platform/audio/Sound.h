@@ -1,0 +1,55 @@
+// A decoded sound: an effect from the asset library or music read from the installation folder.
+#pragma once
+
+#include "platform/audio/SoundDecoders.h"
+#include "platform/audio/SoundTransform.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class SoundChannel;
+
+class Sound : public std::enable_shared_from_this<Sound> {
+public:
+    // assets/sounds/<className>.wav through the registered WAV decoder; nullptr (with a trace
+    // line) for an unknown name, a missing decoder or a broken file.
+    static std::shared_ptr<Sound> fromAsset(const std::string& className);
+    // A compressed music file of the installation folder, read whole and decoded.
+    static std::shared_ptr<Sound> fromFile(const std::string& fileName);
+    static std::shared_ptr<Sound> fromMp3(const std::vector<std::uint8_t>& bytes,
+                                          const std::string& name = "mp3");
+    // Interleaved stereo floats at 44,100 Hz; an odd trailing sample is dropped.
+    static std::shared_ptr<Sound> fromSamples(PcmSamples interleaved,
+                                              const std::string& name = "samples");
+
+    // Length in milliseconds.
+    double length() const;
+    std::size_t frameCount() const { return samples_.size() / 2; }
+    const PcmSamples& samples() const { return samples_; }
+    const std::string& name() const { return name_; }
+
+    // Replaces `target` with up to `frames` frames from `startFrame` on, as interleaved left and
+    // right floats at 44,100 Hz, and returns how many frames it holds.
+    std::size_t extract(std::vector<float>& target, std::size_t frames,
+                        std::size_t startFrame = 0) const;
+
+    // Starts the sound on the shared mixer. Every loop restarts at `startMs`; 0 and 1 mean once,
+    // SoundMixer::ENDLESS forever. nullptr when all channels are busy.
+    std::shared_ptr<SoundChannel> play(double startMs = 0, int loops = 0,
+                                       const SoundTransform& transform = {}) const;
+
+private:
+    Sound(PcmSamples samples, std::string name);
+    PcmSamples samples_;
+    std::string name_;
+};
+
+// Whether assets/sounds/<className>.wav is installed (the asset checker asks this).
+bool soundAssetExists(const std::string& className);
+
+} // namespace platform

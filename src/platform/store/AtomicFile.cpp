@@ -1,0 +1,156 @@
+// Temporary file, fsync, rename, fsync of the folder: the only way the game writes user files.
+#include "platform/store/AtomicFile.h"
+
+#include "platform/trace/Trace.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+WriteFault& fault() {
+    static WriteFault hook;
+    return hook;
+}
+
+bool injected(WriteStep step, const std::filesystem::path& target) {
+    return fault() && fault()(step, target);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool syncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Writes a file durably without renaming: used for the temporary file and the backup copy.
+bool writeDurably(const std::filesystem::path& file, std::string_view bytes,
+                  const std::filesystem::path& target, std::string& why) {
+    if (injected(WriteStep::Create, target)) {
+        why = "cannot create";
+        return false;
+    }
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::string("cannot create: ") + std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    if (injected(WriteStep::Write, target) || !writeAll(fd, bytes)) {
+        why = "write failed";
+        ok = false;
+    } else if (injected(WriteStep::Sync, target) || ::fsync(fd) != 0) {
+        why = "sync failed";
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        why = "close failed";
+        ok = false;
+    }
+    return ok;
+}
+} // namespace
+
+void AtomicFile::setFault(WriteFault hook) { fault() = std::move(hook); }
+
+bool AtomicFile::read(const std::filesystem::path& file, std::string& out, std::size_t maxBytes) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        return false;
+    }
+    if (size > maxBytes) {
+        trace("File too large:", file.string(), size);
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out.assign(static_cast<std::size_t>(size), '\0');
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
+}
+
+bool AtomicFile::write(const std::filesystem::path& target, std::string_view bytes,
+                       const std::filesystem::path& backup) {
+    const auto folder = target.parent_path();
+    std::error_code ec;
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            trace("Write failed:", target.string(), "cannot create folder:", ec.message());
+            return false;
+        }
+    }
+    auto temporary = target;
+    temporary += ".tmp";
+    std::string why;
+    if (!writeDurably(temporary, bytes, target, why)) {
+        std::filesystem::remove(temporary, ec);
+        trace("Write failed:", target.string(), why);
+        return false;
+    }
+    if (!backup.empty() && std::filesystem::exists(target, ec)) {
+        // The backup is a whole copy of the last good file, itself written safely, so that a
+        // crash at any point leaves one readable copy or the other.
+        std::string previous;
+        auto backupTemporary = backup;
+        backupTemporary += ".tmp";
+        bool ok = !injected(WriteStep::Backup, target) && read(target, previous) &&
+                  writeDurably(backupTemporary, previous, target, why);
+        if (ok) {
+            std::filesystem::rename(backupTemporary, backup, ec);
+            ok = !ec;
+        }
+        if (!ok) {
+            // A missing backup is not worth losing the new data for: go on without it.
+            std::filesystem::remove(backupTemporary, ec);
+            trace("Backup not written:", backup.string());
+        }
+    }
+    if (injected(WriteStep::Rename, target)) {
+        std::filesystem::remove(temporary, ec);
+        trace("Write failed:", target.string(), "rename failed");
+        return false;
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        trace("Write failed:", target.string(), "rename failed:", ec.message());
+        return false;
+    }
+    if (injected(WriteStep::SyncFolder, target) || !syncFolder(folder.empty() ? "." : folder)) {
+        // The new file is in place; only its durability across a power cut is in doubt.
+        trace("Folder sync failed:", target.string());
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,246 @@
+// The settings store: the map of saved keys in memory, written whole through the local medium.
+#include "vorn/framework/SaveSettings.h"
+
+#include "platform/store/LocalStore.h"
+#include "platform/trace/Trace.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace vorn::framework {
+
+namespace {
+
+const auto PROGRAM_START = std::chrono::steady_clock::now();
+
+// Decimal text of a JSON number: whole values without a fraction ("12", not "12.0").
+std::string numberText(const nlohmann::json& number) {
+    if (number.is_number_integer()) {
+        return number.is_number_unsigned() ? std::to_string(number.get<std::uint64_t>())
+                                           : std::to_string(number.get<std::int64_t>());
+    }
+    double value = number.get<double>();
+    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 1e15) {
+        return std::to_string(static_cast<std::int64_t>(value));
+    }
+    return number.dump();
+}
+
+} // namespace
+
+std::int64_t SaveSettings::programMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 PROGRAM_START)
+        .count();
+}
+
+SaveSettings::SaveSettings(const std::string& settingsName, Clock clockFn)
+    : SaveSettings(platform::LocalStore::open(settingsName), settingsName, std::move(clockFn)) {}
+
+SaveSettings::SaveSettings(std::unique_ptr<platform::LocalStore> store,
+                           const std::string& settingsName, Clock clockFn)
+    : medium(std::move(store)), name(settingsName), clock(std::move(clockFn)) {
+    if (!clock) {
+        clock = &SaveSettings::programMilliseconds;
+    }
+    if (!medium) {
+        platform::trace("Settings store could not be opened, keeping it in memory:", name);
+    }
+    open();
+}
+
+SaveSettings::~SaveSettings() = default;
+
+std::int64_t SaveSettings::now() const { return clock(); }
+
+void SaveSettings::open() {
+    nlohmann::json empty = nlohmann::json::object();
+    const nlohmann::json& record = medium ? medium->data() : empty;
+
+    // A flag that is present and not empty was set by an earlier run.
+    bool haveMute = false;
+    if (auto it = record.find(MUTE_KEY); it != record.end()) {
+        if (it->is_boolean()) {
+            settingMute = it->get<bool>();
+            haveMute = true;
+        } else if (it->is_string() && !it->get<std::string>().empty()) {
+            settingMute = it->get<std::string>() == "true";
+            haveMute = true;
+        }
+    }
+
+    if (auto it = record.find(MAP_KEY); it != record.end()) {
+        if (it->is_object()) {
+            for (const auto& [key, value] : it->items()) {
+                customSettings[key] = std::make_shared<nlohmann::json>(value);
+            }
+            recordHasMap = true;
+        } else {
+            // Not ours to interpret: start empty, and keep the bad copy until the first write.
+            platform::trace("Settings map is not a record, starting empty:", name);
+        }
+    }
+
+    if (haveMute) {
+        settingFirstRun = false;
+    } else {
+        settingFirstRun = true;
+        setMute(false);
+    }
+}
+
+void SaveSettings::setMute(bool value) {
+    settingMute = value;
+    write(recordHasMap);
+}
+
+nlohmann::json SaveSettings::mapAsJson() const {
+    nlohmann::json map = nlohmann::json::object();
+    for (const auto& [key, node] : customSettings) {
+        map[key] = node ? *node : nlohmann::json();
+    }
+    return map;
+}
+
+void SaveSettings::write(bool includeMap) {
+    if (!medium) {
+        return;
+    }
+    nlohmann::json& record = medium->data();
+    record[MUTE_KEY] = settingMute;
+    if (includeMap) {
+        record[MAP_KEY] = mapAsJson();
+        recordHasMap = true;
+    }
+    // A failed flush leaves the map in memory as it is; the next write tries again.
+    if (!medium->flush()) {
+        platform::trace("Settings write failed:", name);
+    }
+}
+
+std::optional<std::string> SaveSettings::getValue(const std::string& key) const {
+    auto it = customSettings.find(key);
+    if (it == customSettings.end() || !it->second || it->second->is_null()) {
+        return std::nullopt;
+    }
+    const nlohmann::json& value = *it->second;
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_number()) {
+        return numberText(value);
+    }
+    if (value.is_boolean()) {
+        return value.get<bool>() ? "true" : "false";
+    }
+    platform::trace("Setting is not a plain value:", key);
+    return std::nullopt;
+}
+
+void SaveSettings::setValue(const std::string& key, std::optional<std::string> value,
+                            bool allowCache) {
+    customSettings[key] = value ? std::make_shared<nlohmann::json>(*value)
+                                : std::make_shared<nlohmann::json>(nullptr);
+    std::int64_t time = now();
+    if (time - lastSave >= CACHE_INTERVAL) {
+        // Only the timed write moves the timer.
+        lastSave = time;
+        write(true);
+    } else if (!allowCache) {
+        write(true);
+    }
+}
+
+void SaveSettings::storeArray(const std::string& arrayName, SharedNode list) {
+    if (list && !list->is_array() && !list->is_null()) {
+        platform::trace("Setting list is not a list:", arrayName);
+        return;
+    }
+    customSettings[arrayName] = list ? std::move(list) : std::make_shared<nlohmann::json>(nullptr);
+    write(true);
+}
+
+void SaveSettings::storeArray(const std::string& arrayName, nlohmann::json list) {
+    storeArray(arrayName, std::make_shared<nlohmann::json>(std::move(list)));
+}
+
+std::optional<nlohmann::json> SaveSettings::retrieveArray(const std::string& arrayName) const {
+    auto it = customSettings.find(arrayName);
+    if (it == customSettings.end() || !it->second || it->second->is_null()) {
+        return std::nullopt;
+    }
+    if (!it->second->is_array()) {
+        platform::trace("Setting is not a list:", arrayName);
+        return std::nullopt;
+    }
+    return *it->second;
+}
+
+void SaveSettings::storeObject(const std::string& objectName, SharedNode record) {
+    if (record && !record->is_object() && !record->is_number() && !record->is_null()) {
+        platform::trace("Setting record is not a record:", objectName);
+        return;
+    }
+    customSettings[objectName] =
+        record ? std::move(record) : std::make_shared<nlohmann::json>(nullptr);
+    write(true);
+}
+
+void SaveSettings::storeObject(const std::string& objectName, nlohmann::json record) {
+    storeObject(objectName, std::make_shared<nlohmann::json>(std::move(record)));
+}
+
+std::optional<nlohmann::json> SaveSettings::retrieveObject(const std::string& objectName) const {
+    auto it = customSettings.find(objectName);
+    if (it == customSettings.end() || !it->second || it->second->is_null()) {
+        return std::nullopt;
+    }
+    if (!it->second->is_object()) {
+        platform::trace("Setting is not a record:", objectName);
+        return std::nullopt;
+    }
+    return *it->second;
+}
+
+std::optional<nlohmann::json> SaveSettings::rawEntry(const std::string& key) const {
+    auto it = customSettings.find(key);
+    if (it == customSettings.end()) {
+        return std::nullopt;
+    }
+    return it->second ? *it->second : nlohmann::json();
+}
+
+void SaveSettings::forceUpdate() { write(true); }
+
+void SaveSettings::clearCustomSettings() {
+    customSettings.clear();
+    write(true);
+}
+
+nlohmann::json SaveSettings::exportDataObject() const {
+    return nlohmann::json{{MUTE_KEY, settingMute}, {MAP_KEY, mapAsJson()}};
+}
+
+bool SaveSettings::importDataObject(const nlohmann::json& record) {
+    if (!record.is_object()) {
+        platform::trace("Settings import is not a record");
+        return false;
+    }
+    auto it = record.find(MAP_KEY);
+    if (it == record.end() || !it->is_object()) {
+        platform::trace("Settings import holds no map");
+        return false;
+    }
+    customSettings.clear();
+    for (const auto& [key, value] : it->items()) {
+        customSettings[key] = std::make_shared<nlohmann::json>(value);
+    }
+    write(true);
+    return true;
+}
+
+std::string SaveSettings::path() const { return medium ? std::filesystem::path(medium->path()).string() : std::string(); }
+
+} // namespace vorn::framework

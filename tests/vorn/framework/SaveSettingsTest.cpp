@@ -1,0 +1,243 @@
+// The settings store against its real file in a temporary folder, with a fake millisecond clock.
+#include "vorn/framework/SaveSettings.h"
+
+#include "platform/TempFolder.h"
+#include "platform/store/LocalStore.h"
+#include "platform/trace/Trace.h"
+
+#include <gtest/gtest.h>
+
+using platform::LocalStore;
+using testing_support::TempFolder;
+using vorn::framework::SaveSettings;
+using json = nlohmann::json;
+
+namespace {
+
+struct StoreFixture : ::testing::Test {
+    TempFolder dir;
+    std::int64_t clockMs = 0;
+
+    std::unique_ptr<SaveSettings> open() {
+        return std::make_unique<SaveSettings>(LocalStore::openAt(dir.path(), "Settings"),
+                                              "Settings", [this] { return clockMs; });
+    }
+    // What is on the device right now, read back through a fresh medium.
+    json onDisk() { return LocalStore::openAt(dir.path(), "Settings")->data(); }
+    json diskMap() {
+        json record = onDisk();
+        return record.contains("customSettings") ? record["customSettings"] : json();
+    }
+};
+
+} // namespace
+
+TEST_F(StoreFixture, FirstRunWritesOnlyTheMuteFlagAndReopensAsKnown) {
+    {
+        auto store = open();
+        EXPECT_TRUE(store->firstRun());
+        EXPECT_FALSE(store->mute());
+        EXPECT_EQ(onDisk(), (json{{"settingMute", false}}));
+        EXPECT_FALSE(store->getValue("CoinTotal"));
+        EXPECT_FALSE(store->retrieveArray("SuitsUnlocked"));
+        EXPECT_FALSE(store->retrieveObject("CollectionBidders"));
+        store->setMute(true);
+        EXPECT_EQ(onDisk(), (json{{"settingMute", true}}));
+    }
+    auto again = open();
+    EXPECT_FALSE(again->firstRun());
+    EXPECT_TRUE(again->mute());
+}
+
+TEST_F(StoreFixture, EmptyOrMissingMuteFlagIsAFirstRun) {
+    for (json stored : {json(""), json(nullptr), json::array()}) {
+        dir.write("Settings.json", json{{"settingMute", stored}, {"customSettings", {{"K", "v"}}}}.dump());
+        auto store = open();
+        EXPECT_TRUE(store->firstRun()) << stored;
+        // The map already on the device is kept and still written with the flag.
+        EXPECT_EQ(store->getValue("K"), "v");
+        EXPECT_EQ(onDisk(), (json{{"settingMute", false}, {"customSettings", {{"K", "v"}}}}));
+    }
+    dir.write("Settings.json", R"({"settingMute": "true"})");
+    auto store = open();
+    EXPECT_FALSE(store->firstRun());
+    EXPECT_TRUE(store->mute());
+}
+
+TEST_F(StoreFixture, TimedWriteAtTenSecondsAndNotBefore) {
+    auto store = open();
+    // Within the program's first 10 s a cached value waits in memory.
+    clockMs = 9999;
+    store->setValue("A", "1");
+    EXPECT_EQ(store->getValue("A"), "1");
+    EXPECT_FALSE(diskMap().is_object());
+    EXPECT_EQ(store->lastSaveTimer(), 0);
+
+    clockMs = 10000;
+    store->setValue("B", "2");
+    EXPECT_EQ(diskMap(), (json{{"A", "1"}, {"B", "2"}}));
+    EXPECT_EQ(store->lastSaveTimer(), 10000);
+
+    clockMs = 19999;
+    store->setValue("C", "3");
+    EXPECT_FALSE(diskMap().contains("C"));
+    EXPECT_EQ(store->lastSaveTimer(), 10000);
+
+    clockMs = 20000;
+    store->setValue("D", "4");
+    EXPECT_EQ(diskMap(), (json{{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}}));
+    EXPECT_EQ(store->lastSaveTimer(), 20000);
+}
+
+TEST_F(StoreFixture, ImmediateWriteLeavesTheTimerAlone) {
+    auto store = open();
+    clockMs = 10000;
+    store->setValue("A", "1");
+    ASSERT_EQ(store->lastSaveTimer(), 10000);
+
+    clockMs = 15000;
+    store->setValue("B", "2", false);
+    EXPECT_EQ(diskMap()["B"], "2");
+    EXPECT_EQ(store->lastSaveTimer(), 10000);
+
+    // Still 10 s after the last timed write: this cached value writes and moves the timer.
+    clockMs = 20000;
+    store->setValue("C", "3");
+    EXPECT_EQ(diskMap()["C"], "3");
+    EXPECT_EQ(store->lastSaveTimer(), 20000);
+
+    // Lists, records, clearing and forced writes do not move it either.
+    clockMs = 25000;
+    store->storeArray("L", json::array({"x"}));
+    store->storeObject("O", json{{"k", 1}});
+    store->forceUpdate();
+    EXPECT_EQ(store->lastSaveTimer(), 20000);
+}
+
+TEST_F(StoreFixture, EveryKindOfWriteStoresTheWholeMap) {
+    auto store = open();
+    clockMs = 1000;
+    store->setValue("Cached", "c");
+    store->storeArray("List", json::array({"a", 2}));
+    EXPECT_EQ(diskMap(), (json{{"Cached", "c"}, {"List", {"a", 2}}}));
+
+    store->setValue("Cached2", "d");
+    store->storeObject("Rec", json{{"k", "v"}, {"n", 3}});
+    EXPECT_EQ(diskMap()["Cached2"], "d");
+    EXPECT_EQ(diskMap()["Rec"], (json{{"k", "v"}, {"n", 3}}));
+
+    store->setValue("Cached3", "e");
+    store->forceUpdate();
+    EXPECT_EQ(diskMap()["Cached3"], "e");
+
+    // A cleared key is null on the device and reads as none.
+    store->setValue("Cached", std::nullopt, false);
+    EXPECT_FALSE(store->getValue("Cached"));
+    EXPECT_TRUE(diskMap()["Cached"].is_null());
+
+    store->setValue("Cached4", "f");
+    store->setMute(true);
+    EXPECT_EQ(onDisk()["settingMute"], true);
+    EXPECT_EQ(diskMap()["Cached4"], "f");
+
+    store->clearCustomSettings();
+    EXPECT_EQ(onDisk(), (json{{"settingMute", true}, {"customSettings", json::object()}}));
+    EXPECT_TRUE(store->mute());
+}
+
+TEST_F(StoreFixture, ValuesReadBackAsText) {
+    auto store = open();
+    store->storeObject("Count", json(12));
+    store->storeObject("Half", json(2.5));
+    store->storeObject("Whole", json(12.0));
+    EXPECT_EQ(store->getValue("Count"), "12");
+    EXPECT_EQ(store->getValue("Half"), "2.5");
+    EXPECT_EQ(store->getValue("Whole"), "12");
+    store->storeArray("List", json::array({"a"}));
+    platform::TraceCapture trace;
+    // A list is no text: none, with a line, and never a crash.
+    EXPECT_FALSE(store->getValue("List"));
+    EXPECT_FALSE(store->retrieveObject("List"));
+    EXPECT_FALSE(store->retrieveArray("Count"));
+    EXPECT_EQ(trace.count("List"), 2u);
+    // The reopened store reads the same.
+    auto again = open();
+    EXPECT_EQ(again->getValue("Count"), "12");
+}
+
+TEST_F(StoreFixture, StoredListsAreAliasesAndRetrievedOnesCopies) {
+    auto store = open();
+    auto list = std::make_shared<json>(json::array({"Pants"}));
+    store->storeArray("SuitsUnlocked", list);
+    list->push_back("Shipwrecked");
+    EXPECT_EQ(*store->retrieveArray("SuitsUnlocked"), (json{"Pants", "Shipwrecked"}));
+    // Not on the device until the next write, which stores the changed list.
+    EXPECT_EQ(diskMap()["SuitsUnlocked"], (json{"Pants"}));
+    store->forceUpdate();
+    EXPECT_EQ(diskMap()["SuitsUnlocked"], (json{"Pants", "Shipwrecked"}));
+
+    json copy = *store->retrieveArray("SuitsUnlocked");
+    copy.push_back("AndroidBot");
+    EXPECT_EQ(store->retrieveArray("SuitsUnlocked")->size(), 2u);
+
+    auto record = std::make_shared<json>(json{{"A", "x"}});
+    store->storeObject("Bidders", record);
+    (*record)["B"] = "y";
+    EXPECT_EQ(*store->retrieveObject("Bidders"), (json{{"A", "x"}, {"B", "y"}}));
+    json recordCopy = *store->retrieveObject("Bidders");
+    recordCopy["C"] = "z";
+    EXPECT_FALSE(store->retrieveObject("Bidders")->contains("C"));
+
+    // A stored empty list reads back empty, not as none.
+    store->storeArray("Empty", json::array());
+    EXPECT_EQ(store->retrieveArray("Empty"), json::array());
+}
+
+TEST_F(StoreFixture, ExportAndImportKeepTheStoresOwnMute) {
+    auto source = open();
+    source->setMute(true);
+    source->setValue("CoinTotal", "500");  // still waiting in memory: the export includes it
+    source->storeArray("SuitsUnlocked", json::array({"Pants"}));
+    json exported = source->exportDataObject();
+    EXPECT_EQ(exported, (json{{"settingMute", true},
+                              {"customSettings", {{"CoinTotal", "500"}, {"SuitsUnlocked", {"Pants"}}}}}));
+
+    TempFolder otherDir;
+    SaveSettings target(LocalStore::openAt(otherDir.path(), "Settings"), "Settings",
+                        [] { return std::int64_t{0}; });
+    target.setValue("OnlyHere", "1", false);
+    ASSERT_TRUE(target.importDataObject(exported));
+    EXPECT_FALSE(target.mute());
+    EXPECT_FALSE(target.getValue("OnlyHere"));
+    EXPECT_EQ(target.getValue("CoinTotal"), "500");
+    json disk = LocalStore::openAt(otherDir.path(), "Settings")->data();
+    EXPECT_EQ(disk, (json{{"settingMute", false},
+                          {"customSettings", {{"CoinTotal", "500"}, {"SuitsUnlocked", {"Pants"}}}}}));
+
+    // A record without a map changes nothing.
+    platform::TraceCapture trace;
+    EXPECT_FALSE(target.importDataObject(json{{"settingMute", true}}));
+    EXPECT_FALSE(target.importDataObject(json{{"customSettings", json::array()}}));
+    EXPECT_EQ(target.getValue("CoinTotal"), "500");
+}
+
+TEST_F(StoreFixture, DamagedMapStartsEmptyWithoutCrashing) {
+    dir.write("Settings.json", R"({"settingMute": false, "customSettings": [1, 2]})");
+    platform::TraceCapture trace;
+    auto store = open();
+    EXPECT_FALSE(store->firstRun());
+    EXPECT_FALSE(store->getValue("0"));
+    EXPECT_TRUE(trace.contains("Settings map is not a record"));
+    store->setValue("A", "1", false);
+    EXPECT_EQ(diskMap(), (json{{"A", "1"}}));
+}
+
+TEST(SaveSettingsMemory, WithoutAMediumEverythingStaysInMemory) {
+    platform::TraceCapture trace;
+    SaveSettings store(nullptr, "Settings", [] { return std::int64_t{20000}; });
+    EXPECT_TRUE(store.firstRun());
+    store.setValue("A", "1");
+    EXPECT_EQ(store.getValue("A"), "1");
+    EXPECT_TRUE(store.path().empty());
+    EXPECT_TRUE(trace.contains("Settings store could not be opened"));
+}
