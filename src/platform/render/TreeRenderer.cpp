@@ -236,6 +236,7 @@ struct TreeRenderer::Pass {
     int deviceW = 0, deviceH = 0;
     bool useCache = true;
     bool smoothing = false;
+    bool maskMode = false; // drawing a mask: fills count fully, nothing is cached
 };
 
 struct TreeRenderer::Snapshot {
@@ -418,7 +419,10 @@ void TreeRenderer::drawMasked(Pass& pass, const DisplayObject& o, const Matrix& 
     drawObject(pass, o, world, parentColor, asRoot, false, true);
     cairo_pattern_t* content = cairo_pop_group(cr);
     cairo_push_group(cr);
+    const bool wasMask = pass.maskMode;
+    pass.maskMode = true;
     drawObject(pass, mask, maskWorld, ColorTransform(), true, true, false);
+    pass.maskMode = wasMask;
     cairo_pattern_t* coverage = cairo_pop_group(cr);
     cairo_identity_matrix(cr);
     cairo_set_source(cr, content);
@@ -634,7 +638,7 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
                       area <= Surface::MAX_PIXELS;
 
     Snapshot* snap = nullptr;
-    bool direct = !pass.useCache || !fits;
+    bool direct = !pass.useCache || !fits || pass.maskMode;
     if (!direct) {
         auto& slot = snapshots[&o];
         if (!slot) {
@@ -710,9 +714,9 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
     if (graphics.empty()) {
         return;
     }
-    const bool smooth = pass.smoothing;
+    const bool smooth = pass.smoothing, mask = pass.maskMode;
     drawCachedLook(pass, o, graphics.bounds(), world, color,
-                   [&](cairo_t* c) { GraphicsPainter::paint(c, graphics, smooth); });
+                   [&](cairo_t* c) { GraphicsPainter::paint(c, graphics, smooth, mask); });
 }
 
 void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& world,
