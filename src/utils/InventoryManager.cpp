@@ -494,7 +494,8 @@ bool InventoryManager::isRoomForSupply(const std::string& type) const {
     if (!supply) {
         return false;
     }
-    std::int32_t count = consumables[supply->consumable];
+    // Counts may sit at the 32-bit limit (loot adds without a cap): compare in 64 bits.
+    std::int64_t count = consumables[supply->consumable];
     switch (supply->form) {
     case SupplyForm::SINGLE: return count < MAX_SUPPLY_COUNT;
     case SupplyForm::VALUE_PACK: return count + VALUE_PACK_COUNT <= MAX_SUPPLY_COUNT;

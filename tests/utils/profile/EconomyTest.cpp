@@ -44,6 +44,8 @@ TEST_F(ProfileTest, CoinExperienceAndCountsSaturateAtTheLimits) {
     inv.init();
     inv.addKey();
     EXPECT_EQ(inv.getSupplyCount("Key"), INT_MAX32);
+    EXPECT_FALSE(inv.isRoomForSupply("KeyValue"));
+    EXPECT_FALSE(inv.isRoomForSupply("KeyMax"));
     // A purchase with the most coins possible neither wraps nor loses the total.
     inv.addCoins(std::numeric_limits<std::int64_t>::max());
     EXPECT_TRUE(inv.buySupply("Air"));
