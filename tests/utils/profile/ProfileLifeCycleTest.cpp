@@ -356,3 +356,33 @@ TEST_F(ProfileTest, ResetKeepsCoinsAndSoundAndGivesAPlayableKit) {
         EXPECT_EQ(p.missions.loads, 1);
     }
 }
+
+TEST_F(ProfileTest, ImportReloadsInOrderSoLaterCompletionsLandInTheImportedList) {
+    // Fifteen ships without "Party": giving it during the inventory's reload makes sixteen.
+    json ships = json::array();
+    for (int i = 1; i <= 15; ++i) {
+        ships.push_back("Boat" + std::to_string(i));
+    }
+    std::string text = json{{"settingMute", false},
+                            {"customSettings",
+                             {{"CoinTotal", "10"}, {"SaveFormatVersion", "2.5"},
+                              {"ShipsUnlocked", ships}, {"EquippedShip", "Boat1"}}}}
+                           .dump();
+    auto p = open();
+    p->startJournal();
+    ASSERT_TRUE(p->proxy->importDataByteArray(payloadOf(text)));
+    EXPECT_EQ(p->journal, (Journal{"achievements", "statistics", "hint steps",
+                                   "complete Full_Boat", "missions"}));
+    EXPECT_EQ(p->inventory->shipsOwnedCount(), 16);
+    EXPECT_EQ(p->inventory->equippedShip(), "Boat1");
+    EXPECT_FALSE(p->inventory->activeShipPerk());  // no record for that ship
+}
+
+TEST_F(ProfileTest, ResetOrderClearsThenReloadsAndGivesTheKitBeforeTheMissions) {
+    auto p = open();
+    p->startJournal();
+    p->proxy->resetProfile();
+    EXPECT_EQ(p->journal, (Journal{"achievements", "statistics", "hint steps",
+                                   "cancel tutorial_upgrading", "cancel tutorial_upgrading",
+                                   "cancel tutorial_upgrading", "missions"}));
+}
