@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <set>
 
 #include "game/AchievementsData.h"
@@ -135,7 +134,25 @@ template <class Table> void expectContiguous(Table& table, const char* label) {
         EXPECT_NE(table.getParamsById(id), nullptr) << label << " id " << id;
 }
 
-const std::regex DICE("[0-9]+d[0-9]+", std::regex::icase);
+// A dice text: a count, the letter d and a number of sides ("2d6").
+bool isDice(const std::string& text) {
+    auto d = text.find_first_of("dD");
+    auto digits = [](const std::string& part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return d != std::string::npos && digits(text.substr(0, d)) && digits(text.substr(d + 1));
+}
+
+// The list names a buyer pattern's placeholders draw from.
+std::vector<std::string> placeholders(const std::string& pattern) {
+    std::vector<std::string> names;
+    for (size_t at = pattern.find('\\'); at != std::string::npos; at = pattern.find('\\', at + 1)) {
+        size_t end = pattern.find(' ', at);
+        names.push_back(
+            pattern.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
+    }
+    return names;
+}
 
 } // namespace
 
@@ -168,7 +185,10 @@ TEST(RealContent, TileTypesAndGeneration) {
         ASSERT_NE(depth, nullptr) << id;
         EXPECT_GT(depth->integer("value"), previous) << "zones start deeper as ids grow";
         previous = depth->integer("value");
-        EXPECT_TRUE(std::regex_match(depth->text("music"), std::regex("dive [1-5]"))) << id;
+        const std::string music = depth->text("music");
+        EXPECT_TRUE(music.size() == 6 && music.starts_with("dive ") && music[5] >= '1' &&
+                    music[5] <= '5')
+            << id;
         ASSERT_FALSE(depth->tiles.empty()) << id;
         for (const auto& entry : depth->tiles) {
             EXPECT_NE(c.tiles->getParamsById(std::to_string(entry.id)), nullptr) << entry.id;
@@ -238,10 +258,10 @@ TEST(RealContent, ActorTablesUseKnownBehavioursAndProperties) {
             if (creature) {
                 for (const auto& key : common)
                     EXPECT_NE(record->findProperty(key), nullptr) << name << " " << key;
-                EXPECT_TRUE(std::regex_match(record->property("damageClass"), DICE)) << name;
+                EXPECT_TRUE(isDice(record->property("damageClass"))) << name;
             }
             if (behaviour == "Mine" || behaviour == "Lantern" || behaviour == "RefineryCore") {
-                EXPECT_TRUE(std::regex_match(record->property("damageClass"), DICE)) << name;
+                EXPECT_TRUE(isDice(record->property("damageClass"))) << name;
             }
             if (behaviour == "FloatingLoot" || behaviour == "StaticLoot") {
                 EXPECT_TRUE(lootTypes.count(record->property("lootType"))) << name;
@@ -643,11 +663,8 @@ TEST(RealContent, ResultsTextsAndBidders) {
     for (const auto& [type, category] : c.buyers->categories) {
         ASSERT_TRUE(category.count("roots")) << type;
         for (const auto& pattern : category.at("roots")) {
-            std::regex placeholder(R"(\\([^ ]+))");
-            for (auto it = std::sregex_iterator(pattern.begin(), pattern.end(), placeholder);
-                 it != std::sregex_iterator(); ++it)
-                EXPECT_FALSE(category.count((*it)[1].str()) == 0 ||
-                             category.at((*it)[1].str()).empty())
+            for (const auto& list : placeholders(pattern))
+                EXPECT_FALSE(category.count(list) == 0 || category.at(list).empty())
                     << type << ": " << pattern;
         }
     }
