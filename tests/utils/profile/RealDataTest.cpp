@@ -18,6 +18,7 @@ struct RealTables {
     std::unique_ptr<game::RanksData> ranks;
 
     bool load() {
+        platform::setInstallDir(SALTVANE_RUNTIME_DIR);
         auto suitsFile = platform::readAppFile("suits.fi");
         auto shipsFile = platform::readAppFile("ships.fi");
         auto upgradesFile = platform::readAppFile("upgrades.fi");
