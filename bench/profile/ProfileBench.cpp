@@ -15,8 +15,8 @@ struct Folder {
     std::filesystem::path path;
     Folder() {
         std::random_device seed;
-        path = std::filesystem::temp_directory_path() /
-               ("saltvane-bench-" + std::to_string(seed()));
+        path =
+            std::filesystem::temp_directory_path() / ("saltvane-bench-" + std::to_string(seed()));
         std::filesystem::create_directories(path);
     }
     ~Folder() {

@@ -46,7 +46,7 @@ inline std::vector<std::uint8_t> encodeXml(const std::string& xml, const std::st
 
 // A cloud payload: the 2-byte big-endian length given (the text's own by default), then the text.
 inline platform::ByteArray payloadOf(const std::string& text,
-                                           std::optional<std::size_t> length = std::nullopt) {
+                                     std::optional<std::size_t> length = std::nullopt) {
     std::size_t n = length.value_or(text.size());
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() + 2);
@@ -83,9 +83,9 @@ inline std::string upgradesXml() {
     for (const auto& [type, first] : firstCosts) {
         for (int level = 1; level <= 5; ++level) {
             int cost = level == 1 ? first : level * 1000;
-            xml += "<upgrade id=\"" + std::to_string(id++) + "\"><type>" + type +
-                   "</type><level>" + std::to_string(level) + "</level><cost>" +
-                   std::to_string(cost) + "</cost></upgrade>";
+            xml += "<upgrade id=\"" + std::to_string(id++) + "\"><type>" + type + "</type><level>" +
+                   std::to_string(level) + "</level><cost>" + std::to_string(cost) +
+                   "</cost></upgrade>";
         }
     }
     return xml + "</data>";
@@ -96,8 +96,8 @@ inline std::string suppliesXml() {
     int id = 1;
     auto add = [&](const std::string& name, const std::string& icon, int cost) {
         xml += "<supply id=\"" + std::to_string(id++) + "\"><name>" + name +
-               "</name><type>diveSupply</type><cost>" + std::to_string(cost) +
-               "</cost><iconName>" + icon + "</iconName></supply>";
+               "</name><type>diveSupply</type><cost>" + std::to_string(cost) + "</cost><iconName>" +
+               icon + "</iconName></supply>";
     };
     for (const char* kind : {"Air", "Att", "Def", "Key", "Super", "Turbo"}) {
         add(std::string(kind) + " single", kind, 100);

@@ -38,8 +38,8 @@ struct RealTables {
         return true;
     }
     utils::InventoryTables view() const {
-        return {suits.get(), ships.get(), upgrades.get(), supplies.get(), collections.get(),
-                ranks.get()};
+        return {suits.get(),    ships.get(),       upgrades.get(),
+                supplies.get(), collections.get(), ranks.get()};
     }
 };
 
