@@ -20,7 +20,9 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener h
                                              ListenerOwner owner) {
     auto record = std::make_shared<Record>(Record{nextId++, std::move(handler), std::move(owner)});
     listeners[type].push_back(record);
-    return record->id;
+    const ListenerId id = record->id;
+    listenerAdded(type);
+    return id;
 }
 
 void EventDispatcher::removeEventListener(ListenerId id) {

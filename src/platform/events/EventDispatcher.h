@@ -81,6 +81,8 @@ public:
 protected:
     // The next object on the bubbling path (the display parent), or nullptr.
     virtual EventDispatcher* eventParent() const { return nullptr; }
+    // Called after a listener of `type` was added (display objects join the frame broadcast).
+    virtual void listenerAdded(const std::string& type) { (void)type; }
 
 private:
     struct Record {

@@ -69,7 +69,7 @@ std::uint32_t PixelOps::unpremultiply(std::uint32_t pixel) {
            div(pixel & 0xFF);
 }
 
-void PixelOps::applyTransform(PixelView view, const ChannelTransform& t) {
+void PixelOps::applyTransform(PixelView view, const ChannelTransform& t, bool keepTransparent) {
     if (view.empty() || t.isIdentity()) {
         return;
     }
@@ -80,6 +80,9 @@ void PixelOps::applyTransform(PixelView view, const ChannelTransform& t) {
     for (int y = 0; y < view.height; ++y) {
         std::uint32_t* p = view.row(y);
         for (int x = 0; x < view.width; ++x) {
+            if (keepTransparent && p[x] == 0) {
+                continue;
+            }
             const std::uint32_t s = unpremultiply(p[x]);
             const std::uint32_t out = (std::uint32_t(at[s >> 24]) << 24) |
                                       (std::uint32_t(rt[(s >> 16) & 0xFF]) << 16) |
@@ -90,20 +93,24 @@ void PixelOps::applyTransform(PixelView view, const ChannelTransform& t) {
     }
 }
 
-void PixelOps::scaleNearest(const PixelView& source, PixelView target, int factor) {
-    if (source.empty() || target.empty() || factor < 1) {
+void PixelOps::scaleNearest(const PixelView& source, PixelView target, int fx, int fy) {
+    if (source.empty() || target.empty() || fx < 1 || fy < 1) {
         return;
     }
-    const int w = std::min(source.width, target.width / factor);
-    const int h = std::min(source.height, target.height / factor);
+    const int w = std::min(source.width, target.width / fx);
+    const int h = std::min(source.height, target.height / fy);
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* s = source.row(y);
-        std::uint32_t* first = target.row(y * factor);
-        for (int x = 0; x < w; ++x) {
-            std::fill_n(first + x * factor, factor, s[x]);
+        std::uint32_t* first = target.row(y * fy);
+        if (fx == 1) {
+            std::memcpy(first, s, sizeof(std::uint32_t) * w);
+        } else {
+            for (int x = 0; x < w; ++x) {
+                std::fill_n(first + x * fx, fx, s[x]);
+            }
         }
-        for (int k = 1; k < factor; ++k) {
-            std::memcpy(target.row(y * factor + k), first, sizeof(std::uint32_t) * w * factor);
+        for (int k = 1; k < fy; ++k) {
+            std::memcpy(target.row(y * fy + k), first, sizeof(std::uint32_t) * w * fx);
         }
     }
 }

@@ -28,12 +28,17 @@ public:
 
     // Rewrites every pixel through the transform. A transparent pixel has no colour left, so it
     // counts as transparent black: an alpha offset turns it into visible black (or the colour
-    // offsets).
-    static void applyTransform(PixelView view, const ChannelTransform& transform);
+    // offsets). With `keepTransparent`, pixels with nothing drawn on them stay empty: vector
+    // art and text change the colour of what they draw, not of the space around it.
+    static void applyTransform(PixelView view, const ChannelTransform& transform,
+                               bool keepTransparent = false);
 
-    // Each source pixel becomes a factor x factor block of the target (which must be
-    // source size * factor).
-    static void scaleNearest(const PixelView& source, PixelView target, int factor);
+    // Each source pixel becomes a factorX x factorY block of the target (which should be the
+    // source size times the factors; what does not fit is left out).
+    static void scaleNearest(const PixelView& source, PixelView target, int factorX, int factorY);
+    static void scaleNearest(const PixelView& source, PixelView target, int factor) {
+        scaleNearest(source, target, factor, factor);
+    }
 
     // Copies a view into a packed buffer (stride = width).
     static std::vector<std::uint32_t> copy(const PixelView& source);

@@ -13,6 +13,14 @@ constexpr std::uint8_t HEADER[] = {0xE0, 0x00, 0x00, 0x01, 0x00};
 
 // Texts are UTF-8; a damaged sequence becomes U+FFFD so nothing downstream sees broken text.
 std::string decodeUtf8(const std::uint8_t* bytes, std::size_t length) {
+    const char* chars = reinterpret_cast<const char*>(bytes);
+    bool ascii = true;
+    for (std::size_t i = 0; i < length && ascii; ++i) {
+        ascii = bytes[i] < 0x80;
+    }
+    if (ascii) {
+        return std::string(chars, length);
+    }
     std::string out;
     out.reserve(length);
     std::size_t i = 0;
@@ -71,7 +79,9 @@ std::optional<std::string> entryAt(const std::vector<std::string>& table, std::s
 
 } // namespace
 
-BinaryXMLParser::BinaryXMLParser() { resetTables(); }
+BinaryXMLParser::BinaryXMLParser() {
+    resetTables();
+}
 
 void BinaryXMLParser::resetTables() {
     for (auto* table : {&elementNameTable, &attributeNameTable, &attributeValueTable,
@@ -89,7 +99,9 @@ bool BinaryXMLParser::load(std::span<const std::uint8_t> source) {
     return readHeader();
 }
 
-void BinaryXMLParser::rewind() { readHeader(); }
+void BinaryXMLParser::rewind() {
+    readHeader();
+}
 
 bool BinaryXMLParser::readHeader() {
     position = 0;
@@ -143,7 +155,9 @@ bool BinaryXMLParser::fail(const std::string& diagnostic) {
     return false;
 }
 
-bool BinaryXMLParser::cutShort() { return fail("Binary XML data ends inside an item"); }
+bool BinaryXMLParser::cutShort() {
+    return fail("Binary XML data ends inside an item");
+}
 
 void BinaryXMLParser::clearNode() {
     textNode = false;

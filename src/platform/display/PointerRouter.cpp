@@ -1,0 +1,155 @@
+// Pointer samples to display events: targets, presses, clicks, roll over/out and swipes.
+#include "platform/display/PointerRouter.h"
+
+#include "platform/display/Stage.h"
+#include "platform/input/MouseEvent.h"
+#include "platform/input/Multitouch.h"
+#include "platform/input/TransformGestureEvent.h"
+
+#include <algorithm>
+
+namespace platform {
+
+PointerRouter::PointerRouter(Stage& stage) : stage_(stage) {
+    overChain_.reserve(16);
+    newChain_.reserve(16);
+    oldChain_.reserve(16);
+}
+
+void PointerRouter::reset() {
+    down_ = false;
+    pressed_.reset();
+    overTarget_.reset();
+    overChain_.clear();
+    swipe_.reset();
+    swipeTarget_.reset();
+}
+
+DisplayObject* PointerRouter::targetAt(double x, double y) const {
+    const PointerHit hit = stage_.pointerHit(x, y, x, y);
+    return hit.target != nullptr ? hit.target : &stage_;
+}
+
+void PointerRouter::send(DisplayObject& target, const std::string& type, DisplayObject* related) {
+    const bool bubbles = type != MouseEvent::ROLL_OVER && type != MouseEvent::ROLL_OUT;
+    const Point local = target.globalToLocal({x_, y_});
+    MouseEvent event(type, bubbles, local.x, local.y, down_);
+    event.stageX = x_;
+    event.stageY = y_;
+    event.relatedObject = related;
+    target.dispatchEvent(event);
+}
+
+void PointerRouter::updateOver(const std::shared_ptr<DisplayObject>& target) {
+    std::shared_ptr<DisplayObject> old = overTarget_.lock();
+    if (old == target) {
+        return;
+    }
+    newChain_.clear();
+    for (DisplayObject* o = target.get(); o != nullptr; o = o->parent()) {
+        if (auto held = o->sharedSelf()) {
+            newChain_.push_back(std::move(held));
+        }
+    }
+    oldChain_.clear();
+    for (const auto& weak : overChain_) {
+        if (auto held = weak.lock()) {
+            oldChain_.push_back(std::move(held));
+        }
+    }
+    overTarget_ = target;
+    overChain_.clear();
+    for (const auto& o : newChain_) {
+        overChain_.push_back(o);
+    }
+    auto inChain = [](const std::vector<std::shared_ptr<DisplayObject>>& chain,
+                      const DisplayObject* o) {
+        return std::any_of(chain.begin(), chain.end(),
+                           [o](const std::shared_ptr<DisplayObject>& c) { return c.get() == o; });
+    };
+    if (old) {
+        send(*old, MouseEvent::MOUSE_OUT, target.get());
+    }
+    // Innermost first: the object left last is the outermost one.
+    for (const auto& o : oldChain_) {
+        if (!inChain(newChain_, o.get())) {
+            send(*o, MouseEvent::ROLL_OUT, target.get());
+        }
+    }
+    if (target) {
+        send(*target, MouseEvent::MOUSE_OVER, old.get());
+    }
+    // Outermost first.
+    for (auto it = newChain_.rbegin(); it != newChain_.rend(); ++it) {
+        if (!inChain(oldChain_, it->get())) {
+            send(**it, MouseEvent::ROLL_OVER, old.get());
+        }
+    }
+    newChain_.clear();
+    oldChain_.clear();
+}
+
+void PointerRouter::handle(PointerKind kind, double x, double y, std::int64_t timeMs) {
+    x_ = x;
+    y_ = y;
+    if (kind == PointerKind::Down) {
+        down_ = true;
+    } else if (kind == PointerKind::Up) {
+        down_ = false;
+    }
+    DisplayObject* found = targetAt(x, y);
+    std::shared_ptr<DisplayObject> target = found->sharedSelf();
+    if (!target) {
+        return; // not held by a shared_ptr: cannot be kept alive through its handlers
+    }
+    updateOver(target);
+    // The over handlers may have taken the target off the stage: look again.
+    if (target->stage() != &stage_) {
+        target = targetAt(x, y)->sharedSelf();
+        if (!target) {
+            return;
+        }
+    }
+
+    switch (kind) {
+    case PointerKind::Down:
+        pressed_ = target;
+        swipeTarget_ = target;
+        send(*target, MouseEvent::MOUSE_DOWN);
+        break;
+    case PointerKind::Move:
+        send(*target, MouseEvent::MOUSE_MOVE);
+        break;
+    case PointerKind::Up: {
+        send(*target, MouseEvent::MOUSE_UP);
+        std::shared_ptr<DisplayObject> pressed = pressed_.lock();
+        pressed_.reset();
+        if (pressed && pressed == target) {
+            if (target->stage() == &stage_) {
+                send(*target, MouseEvent::CLICK);
+            }
+        } else if (pressed && pressed->stage() == &stage_) {
+            send(*pressed, MouseEvent::RELEASE_OUTSIDE);
+        }
+        break;
+    }
+    }
+
+    Swipe swipe;
+    if (swipe_.feed(kind, x, y, timeMs, swipe) && Multitouch::supportsGestureEvents()) {
+        std::shared_ptr<DisplayObject> on = swipeTarget_.lock();
+        swipeTarget_.reset();
+        if (on && on->stage() == &stage_) {
+            TransformGestureEvent event(TransformGestureEvent::GESTURE_SWIPE, swipe.offsetX,
+                                        swipe.offsetY);
+            const Point local = on->globalToLocal({swipe.startX, swipe.startY});
+            event.stageX = swipe.startX;
+            event.stageY = swipe.startY;
+            event.localX = local.x;
+            event.localY = local.y;
+            on->dispatchEvent(event);
+        }
+    }
+}
+
+} // namespace platform

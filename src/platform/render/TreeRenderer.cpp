@@ -1,0 +1,860 @@
+// The display tree through cairo. Colour transforms travel down the tree and are applied where
+// something is drawn: alpha alone as a paint alpha, anything else on the pixels of a cached
+// copy. Cached snapshots are placed at whole device pixels, as cached bitmaps are.
+#include "platform/render/TreeRenderer.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/filters/BlurFilter.h"
+#include "platform/filters/DropShadowFilter.h"
+#include "platform/filters/GlowFilter.h"
+#include "platform/render/BackBuffer.h"
+#include "platform/render/FilterRaster.h"
+#include "platform/render/GraphicsPainter.h"
+#include "platform/render/PixelOps.h"
+#include "platform/trace/Trace.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+namespace platform::render {
+
+namespace {
+// Snapshots rebuilt this many frames running are drawn directly instead: their look or their
+// scale changes every frame, so caching them only costs.
+constexpr int MISSES_BEFORE_DIRECT = 3;
+constexpr std::uint64_t SWEEP_EVERY = 30;
+constexpr std::uint64_t KEEP_UNUSED = 90;
+constexpr double EPS = 1e-9;
+
+ChannelTransform channels(const ColorTransform& c) {
+    ChannelTransform t;
+    t.redMultiplier = c.redMultiplier;
+    t.greenMultiplier = c.greenMultiplier;
+    t.blueMultiplier = c.blueMultiplier;
+    t.alphaMultiplier = c.alphaMultiplier;
+    t.redOffset = c.redOffset;
+    t.greenOffset = c.greenOffset;
+    t.blueOffset = c.blueOffset;
+    t.alphaOffset = c.alphaOffset;
+    return t;
+}
+
+bool invisible(const ColorTransform& c) {
+    return c.alphaMultiplier <= 0 && c.alphaOffset <= 0;
+}
+
+void setCairoMatrix(cairo_t* cr, const Matrix& m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_set_matrix(cr, &cm);
+}
+
+Matrix linearPart(const Matrix& m) {
+    return {m.a, m.b, m.c, m.d, 0, 0};
+}
+
+bool sameLinear(const Matrix& m, double a, double b, double c, double d) {
+    return m.a == a && m.b == b && m.c == c && m.d == d;
+}
+
+struct IntRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+IntRect roundedOut(const Rectangle& r, double margin = 0) {
+    IntRect out;
+    if (r.isEmpty() || !std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) ||
+        !std::isfinite(r.height)) {
+        return out;
+    }
+    constexpr double LIMIT = 1e7;
+    out.x0 = static_cast<int>(std::floor(std::clamp(r.x - margin, -LIMIT, LIMIT)));
+    out.y0 = static_cast<int>(std::floor(std::clamp(r.y - margin, -LIMIT, LIMIT)));
+    out.x1 = static_cast<int>(std::ceil(std::clamp(r.right() + margin, -LIMIT, LIMIT)));
+    out.y1 = static_cast<int>(std::ceil(std::clamp(r.bottom() + margin, -LIMIT, LIMIT)));
+    return out;
+}
+
+int snapped(double v) {
+    return static_cast<int>(std::lround(std::clamp(v, -1e7, 1e7)));
+}
+
+// FNV-1a over the bytes of plain values.
+struct Hash {
+    std::uint64_t h = 1469598103934665603ull;
+    template <class T> void add(const T& v) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes) {
+            h = (h ^ b) * 1099511628211ull;
+        }
+    }
+};
+
+void hashSubtree(Hash& hash, const DisplayObject& o, bool root) {
+    hash.add(&o);
+    hash.add(o.renderVersion());
+    if (!root) {
+        const Matrix& m = o.transformMatrix();
+        hash.add(m.a), hash.add(m.b), hash.add(m.c), hash.add(m.d), hash.add(m.tx), hash.add(m.ty);
+        const ColorTransform& c = o.colorTransform();
+        hash.add(c.redMultiplier), hash.add(c.greenMultiplier), hash.add(c.blueMultiplier);
+        hash.add(c.alphaMultiplier), hash.add(c.redOffset), hash.add(c.greenOffset);
+        hash.add(c.blueOffset), hash.add(c.alphaOffset);
+        hash.add(o.visible());
+        hash.add(o.isMask());
+    }
+    if (const auto& mask = o.mask()) {
+        hashSubtree(hash, *mask, false);
+        const Matrix m = mask->concatenatedMatrix();
+        hash.add(m.a), hash.add(m.b), hash.add(m.c), hash.add(m.d), hash.add(m.tx), hash.add(m.ty);
+    }
+    if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        hash.add(c->numChildren());
+        for (const auto& child : c->children()) {
+            hashSubtree(hash, *child, false);
+        }
+    }
+}
+
+std::uint64_t subtreeSignature(const DisplayObject& o) {
+    Hash hash;
+    hashSubtree(hash, o, true);
+    return hash.h;
+}
+
+void applyFilter(const BitmapFilter& f, PixelView px) {
+    switch (f.kind()) {
+    case FilterKind::Glow: {
+        const auto& g = static_cast<const GlowFilter&>(f);
+        GlowSpec spec;
+        spec.color = g.color;
+        spec.alpha = g.alpha;
+        spec.blur = {g.blurX, g.blurY, g.quality};
+        spec.strength = g.strength;
+        spec.inner = g.inner;
+        spec.knockout = g.knockout;
+        FilterRaster::glow(px, spec);
+        break;
+    }
+    case FilterKind::DropShadow: {
+        const auto& d = static_cast<const DropShadowFilter&>(f);
+        ShadowSpec spec;
+        spec.glow.color = d.color;
+        spec.glow.alpha = d.alpha;
+        spec.glow.blur = {d.blurX, d.blurY, d.quality};
+        spec.glow.strength = d.strength;
+        spec.glow.inner = d.inner;
+        spec.glow.knockout = d.knockout;
+        spec.distance = d.distance;
+        spec.angle = d.angle;
+        spec.hideObject = d.hideObject;
+        FilterRaster::dropShadow(px, spec);
+        break;
+    }
+    case FilterKind::Blur: {
+        const auto& b = static_cast<const BlurFilter&>(f);
+        FilterRaster::blur(px, {b.blurX, b.blurY, b.quality});
+        break;
+    }
+    }
+}
+
+TextStyle styleOf(const TextFormat& format) {
+    TextFormat full = TextFormat::defaults();
+    full.merge(format);
+    TextStyle s;
+    s.font = full.font.value_or("_sans");
+    s.size = full.size.value_or(12);
+    s.color = full.color.value_or(0);
+    s.bold = full.bold.value_or(false);
+    s.italic = full.italic.value_or(false);
+    s.underline = full.underline.value_or(false);
+    switch (full.align.value_or(TextAlign::Left)) {
+    case TextAlign::Left:
+        s.align = TextStyle::Align::Left;
+        break;
+    case TextAlign::Center:
+        s.align = TextStyle::Align::Center;
+        break;
+    case TextAlign::Right:
+        s.align = TextStyle::Align::Right;
+        break;
+    case TextAlign::Justify:
+        s.align = TextStyle::Align::Justify;
+        break;
+    }
+    s.leading = full.leading.value_or(0);
+    s.letterSpacing = full.letterSpacing.value_or(0);
+    s.leftMargin = full.leftMargin.value_or(0);
+    s.rightMargin = full.rightMargin.value_or(0);
+    s.indent = full.indent.value_or(0);
+    return s;
+}
+
+TextRequest requestFor(const TextField& field) {
+    TextRequest r;
+    r.text = field.text();
+    r.wordWrap = field.wordWrap();
+    r.width = field.fieldWidth();
+    const auto& runs = field.runs();
+    // Paragraph settings (alignment, margins, leading) come from the first character.
+    r.base = styleOf(runs.empty() ? field.defaultTextFormat() : runs.front().format);
+    for (const TextRun& run : runs) {
+        if (run.end <= run.begin) {
+            continue;
+        }
+        StyledRun styled;
+        styled.begin = field.byteOffset(run.begin);
+        styled.end = field.byteOffset(run.end);
+        styled.style = styleOf(run.format);
+        r.runs.push_back(styled);
+    }
+    return r;
+}
+
+double channel(std::uint32_t rgb, int shift) {
+    return ((rgb >> shift) & 0xFF) / 255.0;
+}
+} // namespace
+
+struct TreeRenderer::Pass {
+    cairo_t* cr = nullptr;
+    Matrix rootToDevice; // the space concatenatedMatrix() maps into, to device pixels
+    int deviceW = 0, deviceH = 0;
+    bool useCache = true;
+    bool smoothing = false;
+    bool maskMode = false; // drawing a mask: fills count fully, nothing is cached
+};
+
+struct TreeRenderer::Snapshot {
+    std::uint64_t version = 0;
+    double a = 0, b = 0, c = 0, d = 0;
+    Surface surface;
+    int originX = 0, originY = 0;
+    bool opaque = false;
+    std::uint64_t lastUsed = 0;
+    int misses = 0;
+    Surface tinted;
+    ColorTransform tintedBy;
+};
+
+struct TreeRenderer::Picture {
+    Surface surface;
+    bool opaque = false;
+    std::uint64_t lastUsed = 0;
+};
+
+struct TreeRenderer::TextEntry {
+    std::uint64_t version = 0;
+    double width = 0;
+    bool wordWrap = false;
+    std::unique_ptr<LaidOutText> laid;
+    std::uint64_t lastUsed = 0;
+};
+
+bool TreeRenderer::PictureKey::operator<(const PictureKey& o) const {
+    auto tie = [](const PictureKey& k) {
+        const ColorTransform& c = k.color;
+        return std::tie(k.data, k.version, k.scaleX, k.scaleY, c.redMultiplier,
+                        c.greenMultiplier, c.blueMultiplier, c.alphaMultiplier, c.redOffset,
+                        c.greenOffset, c.blueOffset, c.alphaOffset);
+    };
+    return tie(*this) < tie(o);
+}
+
+TreeRenderer::TreeRenderer() = default;
+TreeRenderer::~TreeRenderer() = default;
+
+void TreeRenderer::clearCaches() {
+    snapshots.clear();
+    filtered.clear();
+    pictures.clear();
+    texts.clear();
+}
+
+// --- entry points ----------------------------------------------------------------------------
+
+void TreeRenderer::renderStage(const Stage& stage, BackBuffer& buffer) {
+    buffer.resize(stage.stageWidth(), stage.stageHeight());
+    cairo_t* cr = cairo_create(buffer.surface());
+    const std::uint32_t bg = stage.color();
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, channel(bg, 16), channel(bg, 8), channel(bg, 0));
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    Pass pass;
+    pass.cr = cr;
+    pass.deviceW = buffer.width();
+    pass.deviceH = buffer.height();
+    for (const auto& child : stage.children()) {
+        drawObject(pass, *child, child->transformMatrix(), ColorTransform(), false, false, false);
+    }
+    cairo_destroy(cr);
+    ++frame;
+    if (frame % SWEEP_EVERY == 0) {
+        sweep();
+    }
+}
+
+void TreeRenderer::drawToBitmap(BitmapData& target, const DisplayObject& source,
+                                const Matrix& matrix, const ColorTransform* colorTransform,
+                                bool smoothing) {
+    cairo_surface_t* surface = GraphicsPainter::wrap(target);
+    if (!surface) {
+        return;
+    }
+    cairo_t* cr = cairo_create(surface);
+    Pass pass;
+    pass.cr = cr;
+    pass.deviceW = target.width();
+    pass.deviceH = target.height();
+    pass.useCache = false;
+    pass.smoothing = smoothing;
+    pass.rootToDevice = Matrix::product(source.concatenatedMatrix().inverted(), matrix);
+    const ColorTransform color = colorTransform ? *colorTransform : ColorTransform();
+    drawObject(pass, source, matrix, color, true, false, false);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    if (!target.transparent()) {
+        // An opaque picture stays opaque whatever was drawn into it.
+        std::uint32_t* px = target.data();
+        for (long i = 0, n = static_cast<long>(target.width()) * target.height(); i < n; ++i) {
+            px[i] |= 0xFF000000;
+        }
+    }
+    target.markChanged();
+}
+
+TextLayout TreeRenderer::layoutText(const TextField& field) {
+    const TextMetrics& m = textOf(field).metrics();
+    TextLayout out;
+    out.textWidth = m.textWidth;
+    out.textHeight = m.textHeight;
+    out.numLines = static_cast<int>(m.lines.size());
+    for (const TextLine& l : m.lines) {
+        out.lines.push_back({l.x, l.width, l.height, l.ascent, l.descent, l.leading});
+    }
+    return out;
+}
+
+const LaidOutText& TreeRenderer::textOf(const TextField& field) {
+    auto& entry = texts[&field];
+    const std::uint64_t version = field.renderVersion();
+    if (!entry || entry->version != version || entry->width != field.fieldWidth() ||
+        entry->wordWrap != field.wordWrap()) {
+        auto fresh = std::make_unique<TextEntry>();
+        fresh->version = version;
+        fresh->width = field.fieldWidth();
+        fresh->wordWrap = field.wordWrap();
+        fresh->laid = TextEngine::shared().layout(requestFor(field));
+        entry = std::move(fresh);
+    }
+    entry->lastUsed = frame;
+    return *entry->laid;
+}
+
+// --- the walk --------------------------------------------------------------------------------
+
+void TreeRenderer::drawObject(Pass& pass, const DisplayObject& o, const Matrix& world,
+                              const ColorTransform& parentColor, bool asRoot, bool asMask,
+                              bool skipMask) {
+    if (!asRoot && !asMask && (o.isMask() || !o.visible())) {
+        return;
+    }
+    ColorTransform color = parentColor;
+    if (asMask) {
+        // A mask shows through its shape only; its colour and alpha play no part.
+        color = ColorTransform();
+    } else if (!asRoot) {
+        color = o.colorTransform();
+        color.concat(parentColor);
+    }
+    if (invisible(color)) {
+        return;
+    }
+    if (o.mask() && !skipMask && !asMask) {
+        drawMasked(pass, o, world, parentColor, asRoot);
+        return;
+    }
+    if (!o.appliedFilters().empty() || o.cacheAsBitmap()) {
+        drawFiltered(pass, o, world, color);
+        return;
+    }
+    drawContent(pass, o, world, color);
+}
+
+void TreeRenderer::drawMasked(Pass& pass, const DisplayObject& o, const Matrix& world,
+                              const ColorTransform& parentColor, bool asRoot) {
+    const DisplayObject& mask = *o.mask();
+    const Matrix maskWorld = Matrix::product(mask.concatenatedMatrix(), pass.rootToDevice);
+    IntRect clip = roundedOut(maskWorld.transformRect(mask.getBounds(&mask)), 1);
+    clip.x0 = std::max(clip.x0, 0);
+    clip.y0 = std::max(clip.y0, 0);
+    clip.x1 = std::min(clip.x1, pass.deviceW);
+    clip.y1 = std::min(clip.y1, pass.deviceH);
+    if (clip.empty()) {
+        return;
+    }
+    cairo_t* cr = pass.cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, clip.x0, clip.y0, clip.width(), clip.height());
+    cairo_clip(cr);
+    cairo_push_group(cr);
+    drawObject(pass, o, world, parentColor, asRoot, false, true);
+    cairo_pattern_t* content = cairo_pop_group(cr);
+    cairo_push_group(cr);
+    const bool wasMask = pass.maskMode;
+    pass.maskMode = true;
+    drawObject(pass, mask, maskWorld, ColorTransform(), true, true, false);
+    pass.maskMode = wasMask;
+    cairo_pattern_t* coverage = cairo_pop_group(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source(cr, content);
+    cairo_mask(cr, coverage);
+    cairo_pattern_destroy(coverage);
+    cairo_pattern_destroy(content);
+    cairo_restore(cr);
+}
+
+void TreeRenderer::drawContent(Pass& pass, const DisplayObject& o, const Matrix& world,
+                               const ColorTransform& color) {
+    if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
+        drawBitmap(pass, *bitmap, world, color);
+        return;
+    }
+    if (const auto* shape = dynamic_cast<const Shape*>(&o)) {
+        drawVector(pass, o, shape->graphics(), world, color);
+        return;
+    }
+    if (const auto* field = dynamic_cast<const TextField*>(&o)) {
+        drawText(pass, *field, world, color);
+        return;
+    }
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&o)) {
+        drawVector(pass, o, sprite->graphics(), world, color);
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        for (const auto& child : container->children()) {
+            drawObject(pass, *child, Matrix::product(child->transformMatrix(), world), color,
+                       false, false, false);
+        }
+    }
+}
+
+// --- pictures --------------------------------------------------------------------------------
+
+const Surface* TreeRenderer::picture(const BitmapData& data, int scaleX, int scaleY,
+                                     const ColorTransform& color) {
+    PictureKey key{&data, data.version(), scaleX, scaleY, color};
+    auto it = pictures.find(key);
+    if (it != pictures.end()) {
+        it->second->lastUsed = frame;
+        ++counters.scaledReused;
+        return &it->second->surface;
+    }
+    const long w = static_cast<long>(data.width()) * scaleX;
+    const long h = static_cast<long>(data.height()) * scaleY;
+    if (w > Surface::MAX_SIDE || h > Surface::MAX_SIDE || w * h > Surface::MAX_PIXELS) {
+        return nullptr;
+    }
+    auto entry = std::make_unique<Picture>();
+    entry->surface = Surface(static_cast<int>(w), static_cast<int>(h));
+    if (!entry->surface.valid()) {
+        return nullptr;
+    }
+    const PixelView source{const_cast<std::uint32_t*>(data.data()), data.width(), data.height(),
+                           data.width()};
+    const PixelView target = entry->surface.pixels();
+    PixelOps::scaleNearest(source, target, scaleX, scaleY);
+    if (!color.isIdentity()) {
+        // A picture's every pixel exists, so an alpha offset shows even its transparent ones.
+        PixelOps::applyTransform(target, channels(color));
+    }
+    entry->surface.markDirty();
+    entry->lastUsed = frame;
+    ++counters.scaledBuilt;
+    const Surface* out = &entry->surface;
+    pictures[key] = std::move(entry);
+    return out;
+}
+
+void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& world,
+                              const ColorTransform& color) {
+    const auto& data = bitmap.bitmapData();
+    if (!data || !data->data()) {
+        return;
+    }
+    const IntRect device = roundedOut(world.transformRect(data->rect()), 1);
+    if (device.x1 <= 0 || device.y1 <= 0 || device.x0 >= pass.deviceW ||
+        device.y0 >= pass.deviceH) {
+        return;
+    }
+    const bool axisAligned = std::fabs(world.b) < EPS && std::fabs(world.c) < EPS;
+    const int kx = static_cast<int>(std::lround(std::fabs(world.a)));
+    const int ky = static_cast<int>(std::lround(std::fabs(world.d)));
+    const bool wholeScale = axisAligned && kx >= 1 && ky >= 1 &&
+                            std::fabs(std::fabs(world.a) - kx) < 1e-6 &&
+                            std::fabs(std::fabs(world.d) - ky) < 1e-6;
+    const bool alphaOnly = color.isAlphaOnly();
+    const double alpha = alphaOnly ? std::clamp(color.alphaMultiplier, 0.0, 1.0) : 1.0;
+    const ColorTransform tint = alphaOnly ? ColorTransform() : color;
+    cairo_t* cr = pass.cr;
+    cairo_save(cr);
+
+    const Surface* prepared = nullptr;
+    cairo_surface_t* wrapped = nullptr;
+    Matrix m = world;
+    cairo_filter_t filter = CAIRO_FILTER_NEAREST;
+    if (wholeScale && (pass.useCache || (kx == 1 && ky == 1))) {
+        // Whole-number scales: each picture pixel a block of device pixels, from a copy made
+        // once at that scale and placed on whole pixels.
+        if (kx > 1 || ky > 1 || !alphaOnly) {
+            prepared = picture(*data, kx, ky, tint);
+        }
+        const double sx = world.a < 0 ? -1 : 1, sy = world.d < 0 ? -1 : 1;
+        const bool snap = bitmap.pixelSnapping() != PixelSnapping::Never || kx > 1 || ky > 1;
+        m = Matrix(sx, 0, 0, sy, snap ? snapped(world.tx) : world.tx,
+                   snap ? snapped(world.ty) : world.ty);
+        if (!prepared) {
+            m = Matrix(world.a < 0 ? -kx : kx, 0, 0, world.d < 0 ? -ky : ky, m.tx, m.ty);
+        }
+    } else {
+        if (!alphaOnly) {
+            prepared = picture(*data, 1, 1, tint);
+        }
+        if (bitmap.smoothing() || pass.smoothing) {
+            filter = CAIRO_FILTER_BILINEAR;
+        }
+        if (bitmap.pixelSnapping() == PixelSnapping::Always) {
+            m.tx = snapped(m.tx);
+            m.ty = snapped(m.ty);
+        }
+    }
+    cairo_surface_t* source = prepared ? prepared->get() : nullptr;
+    if (!source) {
+        wrapped = GraphicsPainter::wrap(*data);
+        source = wrapped;
+    }
+    if (source) {
+        setCairoMatrix(cr, m);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), filter);
+        const bool plainCopy = !data->transparent() && alpha >= 1 && m.a == 1 && m.d == 1 &&
+                               m.b == 0 && m.c == 0 && m.tx == std::floor(m.tx) &&
+                               m.ty == std::floor(m.ty);
+        if (plainCopy) {
+            // An opaque picture on whole pixels replaces what is under it: a straight copy.
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(source),
+                            cairo_image_surface_get_height(source));
+            cairo_fill(cr);
+        } else if (alpha >= 1) {
+            cairo_paint(cr);
+        } else {
+            cairo_paint_with_alpha(cr, alpha);
+        }
+    }
+    cairo_restore(cr);
+    if (wrapped) {
+        cairo_surface_destroy(wrapped);
+    }
+}
+
+// --- snapshots -------------------------------------------------------------------------------
+
+void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
+                             const ColorTransform& color, bool keepTransparent) {
+    if (!snap.surface.valid()) {
+        return;
+    }
+    const Surface* source = &snap.surface;
+    double alpha = 1;
+    if (color.isAlphaOnly()) {
+        alpha = std::clamp(color.alphaMultiplier, 0.0, 1.0);
+    } else {
+        if (!snap.tinted.valid() || !(snap.tintedBy == color)) {
+            snap.tinted = snap.surface.clone();
+            PixelOps::applyTransform(snap.tinted.pixels(), channels(color), keepTransparent);
+            snap.tinted.markDirty();
+            snap.tintedBy = color;
+        }
+        source = &snap.tinted;
+    }
+    cairo_t* cr = pass.cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    const bool whole = x == std::floor(x) && y == std::floor(y);
+    cairo_set_source_surface(cr, source->get(), x, y);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             whole ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    if (whole && alpha >= 1 && snap.opaque && source == &snap.surface) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, x, y, source->width(), source->height());
+        cairo_fill(cr);
+    } else if (alpha >= 1) {
+        cairo_paint(cr);
+    } else {
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+}
+
+template <class Paint>
+void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rectangle& localBounds,
+                                  const Matrix& world, const ColorTransform& color,
+                                  Paint&& paint) {
+    if (localBounds.isEmpty()) {
+        return;
+    }
+    const Matrix linear = linearPart(world);
+    // One pixel of margin for the antialiased edge.
+    const IntRect rect = roundedOut(linear.transformRect(localBounds), 1);
+    if (rect.empty()) {
+        return;
+    }
+    const double fx = std::clamp(world.tx, -1e7, 1e7), fy = std::clamp(world.ty, -1e7, 1e7);
+    if (fx + rect.x1 <= 0 || fy + rect.y1 <= 0 || fx + rect.x0 >= pass.deviceW ||
+        fy + rect.y0 >= pass.deviceH) {
+        return;
+    }
+    const long area = static_cast<long>(rect.width()) * rect.height();
+    const bool fits = rect.width() <= Surface::MAX_SIDE && rect.height() <= Surface::MAX_SIDE &&
+                      area <= Surface::MAX_PIXELS;
+
+    Snapshot* snap = nullptr;
+    bool direct = !pass.useCache || !fits || pass.maskMode;
+    if (!direct) {
+        auto& slot = snapshots[&o];
+        if (!slot) {
+            slot = std::make_unique<Snapshot>();
+            slot->version = o.renderVersion() + 1; // differs: built below
+            slot->misses = -1;
+        }
+        snap = slot.get();
+        snap->lastUsed = frame;
+        const std::uint64_t version = o.renderVersion();
+        const bool same = snap->version == version &&
+                          sameLinear(world, snap->a, snap->b, snap->c, snap->d);
+        if (same && snap->surface.valid()) {
+            snap->misses = 0;
+            ++counters.snapshotsReused;
+        } else {
+            snap->misses = same ? 0 : snap->misses + 1;
+            snap->version = version;
+            snap->a = world.a, snap->b = world.b, snap->c = world.c, snap->d = world.d;
+            snap->tinted = Surface();
+            if (snap->misses >= MISSES_BEFORE_DIRECT) {
+                snap->surface = Surface();
+                direct = true;
+            } else {
+                snap->surface = Surface(rect.width(), rect.height());
+                snap->originX = rect.x0;
+                snap->originY = rect.y0;
+                cairo_t* c = cairo_create(snap->surface.get());
+                setCairoMatrix(c, Matrix::product(linear, Matrix(1, 0, 0, 1, -rect.x0, -rect.y0)));
+                paint(c);
+                cairo_destroy(c);
+                snap->opaque = snap->surface.computeOpaque();
+                ++counters.snapshotsBuilt;
+            }
+        }
+    }
+    if (!direct) {
+        composite(pass, *snap, snapped(world.tx) + snap->originX, snapped(world.ty) + snap->originY,
+                  color, true);
+        return;
+    }
+    cairo_t* cr = pass.cr;
+    if (color.isIdentity()) {
+        cairo_save(cr);
+        setCairoMatrix(cr, world);
+        paint(cr);
+        cairo_restore(cr);
+        return;
+    }
+    // Drawn afresh into a temporary snapshot of the visible part, coloured, then placed.
+    IntRect visible = roundedOut(world.transformRect(localBounds), 1);
+    visible.x0 = std::max(visible.x0, 0);
+    visible.y0 = std::max(visible.y0, 0);
+    visible.x1 = std::min(visible.x1, pass.deviceW);
+    visible.y1 = std::min(visible.y1, pass.deviceH);
+    if (visible.empty()) {
+        return;
+    }
+    Snapshot temp;
+    temp.surface = Surface(visible.width(), visible.height());
+    if (!temp.surface.valid()) {
+        return;
+    }
+    cairo_t* c = cairo_create(temp.surface.get());
+    setCairoMatrix(c, Matrix::product(world, Matrix(1, 0, 0, 1, -visible.x0, -visible.y0)));
+    paint(c);
+    cairo_destroy(c);
+    composite(pass, temp, visible.x0, visible.y0, color, true);
+}
+
+void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics& graphics,
+                              const Matrix& world, const ColorTransform& color) {
+    if (graphics.empty()) {
+        return;
+    }
+    const bool smooth = pass.smoothing, mask = pass.maskMode;
+    drawCachedLook(pass, o, graphics.bounds(), world, color,
+                   [&](cairo_t* c) { GraphicsPainter::paint(c, graphics, smooth, mask); });
+}
+
+void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& world,
+                            const ColorTransform& color) {
+    const double w = field.fieldWidth(), h = field.fieldHeight();
+    const Rectangle box(0, 0, w, h);
+    const LaidOutText& laid = textOf(field);
+    drawCachedLook(pass, field, box, world, color, [&](cairo_t* c) {
+        cairo_save(c);
+        if (field.background()) {
+            const std::uint32_t bg = field.backgroundColor();
+            cairo_rectangle(c, 0, 0, w, h);
+            cairo_set_source_rgb(c, channel(bg, 16), channel(bg, 8), channel(bg, 0));
+            cairo_fill(c);
+        }
+        // Text shows only inside the box.
+        cairo_rectangle(c, 0, 0, w, h);
+        cairo_clip(c);
+        laid.draw(c, TextField::GUTTER, TextField::GUTTER);
+        cairo_reset_clip(c);
+        if (field.border()) {
+            const std::uint32_t bc = field.borderColor();
+            double lw = 1, dummy = 0;
+            cairo_device_to_user_distance(c, &lw, &dummy);
+            cairo_set_line_width(c, std::fabs(lw));
+            cairo_rectangle(c, 0.5 * std::fabs(lw), 0.5 * std::fabs(lw), w - std::fabs(lw),
+                            h - std::fabs(lw));
+            cairo_set_source_rgb(c, channel(bc, 16), channel(bc, 8), channel(bc, 0));
+            cairo_stroke(c);
+        }
+        cairo_restore(c);
+    });
+}
+
+void TreeRenderer::drawFiltered(Pass& pass, const DisplayObject& o, const Matrix& world,
+                                const ColorTransform& color) {
+    const Matrix linear = linearPart(world);
+    const Rectangle local = o.getBounds(&o);
+    if (local.isEmpty()) {
+        return;
+    }
+    // Filters work in device pixels: their extents grow the device bounds.
+    const IntRect inner = roundedOut(linear.transformRect(local), 1);
+    Rectangle grown(inner.x0, inner.y0, inner.width(), inner.height());
+    for (const auto& f : o.appliedFilters()) {
+        grown = f->extent(grown);
+    }
+    const IntRect rect = roundedOut(grown);
+    if (rect.empty()) {
+        return;
+    }
+    const double fx = std::clamp(world.tx, -1e7, 1e7), fy = std::clamp(world.ty, -1e7, 1e7);
+    if (fx + rect.x1 <= 0 || fy + rect.y1 <= 0 || fx + rect.x0 >= pass.deviceW ||
+        fy + rect.y0 >= pass.deviceH) {
+        return;
+    }
+    Snapshot temp;
+    Snapshot* snap = &temp;
+    const std::uint64_t signature = subtreeSignature(o);
+    bool build = true;
+    if (pass.useCache) {
+        auto& slot = filtered[&o];
+        if (!slot) {
+            slot = std::make_unique<Snapshot>();
+        }
+        snap = slot.get();
+        snap->lastUsed = frame;
+        build = !(snap->surface.valid() && snap->version == signature &&
+                  sameLinear(world, snap->a, snap->b, snap->c, snap->d) &&
+                  snap->originX == rect.x0 && snap->originY == rect.y0 &&
+                  snap->surface.width() == rect.width() &&
+                  snap->surface.height() == rect.height());
+    }
+    if (build) {
+        snap->version = signature;
+        snap->a = world.a, snap->b = world.b, snap->c = world.c, snap->d = world.d;
+        snap->originX = rect.x0;
+        snap->originY = rect.y0;
+        snap->tinted = Surface();
+        snap->opaque = false;
+        snap->surface = Surface(rect.width(), rect.height());
+        if (!snap->surface.valid()) {
+            trace("Filtered object too large to draw", rect.width(), rect.height());
+            return;
+        }
+        const Matrix toSurface =
+            Matrix::product(linear, Matrix(1, 0, 0, 1, -rect.x0, -rect.y0));
+        cairo_t* c = cairo_create(snap->surface.get());
+        Pass inside;
+        inside.cr = c;
+        inside.deviceW = rect.width();
+        inside.deviceH = rect.height();
+        inside.useCache = false;
+        inside.smoothing = pass.smoothing;
+        inside.rootToDevice = Matrix::product(o.concatenatedMatrix().inverted(), toSurface);
+        drawContent(inside, o, toSurface, ColorTransform());
+        cairo_destroy(c);
+        const PixelView px = snap->surface.pixels();
+        for (const auto& f : o.appliedFilters()) {
+            applyFilter(*f, px);
+        }
+        snap->surface.markDirty();
+        ++counters.snapshotsBuilt;
+    } else {
+        ++counters.snapshotsReused;
+    }
+    if (pass.useCache) {
+        composite(pass, *snap, snapped(world.tx) + snap->originX,
+                  snapped(world.ty) + snap->originY, color, true);
+    } else {
+        // Exact placement for drawing into a picture.
+        composite(pass, *snap, world.tx + snap->originX, world.ty + snap->originY, color, true);
+    }
+}
+
+void TreeRenderer::sweep() {
+    auto old = [this](std::uint64_t lastUsed) { return lastUsed + KEEP_UNUSED < frame; };
+    for (auto* map : {&snapshots, &filtered}) {
+        for (auto it = map->begin(); it != map->end();) {
+            it = old(it->second->lastUsed) ? map->erase(it) : std::next(it);
+        }
+    }
+    for (auto it = pictures.begin(); it != pictures.end();) {
+        it = old(it->second->lastUsed) ? pictures.erase(it) : std::next(it);
+    }
+    for (auto it = texts.begin(); it != texts.end();) {
+        it = old(it->second->lastUsed) ? texts.erase(it) : std::next(it);
+    }
+    size_t bytes = 0;
+    for (auto* map : {&snapshots, &filtered}) {
+        for (const auto& [key, snap] : *map) {
+            bytes += snap->surface.bytes() + snap->tinted.bytes();
+        }
+    }
+    for (const auto& [key, pic] : pictures) {
+        bytes += pic->surface.bytes();
+    }
+    counters.cachedBytes = bytes;
+}
+
+} // namespace platform::render

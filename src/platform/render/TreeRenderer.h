@@ -1,0 +1,107 @@
+// Renders a display tree through cairo: the stage into the back buffer each frame, or one
+// object into a BitmapData. Keeps the caches that make a frame cheap: pictures pre-scaled by
+// whole numbers, and snapshots of vector art, text and filtered objects, each kept until the
+// object's look stamp (renderVersion) or its scale and rotation change.
+#pragma once
+
+#include "platform/display/RenderHooks.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
+#include "platform/render/Surface.h"
+#include "platform/render/TextEngine.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+typedef struct _cairo cairo_t;
+
+namespace platform {
+class BitmapData;
+class Bitmap;
+class DisplayObject;
+class Graphics;
+class Stage;
+class TextField;
+} // namespace platform
+
+namespace platform::render {
+
+class BackBuffer;
+
+class TreeRenderer {
+public:
+    struct Stats {
+        long snapshotsBuilt = 0;   // vector, text and filter snapshots drawn afresh
+        long snapshotsReused = 0;
+        long scaledBuilt = 0;      // pre-scaled or recoloured pictures made
+        long scaledReused = 0;
+        size_t cachedBytes = 0;
+    };
+
+    TreeRenderer();
+    ~TreeRenderer();
+    TreeRenderer(const TreeRenderer&) = delete;
+    TreeRenderer& operator=(const TreeRenderer&) = delete;
+
+    // Resizes the buffer to the stage, fills it with the stage colour and draws the tree.
+    void renderStage(const Stage& stage, BackBuffer& buffer);
+    // The source in its own coordinates through `matrix`; its own transform, colour, alpha and
+    // visibility take no part, its filters do. Nothing is cached: the result is exact.
+    void drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
+                      const ColorTransform* colorTransform, bool smoothing);
+
+    TextLayout layoutText(const TextField& field);
+
+    const Stats& stats() const { return counters; }
+    void resetStats() { counters = {}; }
+    void clearCaches();
+
+private:
+    struct Pass;
+    struct Snapshot;
+    struct PictureKey {
+        const BitmapData* data;
+        std::uint64_t version;
+        int scaleX, scaleY;
+        ColorTransform color;
+        bool operator<(const PictureKey& o) const;
+    };
+    struct Picture;
+    struct TextEntry;
+
+    void drawObject(Pass& pass, const DisplayObject& o, const Matrix& world,
+                    const ColorTransform& parentColor, bool asRoot, bool asMask, bool skipMask);
+    void drawMasked(Pass& pass, const DisplayObject& o, const Matrix& world,
+                    const ColorTransform& color, bool asRoot);
+    void drawFiltered(Pass& pass, const DisplayObject& o, const Matrix& world,
+                      const ColorTransform& color);
+    void drawContent(Pass& pass, const DisplayObject& o, const Matrix& world,
+                     const ColorTransform& color);
+    void drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& world,
+                    const ColorTransform& color);
+    void drawVector(Pass& pass, const DisplayObject& o, const Graphics& graphics,
+                    const Matrix& world, const ColorTransform& color);
+    void drawText(Pass& pass, const TextField& field, const Matrix& world,
+                  const ColorTransform& color);
+    // Draws the object's own look (not its children) through a snapshot when caching is on.
+    template <class Paint>
+    void drawCachedLook(Pass& pass, const DisplayObject& o, const Rectangle& localBounds,
+                        const Matrix& world, const ColorTransform& color, Paint&& paint);
+    void composite(Pass& pass, Snapshot& snap, double x, double y, const ColorTransform& color,
+                   bool keepTransparent);
+    const Surface* picture(const BitmapData& data, int scaleX, int scaleY,
+                           const ColorTransform& color);
+    const LaidOutText& textOf(const TextField& field);
+    void sweep();
+
+    std::unordered_map<const DisplayObject*, std::unique_ptr<Snapshot>> snapshots;
+    std::unordered_map<const DisplayObject*, std::unique_ptr<Snapshot>> filtered;
+    std::map<PictureKey, std::unique_ptr<Picture>> pictures;
+    std::unordered_map<const TextField*, std::unique_ptr<TextEntry>> texts;
+    std::uint64_t frame = 0;
+    Stats counters;
+};
+
+} // namespace platform::render

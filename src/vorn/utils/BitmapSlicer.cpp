@@ -1,0 +1,75 @@
+// Slicing keeps every slice bitmap small enough for any texture size a device may have.
+#include "vorn/utils/BitmapSlicer.h"
+
+#include <algorithm>
+
+namespace vorn::utils {
+
+using platform::Bitmap;
+using platform::BitmapData;
+
+BitmapSlicer::BitmapSlicer(const std::shared_ptr<BitmapData>& source, int sliceSize,
+                           int sliceOverlap, bool allowSmoothing) {
+    if (source) {
+        slice(source, sliceSize, sliceOverlap, allowSmoothing);
+    }
+}
+
+void BitmapSlicer::slice(const std::shared_ptr<BitmapData>& source, int sliceSize,
+                         int sliceOverlap, bool allowSmoothing) {
+    if (!source || source->width() <= 0 || source->height() <= 0 || sliceSize <= 0) {
+        return;
+    }
+    const int w = source->width();
+    const int h = source->height();
+    const int columns = (w + sliceSize - 1) / sliceSize;
+    const int rows = (h + sliceSize - 1) / sliceSize;
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const int x = c * sliceSize;
+            const int y = r * sliceSize;
+            int sw = sliceSize + (c < columns - 1 ? sliceOverlap : 0);
+            int sh = sliceSize + (r < rows - 1 ? sliceOverlap : 0);
+            sw = std::min(sw, w - x);
+            sh = std::min(sh, h - y);
+            auto piece = std::make_shared<BitmapData>(sw, sh, true, 0);
+            piece->copyPixels(*source, {double(x), double(y), double(sw), double(sh)}, {0, 0},
+                              false);
+            auto shown = platform::make<Bitmap>(piece, platform::PixelSnapping::Auto,
+                                                allowSmoothing);
+            shown->setX(x);
+            shown->setY(y);
+            addChild(shown);
+        }
+    }
+}
+
+std::shared_ptr<BitmapSlicer> BitmapSlicer::duplicate() const {
+    auto copy = platform::make<BitmapSlicer>();
+    for (const auto& child : children()) {
+        auto original = std::dynamic_pointer_cast<Bitmap>(child);
+        if (!original) {
+            continue;
+        }
+        auto shown = platform::make<Bitmap>(original->bitmapData(), original->pixelSnapping(),
+                                            original->smoothing());
+        shown->setX(original->x());
+        shown->setY(original->y());
+        copy->addChild(shown);
+    }
+    return copy;
+}
+
+void BitmapSlicer::dispose() {
+    while (numChildren() > 0) {
+        auto child = removeChildAt(0);
+        if (auto shown = std::dynamic_pointer_cast<Bitmap>(child)) {
+            if (shown->bitmapData()) {
+                shown->bitmapData()->dispose();
+            }
+            shown->dispose();
+        }
+    }
+}
+
+} // namespace vorn::utils

@@ -1,0 +1,127 @@
+// Filter snapshots and bitmap slicing on the real display tree and renderer.
+#include "utils/FilterDisplayObject.h"
+#include "vorn/utils/BitmapSlicer.h"
+
+#include "platform/display/Shape.h"
+#include "platform/filters/DropShadowFilter.h"
+#include "platform/filters/GlowFilter.h"
+#include "platform/render/Install.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using utils::FilterDisplayObject;
+using vorn::utils::BitmapSlicer;
+
+namespace {
+std::shared_ptr<Shape> box(double w, double h, std::uint32_t colour = 0xFF3366) {
+    auto s = make<Shape>();
+    s->graphics().beginFill(colour, 1);
+    s->graphics().drawRect(0, 0, w, h);
+    s->graphics().endFill();
+    return s;
+}
+
+std::shared_ptr<BitmapData> gradientPicture(int w, int h) {
+    auto data = std::make_shared<BitmapData>(w, h, true, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            data->setPixel32(x, y, 0xFF000000u | (std::uint32_t(x % 256) << 16) | (y % 256));
+        }
+    }
+    return data;
+}
+} // namespace
+
+TEST(FilterDisplayObject, SymmetricGlowGrowsTheSnapshotOnEverySide) {
+    render::install();
+    auto target = box(40, 20);
+    target->setX(100);
+    target->setY(50);
+    target->setFilters({std::make_shared<GlowFilter>(0xFFFFFF, 1, 8, 8, 2, 1)});
+    const double m = BitmapFilter::blurReach(8, 1);
+    FilterDisplayObject snap(target);
+    EXPECT_FALSE(target->visible());
+    ASSERT_TRUE(snap.bitmapData());
+    EXPECT_EQ(snap.bitmapData()->width(), int(40 + 2 * m));
+    EXPECT_EQ(snap.bitmapData()->height(), int(20 + 2 * m));
+    EXPECT_DOUBLE_EQ(snap.x(), 100 - m);
+    EXPECT_DOUBLE_EQ(snap.y(), 50 - m);
+    // The hidden target is still drawn, shifted into the margin.
+    EXPECT_EQ(snap.bitmapData()->getPixel32(int(m) + 20, int(m) + 10), 0xFFFF3366u);
+}
+
+TEST(FilterDisplayObject, OneSidedFilterMovesOnlyTheEdgesItReaches) {
+    render::install();
+    auto target = box(40, 20);
+    target->setFilters({std::make_shared<DropShadowFilter>(10, 0, 0, 1, 0, 0, 1, 1)});
+    FilterDisplayObject snap(target);
+    const Rectangle shadow = target->appliedFilters()[0]->extent({0, 0, 40, 20});
+    EXPECT_DOUBLE_EQ(snap.filterSize().x, std::min(0.0, shadow.x));
+    EXPECT_DOUBLE_EQ(snap.filterSize().y, std::min(0.0, shadow.y));
+    EXPECT_DOUBLE_EQ(snap.filterSize().right(), std::max(40.0, shadow.right()));
+    EXPECT_DOUBLE_EQ(snap.filterSize().bottom(), std::max(20.0, shadow.bottom()));
+}
+
+TEST(FilterDisplayObject, TargetWithoutFiltersStaysVisibleAndTheSnapshotEmpty) {
+    auto target = box(10, 10);
+    FilterDisplayObject snap(target);
+    EXPECT_TRUE(target->visible());
+    EXPECT_FALSE(snap.bitmapData());
+    snap.refresh();
+    EXPECT_FALSE(snap.bitmapData());
+    snap.dispose();
+    snap.dispose();
+}
+
+TEST(BitmapSlicer, SliceSizesCarryTheOverlapExceptOnTheLastRowAndColumn) {
+    struct Case {
+        int w, h, size, overlap;
+        std::vector<Rectangle> expected; // column by column
+    };
+    const std::vector<Case> cases = {
+        {600, 300, 250, 1,
+         {{0, 0, 251, 251}, {0, 250, 251, 50}, {250, 0, 251, 251}, {250, 250, 251, 50},
+          {500, 0, 100, 251}, {500, 250, 100, 50}}},
+        {250, 100, 250, 1, {{0, 0, 250, 100}}},
+        {249, 249, 250, 1, {{0, 0, 249, 249}}},
+        {500, 250, 250, 0, {{0, 0, 250, 250}, {250, 0, 250, 250}}},
+    };
+    for (const Case& c : cases) {
+        auto source = gradientPicture(c.w, c.h);
+        BitmapSlicer slicer(source, c.size, c.overlap);
+        ASSERT_EQ(slicer.numChildren(), int(c.expected.size())) << c.w << "x" << c.h;
+        for (int i = 0; i < slicer.numChildren(); ++i) {
+            auto shown = std::dynamic_pointer_cast<Bitmap>(slicer.getChildAt(i));
+            ASSERT_TRUE(shown);
+            const Rectangle& r = c.expected[i];
+            EXPECT_EQ(shown->x(), r.x);
+            EXPECT_EQ(shown->y(), r.y);
+            EXPECT_EQ(shown->bitmapData()->width(), int(r.width));
+            EXPECT_EQ(shown->bitmapData()->height(), int(r.height));
+            EXPECT_NE(shown->bitmapData(), source); // always a copy
+            // The slice's last pixel is the source's pixel at the same place.
+            const int lx = int(r.width) - 1, ly = int(r.height) - 1;
+            EXPECT_EQ(shown->bitmapData()->getPixel32(lx, ly),
+                      source->getPixel32(int(r.x) + lx, int(r.y) + ly));
+        }
+    }
+}
+
+TEST(BitmapSlicer, DuplicatesShareThePicturesAndDisposingFreesThemAll) {
+    auto source = gradientPicture(300, 100);
+    auto slicer = make<BitmapSlicer>(source);
+    source->dispose(); // the slicer keeps copies, so the caller may free its source
+    auto copy = slicer->duplicate();
+    ASSERT_EQ(copy->numChildren(), 2);
+    auto a = std::dynamic_pointer_cast<Bitmap>(slicer->getChildAt(1));
+    auto b = std::dynamic_pointer_cast<Bitmap>(copy->getChildAt(1));
+    EXPECT_EQ(a->bitmapData(), b->bitmapData());
+    EXPECT_EQ(b->x(), 250);
+    auto shared = a->bitmapData();
+    slicer->dispose();
+    EXPECT_EQ(slicer->numChildren(), 0);
+    EXPECT_TRUE(shared->isDisposed());
+    copy->dispose(); // freeing already freed pictures does nothing
+    EXPECT_EQ(copy->numChildren(), 0);
+}
