@@ -329,7 +329,8 @@ struct TreeRenderer::Snapshot {
     ColorTransform tintedBy;
 
     // Cuts the surface down to what was drawn on it: turned and round art leaves wide empty
-    // corners that would otherwise be composited every frame.
+    // corners that would otherwise be composited every frame, and without the antialiasing
+    // margin an opaque snapshot can be copied rather than blended.
     void trim() {
         const PixelView px = surface.pixels();
         int x0 = px.width, y0 = px.height, x1 = -1, y1 = -1;
@@ -362,7 +363,7 @@ struct TreeRenderer::Snapshot {
             return;
         }
         const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-        if (static_cast<long>(w) * h * 10 > static_cast<long>(px.width) * px.height * 9) {
+        if (w == px.width && h == px.height) {
             return;
         }
         Surface cut(w, h);
