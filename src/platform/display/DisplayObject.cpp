@@ -212,44 +212,53 @@ double DisplayObject::width() const { return getBounds(parent_).width; }
 
 double DisplayObject::height() const { return getBounds(parent_).height; }
 
+namespace {
+// The displayed extent along one parent axis is |cos| * (local extent along x) * |scaleX| +
+// |sin| * (local extent along y) * |scaleY|. The scale that weighs most is solved for; the other
+// stays.
+void solveScale(double target, double lw, double lh, double weightX, double weightY,
+                double& scaleX, double& scaleY) {
+    const double wx = weightX * lw;
+    const double wy = weightY * lh;
+    if (wx >= wy) {
+        if (wx <= 0) {
+            return;
+        }
+        const double m = std::max(0.0, (target - wy * std::fabs(scaleY)) / wx);
+        scaleX = scaleX < 0 ? -m : m;
+    } else {
+        const double m = std::max(0.0, (target - wx * std::fabs(scaleX)) / wy);
+        scaleY = scaleY < 0 ? -m : m;
+    }
+}
+} // namespace
+
 void DisplayObject::setWidth(double w) {
     if (!std::isfinite(w) || w < 0) {
         return;
     }
-    if (rotation_ == 0) {
-        const double local = getBounds(this).width;
-        if (local <= 0) {
-            return;
-        }
-        const double s = w / local;
-        setScaleX(scaleX_ < 0 ? -s : s);
-        return;
-    }
-    const double current = width();
-    if (current <= 0) {
-        return;
-    }
-    setScaleX(scaleX_ * w / current);
+    const Rectangle local = getBounds(this);
+    const double r = rotation_ * std::numbers::pi / 180;
+    double sx = scaleX_;
+    double sy = scaleY_;
+    solveScale(w, local.width, local.height, std::fabs(std::cos(r)), std::fabs(std::sin(r)), sx,
+               sy);
+    setScaleX(sx);
+    setScaleY(sy);
 }
 
 void DisplayObject::setHeight(double h) {
     if (!std::isfinite(h) || h < 0) {
         return;
     }
-    if (rotation_ == 0) {
-        const double local = getBounds(this).height;
-        if (local <= 0) {
-            return;
-        }
-        const double s = h / local;
-        setScaleY(scaleY_ < 0 ? -s : s);
-        return;
-    }
-    const double current = height();
-    if (current <= 0) {
-        return;
-    }
-    setScaleY(scaleY_ * h / current);
+    const Rectangle local = getBounds(this);
+    const double r = rotation_ * std::numbers::pi / 180;
+    double sx = scaleX_;
+    double sy = scaleY_;
+    solveScale(h, local.width, local.height, std::fabs(std::sin(r)), std::fabs(std::cos(r)), sx,
+               sy);
+    setScaleX(sx);
+    setScaleY(sy);
 }
 
 // --- coordinates ----------------------------------------------------------------------------

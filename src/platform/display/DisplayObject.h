@@ -109,7 +109,9 @@ public:
     double width() const;
     double height() const;
     // Scales the object so its bounds in the parent's space take the given size (the scale's
-    // sign is kept). An object with no content ignores it. Text fields resize their box.
+    // sign is kept). Turned objects change the scale that contributes most to that side (at 90
+    // degrees, setting the width changes scaleY). An object with no content ignores it. Text
+    // fields resize their box instead.
     virtual void setWidth(double w);
     virtual void setHeight(double h);
 

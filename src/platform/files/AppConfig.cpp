@@ -5,6 +5,7 @@
 #include "platform/json/Json.h"
 #include "platform/trace/Trace.h"
 
+#include <fstream>
 #include <memory>
 
 namespace platform {
@@ -15,16 +16,25 @@ std::unique_ptr<AppConfig>& slot() {
 }
 
 nlohmann::json readConfig() {
-    auto bytes = readAppFile(AppConfig::FILE_NAME);
-    if (!bytes) {
+    // Read directly, not through readAppFile: the access log records the game's own data
+    // reads (the start-up order is checked with it), and the configuration is not one of them.
+    std::ifstream in(installDir() / AppConfig::FILE_NAME, std::ios::binary);
+    if (!in) {
         trace("Configuration missing, using defaults");
         return nlohmann::json::object();
     }
+    std::string text;
+    constexpr std::size_t MAX_BYTES = 1024 * 1024;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MAX_BYTES) {
+            break;
+        }
+    }
     JsonLimits limits;
-    limits.maxBytes = 1024 * 1024;
-    auto value = parseJsonObject(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                                  bytes->size()),
-                                 AppConfig::FILE_NAME, limits);
+    limits.maxBytes = MAX_BYTES;
+    auto value = parseJsonObject(text, AppConfig::FILE_NAME, limits);
     if (!value) {
         trace("Configuration damaged, using defaults");
         return nlohmann::json::object();

@@ -49,7 +49,7 @@ double channel(std::uint32_t rgb, int shift) {
     return ((rgb >> shift) & 0xFF) / 255.0;
 }
 
-cairo_pattern_t* gradientPattern(const GradientFill& g) {
+cairo_pattern_t* gradientPattern(const GradientFill& g, bool opaque) {
     const double half = Matrix::GRADIENT_SQUARE / 2;
     cairo_pattern_t* p = nullptr;
     if (g.type == GradientType::Linear) {
@@ -63,7 +63,7 @@ cairo_pattern_t* gradientPattern(const GradientFill& g) {
         const std::uint32_t c = g.colors[i];
         cairo_pattern_add_color_stop_rgba(p, std::clamp(g.ratios[i], 0.0, 255.0) / 255.0,
                                           channel(c, 16), channel(c, 8), channel(c, 0),
-                                          std::clamp(g.alphas[i], 0.0, 1.0));
+                                          opaque ? 1.0 : std::clamp(g.alphas[i], 0.0, 1.0));
     }
     switch (g.spread) {
     case SpreadMethod::Pad:
@@ -87,7 +87,7 @@ cairo_pattern_t* gradientPattern(const GradientFill& g) {
 
 class Replayer {
 public:
-    Replayer(cairo_t* c, bool smooth) : cr(c), smoothBitmaps(smooth) {}
+    Replayer(cairo_t* c, bool smooth, bool mask) : cr(c), smoothBitmaps(smooth), asMask(mask) {}
 
     void run(const std::vector<GraphicsCommand>& commands) {
         for (const GraphicsCommand& command : commands) {
@@ -113,13 +113,11 @@ private:
     void on(const MoveTo& m) {
         penX = m.x;
         penY = m.y;
-        startX = m.x;
-        startY = m.y;
-        add({PathOp::Move, m.x, m.y}, true);
+        add({PathOp::Move, m.x, m.y});
     }
     void on(const LineTo& l) {
         ensureStarted();
-        add({PathOp::Line, l.x, l.y}, true);
+        add({PathOp::Line, l.x, l.y});
         penX = l.x;
         penY = l.y;
     }
@@ -130,7 +128,7 @@ private:
         const double c1y = penY + 2.0 / 3.0 * (q.controlY - penY);
         const double c2x = q.anchorX + 2.0 / 3.0 * (q.controlX - q.anchorX);
         const double c2y = q.anchorY + 2.0 / 3.0 * (q.controlY - q.anchorY);
-        add({PathOp::Curve, c1x, c1y, c2x, c2y, q.anchorX, q.anchorY}, true);
+        add({PathOp::Curve, c1x, c1y, c2x, c2y, q.anchorX, q.anchorY});
         penX = q.anchorX;
         penY = q.anchorY;
     }
@@ -185,12 +183,10 @@ private:
     // A closed shape: its own sub-path for the fill and for the line.
     void shape(const Path& p) {
         for (const PathOp& op : p) {
-            add(op, false);
+            add(op);
         }
         penX = p.front().x1;
         penY = p.front().y1;
-        startX = penX;
-        startY = penY;
     }
 
     void ensureStarted() {
@@ -202,8 +198,7 @@ private:
         }
     }
 
-    void add(const PathOp& op, bool open) {
-        (void)open;
+    void add(const PathOp& op) {
         if (fill) {
             fillPath.push_back(op);
         }
@@ -240,15 +235,15 @@ private:
 
     void paintFill(const Fill& f) {
         if (const auto* s = std::get_if<SolidFill>(&f)) {
-            if (s->alpha <= 0) {
+            if (s->alpha <= 0 && !asMask) {
                 cairo_new_path(cr);
                 return;
             }
             cairo_set_source_rgba(cr, channel(s->color, 16), channel(s->color, 8),
-                                  channel(s->color, 0), std::min(1.0, s->alpha));
+                                  channel(s->color, 0), asMask ? 1.0 : std::min(1.0, s->alpha));
             cairo_fill(cr);
         } else if (const auto* g = std::get_if<GradientFill>(&f)) {
-            cairo_pattern_t* p = gradientPattern(*g);
+            cairo_pattern_t* p = gradientPattern(*g, asMask);
             cairo_set_source(cr, p);
             cairo_fill(cr);
             cairo_pattern_destroy(p);
@@ -294,7 +289,7 @@ private:
                                                                     : CAIRO_LINE_JOIN_MITER);
             cairo_set_miter_limit(cr, std::max(1.0, s.miterLimit));
             cairo_set_source_rgba(cr, channel(s.color, 16), channel(s.color, 8),
-                                  channel(s.color, 0), std::clamp(s.alpha, 0.0, 1.0));
+                                  channel(s.color, 0), asMask ? 1.0 : std::clamp(s.alpha, 0.0, 1.0));
             cairo_stroke(cr);
         }
         linePath.clear();
@@ -302,17 +297,19 @@ private:
 
     cairo_t* cr;
     bool smoothBitmaps;
+    bool asMask;
     std::optional<Fill> fill;
     std::optional<LineStyle> line;
     Path fillPath;
     Path linePath;
-    double penX = 0, penY = 0, startX = 0, startY = 0;
+    double penX = 0, penY = 0;
 };
 } // namespace
 
-void GraphicsPainter::paint(cairo_t* cr, const Graphics& graphics, bool smoothBitmaps) {
+void GraphicsPainter::paint(cairo_t* cr, const Graphics& graphics, bool smoothBitmaps,
+                            bool asMask) {
     cairo_save(cr);
-    Replayer(cr, smoothBitmaps).run(graphics.commands());
+    Replayer(cr, smoothBitmaps, asMask).run(graphics.commands());
     cairo_restore(cr);
 }
 

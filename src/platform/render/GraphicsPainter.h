@@ -14,7 +14,10 @@ namespace platform::render {
 class GraphicsPainter {
 public:
     // `smoothBitmaps` forces smoothing on bitmap fills (a smoothed BitmapData::draw).
-    static void paint(cairo_t* cr, const Graphics& graphics, bool smoothBitmaps = false);
+    // `asMask` paints every fill and line fully opaque: a mask shows through wherever it is
+    // drawn, whatever the alpha of its fills (an alpha-0 fill masks too).
+    static void paint(cairo_t* cr, const Graphics& graphics, bool smoothBitmaps = false,
+                      bool asMask = false);
 
     // A cairo surface over a BitmapData's pixels (no copy); nullptr for an empty picture.
     static cairo_surface_t* wrap(const BitmapData& data);

@@ -13,6 +13,14 @@ constexpr std::uint8_t HEADER[] = {0xE0, 0x00, 0x00, 0x01, 0x00};
 
 // Texts are UTF-8; a damaged sequence becomes U+FFFD so nothing downstream sees broken text.
 std::string decodeUtf8(const std::uint8_t* bytes, std::size_t length) {
+    const char* chars = reinterpret_cast<const char*>(bytes);
+    bool ascii = true;
+    for (std::size_t i = 0; i < length && ascii; ++i) {
+        ascii = bytes[i] < 0x80;
+    }
+    if (ascii) {
+        return std::string(chars, length);
+    }
     std::string out;
     out.reserve(length);
     std::size_t i = 0;
@@ -71,7 +79,9 @@ std::optional<std::string> entryAt(const std::vector<std::string>& table, std::s
 
 } // namespace
 
-BinaryXMLParser::BinaryXMLParser() { resetTables(); }
+BinaryXMLParser::BinaryXMLParser() {
+    resetTables();
+}
 
 void BinaryXMLParser::resetTables() {
     for (auto* table : {&elementNameTable, &attributeNameTable, &attributeValueTable,
@@ -89,7 +99,9 @@ bool BinaryXMLParser::load(std::span<const std::uint8_t> source) {
     return readHeader();
 }
 
-void BinaryXMLParser::rewind() { readHeader(); }
+void BinaryXMLParser::rewind() {
+    readHeader();
+}
 
 bool BinaryXMLParser::readHeader() {
     position = 0;
@@ -143,7 +155,9 @@ bool BinaryXMLParser::fail(const std::string& diagnostic) {
     return false;
 }
 
-bool BinaryXMLParser::cutShort() { return fail("Binary XML data ends inside an item"); }
+bool BinaryXMLParser::cutShort() {
+    return fail("Binary XML data ends inside an item");
+}
 
 void BinaryXMLParser::clearNode() {
     textNode = false;
@@ -189,10 +203,32 @@ bool BinaryXMLParser::parseNode() {
     if (openDepth == 0) {
         return fail("Binary XML data after the end of the document");
     }
-    if (octet & 0x80) {
+    if ((octet & 0xC0) == 0x80) {
         return readCharacterChunk(octet);
     }
+    if (octet & 0x80) {
+        return refuseOtherItem(octet);
+    }
     return readElement(octet);
+}
+
+// Octets 11xxxxxx besides the terminators start comments, processing instructions, entity
+// references and type declarations, none of which the data files hold. Read as text chunks
+// they would yield an unrelated table entry and then misread the item's own octets.
+bool BinaryXMLParser::refuseOtherItem(std::uint8_t first) {
+    if (first == 0xE2) {
+        return fail("Comment - not supported");
+    }
+    if (first == 0xE1) {
+        return fail("Processing instruction - not supported");
+    }
+    if ((first & 0xFC) == 0xC8) {
+        return fail("Entity reference - not supported");
+    }
+    if ((first & 0xFC) == 0xC4) {
+        return fail("Document type declaration - not supported");
+    }
+    return fail("Item type not recognised - not supported");
 }
 
 bool BinaryXMLParser::parseElementText() {
@@ -200,7 +236,7 @@ bool BinaryXMLParser::parseElementText() {
         return false;
     }
     std::uint8_t next = data[position];
-    if (!(next & 0x80) || next == TERMINATOR || next == DOUBLE_TERMINATOR) {
+    if ((next & 0xC0) != 0x80) {
         return false;
     }
     clearNode();
@@ -417,8 +453,7 @@ bool BinaryXMLParser::readAttributeValue(std::optional<std::string>& out) {
 }
 
 bool BinaryXMLParser::readCharacterChunk(std::uint8_t first) {
-    // Only bit 1 tells a chunk: 11xxxxxx reads as 10xxxxxx.
-    std::uint8_t form = first & 0xBF;
+    std::uint8_t form = first;
     int depthOfChunk = openDepth - 1;
     std::optional<std::string> chunk;
     if (form & 0x20) {

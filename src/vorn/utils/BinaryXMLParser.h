@@ -71,6 +71,7 @@ private:
     bool readAttributeName(std::uint8_t first, std::optional<std::string>& out);
     bool readAttributeValue(std::optional<std::string>& out);
     bool readCharacterChunk(std::uint8_t first);
+    bool refuseOtherItem(std::uint8_t first);
     void resetTables();
 
     std::span<const std::uint8_t> data;

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@ using fitest::Bytes;
 using fitest::decode;
 using vorn::utils::BinaryXMLParser;
 
+// clang-format off
 const Bytes TILES = {
     0xE0, 0x00, 0x00, 0x01, 0x00,                                     // header
     0x3C, 0x03, 'd',  'a',  't',  'a',                                // <data>
@@ -26,6 +30,7 @@ const Bytes TILES = {
     0x41, 0x00, 0x40, '1', 0x01, 0x81, 0xFF,                          // <tile id="1" toughness="3"/>
     0xFF,                                                             // </data>, end
 };
+// clang-format on
 
 TEST(BinaryXMLParserExamples, TilesWithAttributesByLiteralAndIndex) {
     platform::TraceCapture capture;
@@ -34,16 +39,32 @@ TEST(BinaryXMLParserExamples, TilesWithAttributesByLiteralAndIndex) {
     EXPECT_TRUE(capture.lines().empty());
 }
 
-TEST(BinaryXMLParserExamples, CharacterChunksByLiteralAndIndex) {
-    Bytes bytes = {0xE0, 0x00, 0x00, 0x01, 0x00, 0x3C, 0x03, 'd', 'a', 't', 'a',
-                   0x3C, 0x03, 'n',  'a',  'm',  'e',  0x92, 0x09};
+Bytes namesExample() {
+    Bytes bytes = {0xE0, 0x00, 0x00, 0x01, 0x00, 0x3C, 0x03, 'd',  'a', 't',
+                   'a',  0x3C, 0x03, 'n',  'a',  'm',  'e',  0x92, 0x09};
     for (char c : std::string("Mine_Length2")) {
         bytes.push_back(static_cast<std::uint8_t>(c));
     }
     bytes.insert(bytes.end(), {0xF0, 0x01, 0xA0, 0xFF, 0xF0});
+    return bytes;
+}
+
+Bytes fixture(const std::string& name) {
+    std::ifstream in(std::filesystem::path(SALTVANE_FIXTURES_DIR) / "fi" / name, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The fixture files the tools' tests encode from text are these very octets.
+TEST(BinaryXMLParserExamples, FixtureFilesHoldTheExampleOctets) {
+    EXPECT_EQ(fixture("tiles.fi"), TILES);
+    EXPECT_EQ(fixture("names.fi"), namesExample());
+}
+
+TEST(BinaryXMLParserExamples, CharacterChunksByLiteralAndIndex) {
+    Bytes bytes = namesExample();
     platform::TraceCapture capture;
-    EXPECT_EQ(decode(bytes), (std::vector<std::string>{"data", "name", "#Mine_Length2", "name",
-                                                       "#Mine_Length2"}));
+    EXPECT_EQ(decode(bytes),
+              (std::vector<std::string>{"data", "name", "#Mine_Length2", "name", "#Mine_Length2"}));
     EXPECT_TRUE(capture.lines().empty());
 }
 

@@ -44,7 +44,14 @@ TEST(BinaryXMLParserFailures, UnsupportedElementAndChunkFormsEndThePass) {
              {{0x28, 0x00}, "Element name index is above 2080 - not supported"},
              {{0x37, 0x00}, "Element name index is above 2080 - not supported"},
              {{0xBC}, "Id length type not recognised"},
-             {{0xFE}, "Id length type not recognised"}, // read as BE
+             {{0xBF}, "Id length type not recognised"},
+             // Items the data files never hold, which text reading would misread.
+             {{0xE2, 0x82, 0x00, 'a', 'b', 'c'}, "Comment - not supported"},
+             {{0xE1, 0x00, 'p', 0x80, 'x'}, "Processing instruction - not supported"},
+             {{0xC8, 0x00, 'e'}, "Entity reference - not supported"},
+             {{0xC4}, "Document type declaration - not supported"},
+             {{0xE0}, "Item type not recognised - not supported"},
+             {{0xFE}, "Item type not recognised - not supported"},
              {{0x84, 'a'}, "Character data not encoded as UTF8 - not supported"},
              {{0x8C, 'a'}, "Character data not encoded as UTF8 - not supported"},
              {{0x83, 0x00, 0x00, 0x00, 0x00}, "Unrecognised string length identifier - 11"},
@@ -135,7 +142,8 @@ TEST(BinaryXMLParserFailures, TruncationAtEveryOffset) {
         reader.load(part);
         Nodes nodes = fitest::pass(reader);
         ASSERT_LE(nodes.size(), all.size()) << "cut at " << cut;
-        EXPECT_EQ(nodes, Nodes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nodes.size())))
+        EXPECT_EQ(nodes,
+                  Nodes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nodes.size())))
             << "cut at " << cut;
         EXPECT_TRUE(reader.failed()) << "cut at " << cut;
         EXPECT_EQ(capture.lines().size(), 1u) << "cut at " << cut;
@@ -148,14 +156,14 @@ TEST(BinaryXMLParserFailures, ElementTextIsTakenOnlyFromTheElementItself) {
     Bytes bytes = fitest::header();
     fitest::literalElement(bytes, "record");
     fitest::literalElement(bytes, "name");
-    fitest::append(bytes, {0xF0});           // <name/>: no text
+    fitest::append(bytes, {0xF0}); // <name/>: no text
     fitest::literalElement(bytes, "asset");
     fitest::literalChunk(bytes, "Rock", true);
     fitest::append(bytes, {0xF0});
     fitest::literalElement(bytes, "depth", 0x40);
     fitest::literalAttributeName(bytes, "restricted");
     fitest::literalValue(bytes, "true", false);
-    fitest::append(bytes, {0xFF});           // <depth restricted="true"/>
+    fitest::append(bytes, {0xFF});               // <depth restricted="true"/>
     fitest::literalChunk(bytes, "loose", false); // text of <record> after <depth/>
     fitest::literalElement(bytes, "type");
     fitest::literalChunk(bytes, "ab", false);
@@ -201,7 +209,8 @@ TEST(BinaryXMLParserFailures, DamagedUtf8IsReplaced) {
     fitest::literalElement(bytes, "r");
     fitest::append(bytes, {0x82, 0x03, 'a', 0xC3, 0xA9, 0xFF, 0xE2, 0x82});
     fitest::append(bytes, {0xF0, 0xF0});
-    EXPECT_EQ(fitest::decode(bytes), (Nodes{"r", "#a\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}));
+    EXPECT_EQ(fitest::decode(bytes),
+              (Nodes{"r", "#a\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}));
 }
 
 } // namespace

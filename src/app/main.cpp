@@ -1,0 +1,62 @@
+// The saltvane program: reads the command line, opens the window or the headless run, puts the
+// game on the stage and runs it.
+#include "app/GameStart.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/launch/LaunchOptions.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/display/Stage.h"
+#include "platform/random/Random.h"
+#include "platform/render/Install.h"
+#include "platform/time/FrameRate.h"
+
+#include <cstdio>
+
+namespace {
+// The game's background colour, shown wherever nothing is drawn.
+constexpr std::uint32_t BACKGROUND_COLOR = 0x4799E5;
+
+int play(platform::LaunchOptions& options) {
+    auto stage = platform::make<platform::Stage>(options.width, options.height);
+    stage->setColor(BACKGROUND_COLOR);
+    stage->setFrameRate(platform::DEFAULT_FRAME_RATE);
+    int status = 0;
+    if (options.headless) {
+        platform::HeadlessBackend backend;
+        backend.open(options);
+        stage->setStageSize(options.width, options.height);
+        platform::LaunchOptions::setCurrent(options);
+        app::startGame(*stage, options);
+        status = backend.run(*stage);
+    } else {
+        platform::SdlBackend backend;
+        if (!backend.open(options)) {
+            std::fputs("saltvane: no window could be opened (try --headless)\n", stderr);
+            return 1;
+        }
+        stage->setStageSize(options.width, options.height);
+        platform::LaunchOptions::setCurrent(options);
+        app::startGame(*stage, options);
+        status = backend.run(*stage);
+    }
+    app::stopGame(*stage);
+    stage->dispose();
+    return status;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::LaunchOptions options;
+    if (!platform::LaunchOptions::parse(argc, argv, options)) {
+        std::fputs(platform::LaunchOptions::usage().c_str(), stderr);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(platform::LaunchOptions::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.seedGiven) {
+        platform::random().seed(options.seed);
+    }
+    platform::render::install();
+    return play(options);
+}

@@ -1,0 +1,29 @@
+// A picture from assets/bitmaps. Its pixels are decoded once and shared by every instance.
+#pragma once
+
+#include "platform/assets/Symbol.h"
+
+namespace platform {
+
+class BitmapData;
+
+class BitmapSymbol : public Symbol {
+public:
+    BitmapSymbol(std::string name, std::string file, bool smoothing)
+        : Symbol(std::move(name), Kind::Bitmap), file_(std::move(file)), smoothing_(smoothing) {}
+    const std::string& file() const { return file_; }
+    bool smoothing() const { return smoothing_; }
+    // The shared pixels, decoded on first use; nullptr when the file is missing or broken.
+    std::shared_ptr<BitmapData> pixels(AssetLibrary& library) const;
+
+protected:
+    std::shared_ptr<DisplayObject> build(AssetLibrary& library) const override;
+
+private:
+    std::string file_;
+    bool smoothing_;
+    mutable std::shared_ptr<BitmapData> cache;
+    mutable bool failed = false;
+};
+
+} // namespace platform

@@ -1,0 +1,80 @@
+// The real saltvane binary, run headless as end-to-end tests run it.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+const std::string BINARY = std::string(SALTVANE_RUNTIME_DIR) + "/saltvane";
+
+int runBinary(const std::string& args, const std::filesystem::path& log) {
+    const std::string command = BINARY + " " + args + " >" + log.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Binary : ::testing::Test {
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("saltvane_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+} // namespace
+
+TEST_F(Binary, HeadlessRunWritesTheEmptyStageAsPng) {
+    const auto png = dir / "x.png";
+    ASSERT_EQ(runBinary("--headless --frames 30 --screenshot " + png.string(), dir / "log"), 0)
+        << readAll(dir / "log");
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 960);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 640);
+    const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
+    const int stride = cairo_image_surface_get_stride(image) / 4;
+    long other = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 960; ++x)
+            other += px[y * stride + x] != 0xFF4799E5u;
+    EXPECT_EQ(other, 0);
+    cairo_surface_destroy(image);
+}
+
+TEST_F(Binary, SizeAndInputOptions) {
+    const auto png = dir / "small.png";
+    const auto script = dir / "in.txt";
+    std::ofstream(script) << "1 tap 10 10\n2 nonsense\n";
+    ASSERT_EQ(runBinary("--headless --frames=3 --seed 7 --size 320x200 --density 240 --data-home " +
+                            dir.string() + " --input " + script.string() + " --screenshot " +
+                            png.string(),
+                        dir / "log"),
+              0);
+    EXPECT_NE(readAll(dir / "log").find("Input script bad line"), std::string::npos);
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 320);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 200);
+    cairo_surface_destroy(image);
+}
+
+TEST_F(Binary, BadCommandLinesExitWithUsage) {
+    for (const char* args : {"--frames", "--size 12", "--what", "--headless --frames -3"}) {
+        EXPECT_EQ(runBinary(args, dir / "log"), 2) << args;
+        EXPECT_NE(readAll(dir / "log").find("usage: saltvane"), std::string::npos) << args;
+    }
+    EXPECT_EQ(runBinary("--help", dir / "log"), 0);
+    EXPECT_EQ(runBinary("--headless --input " + (dir / "missing.txt").string(), dir / "log"), 0);
+    EXPECT_NE(readAll(dir / "log").find("Input script not readable"), std::string::npos);
+}

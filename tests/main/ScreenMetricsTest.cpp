@@ -1,0 +1,78 @@
+// Screen metrics for the screens the game is laid out for, the density text and coin counts.
+#include "Main.h"
+
+#include "platform/trace/Trace.h"
+
+#include <gtest/gtest.h>
+
+TEST(ScreenMetrics, EveryListedScreenGetsItsScalesOffsetsAndTileSize) {
+    struct Case {
+        int w, h;
+        double dpi;
+        double menuScaler;
+        int offX, offY;
+        double vPos;
+        int bitmapScaler;
+        bool highQuality;
+    };
+    const Case cases[] = {
+        {960, 640, 72, 1, 0, 0, 1, 3, true},
+        {1280, 800, 160, 1.25, 40, 0, 1, 4, true},
+        {1920, 1080, 480, 1.6875, 150, 0, 1, 6, true},
+        {2048, 1536, 264, 2048.0 / 960, 0, 85, 1.125, 6, true},
+        {800, 480, 240, 0.75, 40, 0, 1, 3, true},
+        {480, 320, 160, 0.5, 0, 0, 1, 2, false},
+        {2400, 1080, 400, 1.6875, 390, 0, 1, 5, true},
+        {960, 540, 500, 0.84375, 75, 0, 1, 4, true},
+        {699, 400, 160, 0.625, 49, 0, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        platform::TraceCapture capture;
+        Main::computeScreenMetrics(c.w, c.h, c.dpi);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_DOUBLE_EQ(Main::menuScaler, c.menuScaler);
+        EXPECT_EQ(Main::menuOffsetX, c.offX);
+        EXPECT_EQ(Main::menuOffsetY, c.offY);
+        EXPECT_NEAR(Main::vPosScaler, c.vPos, 1e-12);
+        EXPECT_EQ(Main::bitmapScaler, c.bitmapScaler);
+        EXPECT_EQ(Main::tileWidth, 31 * c.bitmapScaler);
+        EXPECT_EQ(Main::tileHeight, Main::tileWidth);
+        EXPECT_DOUBLE_EQ(Main::mcScaler, c.bitmapScaler / 4.0);
+        EXPECT_EQ(Main::isHighQuality, c.highQuality);
+        EXPECT_TRUE(capture.contains("bitmapScaler " + std::to_string(c.bitmapScaler)));
+    }
+}
+
+TEST(ScreenMetrics, DensityRuleNeedsADensityAndWideScreensKeepSixTilesDown) {
+    Main::computeScreenMetrics(960, 540, std::nullopt);
+    EXPECT_EQ(Main::bitmapScaler, 3); // no density: no step up for tiny tiles
+    Main::computeScreenMetrics(960, 540, 0.0);
+    EXPECT_EQ(Main::bitmapScaler, 3);
+    Main::computeScreenMetrics(1280, 640, std::nullopt); // exactly 2:1 is not wide
+    EXPECT_EQ(Main::bitmapScaler, 4);
+    Main::computeScreenMetrics(100, 60, std::nullopt); // tiny: never a scale of 0
+    EXPECT_GE(Main::bitmapScaler, 1);
+}
+
+TEST(ScreenMetrics, DensityIsReadFromTheCapabilityText) {
+    struct Case {
+        const char* text;
+        std::optional<double> density;
+    };
+    const Case cases[] = {
+        {"A=t&SA=t&DP=264", 264.0}, {"A=t%26DP%3D160", 160.0}, {"A=t&DP=", 0.0},
+        {"A=t&DP=72&L=en", std::nullopt}, {"A=t&SA=t", std::nullopt}, {"&DP=326.5", 326.5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Main::parseDensity(c.text), c.density) << c.text;
+    }
+}
+
+TEST(FormatCoinCount, CommasBeforeEveryGroupOfThree) {
+    const std::pair<int, const char*> cases[] = {{0, "0"},         {999, "999"},
+                                                 {1000, "1,000"},  {100000, "100,000"},
+                                                 {1234567, "1,234,567"}, {2147483647, "2,147,483,647"}};
+    for (auto [count, text] : cases) {
+        EXPECT_EQ(Main::formatCoinCount(count), text);
+    }
+}

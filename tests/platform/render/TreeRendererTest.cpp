@@ -1,0 +1,467 @@
+// What the display tree looks like once rendered: pinned render semantics on small stages.
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/filters/BlurFilter.h"
+#include "platform/filters/DropShadowFilter.h"
+#include "platform/filters/GlowFilter.h"
+#include "platform/render/BackBuffer.h"
+#include "platform/render/Install.h"
+#include "platform/render/TreeRenderer.h"
+#include "platform/trace/Trace.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using platform::render::BackBuffer;
+using platform::render::TreeRenderer;
+
+namespace {
+struct Scene : ::testing::Test {
+    Scene() : stage(make<Stage>(64, 48)) {
+        render::install();
+        stage->setColor(0x4799E5);
+    }
+    std::shared_ptr<Stage> stage;
+    TreeRenderer renderer;
+    BackBuffer buffer{1, 1};
+
+    void render() { renderer.renderStage(*stage, buffer); }
+    std::uint32_t at(int x, int y) const { return buffer.pixel(x, y); }
+
+    std::shared_ptr<Shape> square(double x, double y, double size, std::uint32_t rgb,
+                                  double alpha = 1) {
+        auto s = make<Shape>();
+        s->graphics().beginFill(rgb, alpha);
+        s->graphics().drawRect(0, 0, size, size);
+        s->graphics().endFill();
+        s->setX(x);
+        s->setY(y);
+        stage->addChild(s);
+        return s;
+    }
+};
+
+std::shared_ptr<BitmapData> checker2x2() {
+    auto data = std::make_shared<BitmapData>(2, 2, true, 0);
+    data->setPixel32(0, 0, 0xFFFF0000);
+    data->setPixel32(1, 0, 0xFF00FF00);
+    data->setPixel32(0, 1, 0xFF0000FF);
+    data->setPixel32(1, 1, 0x80FFFFFF);
+    return data;
+}
+} // namespace
+
+TEST_F(Scene, EmptyStageShowsItsColourEverywhere) {
+    render();
+    EXPECT_EQ(buffer.width(), 64);
+    EXPECT_EQ(buffer.height(), 48);
+    for (auto [x, y] : {std::pair{0, 0}, {63, 47}, {30, 20}}) {
+        EXPECT_EQ(at(x, y), 0xFF4799E5u);
+    }
+}
+
+TEST_F(Scene, LookOfPlainObjectsTable) {
+    struct Case {
+        const char* name;
+        std::function<void(Shape&)> change;
+        std::uint32_t inside;
+    };
+    const Case cases[] = {
+        {"plain", [](Shape&) {}, 0xFFFF0000},
+        {"hidden", [](Shape& s) { s.setVisible(false); }, 0xFF4799E5},
+        {"alpha 0", [](Shape& s) { s.setAlpha(0); }, 0xFF4799E5},
+        {"alpha half", [](Shape& s) { s.setAlpha(0.5); }, 0xFFA34D72},
+        {"tint to green", [](Shape& s) {
+             ColorTransform ct;
+             ct.setColor(0x00FF00);
+             s.setColorTransform(ct);
+         }, 0xFF00FF00},
+        {"red multiplier half", [](Shape& s) {
+             s.setColorTransform(ColorTransform(0.5, 1, 1, 1));
+         }, 0xFF800000},
+        {"moved away", [](Shape& s) { s.setX(40); }, 0xFF4799E5},
+        {"scaled up covers more", [](Shape& s) {
+             s.setX(0);
+             s.setScaleX(3);
+         }, 0xFFFF0000},
+    };
+    for (const Case& c : cases) {
+        stage->removeChildren();
+        auto s = square(10, 10, 10, 0xFF0000);
+        c.change(*s);
+        render();
+        const std::uint32_t got = at(15, 15);
+        for (int shift : {0, 8, 16, 24}) {
+            EXPECT_NEAR(int((got >> shift) & 0xFF), int((c.inside >> shift) & 0xFF), 2)
+                << c.name << std::hex << " got " << got;
+        }
+    }
+}
+
+TEST_F(Scene, ParentAlphaAndColourReachChildren) {
+    auto parent = make<Sprite>();
+    stage->addChild(parent);
+    auto child = make<Shape>();
+    child->graphics().beginFill(0xFFFFFF);
+    child->graphics().drawRect(0, 0, 10, 10);
+    parent->addChild(child);
+    parent->setX(5);
+    parent->setY(5);
+    parent->setColorTransform(ColorTransform(1, 0, 0, 1));
+    render();
+    EXPECT_EQ(at(8, 8), 0xFFFF0000u);
+    parent->setVisible(false);
+    render();
+    EXPECT_EQ(at(8, 8), 0xFF4799E5u);
+}
+
+TEST_F(Scene, WholeNumberScaledBitmapsUseTheNearestPixel) {
+    auto bitmap = make<Bitmap>(checker2x2(), PixelSnapping::Auto, true);
+    bitmap->setScaleX(3);
+    bitmap->setScaleY(3);
+    bitmap->setX(4);
+    bitmap->setY(2);
+    stage->addChild(bitmap);
+    for (int round = 0; round < 2; ++round) { // built once, then from the cache
+        render();
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                const std::uint32_t expect = x < 3 ? (y < 3 ? 0xFFFF0000 : 0xFF0000FF)
+                                                   : (y < 3 ? 0xFF00FF00 : 0xFFA3CCF2);
+                const std::uint32_t got = at(4 + x, 2 + y);
+                EXPECT_NEAR(int(got & 0xFF), int(expect & 0xFF), 1) << x << "," << y;
+                EXPECT_NEAR(int((got >> 8) & 0xFF), int((expect >> 8) & 0xFF), 1) << x << "," << y;
+                EXPECT_NEAR(int((got >> 16) & 0xFF), int((expect >> 16) & 0xFF), 1)
+                    << x << "," << y;
+            }
+        }
+        EXPECT_EQ(at(3, 2), 0xFF4799E5u);
+        EXPECT_EQ(at(10, 2), 0xFF4799E5u);
+    }
+    EXPECT_EQ(renderer.stats().scaledBuilt, 1);
+    EXPECT_EQ(renderer.stats().scaledReused, 1);
+
+    // Mirrored: the columns swap.
+    bitmap->setScaleX(-3);
+    bitmap->setX(10);
+    render();
+    EXPECT_EQ(at(4, 2), 0xFF00FF00u);
+    EXPECT_EQ(at(8, 2), 0xFFFF0000u);
+}
+
+TEST_F(Scene, AlphaOffsetMakesATransparentBitmapVisibleWhenDrawn) {
+    auto clear = std::make_shared<BitmapData>(4, 4, true, 0x00000000);
+    Bitmap source(clear);
+    BitmapData target(8, 8, true, 0);
+    struct Case {
+        const char* name;
+        ColorTransform ct;
+        std::uint32_t expect;
+    };
+    const Case cases[] = {
+        {"no transform", ColorTransform(), 0x00000000},
+        {"alpha offset", ColorTransform(1, 1, 1, 1, 0, 0, 0, 255), 0xFF000000},
+        {"alpha and red offset", ColorTransform(1, 1, 1, 1, 255, 0, 0, 255), 0xFFFF0000},
+        {"half alpha offset", ColorTransform(1, 1, 1, 1, 0, 0, 255, 128), 0x800000FF},
+    };
+    for (const Case& c : cases) {
+        target.fillRect(target.rect(), 0);
+        target.draw(source, nullptr, &c.ct);
+        EXPECT_EQ(target.getPixel32(1, 1), c.expect) << c.name;
+        EXPECT_EQ(target.getPixel32(3, 3), c.expect) << c.name;
+        EXPECT_EQ(target.getPixel32(5, 5), 0u) << c.name << ": outside the source nothing";
+    }
+}
+
+TEST_F(Scene, DrawUsesTheSourcesOwnSpaceAndTheMatrix) {
+    auto s = make<Shape>();
+    s->graphics().beginFill(0x00FF00);
+    s->graphics().drawRect(0, 0, 2, 2);
+    s->setX(100);      // ignored by draw
+    s->setAlpha(0.1);  // ignored by draw
+    s->setVisible(false);
+    BitmapData target(10, 10, true, 0);
+    Matrix m;
+    m.scale(2, 2);
+    m.translate(3, 3);
+    target.draw(*s, &m);
+    EXPECT_EQ(target.getPixel32(4, 4), 0xFF00FF00u);
+    EXPECT_EQ(target.getPixel32(6, 6), 0xFF00FF00u);
+    EXPECT_EQ(target.getPixel32(7, 7), 0u);
+    EXPECT_EQ(target.getPixel32(2, 2), 0u);
+
+    BitmapData opaque(4, 4, false, 0xFF123456);
+    opaque.draw(*s, nullptr, nullptr);
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(opaque.getPixel32(3, 3), 0xFF123456u);
+}
+
+TEST_F(Scene, GlowCoversItsExtentAndNoMore) {
+    BitmapData target(60, 60, true, 0);
+    auto s = make<Shape>();
+    s->graphics().beginFill(0x0000FF);
+    s->graphics().drawRect(20, 20, 20, 20);
+    auto glow = std::make_shared<GlowFilter>(0xFF0000, 1, 8, 8, 2, 2);
+    s->setFilters({glow});
+    const Rectangle extent = glow->extent(Rectangle(20, 20, 20, 20));
+    EXPECT_EQ(extent, Rectangle(12, 12, 36, 36)) << "two passes of radius 4";
+    target.draw(*s);
+    EXPECT_EQ(target.getPixel32(30, 30), 0xFF0000FFu) << "the object stays on top";
+    // Pixels appear in the extent: red just outside the object, fading outwards.
+    const std::uint32_t near = target.getPixel32(19, 30);
+    EXPECT_GT(near >> 24, 0x60u);
+    EXPECT_EQ(near & 0xFFFF, 0u);
+    EXPECT_GT(target.getPixel32(int(extent.x), 30) >> 24, 0u);
+    EXPECT_GT(target.getPixel32(int(extent.right()) - 1, 30) >> 24, 0u);
+    EXPECT_GT(target.getPixel32(30, int(extent.y)) >> 24, 0u);
+    // Nothing beyond it.
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            if (!extent.contains(x, y)) {
+                ASSERT_EQ(target.getPixel32(x, y), 0u) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(Scene, FiltersOnStageAreCachedUntilTheSubtreeChanges) {
+    auto holder = make<Sprite>();
+    auto inner = make<Shape>();
+    inner->graphics().beginFill(0xFFFFFF);
+    inner->graphics().drawRect(0, 0, 10, 10);
+    holder->addChild(inner);
+    holder->setFilters({std::make_shared<GlowFilter>(0x000000, 1, 4, 4, 4, 1)});
+    holder->setX(20);
+    holder->setY(20);
+    stage->addChild(holder);
+    render();
+    EXPECT_EQ(at(25, 25), 0xFFFFFFFFu);
+    EXPECT_EQ(at(19, 25), 0xFF000000u) << "strength 4 glow right at the edge is solid";
+    const long built = renderer.stats().snapshotsBuilt;
+    holder->setX(22); // moving keeps the snapshot
+    render();
+    EXPECT_EQ(renderer.stats().snapshotsBuilt, built);
+    EXPECT_EQ(at(27, 25), 0xFFFFFFFFu);
+    inner->setColorTransform(ColorTransform(1, 0, 0, 1)); // a child's change rebuilds it
+    render();
+    EXPECT_EQ(renderer.stats().snapshotsBuilt, built + 1);
+    EXPECT_EQ(at(27, 25), 0xFFFF0000u);
+}
+
+TEST_F(Scene, DropShadowAndBlurOnStage) {
+    auto s = square(10, 10, 10, 0xFFFFFF);
+    s->setFilters({std::make_shared<DropShadowFilter>(6, 0, 0x000000, 1, 0, 0, 1, 1)});
+    render();
+    EXPECT_EQ(at(15, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(at(23, 15), 0xFF000000u) << "shadow 6 px to the right";
+    EXPECT_EQ(at(15, 8), 0xFF4799E5u);
+    s->setFilters({std::make_shared<BlurFilter>(8, 8, 1)});
+    render();
+    const std::uint32_t edge = at(10, 15);
+    EXPECT_NE(edge, 0xFFFFFFFFu) << "the edge is softened";
+    EXPECT_NE(edge, 0xFF4799E5u);
+}
+
+TEST_F(Scene, VectorSnapshotsAreReusedUntilTheDrawingChanges) {
+    auto s = square(5, 5, 10, 0x00FF00);
+    render();
+    render();
+    EXPECT_EQ(renderer.stats().snapshotsBuilt, 1);
+    EXPECT_EQ(renderer.stats().snapshotsReused, 1);
+    s->graphics().clear();
+    s->graphics().beginFill(0xFF00FF);
+    s->graphics().drawCircle(0, 0, 5);
+    s->setX(15);
+    s->setY(15);
+    render();
+    EXPECT_EQ(renderer.stats().snapshotsBuilt, 2);
+    EXPECT_EQ(at(15, 15), 0xFFFF00FFu);
+    // A shape turned every frame stops being cached but still draws.
+    for (int i = 0; i < 6; ++i) {
+        s->setRotation(i * 10.0);
+        render();
+    }
+    EXPECT_LE(renderer.stats().snapshotsBuilt, 2 + 4);
+    EXPECT_EQ(at(15, 15), 0xFFFF00FFu);
+}
+
+TEST_F(Scene, GradientAndBitmapFills) {
+    auto s = make<Shape>();
+    Matrix box;
+    box.createGradientBox(40, 10, 0, 0, 0);
+    s->graphics().beginGradientFill(GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1},
+                                    {0, 255}, &box);
+    s->graphics().drawRect(0, 0, 40, 10);
+    s->graphics().beginBitmapFill(checker2x2(), nullptr, true, false);
+    s->graphics().drawRect(0, 20, 8, 8);
+    stage->addChild(s);
+    render();
+    const std::uint32_t left = at(1, 5), right = at(38, 5);
+    EXPECT_GT((left >> 16) & 0xFF, 200u);
+    EXPECT_LT(left & 0xFF, 40u);
+    EXPECT_GT(right & 0xFF, 200u);
+    EXPECT_LT((right >> 16) & 0xFF, 40u);
+    EXPECT_EQ(at(0, 20), 0xFFFF0000u);
+    EXPECT_EQ(at(1, 20), 0xFF00FF00u);
+    EXPECT_EQ(at(2, 20), 0xFFFF0000u) << "repeated";
+    EXPECT_EQ(at(2, 21), 0xFF0000FFu);
+}
+
+TEST_F(Scene, LinesCurvesAndRoundShapes) {
+    auto s = make<Shape>();
+    s->graphics().lineStyle(2, 0x000000);
+    s->graphics().moveTo(0, 30);
+    s->graphics().lineTo(60, 30);
+    s->graphics().lineStyle();
+    s->graphics().beginFill(0xFFFF00);
+    s->graphics().drawCircle(10, 10, 8);
+    s->graphics().drawEllipse(30, 2, 20, 10);
+    s->graphics().drawRoundRect(30, 36, 20, 10, 6);
+    s->graphics().endFill();
+    s->graphics().lineStyle(1, 0xFF0000);
+    s->graphics().moveTo(0, 44);
+    s->graphics().curveTo(10, 34, 20, 44);
+    stage->addChild(s);
+    render();
+    EXPECT_EQ(at(30, 30), 0xFF000000u);
+    EXPECT_EQ(at(10, 10), 0xFFFFFF00u);
+    EXPECT_EQ(at(10, 1), 0xFF4799E5u) << "outside the circle";
+    EXPECT_EQ(at(40, 7), 0xFFFFFF00u);
+    EXPECT_EQ(at(40, 41), 0xFFFFFF00u);
+    EXPECT_GT(at(30, 36) & 0xFF, 0xB0u) << "the rounded corner is cut: mostly background";
+    EXPECT_GT((at(10, 39) >> 16) & 0xFF, 0xA0u) << "the curve's top";
+}
+
+TEST_F(Scene, MaskShowsOnlyWhatItCovers) {
+    auto content = square(0, 0, 40, 0xFF0000);
+    auto mask = square(10, 10, 10, 0x000000, 0.2);
+    content->setMask(mask);
+    render();
+    EXPECT_EQ(at(15, 15), 0xFFFF0000u) << "inside the mask: the content, the mask's own look unseen";
+    EXPECT_EQ(at(5, 5), 0xFF4799E5u);
+    EXPECT_EQ(at(30, 30), 0xFF4799E5u);
+}
+
+TEST_F(Scene, TextFieldsShowTheirTextInTheirColour) {
+    auto field = make<TextField>();
+    field->setDefaultTextFormat(TextFormat("_sans", 20, 0xFFFFFF, true));
+    field->setText("MW");
+    field->setFieldSize(60, 30);
+    field->setBackground(true);
+    field->setBackgroundColor(0x000000);
+    stage->addChild(field);
+    render();
+    int white = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            white += at(x, y) == 0xFFFFFFFFu;
+    EXPECT_GT(white, 30);
+    EXPECT_EQ(at(1, 1), 0xFF000000u) << "the gutter is background";
+    EXPECT_EQ(at(62, 10), 0xFF4799E5u) << "nothing outside the box";
+    field->setTextColor(0xFF0000);
+    render();
+    int red = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            red += at(x, y) == 0xFFFF0000u;
+    EXPECT_EQ(red, white);
+}
+
+TEST(TextMetrics, WrappedTextWidthAndLineCount) {
+    render::install();
+    TextField field;
+    field.setDefaultTextFormat(TextFormat("_sans", 16, 0x000000));
+    field.setText("depth");
+    field.setAutoSize(TextFieldAutoSize::Left);
+    const double word = field.textWidth();
+    EXPECT_GT(word, 20);
+    EXPECT_NEAR(field.width(), word + 4, 1) << "autosize keeps the 2-pixel gutters";
+
+    struct Case {
+        const char* text;
+        double width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"depth depth depth", 1000, 1},
+        {"depth depth depth", 0, 3}, // width set below from the word
+        {"depth\ndepth", 1000, 2},
+        {"", 1000, 1},
+    };
+    for (const Case& c : cases) {
+        TextField wrapped;
+        wrapped.setDefaultTextFormat(TextFormat("_sans", 16, 0x000000));
+        wrapped.setWordWrap(true);
+        wrapped.setMultiline(true);
+        wrapped.setFieldSize(c.width > 0 ? c.width : word * 1.5 + 4, 200);
+        wrapped.setText(c.text);
+        EXPECT_EQ(wrapped.numLines(), c.lines) << c.text;
+        if (c.lines == 3) {
+            EXPECT_NEAR(wrapped.textWidth(), word, 0.01);
+            EXPECT_NEAR(wrapped.textHeight(), 3 * wrapped.getLineMetrics(0).height, 0.5);
+        }
+    }
+}
+
+TEST_F(Scene, StageColourUnderBackdropsOfEveryCoverage) {
+    struct Case {
+        const char* name;
+        double width;
+        double alpha;
+        std::uint32_t left, right;
+    };
+    const Case cases[] = {
+        {"full opaque backdrop", 64, 1, 0xFF202020, 0xFF202020},
+        {"half-wide backdrop", 32, 1, 0xFF202020, 0xFF4799E5},
+        {"faded full backdrop", 64, 0.5, 0xFF345D83, 0xFF345D83},
+    };
+    for (const Case& c : cases) {
+        stage->removeChildren();
+        auto back = make<Shape>();
+        back->graphics().beginFill(0x202020);
+        back->graphics().drawRect(0, 0, c.width, 48);
+        back->setAlpha(c.alpha);
+        stage->addChild(back);
+        render();
+        render(); // the second frame comes from the snapshot
+        for (auto [x, expect] : {std::pair{5, c.left}, {60, c.right}}) {
+            const std::uint32_t got = at(x, 20);
+            for (int shift : {0, 8, 16}) {
+                EXPECT_NEAR(int((got >> shift) & 0xFF), int((expect >> shift) & 0xFF), 2)
+                    << c.name << " x=" << x << std::hex << " got " << got;
+            }
+        }
+    }
+}
+
+TEST_F(Scene, TurnedBitmapsLandWhereTheTransformPutsThem) {
+    // A quarter turn clockwise of the 2 x 2 picture at 3x: red (top left) goes top right.
+    auto bitmap = make<Bitmap>(checker2x2());
+    auto holder = make<Sprite>();
+    holder->addChild(bitmap);
+    holder->setScaleX(3);
+    holder->setScaleY(3);
+    holder->setRotation(90);
+    holder->setX(20);
+    holder->setY(10);
+    stage->addChild(holder);
+    for (int frame = 0; frame < 5; ++frame) { // cached, then drawn directly while turning
+        // A scale that moves by a hair every frame after the second defeats the cache.
+        holder->setScaleX(frame < 2 ? 3 : 3 + frame * 1e-9);
+        render();
+        EXPECT_EQ(at(18, 11), 0xFFFF0000u) << frame;
+        EXPECT_EQ(at(18, 14), 0xFF00FF00u) << frame;
+        EXPECT_EQ(at(15, 11), 0xFF0000FFu) << frame;
+        EXPECT_EQ(at(21, 11), 0xFF4799E5u) << frame;
+        EXPECT_EQ(at(18, 17), 0xFF4799E5u) << frame;
+    }
+    // Faded while turned.
+    holder->setAlpha(0.5);
+    render();
+    const std::uint32_t faded = at(18, 11);
+    EXPECT_NEAR(int((faded >> 16) & 0xFF), (0xFF + 0x47) / 2, 2);
+}
