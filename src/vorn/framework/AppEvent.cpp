@@ -11,6 +11,8 @@ std::shared_ptr<platform::Event> AppEvent::clone() const {
     return std::make_shared<AppEvent>(type());
 }
 
-std::string AppEvent::toString() const { return formatFields("AppEvent", ""); }
+std::string AppEvent::toString() const {
+    return formatFields("AppEvent", "");
+}
 
 } // namespace vorn::framework

@@ -24,10 +24,12 @@ Application::Application(std::unique_ptr<SaveSettings> store) : settings(std::mo
 
     setMute(settings->mute());
 
-    addEventListener(Event::ADDED_TO_STAGE, [this](Event&) { onAddedToStage(); }, ownScope);
+    addEventListener(
+        Event::ADDED_TO_STAGE, [this](Event&) { onAddedToStage(); }, ownScope);
     // Registered now, before any screen exists, so that this counter runs ahead of every
     // screen's own frame handlers within a tick.
-    addEventListener(Event::ENTER_FRAME, [this](Event&) { onEnterFrame(); }, ownScope);
+    addEventListener(
+        Event::ENTER_FRAME, [this](Event&) { onEnterFrame(); }, ownScope);
 }
 
 Application::~Application() = default;
@@ -47,7 +49,8 @@ void Application::onAddedToStage() {
     stage->setAlign("TL");
     stage->setQuality("high");
     stage->setShowDefaultContextMenu(false);
-    stage->addEventListener(Event::RESIZE, [this](Event&) { resize(); }, ownScope);
+    stage->addEventListener(
+        Event::RESIZE, [this](Event&) { resize(); }, ownScope);
     if (settings->firstRun()) {
         onFirstRun();
     }
@@ -80,7 +83,8 @@ void Application::setMute(bool value) {
 
 void Application::relay(Screen& screen) {
     for (const std::string& type : ScreenEvent::relayedTypes()) {
-        screen.addEventListener(type, [this](Event& event) { onRelayedEvent(event); }, relayScope);
+        screen.addEventListener(
+            type, [this](Event& event) { onRelayedEvent(event); }, relayScope);
     }
 }
 

@@ -38,7 +38,9 @@ Screen::Screen(const std::string& designName) : design(designName) {
 
 Screen::~Screen() = default;
 
-void Screen::transitionOut(bool isNesting) { (void)isNesting; }
+void Screen::transitionOut(bool isNesting) {
+    (void)isNesting;
+}
 
 void Screen::dispose() {
     if (isDisposed()) {

@@ -15,8 +15,8 @@ const std::string ScreenEvent::SCREEN_TRIGGER_WINDOW = "Screen trigger window";
 const std::string ScreenEvent::CLIP_CLASS_NAME = "screenEvent";
 
 const std::array<std::string, 6>& ScreenEvent::relayedTypes() {
-    static const std::array<std::string, 6> types = {BUTTON_CLICKED, BUTTON_OVER,   SCREEN_IN,
-                                                     SCREEN_OUT,     SCREEN_REVEAL, SCREEN_TRIGGER_WINDOW};
+    static const std::array<std::string, 6> types = {
+        BUTTON_CLICKED, BUTTON_OVER, SCREEN_IN, SCREEN_OUT, SCREEN_REVEAL, SCREEN_TRIGGER_WINDOW};
     return types;
 }
 

@@ -17,8 +17,9 @@ std::shared_ptr<platform::Event> AudioEvent::clone() const {
 }
 
 std::string AudioEvent::toString() const {
-    return "[AudioEvent type=\"" + type() + "\" id=\"" + id + "\" bubbles=" +
-           (bubbles() ? "true" : "false") + " cancelable=" + (cancelable() ? "true" : "false") +
+    return "[AudioEvent type=\"" + type() + "\" id=\"" + id +
+           "\" bubbles=" + (bubbles() ? "true" : "false") +
+           " cancelable=" + (cancelable() ? "true" : "false") +
            " eventPhase=" + std::to_string(static_cast<int>(eventPhase())) + "]";
 }
 

@@ -33,13 +33,15 @@ AudioManager::AudioManager(RandomSource randomSource) : random(std::move(randomS
     if (!random) {
         random = [] { return platform::random().cosmeticUniform(); };
     }
-    fadeTimer.addEventListener(platform::TimerEvent::TIMER, [this](platform::Event&) { onFadeTick(); },
-                               scope);
+    fadeTimer.addEventListener(
+        platform::TimerEvent::TIMER, [this](platform::Event&) { onFadeTick(); }, scope);
     fadeTimer.start();
     platform::ClipEventRegistry::setSoundHandler([this](const std::string& id) { play(id); });
 }
 
-AudioManager::~AudioManager() { dispose(); }
+AudioManager::~AudioManager() {
+    dispose();
+}
 
 void AudioManager::dispose() {
     if (disposed) {
@@ -86,7 +88,9 @@ std::shared_ptr<AudioEntry> AudioManager::entry(const std::string& id) const {
     return nullptr;
 }
 
-void AudioManager::createGroup(const std::string& groupId) { groupTable[groupId].clear(); }
+void AudioManager::createGroup(const std::string& groupId) {
+    groupTable[groupId].clear();
+}
 
 void AudioManager::addItemToGroup(const std::string& groupId, const std::string& soundId) {
     auto it = groupTable.find(groupId);
@@ -95,7 +99,9 @@ void AudioManager::addItemToGroup(const std::string& groupId, const std::string&
     }
 }
 
-void AudioManager::removeGroup(const std::string& groupId) { groupTable.erase(groupId); }
+void AudioManager::removeGroup(const std::string& groupId) {
+    groupTable.erase(groupId);
+}
 
 // --- playing --------------------------------------------------------------------------------
 
@@ -157,8 +163,8 @@ std::shared_ptr<AudioChannel> AudioManager::start(const std::string& id, int loo
     auto channel = std::make_shared<AudioChannel>(soundChannel, audioEntry);
     std::weak_ptr<AudioChannel> weak = channel;
     channel->completionListener = soundChannel->addEventListener(
-        platform::SoundChannel::SOUND_COMPLETE, [this, weak](platform::Event&) { onComplete(weak); },
-        scope);
+        platform::SoundChannel::SOUND_COMPLETE,
+        [this, weak](platform::Event&) { onComplete(weak); }, scope);
     active.push_back(channel);
     return channel;
 }

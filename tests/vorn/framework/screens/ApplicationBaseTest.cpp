@@ -35,7 +35,8 @@ TEST_F(ScreenWorld, OnStageTheBaseSetsUpTheDisplayThenCallsTheHooksOnce) {
     EXPECT_EQ(app->hooks.size(), 2u);
     stage->setStageSize(1280, 800);
     stage->setStageSize(1920, 1080);
-    EXPECT_EQ(app->hooks, (std::vector<std::string>{"onFirstRun", "entryPoint", "resize", "resize"}));
+    EXPECT_EQ(app->hooks,
+              (std::vector<std::string>{"onFirstRun", "entryPoint", "resize", "resize"}));
 }
 
 TEST_F(ScreenWorld, AKnownStoreSkipsTheFirstRunHookAndTheDefaultsWriteTheirLines) {
@@ -141,7 +142,8 @@ TEST(ScreenEvents, FieldsCopiesAndTextForms) {
     AppEvent success(AppEvent::GAME_SUCCESS);
     EXPECT_EQ(success.type(), "Game success");
     EXPECT_NE(std::dynamic_pointer_cast<AppEvent>(success.clone()), nullptr);
-    EXPECT_EQ(success.toString(), "[AppEvent type=\"Game success\" bubbles=false cancelable=false]");
+    EXPECT_EQ(success.toString(),
+              "[AppEvent type=\"Game success\" bubbles=false cancelable=false]");
 
     AudioEvent sound(AudioEvent::PLAY, "boost crash");
     auto soundCopy = std::dynamic_pointer_cast<AudioEvent>(sound.clone());
@@ -161,8 +163,11 @@ TEST_F(ScreenWorld, FrameScriptsBuildScreenAndAudioEventsFromTheirFields) {
     };
     const Case cases[] = {
         {"screenEvent", {"Screen out", "Pause screen exit"}, "Screen out|Pause screen exit|"},
-        {"screenEvent", {"Screen out", "Sell collection popup", "Cancel"}, "Screen out|Sell collection popup|Cancel"},
-        {"screenEvent", {"Button clicked", "Show unlock hint", "text", "facebook", "page"},
+        {"screenEvent",
+         {"Screen out", "Sell collection popup", "Cancel"},
+         "Screen out|Sell collection popup|Cancel"},
+        {"screenEvent",
+         {"Button clicked", "Show unlock hint", "text", "facebook", "page"},
          "Button clicked|Show unlock hint|text:facebook:page"},
         {"screenEvent", {"Screen in"}, "Screen in||"},
         {"screenEvent", {}, ""},
@@ -196,8 +201,57 @@ TEST_F(ScreenWorld, ADesignClipsScreenEventReachesTheHubThroughItsScreen) {
     EXPECT_EQ(heard.back(), "3 Screen in Gamma");
     // Only screen events are raised again on the screen; the clip's other events stay there.
     int onScreen = 0;
-    current()->addEventListener("Anim done", [&](platform::Event&) { ++onScreen; },
-                                platform::ListenerOwner::strong());
+    current()->addEventListener(
+        "Anim done", [&](platform::Event&) { ++onScreen; }, platform::ListenerOwner::strong());
     current()->screenAsset->dispatchEvent("Anim done");
     EXPECT_EQ(onScreen, 0);
+}
+
+TEST(ScreenRegistryTable, NamesFactoriesAndWhatAnUnknownOrEmptyClassGives) {
+    vorn::framework::ScreenRegistry registry;
+    std::vector<bool> nestings;
+    registry.registerScreen("menu.Alpha", [&](bool nesting) {
+        nestings.push_back(nesting);
+        return std::make_shared<TestScreen>("Alpha", nesting);
+    });
+    registry.registerPopUp("menu.AlertPopUp", [] { return std::make_shared<TestPopUp>("Alert"); });
+    registry.registerScreen("menu.Hollow", [](bool) { return std::shared_ptr<Screen>(); });
+    EXPECT_TRUE(registry.hasScreen("menu.Alpha"));
+    EXPECT_FALSE(registry.hasPopUp("menu.Alpha"));
+    EXPECT_TRUE(registry.hasPopUp("menu.AlertPopUp"));
+    EXPECT_EQ(registry.screenNames(), (std::vector<std::string>{"menu.Alpha", "menu.Hollow"}));
+    EXPECT_EQ(registry.popUpNames(), (std::vector<std::string>{"menu.AlertPopUp"}));
+
+    loadDesigns();
+    auto back = registry.createScreen("menu.Alpha", false);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(nestings, (std::vector<bool>{false}));
+    EXPECT_NE(registry.createPopUp("menu.AlertPopUp"), nullptr);
+
+    platform::TraceCapture traces;
+    EXPECT_EQ(registry.createScreen("menu.Nowhere", true), nullptr);
+    EXPECT_EQ(registry.createPopUp("menu.Alpha"), nullptr);
+    EXPECT_EQ(registry.createScreen("menu.Hollow", true), nullptr);
+    EXPECT_EQ(traces.lines(), (std::vector<std::string>{"Screen class not registered: menu.Nowhere",
+                                                        "Screen class not registered: menu.Alpha",
+                                                        "Screen class made nothing: menu.Hollow"}));
+    // A name moves between the lists when it is registered again as the other kind.
+    registry.registerPopUp("menu.Alpha", [] { return std::make_shared<TestPopUp>("Alpha pop"); });
+    EXPECT_FALSE(registry.hasScreen("menu.Alpha"));
+    EXPECT_TRUE(registry.hasPopUp("menu.Alpha"));
+    registry.unregister("menu.Alpha");
+    EXPECT_FALSE(registry.hasPopUp("menu.Alpha"));
+}
+
+TEST_F(ScreenWorld, AScreenClassThatMakesNothingLeavesNoCurrentScreen) {
+    startOnAlpha();
+    app->screenRegistry().registerScreen("menu.Hollow", [](bool) { return nullptr; });
+    platform::TraceCapture traces;
+    app->gotoScreen("menu.Hollow");
+    EXPECT_TRUE(traces.contains("Screen class made nothing: menu.Hollow"));
+    EXPECT_EQ(app->screen(), nullptr);
+    EXPECT_TRUE(heard.empty()) << "no Screen init for a screen that does not exist";
+    // The next move goes at once, as after unloadMenu.
+    app->transitionToScreen("menu.Beta", true, 8);
+    EXPECT_NE(app->screen(), nullptr);
 }

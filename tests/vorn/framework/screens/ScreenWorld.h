@@ -49,8 +49,10 @@ inline void loadDesigns() {
     for (const char* phrase : {"Alpha", "Beta", "Gamma"}) {
         json += std::string("\"Test") + phrase + R"(_design": {"kind": "clip", "frames": 20,
             "labels": {"out": 5},
-            "scripts": {"3": ["stop", "screenEvent:Screen in:)" + phrase + R"("],
-                        "15": ["stop", "screenEvent:Screen out:)" + phrase + R"("]}},)";
+            "scripts": {"3": ["stop", "screenEvent:Screen in:)" +
+                phrase + R"("],
+                        "15": ["stop", "screenEvent:Screen out:)" +
+                phrase + R"("]}},)";
     }
     json += R"("TestPopup_design": {"kind": "clip", "frames": 8, "labels": {"close": 4},
             "scripts": {"1": ["stop"], "6": ["stop", "screenEvent:Screen out:Alert popup:Ok"]}},
@@ -172,11 +174,14 @@ struct ScreenWorld : ::testing::Test {
         auto& registry = app->screenRegistry();
         for (const char* phrase : {"Alpha", "Beta", "Gamma"}) {
             std::string p = phrase;
-            registry.registerScreen("menu." + p,
-                                    [p](bool nesting) { return std::make_shared<TestScreen>(p, nesting); });
+            registry.registerScreen("menu." + p, [p](bool nesting) {
+                return std::make_shared<TestScreen>(p, nesting);
+            });
         }
-        registry.registerPopUp("menu.AlertPopUp", [] { return std::make_shared<TestPopUp>("Alert"); });
-        registry.registerPopUp("menu.OtherPopUp", [] { return std::make_shared<TestPopUp>("Other"); });
+        registry.registerPopUp("menu.AlertPopUp",
+                               [] { return std::make_shared<TestPopUp>("Alert"); });
+        registry.registerPopUp("menu.OtherPopUp",
+                               [] { return std::make_shared<TestPopUp>("Other"); });
         registry.registerPopUp("menu.CaretPopUp", [] {
             return std::make_shared<TestPopUp>("Caret", "TestCaretPopup_design");
         });

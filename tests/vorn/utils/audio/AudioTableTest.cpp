@@ -2,7 +2,11 @@
 // effects mute, completion, the frame-script sound hook, and every way a play gives nothing.
 #include "AudioWorld.h"
 
+#include "platform/assets/AssetLibrary.h"
 #include "platform/clips/ClipEventRegistry.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "vorn/utils/AudioEvent.h"
 
 using namespace audiotest;
 using Ids = std::vector<std::string>;
@@ -43,8 +47,8 @@ TEST_F(AudioWorld, GroupPicksComeFromTheInjectedRandomSource) {
         double draw;
         const char* picked;
     };
-    for (Case c : {Case{0.0, "pop 1"}, Case{0.4999, "pop 1"}, Case{0.5, "pop 2"}, Case{0.9999, "pop 2"},
-                   Case{1.0, "pop 2"}}) {
+    for (Case c : {Case{0.0, "pop 1"}, Case{0.4999, "pop 1"}, Case{0.5, "pop 2"},
+                   Case{0.9999, "pop 2"}, Case{1.0, "pop 2"}}) {
         draws = {c.draw};
         audio->triggerGroup("poke", 0.25);
         ASSERT_FALSE(audio->activeChannels().empty());
@@ -198,4 +202,32 @@ TEST_F(AudioWorld, FrameScriptSoundsPlayThroughTheManagerUntilItIsDisposed) {
     EXPECT_EQ(audio->play("short"), nullptr);
     // The fade timer has stopped with it.
     EXPECT_EQ(platform::Timer::runningCount(), 0);
+}
+
+TEST_F(AudioWorld, AClipAsksForASoundWithAnAudioEventOnItsParent) {
+    vorn::utils::AudioEvent::registerClipClass();
+    platform::AssetLibrary library;
+    ASSERT_TRUE(library.loadText(R"({"symbols": {"BoostClip": {"kind": "clip", "frames": 2,
+        "scripts": {"2": ["stop", "^audioEvent:play:long", "^audioEvent:trigger group:poke"]}}}})",
+                                 "audio-event.json"));
+    auto stage = platform::make<platform::Stage>(960, 640);
+    auto holder = platform::make<platform::Sprite>();
+    stage->addChild(holder);
+    holder->addChild(library.create("BoostClip"));
+    // As the hub listens on a cut-scene: "play" plays the id; nobody listens for groups.
+    std::vector<std::string> heard;
+    holder->addEventListener(
+        vorn::utils::AudioEvent::PLAY,
+        [&](platform::Event& e) {
+            auto* a = dynamic_cast<vorn::utils::AudioEvent*>(&e);
+            ASSERT_NE(a, nullptr);
+            heard.push_back(a->id);
+            audio->play(a->id);
+        },
+        platform::ListenerOwner::strong());
+    stage->tick();
+    stage->tick();
+    EXPECT_EQ(heard, (Ids{"long"}));
+    EXPECT_EQ(activeIds(), (Ids{"long"}));
+    stage->dispose();
 }

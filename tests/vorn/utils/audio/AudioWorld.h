@@ -45,7 +45,8 @@ inline std::vector<float> tone(std::size_t frames, std::size_t from = 0,
 }
 
 // Encoding is the slow part: each source is encoded once per run.
-inline const std::vector<std::uint8_t>& mp3Of(const std::string& key, const std::vector<float>& source) {
+inline const std::vector<std::uint8_t>& mp3Of(const std::string& key,
+                                              const std::vector<float>& source) {
     static std::map<std::string, std::vector<std::uint8_t>> cache;
     auto it = cache.find(key);
     if (it == cache.end()) {
@@ -108,12 +109,14 @@ struct AudioWorld : ::testing::Test {
 
     void writeFile(const std::string& rel, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(dir.path() / rel, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     void writeEffect(const std::string& asset, std::size_t frames) {
         writeFile("assets/sounds/" + asset + ".wav", audiogen::WavWriter::encode(tone(frames), 2));
     }
-    void writeMusic(const std::string& file, const std::string& key, const std::vector<float>& source) {
+    void writeMusic(const std::string& file, const std::string& key,
+                    const std::vector<float>& source) {
         const auto& bytes = mp3Of(key, source);
         ASSERT_FALSE(bytes.empty()) << key;
         writeFile(file, bytes);

@@ -21,7 +21,8 @@ TEST_F(AudioWorld, CrossFadeTickCountsFollowTheRateAndTheThreshold) {
         {0.08, 0.5, 7, 13, 13},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("rate " + std::to_string(c.rate) + " threshold " + std::to_string(c.threshold));
+        SCOPED_TRACE("rate " + std::to_string(c.rate) + " threshold " +
+                     std::to_string(c.threshold));
         auto old = audio->playMusic("music a");
         ASSERT_NE(old, nullptr);
         audio->musicFadeTo("music b", c.threshold, c.rate);

@@ -9,7 +9,8 @@ namespace {
 // Where a lossy codec's tail after a tone ends: the first frame from which the decoded sound
 // stays exactly silent. Measured, since it depends on the codec's frame grid.
 std::size_t codecTailEnd(std::size_t toneFrames) {
-    auto sound = platform::Sound::fromMp3(mp3Of("tail probe", tone(toneFrames + 3000, 0, toneFrames)));
+    auto sound =
+        platform::Sound::fromMp3(mp3Of("tail probe", tone(toneFrames + 3000, 0, toneFrames)));
     std::vector<float> all;
     std::size_t n = sound->extract(all, sound->frameCount());
     std::size_t end = 0;
