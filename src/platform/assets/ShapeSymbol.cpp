@@ -21,8 +21,15 @@ void ShapeSymbol::draw(Graphics& g) const {
             g.beginFill(c.colours[0], c.alphas[0]);
             break;
         case Op::LinearGradient: {
+            // The ramp spans the box along the angle (0: left to right, 90: top to bottom),
+            // whatever the box's proportions.
+            const double angle = n[0] * M_PI / 180.0;
+            const double w = n[3], h = n[4];
+            const double along = std::abs(w * std::cos(angle)) + std::abs(h * std::sin(angle));
+            const double across = std::abs(w * std::sin(angle)) + std::abs(h * std::cos(angle));
+            constexpr double SQUARE = 1638.4; // the gradient's own square, in its units
             Matrix m;
-            m.createGradientBox(n[3], n[4], n[0] * M_PI / 180.0, n[1], n[2]);
+            m.createBox(along / SQUARE, across / SQUARE, angle, n[1] + w / 2, n[2] + h / 2);
             g.beginGradientFill(GradientType::Linear, c.colours, c.alphas, c.ratios, &m);
             break;
         }
