@@ -57,18 +57,18 @@ function(saltvane_test name)
     if(NOT ARG_SOURCES)
         file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     endif()
-    add_executable(${name} ${ARG_SOURCES})
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_compile_options(${name} PRIVATE ${SALTVANE_WARNINGS})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE
         SALTVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         SALTVANE_RUNTIME_DIR="${SALTVANE_RUNTIME_DIR}"
         SALTVANE_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SALTVANE_DATA_DIR=${SALTVANE_RUNTIME_DIR}")
+    # The environment (headless drivers, install folder) is set by tests/support/TestMain.cpp.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # saltvane_bench(NAME SOURCES files... DEPS libs...)

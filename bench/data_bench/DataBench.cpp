@@ -120,7 +120,8 @@ Bytes syntheticFile(int records) {
         xml += "<actor id=\"" + id + "\"><name>Actor_" + id + "</name><asset>Asset" +
                std::to_string(i % 40) + "</asset><behaviour>Chest</behaviour><min>" +
                std::to_string(i % 90) + "</min><max>120</max><properties><strength>" +
-               std::to_string(i % 7) + "</strength><damageClass>d6</damageClass></properties>"
+               std::to_string(i % 7) +
+               "</strength><damageClass>d6</damageClass></properties>"
                "</actor>";
     }
     xml += "</data>";
@@ -128,7 +129,8 @@ Bytes syntheticFile(int records) {
     fastinfoset::XmlNode root;
     fastinfoset::FastInfosetEncoder encoder;
     Bytes bytes;
-    if (!reader.parse(xml, "synthetic.xml", root) || !encoder.encode(root, "synthetic.xml", bytes)) {
+    if (!reader.parse(xml, "synthetic.xml", root) ||
+        !encoder.encode(root, "synthetic.xml", bytes)) {
         bytes.clear();
     }
     return bytes;

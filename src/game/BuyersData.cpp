@@ -1,18 +1,17 @@
 // The bidder names of the collection market.
 #include "game/BuyersData.h"
 
-#include <random>
-
 #include "game/DataFileReader.h"
+#include "platform/random/Random.h"
 #include "platform/trace/Trace.h"
 
 namespace game {
 
 namespace {
 
+// Gameplay draws come from the game's one seeded source, so a seeded run repeats itself.
 double defaultRandom() {
-    static std::mt19937 engine{std::random_device{}()};
-    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+    return platform::random().uniform();
 }
 
 // floor(r * n), kept inside the list even if a source returns exactly 1.

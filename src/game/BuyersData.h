@@ -18,7 +18,7 @@ public:
 
     // Categories by their "type"; each holds "roots" (the patterns) and its word lists.
     std::map<std::string, Category> categories;
-    // Uniform numbers in [0, 1); the hub points it at the game's seeded source.
+    // Uniform numbers in [0, 1): the game's gameplay stream unless a test replaces it.
     std::function<double()> random;
 
     // A new bidder name: a random pattern of a random category with every "\list" placeholder

@@ -1,16 +1,17 @@
 // Which ids of a content table may appear at a tile row.
 #include "game/DepthBandManager.h"
 
+#include "platform/random/Random.h"
+
 #include <algorithm>
-#include <random>
 
 namespace game {
 
 namespace {
 
+// Gameplay draws come from the game's one seeded source, so a seeded run repeats itself.
 double defaultRandom() {
-    static std::mt19937 engine{std::random_device{}()};
-    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+    return platform::random().uniform();
 }
 
 void splitAt(std::vector<std::shared_ptr<DepthBand>>& bands, std::int32_t row) {

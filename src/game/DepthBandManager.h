@@ -29,7 +29,7 @@ public:
     std::int32_t max() const { return _max; }
     const std::vector<std::shared_ptr<DepthBand>>& bands() const { return bandList; }
 
-    // Uniform numbers in [0, 1); replaceable for reproducible dives and tests.
+    // Uniform numbers in [0, 1): the game's gameplay stream unless a test replaces it.
     std::function<double()> random;
 
 protected:

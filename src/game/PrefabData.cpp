@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Main.h"
 #include "game/ActorData.h"
 #include "game/DataFileReader.h"
 #include "game/DataValue.h"
@@ -38,10 +39,24 @@ std::int32_t truncated(double value) {
 } // namespace
 
 PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actorTable,
+                       const ActorData& creatureTable, const ActorData& lootTable)
+    : actors(&actorTable), creatures(&creatureTable), loot(&lootTable),
+      bitmapScaler(Main::bitmapScaler < 1 ? 1 : Main::bitmapScaler),
+      tileWidth(Main::tileWidth < 1 ? ART_TILE_SIZE * bitmapScaler : Main::tileWidth),
+      tileHeight(Main::tileHeight < 1 ? ART_TILE_SIZE * bitmapScaler : Main::tileHeight) {
+    read(prefabData);
+}
+
+PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actorTable,
                        const ActorData& creatureTable, const ActorData& lootTable,
                        std::int32_t scaler)
     : actors(&actorTable), creatures(&creatureTable), loot(&lootTable),
-      bitmapScaler(scaler < 1 ? 1 : scaler), tileSize(ART_TILE_SIZE * (scaler < 1 ? 1 : scaler)) {
+      bitmapScaler(scaler < 1 ? 1 : scaler), tileWidth(ART_TILE_SIZE * bitmapScaler),
+      tileHeight(ART_TILE_SIZE * bitmapScaler) {
+    read(prefabData);
+}
+
+void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
     DataFileReader reader(prefabData, "prefab data");
     while (reader.next()) {
         if (!reader.isElement())
@@ -109,8 +124,8 @@ void PrefabData::placeItem(DataFileReader& reader, const std::string& element) {
     const double boundT = number(reader, "boundT");
     const double boundR = number(reader, "boundR");
     const double boundB = number(reader, "boundB");
-    const std::int32_t c0 = truncated(boundL * bitmapScaler / tileSize);
-    const std::int32_t r0 = truncated(boundT * bitmapScaler / tileSize);
+    const std::int32_t c0 = truncated(boundL * bitmapScaler / tileWidth);
+    const std::int32_t r0 = truncated(boundT * bitmapScaler / tileHeight);
     if (r0 < 0 || c0 < 0 || r0 >= static_cast<std::int32_t>(grid.cells.size()) ||
         c0 >= static_cast<std::int32_t>(grid.cells[r0].size())) {
         platform::trace("Prefab item outside its grid, skipped:", *entryName);
@@ -132,11 +147,11 @@ void PrefabData::placeItem(DataFileReader& reader, const std::string& element) {
         flipV && *flipV == "true", 1.0);
 
     for (std::int32_t r = r0; r < static_cast<std::int32_t>(grid.cells.size()); ++r) {
-        if (r > r0 && r * tileSize > boundB * bitmapScaler)
+        if (r > r0 && r * tileHeight > boundB * bitmapScaler)
             break;
         auto& row = grid.cells[r];
         for (std::int32_t c = c0; c < static_cast<std::int32_t>(row.size()); ++c) {
-            if (c > c0 && c * tileSize > boundR * bitmapScaler)
+            if (c > c0 && c * tileWidth > boundR * bitmapScaler)
                 break;
             row[c].addActor(def);
         }

@@ -23,10 +23,14 @@ public:
     // Art pixels per tile side: placements are authored at this size.
     static constexpr std::int32_t ART_TILE_SIZE = 31;
 
-    // Reads the whole file. Positions are scaled by `bitmapScaler` (the start-up passes
-    // Main::bitmapScaler; a tile is 31 x bitmapScaler pixels). The tables must outlive this.
+    // Reads the whole file. Positions are scaled by Main::bitmapScaler and bounds become cells
+    // by Main::tileWidth and Main::tileHeight, so the screen metrics must be set first. The
+    // tables must outlive this.
     PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actors,
-               const ActorData& creatures, const ActorData& loot, std::int32_t bitmapScaler = 1);
+               const ActorData& creatures, const ActorData& loot);
+    // The same with an explicit art scale (a tile is then 31 x bitmapScaler pixels square).
+    PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actors,
+               const ActorData& creatures, const ActorData& loot, std::int32_t bitmapScaler);
 
     // Prefab id n is at index n - 1.
     std::vector<PrefabGrid> grids;
@@ -41,11 +45,13 @@ public:
     std::string getMessageId(std::int32_t prefabId) const;
 
 private:
+    void read(const std::vector<std::uint8_t>& prefabData);
     void placeItem(DataFileReader& reader, const std::string& element);
 
     DepthBandManagerBinary _bandList;
     std::int32_t bitmapScaler;
-    std::int32_t tileSize;
+    std::int32_t tileWidth;
+    std::int32_t tileHeight;
 };
 
 } // namespace game

@@ -21,7 +21,7 @@ public:
     std::vector<std::shared_ptr<DataRecord>> lookUpTips{nullptr};
     std::vector<std::shared_ptr<DataRecord>> lookUpSummaries{nullptr};
     std::int32_t tipCount = 0;
-    // Uniform numbers in [0, 1); the hub points it at the game's seeded source.
+    // Uniform numbers in [0, 1): the game's gameplay stream unless a test replaces it.
     std::function<double()> random;
 
     const DataRecord* getTipById(std::int32_t id) const;

@@ -32,7 +32,9 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-std::string text(std::int32_t value) { return std::to_string(value); }
+std::string text(std::int32_t value) {
+    return std::to_string(value);
+}
 
 // A saved list of names: texts only, each once.
 std::vector<std::string> uniqueTexts(const std::optional<std::vector<std::string>>& list) {
@@ -122,7 +124,8 @@ void InventoryManager::loadCollections() {
     collectionsStarted.clear();
     if (tables.collections) {
         for (const std::string& item : items) {
-            if (const game::CollectionRecord* record = tables.collections->getParamsByItemName(item)) {
+            if (const game::CollectionRecord* record =
+                    tables.collections->getParamsByItemName(item)) {
                 markCollectionStarted(record->text("iconName"));
             }
         }
@@ -181,10 +184,9 @@ void InventoryManager::loadMarket() {
     each(KEY_COLLECTION_BID_VALUES, [&](const std::string& name, const nlohmann::json& value) {
         bidValues[name] = recordCount(value, KEY_COLLECTION_BID_VALUES);
     });
-    each(KEY_COLLECTION_SELL_TIMESTAMPS,
-         [&](const std::string& name, const nlohmann::json& value) {
-             sellTimestamps[name] = platform::dateFromJson(value);
-         });
+    each(KEY_COLLECTION_SELL_TIMESTAMPS, [&](const std::string& name, const nlohmann::json& value) {
+        sellTimestamps[name] = platform::dateFromJson(value);
+    });
     each(KEY_COLLECTION_BID_DURATIONS, [&](const std::string& name, const nlohmann::json& value) {
         bidDurations[name] = recordCount(value, KEY_COLLECTION_BID_DURATIONS);
     });
@@ -411,12 +413,18 @@ std::optional<std::string> InventoryManager::rankName() const {
 
 const std::string& InventoryManager::consumableKey(Consumable consumable) {
     switch (consumable) {
-    case KEY: return KEY_KEYS_TOTAL;
-    case AIR_BOOST: return KEY_AIR_BOOST_TOTAL;
-    case ATTACK_BUFF: return KEY_ATT_BUFF_TOTAL;
-    case DEFENCE_BUFF: return KEY_DEF_BUFF_TOTAL;
-    case SUPER_BOOST: return KEY_SUPER_BOOSTS_TOTAL;
-    default: return KEY_TURBO_BOOSTS_TOTAL;
+    case KEY:
+        return KEY_KEYS_TOTAL;
+    case AIR_BOOST:
+        return KEY_AIR_BOOST_TOTAL;
+    case ATTACK_BUFF:
+        return KEY_ATT_BUFF_TOTAL;
+    case DEFENCE_BUFF:
+        return KEY_DEF_BUFF_TOTAL;
+    case SUPER_BOOST:
+        return KEY_SUPER_BOOSTS_TOTAL;
+    default:
+        return KEY_TURBO_BOOSTS_TOTAL;
     }
 }
 
@@ -439,27 +447,51 @@ bool InventoryManager::useConsumable(Consumable consumable) {
     return true;
 }
 
-void InventoryManager::addKey() { addConsumable(KEY); }
-void InventoryManager::addAirBoost() { addConsumable(AIR_BOOST); }
-void InventoryManager::addAttackBuff() { addConsumable(ATTACK_BUFF); }
-void InventoryManager::addDefenceBuff() { addConsumable(DEFENCE_BUFF); }
-void InventoryManager::addSuperBoost() { addConsumable(SUPER_BOOST); }
-void InventoryManager::addTurboBoost() { addConsumable(TURBO_BOOST); }
-bool InventoryManager::useKey() { return useConsumable(KEY); }
-bool InventoryManager::useAirBoost() { return useConsumable(AIR_BOOST); }
-bool InventoryManager::useAttackBuff() { return useConsumable(ATTACK_BUFF); }
-bool InventoryManager::useDefenceBuff() { return useConsumable(DEFENCE_BUFF); }
-bool InventoryManager::useSuperBoost() { return useConsumable(SUPER_BOOST); }
-bool InventoryManager::useTurboBoost() { return useConsumable(TURBO_BOOST); }
+void InventoryManager::addKey() {
+    addConsumable(KEY);
+}
+void InventoryManager::addAirBoost() {
+    addConsumable(AIR_BOOST);
+}
+void InventoryManager::addAttackBuff() {
+    addConsumable(ATTACK_BUFF);
+}
+void InventoryManager::addDefenceBuff() {
+    addConsumable(DEFENCE_BUFF);
+}
+void InventoryManager::addSuperBoost() {
+    addConsumable(SUPER_BOOST);
+}
+void InventoryManager::addTurboBoost() {
+    addConsumable(TURBO_BOOST);
+}
+bool InventoryManager::useKey() {
+    return useConsumable(KEY);
+}
+bool InventoryManager::useAirBoost() {
+    return useConsumable(AIR_BOOST);
+}
+bool InventoryManager::useAttackBuff() {
+    return useConsumable(ATTACK_BUFF);
+}
+bool InventoryManager::useDefenceBuff() {
+    return useConsumable(DEFENCE_BUFF);
+}
+bool InventoryManager::useSuperBoost() {
+    return useConsumable(SUPER_BOOST);
+}
+bool InventoryManager::useTurboBoost() {
+    return useConsumable(TURBO_BOOST);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Supplies
 
 std::optional<InventoryManager::SupplyType> InventoryManager::supplyType(const std::string& type) {
     static const std::pair<const std::string*, Consumable> singles[] = {
-        {&SUPPLY_TYPE_AIR_BOOST, AIR_BOOST},     {&SUPPLY_TYPE_ATTACK_BUFF, ATTACK_BUFF},
+        {&SUPPLY_TYPE_AIR_BOOST, AIR_BOOST},       {&SUPPLY_TYPE_ATTACK_BUFF, ATTACK_BUFF},
         {&SUPPLY_TYPE_DEFENCE_BUFF, DEFENCE_BUFF}, {&SUPPLY_TYPE_KEY, KEY},
-        {&SUPPLY_TYPE_SUPER_BOOST, SUPER_BOOST}, {&SUPPLY_TYPE_TURBO_BOOST, TURBO_BOOST}};
+        {&SUPPLY_TYPE_SUPER_BOOST, SUPER_BOOST},   {&SUPPLY_TYPE_TURBO_BOOST, TURBO_BOOST}};
     for (const auto& [name, consumable] : singles) {
         if (type == *name) {
             return SupplyType{consumable, SupplyForm::SINGLE};
@@ -494,11 +526,15 @@ bool InventoryManager::isRoomForSupply(const std::string& type) const {
     if (!supply) {
         return false;
     }
-    std::int32_t count = consumables[supply->consumable];
+    // Counts may sit at the 32-bit limit (loot adds without a cap): compare in 64 bits.
+    std::int64_t count = consumables[supply->consumable];
     switch (supply->form) {
-    case SupplyForm::SINGLE: return count < MAX_SUPPLY_COUNT;
-    case SupplyForm::VALUE_PACK: return count + VALUE_PACK_COUNT <= MAX_SUPPLY_COUNT;
-    default: return count * 2 < MAX_SUPPLY_COUNT; // below 4.5: 4 has room, 5 has none
+    case SupplyForm::SINGLE:
+        return count < MAX_SUPPLY_COUNT;
+    case SupplyForm::VALUE_PACK:
+        return count + VALUE_PACK_COUNT <= MAX_SUPPLY_COUNT;
+    default:
+        return count * 2 < MAX_SUPPLY_COUNT; // below 4.5: 4 has room, 5 has none
     }
 }
 
@@ -600,18 +636,42 @@ bool InventoryManager::launchEmergency(int kind) {
     return held;
 }
 
-bool InventoryManager::buyEmergencyAir() { return buyEmergency(0); }
-bool InventoryManager::buyEmergencyAttBuff() { return buyEmergency(1); }
-bool InventoryManager::buyEmergencyDefBuff() { return buyEmergency(2); }
-void InventoryManager::addEmergencyAir() { addEmergency(0); }
-void InventoryManager::addEmergencyAttBuff() { addEmergency(1); }
-void InventoryManager::addEmergencyDefBuff() { addEmergency(2); }
-void InventoryManager::removeEmergencyAir() { removeEmergency(0); }
-void InventoryManager::removeEmergencyAttBuff() { removeEmergency(1); }
-void InventoryManager::removeEmergencyDefBuff() { removeEmergency(2); }
-bool InventoryManager::launchEmergencyAirSupply() { return launchEmergency(0); }
-bool InventoryManager::launchEmergencyAttBuff() { return launchEmergency(1); }
-bool InventoryManager::launchEmergencyDefBuff() { return launchEmergency(2); }
+bool InventoryManager::buyEmergencyAir() {
+    return buyEmergency(0);
+}
+bool InventoryManager::buyEmergencyAttBuff() {
+    return buyEmergency(1);
+}
+bool InventoryManager::buyEmergencyDefBuff() {
+    return buyEmergency(2);
+}
+void InventoryManager::addEmergencyAir() {
+    addEmergency(0);
+}
+void InventoryManager::addEmergencyAttBuff() {
+    addEmergency(1);
+}
+void InventoryManager::addEmergencyDefBuff() {
+    addEmergency(2);
+}
+void InventoryManager::removeEmergencyAir() {
+    removeEmergency(0);
+}
+void InventoryManager::removeEmergencyAttBuff() {
+    removeEmergency(1);
+}
+void InventoryManager::removeEmergencyDefBuff() {
+    removeEmergency(2);
+}
+bool InventoryManager::launchEmergencyAirSupply() {
+    return launchEmergency(0);
+}
+bool InventoryManager::launchEmergencyAttBuff() {
+    return launchEmergency(1);
+}
+bool InventoryManager::launchEmergencyDefBuff() {
+    return launchEmergency(2);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Suits and ships
@@ -795,9 +855,13 @@ bool InventoryManager::unlockGear(bool ship, const std::string& name) {
     return true;
 }
 
-bool InventoryManager::unlockSuit(const std::string& suitName) { return unlockGear(false, suitName); }
+bool InventoryManager::unlockSuit(const std::string& suitName) {
+    return unlockGear(false, suitName);
+}
 
-bool InventoryManager::unlockShip(const std::string& shipName) { return unlockGear(true, shipName); }
+bool InventoryManager::unlockShip(const std::string& shipName) {
+    return unlockGear(true, shipName);
+}
 
 void InventoryManager::unlockAllShips() {
     if (!tables.ships) {
@@ -836,9 +900,15 @@ std::int32_t InventoryManager::suitBonus(const std::string& field) const {
     return record ? record->integer(field) : 0;
 }
 
-std::int32_t InventoryManager::activeAttPerkBonus() const { return suitBonus("att"); }
-std::int32_t InventoryManager::activeDefPerkBonus() const { return suitBonus("def"); }
-std::int32_t InventoryManager::activeAirPerkBonus() const { return suitBonus("air"); }
+std::int32_t InventoryManager::activeAttPerkBonus() const {
+    return suitBonus("att");
+}
+std::int32_t InventoryManager::activeDefPerkBonus() const {
+    return suitBonus("def");
+}
+std::int32_t InventoryManager::activeAirPerkBonus() const {
+    return suitBonus("air");
+}
 
 void InventoryManager::checkForEverythingPurchased() {
     for (std::int32_t level : levels) {
@@ -971,7 +1041,9 @@ InventoryManager::collectionRecord(const std::string& collectionName) const {
                               : nullptr;
 }
 
-void InventoryManager::storeItems() { saveState.storeArray(KEY_COLLECTED_ITEMS, textList(items)); }
+void InventoryManager::storeItems() {
+    saveState.storeArray(KEY_COLLECTED_ITEMS, textList(items));
+}
 
 void InventoryManager::storeRatings() {
     nlohmann::json list = nlohmann::json::array();

@@ -299,7 +299,15 @@ public:
     void clearBidDuration(const std::string& collectionName);
 
 private:
-    enum Consumable { KEY, AIR_BOOST, ATTACK_BUFF, DEFENCE_BUFF, SUPER_BOOST, TURBO_BOOST, CONSUMABLES };
+    enum Consumable {
+        KEY,
+        AIR_BOOST,
+        ATTACK_BUFF,
+        DEFENCE_BUFF,
+        SUPER_BOOST,
+        TURBO_BOOST,
+        CONSUMABLES
+    };
     enum class SupplyForm { SINGLE, VALUE_PACK, FILL };
     struct SupplyType {
         Consumable consumable;

@@ -10,7 +10,6 @@
 #include "utils/SavedValue.h"
 #include "vorn/framework/SaveSettings.h"
 
-
 namespace utils {
 
 SaveProxy::SaveProxy(vorn::framework::SaveSettings& store) : settings(store) {}
@@ -40,9 +39,13 @@ void SaveProxy::storeObject(const std::string& name, nlohmann::json record) {
     settings.storeObject(name, std::move(record));
 }
 
-void SaveProxy::forceUpdate() { settings.forceUpdate(); }
+void SaveProxy::forceUpdate() {
+    settings.forceUpdate();
+}
 
-void SaveProxy::clear() { settings.clearCustomSettings(); }
+void SaveProxy::clear() {
+    settings.clearCustomSettings();
+}
 
 bool SaveProxy::hasValue(const std::string& key) const {
     std::optional<nlohmann::json> entry = settings.rawEntry(key);

@@ -33,8 +33,7 @@ public:
     // --- Forwarded to the store ---
     // The scalar text; none when missing, null, or of another kind (a trace line says so).
     std::optional<std::string> getValue(const std::string& key) const;
-    void setValue(const std::string& key, std::optional<std::string> value,
-                  bool allowCache = true);
+    void setValue(const std::string& key, std::optional<std::string> value, bool allowCache = true);
     std::optional<nlohmann::json> retrieveArray(const std::string& name) const;
     void storeArray(const std::string& name, nlohmann::json list);
     std::optional<nlohmann::json> retrieveObject(const std::string& name) const;

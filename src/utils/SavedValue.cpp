@@ -50,14 +50,16 @@ std::optional<double> SavedValue::parseNumber(const std::string& raw) {
         ++pos;
     }
     // Hexadecimal whole numbers after 0x.
-    if (text.size() > pos + 1 && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+    if (text.size() > pos + 1 && text[pos] == '0' &&
+        (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
         if (!allDigits(text, pos + 2, text.size(), true)) {
             return std::nullopt;
         }
         double value = 0;
         for (size_t i = pos + 2; i < text.size(); ++i) {
             char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-            value = value * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : c - 'a' + 10);
+            value =
+                value * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : c - 'a' + 10);
         }
         return negative ? -value : value;
     }
@@ -144,8 +146,8 @@ std::vector<std::string> SavedValue::split(const std::string& text) {
     size_t start = 0;
     while (true) {
         size_t comma = text.find(',', start);
-        out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos
-                                                                    : comma - start));
+        out.push_back(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) {
             break;
         }

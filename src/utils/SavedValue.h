@@ -33,7 +33,9 @@ public:
     static std::int32_t add(std::int32_t a, std::int64_t b) {
         // b is first brought within reach so that the 64-bit sum itself cannot overflow.
         const std::int64_t reach = std::int64_t{1} << 40;
-        return saturate(static_cast<std::int64_t>(a) + (b > reach ? reach : b < -reach ? -reach : b));
+        return saturate(static_cast<std::int64_t>(a) + (b > reach    ? reach
+                                                        : b < -reach ? -reach
+                                                                     : b));
     }
 };
 

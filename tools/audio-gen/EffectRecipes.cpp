@@ -47,6 +47,8 @@ void fm(Buffer& out, double start, double dur, double freq, double ratio, double
     ensure(out, start + dur);
     std::size_t n = at(dur);
     double pc = 0, pm = 0;
+    // High notes get a smaller index so that their sidebands stay under the Nyquist limit.
+    index *= std::min(1.0, 1500.0 / freq);
     for (std::size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / RATE;
         pm += freq * ratio / RATE;

@@ -247,12 +247,12 @@ void renderNote(Mix& m, const Note& n, double offset, const Style& s) {
     case Voice::Drone: renderPad(m, n, start, s.drone, s.padCutoff * 0.5); break;
     case Voice::Pluck: renderPluck(m, n, start, n.vel > 0 ? 1.0 : 0.0); break;
     case Voice::Piano: renderFm(m, n, start, 0.8, 1.0, 1.6, 0.25, 0.9, 0.35); break;
-    case Voice::Bell: renderFm(m, n, start, 0.6, 3.5, 1.8, 0.12, 0.7, 0.6); break;
+    case Voice::Bell: renderFm(m, n, start, 0.6, 3.5, 1.2 * std::min(1.0, 1000.0 / shapes::midiToHz(n.pitch)), 0.1, 0.7, 0.6); break;
     case Voice::Bass: renderBass(m, n, start, s.bass); break;
     case Voice::Lead: renderLead(m, n, start, 0.5); break;
     case Voice::Kick: case Voice::Snare: case Voice::Hat: renderDrum(m, n, start, s.drums); break;
     case Voice::Bubble: renderBubble(m, n, start, s.bubbles); break;
-    case Voice::Gull: renderGull(m, n, start, 0.35); break;
+    case Voice::Gull: renderGull(m, n, start, 0.45); break;
     case Voice::Surf: break;
     }
 }
@@ -544,25 +544,25 @@ std::map<std::string, Style> styles() {
     d1.pad = 0.25; d1.arp = 0.4; d1.bass = 0.45; d1.melody = 0.4; d1.drums = 0.4; d1.bubbles = 0.3;
     d1.arpVoice = Voice::Bell; d1.melodyVoice = Voice::Pluck; d1.arpStep = 2;
     d1.kick = "x.......x......."; d1.snare = "....o.......x..."; d1.hat = "..o...o...o...o.";
-    d1.padCutoff = 2800; d1.brightness = 9000; d1.reverb = 0.35; d1.seed = 41;
+    d1.padCutoff = 3000; d1.brightness = 12000; d1.reverb = 0.35; d1.seed = 41;
     all["dive1"] = d1;
 
     Style d2;
     d2.bpm = 96; d2.bars = 16; d2.root = 57; d2.scale = {0, 2, 4, 5, 7, 9, 10};
     d2.chords = {{0, 4, 7}, {-2, 2, 5}, {-7, -3, 0}, {0, 4, 7, 10}};
     d2.pad = 0.3; d2.arp = 0.4; d2.bass = 0.45; d2.melody = 0.35; d2.drums = 0.35; d2.bubbles = 0.3;
-    d2.arpVoice = Voice::Piano; d2.melodyVoice = Voice::Bell; d2.arpStep = 2; d2.melodyDensity = 1;
+    d2.arpVoice = Voice::Pluck; d2.melodyVoice = Voice::Bell; d2.arpStep = 2; d2.melodyDensity = 1;
     d2.kick = "x.......x.....o."; d2.snare = "........x......."; d2.hat = "o.o.o.o.o.o.o.o.";
-    d2.padCutoff = 2400; d2.brightness = 7500; d2.reverb = 0.4; d2.seed = 53;
+    d2.padCutoff = 2400; d2.brightness = 8000; d2.reverb = 0.4; d2.seed = 53;
     all["dive2"] = d2;
 
     Style d3;
     d3.bpm = 88; d3.bars = 12; d3.root = 64; d3.scale = dorian;
     d3.chords = {{0, 3, 7, 10}, {5, 9, 12}, {-4, 0, 3, 7}, {-2, 2, 5}};
     d3.pad = 0.35; d3.arp = 0.35; d3.bass = 0.45; d3.melody = 0.3; d3.drums = 0.3; d3.bubbles = 0.25;
-    d3.arpVoice = Voice::Pluck; d3.melodyVoice = Voice::Lead; d3.arpStep = 4; d3.melodyDensity = 0;
+    d3.arpVoice = Voice::Piano; d3.melodyVoice = Voice::Lead; d3.arpStep = 4; d3.melodyDensity = 0;
     d3.kick = "x.........x....."; d3.snare = "........o......."; d3.hat = "....o.......o...";
-    d3.padCutoff = 1400; d3.brightness = 3600; d3.reverb = 0.45; d3.seed = 67;
+    d3.padCutoff = 1300; d3.brightness = 2800; d3.reverb = 0.45; d3.seed = 67;
     all["dive3"] = d3;
 
     Style d4;
@@ -571,7 +571,7 @@ std::map<std::string, Style> styles() {
     d4.pad = 0.45; d4.arp = 0.3; d4.bass = 0.4; d4.drone = 0.3; d4.drums = 0.22; d4.bubbles = 0.2;
     d4.arpVoice = Voice::Bell; d4.arpStep = 8;
     d4.kick = "x..............."; d4.snare = "................"; d4.hat = "........o.......";
-    d4.padCutoff = 1000; d4.brightness = 2200; d4.reverb = 0.55; d4.seed = 79;
+    d4.padCutoff = 900; d4.brightness = 1900; d4.reverb = 0.55; d4.seed = 79;
     all["dive4"] = d4;
 
     Style d5;
@@ -620,7 +620,7 @@ std::vector<float> MusicRecipes::make(const std::string& recipe) {
     if (s.ocean) {
         renderOcean(mix, loopFrames, 2, s.seed);
         Rng rng(s.seed + 9);
-        double t = 2.0;
+        double t = 1.0;
         std::uint64_t serial = 1;
         while (t < loopSeconds - 1.0) {
             int calls = 1 + rng.below(3);
@@ -632,7 +632,7 @@ std::vector<float> MusicRecipes::make(const std::string& recipe) {
                 renderNote(mix, n, 0, s);
                 renderNote(mix, n, loopSeconds, s);
             }
-            t += rng.range(5.0, 11.0);
+            t += rng.range(3.5, 8.0);
         }
     } else {
         auto notes = arrange(s, loopSeconds);

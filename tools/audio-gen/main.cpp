@@ -72,13 +72,14 @@ bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     return !ec;
 }
 
-// Soft knee above 0.8 so that a rare music peak rounds off instead of clipping in the encoder.
+// Soft knee above 0.6 so that a rare music peak (a wave breaking under a gull) rounds off
+// below 0.88, leaving room for the encoder's overshoot.
 float softLimit(float x) {
     float a = std::fabs(x);
-    if (a <= 0.8f) {
+    if (a <= 0.6f) {
         return x;
     }
-    float y = 0.8f + 0.19f * std::tanh((a - 0.8f) / 0.19f);
+    float y = 0.6f + 0.28f * std::tanh((a - 0.6f) / 0.28f);
     return x < 0 ? -y : y;
 }
 

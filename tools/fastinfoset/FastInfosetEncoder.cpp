@@ -44,7 +44,9 @@ bool FastInfosetEncoder::fail(const XmlNode& node, const std::string& reason) {
     return false;
 }
 
-void FastInfosetEncoder::terminate() { ++pendingTerminators; }
+void FastInfosetEncoder::terminate() {
+    ++pendingTerminators;
+}
 
 void FastInfosetEncoder::flushTerminators() {
     for (; pendingTerminators >= 2; pendingTerminators -= 2) {
@@ -148,8 +150,8 @@ bool FastInfosetEncoder::writeAttribute(const XmlNode& element, const std::strin
     }
 
     if (value.empty()) {
-        return fail(element, "attribute " + attributeName +
-                                 " is empty; an empty value is not supported");
+        return fail(element,
+                    "attribute " + attributeName + " is empty; an empty value is not supported");
     }
     if (value.size() > MAX_VALUE_OCTETS) {
         return fail(element, "value of attribute " + attributeName + " is longer than " +

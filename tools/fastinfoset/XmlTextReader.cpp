@@ -17,7 +17,9 @@ bool isNameChar(unsigned char c) {
     return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 void appendUtf8(std::uint32_t code, std::string& out) {
     if (code < 0x80) {
@@ -46,9 +48,10 @@ std::size_t firstBadUtf8(std::string_view text) {
             ++i;
             continue;
         }
-        std::size_t extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                            : (lead & 0xF8) == 0xF0                     ? 3
-                                                                        : 0;
+        std::size_t extra = (lead & 0xE0) == 0xC0   ? 1
+                            : (lead & 0xF0) == 0xE0 ? 2
+                            : (lead & 0xF8) == 0xF0 ? 3
+                                                    : 0;
         if (extra == 0 || i + extra >= text.size()) {
             return i;
         }

@@ -34,11 +34,20 @@ std::string XmlTextWriter::escapeText(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -48,14 +57,29 @@ std::string XmlTextWriter::escapeAttribute(const std::string& value) {
     std::string out;
     for (char c : value) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\t': out += "&#9;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -75,10 +99,9 @@ void XmlTextWriter::writeElement(const XmlNode& element, int depth, std::string&
     }
     bool hasElements = std::any_of(element.children.begin(), element.children.end(),
                                    [](const XmlNode& child) { return !child.isText; });
-    bool hasText = std::any_of(element.children.begin(), element.children.end(),
-                               [](const XmlNode& child) {
-                                   return child.isText && !isLayout(child.text);
-                               });
+    bool hasText =
+        std::any_of(element.children.begin(), element.children.end(),
+                    [](const XmlNode& child) { return child.isText && !isLayout(child.text); });
     if (element.children.empty()) {
         out += "/>\n";
         return;

@@ -17,8 +17,9 @@ SoundMixer::SoundMixer() : core(std::make_shared<MixerCore>()) {}
 SoundMixer::~SoundMixer() { stopAll(); }
 
 SoundMixer& SoundMixer::shared() {
-    static SoundMixer mixer;
-    return mixer;
+    // Never destroyed: the audio callback may still pull from it while statics are torn down.
+    static SoundMixer* mixer = new SoundMixer();
+    return *mixer;
 }
 
 std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound>& sound,
@@ -64,6 +65,9 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound
 }
 
 void SoundMixer::render(float* out, std::size_t frames) {
+    if (out == nullptr || frames == 0) {
+        return;
+    }
     std::lock_guard<std::mutex> lock(core->mutex);
     core->renderLocked(out, frames);
 }

@@ -17,8 +17,9 @@ struct ColorTransform;
 // One laid-out line. Lines come from the line breaks ("\n", "\r") and, with wordWrap, from
 // wrapping at the field's width less the two gutters.
 struct LineMetrics {
-    // Where the line's first character starts, from the field's left edge, gutter included:
-    // 2 for left-aligned text (plus margins and indent), more for centred or right text.
+    // Where the line's first character starts, measured from inside the 2-px gutter: 0 for
+    // left-aligned text (plus margins), more for centred or right text. The text's left edge in
+    // the field's space is GUTTER + x.
     double x = 0;
     double width = 0;  // of the line's text
     double height = 0; // ascent + descent + leading

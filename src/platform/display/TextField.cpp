@@ -342,7 +342,7 @@ TextLayout TextField::estimateLayout(const TextField& field) {
         m.height = m.ascent + m.descent + m.leading;
         m.width = w;
         const TextAlign align = first.align.value_or(TextAlign::Left);
-        double x = GUTTER + first.leftMargin.value_or(0);
+        double x = first.leftMargin.value_or(0);
         if (align == TextAlign::Center) {
             x += std::max(0.0, (avail - w) / 2);
         } else if (align == TextAlign::Right) {

@@ -44,8 +44,13 @@ void GameService::pump() {
     }
 }
 
+void GameService::pumpOnFrames(EventDispatcher& frameSource) {
+    frameSource.addEventListener(Event::ENTER_FRAME, [this](Event&) { pump(); }, frames);
+}
+
 void GameService::dispose() {
     ++disposals;
+    frames.reset();
     queue.clear();
     removeAllEventListeners();
 }

@@ -71,8 +71,12 @@ public:
     virtual void unlockAchievement(const std::string& achievementId) = 0;
     virtual void submitScore(const std::string& leaderboardId, std::int64_t score) = 0;
 
-    // Delivers the outcomes that are due. Called once per frame by the program's loop.
+    // Delivers the outcomes that are due. Called once per frame by the program's loop, or by
+    // the frame itself after pumpOnFrames.
     void pump();
+    // Pumps on every ENTER_FRAME that `frameSource` (the stage, or any display object) hears,
+    // until dispose().
+    void pumpOnFrames(EventDispatcher& frameSource);
     std::size_t pendingOutcomes() const { return queue.size(); }
     // Drops pending outcomes and every listener. Harmless twice.
     virtual void dispose();
@@ -94,6 +98,7 @@ private:
     std::deque<Pending> queue;
     std::uint64_t frame = 0;
     std::uint64_t disposals = 0;
+    ListenerScope frames;
 };
 
 } // namespace platform

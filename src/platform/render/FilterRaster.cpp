@@ -187,37 +187,45 @@ void FilterRaster::shadowed(PixelView image, const GlowSpec& spec, int dx, int d
     const int w = image.width, h = image.height;
     std::vector<std::uint8_t> plane = alphaPlane(image, spec.inner);
     blurPlane(plane, w, h, spec.blur, spec.inner ? 255 : 0);
+    // Blurred alpha to the glow's coverage and to its premultiplied colour, once per value.
     const std::uint32_t rgb = spec.color & 0xFFFFFF;
+    std::uint32_t coverage[256];
+    std::uint32_t tinted[256];
+    for (int v = 0; v < 256; ++v) {
+        coverage[v] = coverageOf(static_cast<std::uint8_t>(v), spec);
+        tinted[v] = tint(rgb, coverage[v]);
+    }
     const std::uint8_t outside = spec.inner ? 255 : 0;
     for (int y = 0; y < h; ++y) {
         std::uint32_t* row = image.row(y);
         const int sy = y - dy;
+        const bool rowInside = sy >= 0 && sy < h;
+        const std::uint8_t* blurredRow = rowInside ? plane.data() + static_cast<size_t>(sy) * w : nullptr;
         for (int x = 0; x < w; ++x) {
             const int sx = x - dx;
-            const std::uint8_t blurred = (sx < 0 || sy < 0 || sx >= w || sy >= h)
-                                             ? outside
-                                             : plane[static_cast<size_t>(sy) * w + sx];
-            const std::uint32_t coverage = coverageOf(blurred, spec);
+            const std::uint8_t blurred =
+                (!rowInside || sx < 0 || sx >= w) ? outside : blurredRow[sx];
             const std::uint32_t src = row[x];
             const std::uint32_t srcA = src >> 24;
             if (spec.inner) {
                 // The glow lies on the object, inside its edges: "atop" the object.
-                const std::uint32_t g = scale(tint(rgb, coverage), srcA);
-                if (spec.knockout) {
-                    row[x] = g;
-                } else if (hideObject) {
+                const std::uint32_t g = scale(tinted[blurred], srcA);
+                if (spec.knockout || hideObject) {
                     row[x] = g;
                 } else {
-                    row[x] = addSaturated(g, scale(src, 255 - coverage));
+                    row[x] = addSaturated(g, scale(src, 255 - coverage[blurred]));
                 }
             } else {
-                const std::uint32_t g = tint(rgb, coverage);
+                const std::uint32_t g = tinted[blurred];
                 if (hideObject) {
                     row[x] = g;
                 } else if (spec.knockout) {
                     row[x] = scale(g, 255 - srcA);
-                } else {
-                    row[x] = addSaturated(src, scale(g, 255 - srcA));
+                } else if (srcA == 255) {
+                    // Covered by the object: nothing of the glow shows.
+                } else if (g != 0) {
+                    // Valid premultiplied pixels cannot overflow here: src + g * (1 - srcA).
+                    row[x] = src + scale(g, 255 - srcA);
                 }
             }
         }

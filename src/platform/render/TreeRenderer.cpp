@@ -14,6 +14,7 @@
 #include "platform/filters/DropShadowFilter.h"
 #include "platform/filters/GlowFilter.h"
 #include "platform/render/BackBuffer.h"
+#include "platform/render/BitmapBlit.h"
 #include "platform/render/FilterRaster.h"
 #include "platform/render/GraphicsPainter.h"
 #include "platform/render/PixelOps.h"
@@ -34,6 +35,8 @@ constexpr int MISSES_BEFORE_DIRECT = 3;
 constexpr std::uint64_t SWEEP_EVERY = 30;
 constexpr std::uint64_t KEEP_UNUSED = 90;
 constexpr double EPS = 1e-9;
+// Pictures up to this many pixels are drawn without cairo.
+constexpr int SMALL_PICTURE = 64 * 64;
 
 ChannelTransform channels(const ColorTransform& c) {
     ChannelTransform t;
@@ -228,6 +231,57 @@ TextRequest requestFor(const TextField& field) {
 double channel(std::uint32_t rgb, int shift) {
     return ((rgb >> shift) & 0xFF) / 255.0;
 }
+
+PixelView viewOf(const BitmapData& data) {
+    return {const_cast<std::uint32_t*>(data.data()), data.width(), data.height(), data.width()};
+}
+
+// Draws pixels through the context's current matrix and clip (rectangular, as every clip this
+// renderer sets is): straight into the target's pixels when it is an image, else through cairo.
+void paintPicture(cairo_t* cr, const PixelView& src, bool bilinear, double alpha) {
+    if (src.empty() || !(alpha > 0)) {
+        return;
+    }
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+        cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32) {
+        cairo_matrix_t cm;
+        cairo_get_matrix(cr, &cm);
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(target, &ox, &oy);
+        const Matrix m(cm.xx, cm.yx, cm.xy, cm.yy, cm.x0 + ox, cm.y0 + oy);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+        cairo_restore(cr);
+        BlitClip clip;
+        clip.x0 = static_cast<int>(std::floor(std::max(-1e7, cx0 + ox)));
+        clip.y0 = static_cast<int>(std::floor(std::max(-1e7, cy0 + oy)));
+        clip.x1 = static_cast<int>(std::ceil(std::min(1e7, cx1 + ox)));
+        clip.y1 = static_cast<int>(std::ceil(std::min(1e7, cy1 + oy)));
+        cairo_surface_flush(target);
+        const PixelView out{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)),
+                            cairo_image_surface_get_width(target),
+                            cairo_image_surface_get_height(target),
+                            cairo_image_surface_get_stride(target) / 4};
+        BitmapBlit::draw(src, out, clip, m, alpha, bilinear);
+        cairo_surface_mark_dirty(target);
+        return;
+    }
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(src.pixels), CAIRO_FORMAT_ARGB32, src.width, src.height,
+        src.stride * 4);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             bilinear ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, 0, 0, src.width, src.height);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+}
 } // namespace
 
 struct TreeRenderer::Pass {
@@ -237,6 +291,28 @@ struct TreeRenderer::Pass {
     bool useCache = true;
     bool smoothing = false;
     bool maskMode = false; // drawing a mask: fills count fully, nothing is cached
+    // The stage colour is painted only before the first drawing, and not at all when that
+    // drawing covers the whole frame opaquely (a full-screen backdrop).
+    bool needsClear = false;
+    std::uint32_t clearColor = 0;
+
+    void ensureCleared(bool opaque = false, double x = 0, double y = 0, double w = 0,
+                       double h = 0) {
+        if (!needsClear) {
+            return;
+        }
+        needsClear = false;
+        if (opaque && x <= 0 && y <= 0 && x + w >= deviceW && y + h >= deviceH) {
+            return;
+        }
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, ((clearColor >> 16) & 0xFF) / 255.0,
+                             ((clearColor >> 8) & 0xFF) / 255.0, (clearColor & 0xFF) / 255.0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
 };
 
 struct TreeRenderer::Snapshot {
@@ -290,19 +366,16 @@ void TreeRenderer::clearCaches() {
 void TreeRenderer::renderStage(const Stage& stage, BackBuffer& buffer) {
     buffer.resize(stage.stageWidth(), stage.stageHeight());
     cairo_t* cr = cairo_create(buffer.surface());
-    const std::uint32_t bg = stage.color();
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, channel(bg, 16), channel(bg, 8), channel(bg, 0));
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-
     Pass pass;
     pass.cr = cr;
     pass.deviceW = buffer.width();
     pass.deviceH = buffer.height();
+    pass.needsClear = true;
+    pass.clearColor = stage.color();
     for (const auto& child : stage.children()) {
         drawObject(pass, *child, child->transformMatrix(), ColorTransform(), false, false, false);
     }
+    pass.ensureCleared();
     cairo_destroy(cr);
     ++frame;
     if (frame % SWEEP_EVERY == 0) {
@@ -411,6 +484,7 @@ void TreeRenderer::drawMasked(Pass& pass, const DisplayObject& o, const Matrix& 
         return;
     }
     cairo_t* cr = pass.cr;
+    pass.ensureCleared();
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, clip.x0, clip.y0, clip.width(), clip.height());
@@ -459,14 +533,14 @@ void TreeRenderer::drawContent(Pass& pass, const DisplayObject& o, const Matrix&
 
 // --- pictures --------------------------------------------------------------------------------
 
-const Surface* TreeRenderer::picture(const BitmapData& data, int scaleX, int scaleY,
+const TreeRenderer::Picture* TreeRenderer::picture(const BitmapData& data, int scaleX, int scaleY,
                                      const ColorTransform& color) {
     PictureKey key{&data, data.version(), scaleX, scaleY, color};
     auto it = pictures.find(key);
     if (it != pictures.end()) {
         it->second->lastUsed = frame;
         ++counters.scaledReused;
-        return &it->second->surface;
+        return it->second.get();
     }
     const long w = static_cast<long>(data.width()) * scaleX;
     const long h = static_cast<long>(data.height()) * scaleY;
@@ -487,9 +561,10 @@ const Surface* TreeRenderer::picture(const BitmapData& data, int scaleX, int sca
         PixelOps::applyTransform(target, channels(color));
     }
     entry->surface.markDirty();
+    entry->opaque = entry->surface.computeOpaque();
     entry->lastUsed = frame;
     ++counters.scaledBuilt;
-    const Surface* out = &entry->surface;
+    const Picture* out = entry.get();
     pictures[key] = std::move(entry);
     return out;
 }
@@ -515,62 +590,92 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
     const double alpha = alphaOnly ? std::clamp(color.alphaMultiplier, 0.0, 1.0) : 1.0;
     const ColorTransform tint = alphaOnly ? ColorTransform() : color;
     cairo_t* cr = pass.cr;
-    cairo_save(cr);
 
-    const Surface* prepared = nullptr;
-    cairo_surface_t* wrapped = nullptr;
-    Matrix m = world;
-    cairo_filter_t filter = CAIRO_FILTER_NEAREST;
-    if (wholeScale && (pass.useCache || (kx == 1 && ky == 1))) {
-        // Whole-number scales: each picture pixel a block of device pixels, from a copy made
-        // once at that scale and placed on whole pixels.
-        if (kx > 1 || ky > 1 || !alphaOnly) {
-            prepared = picture(*data, kx, ky, tint);
-        }
-        const double sx = world.a < 0 ? -1 : 1, sy = world.d < 0 ? -1 : 1;
-        const bool snap = bitmap.pixelSnapping() != PixelSnapping::Never || kx > 1 || ky > 1;
-        m = Matrix(sx, 0, 0, sy, snap ? snapped(world.tx) : world.tx,
-                   snap ? snapped(world.ty) : world.ty);
-        if (!prepared) {
-            m = Matrix(world.a < 0 ? -kx : kx, 0, 0, world.d < 0 ? -ky : ky, m.tx, m.ty);
-        }
-    } else {
-        if (!alphaOnly) {
-            prepared = picture(*data, 1, 1, tint);
-        }
-        if (bitmap.smoothing() || pass.smoothing) {
-            filter = CAIRO_FILTER_BILINEAR;
-        }
+    if (!(wholeScale && (pass.useCache || (kx == 1 && ky == 1)))) {
+        // Turned or freely scaled.
+        const bool bilinear = bitmap.smoothing() || pass.smoothing;
+        Matrix m = world;
         if (bitmap.pixelSnapping() == PixelSnapping::Always) {
             m.tx = snapped(m.tx);
             m.ty = snapped(m.ty);
         }
+        if (pass.useCache && !pass.maskMode) {
+            // A device-space snapshot, kept while the turn and scale stay the same.
+            const PixelView src = viewOf(*data);
+            drawCachedLook(
+                pass, bitmap, data->rect(), m, color,
+                [&](cairo_t* c, double a) { paintPicture(c, src, bilinear, a); }, false, true);
+            return;
+        }
+        const Picture* prepared = alphaOnly ? nullptr : picture(*data, 1, 1, tint);
+        const PixelView src = prepared ? prepared->surface.pixels() : viewOf(*data);
+        pass.ensureCleared();
+        cairo_save(cr);
+        setCairoMatrix(cr, m);
+        paintPicture(cr, src, bilinear, alpha);
+        cairo_restore(cr);
+        return;
     }
-    cairo_surface_t* source = prepared ? prepared->get() : nullptr;
+
+    // Whole-number scales: each picture pixel a block of device pixels, from a copy made once
+    // at that scale, placed on whole pixels.
+    const Picture* prepared = nullptr;
+    if (kx > 1 || ky > 1 || !alphaOnly) {
+        prepared = picture(*data, kx, ky, tint);
+    }
+    const double sx = world.a < 0 ? -1 : 1, sy = world.d < 0 ? -1 : 1;
+    const bool snap = bitmap.pixelSnapping() != PixelSnapping::Never || kx > 1 || ky > 1;
+    Matrix m(sx, 0, 0, sy, snap ? snapped(world.tx) : world.tx,
+             snap ? snapped(world.ty) : world.ty);
+    if (!prepared) {
+        m = Matrix(sx * kx, 0, 0, sy * ky, m.tx, m.ty);
+    }
+    cairo_surface_t* wrapped = nullptr;
+    cairo_surface_t* source = prepared ? prepared->surface.get() : nullptr;
+    const bool opaque = prepared ? prepared->opaque : !data->transparent();
     if (!source) {
         wrapped = GraphicsPainter::wrap(*data);
         source = wrapped;
     }
+    const int sw = source ? cairo_image_surface_get_width(source) : 0;
+    const int sh = source ? cairo_image_surface_get_height(source) : 0;
+    {
+        const bool copies = opaque && alpha >= 1 && m.a == 1 && m.d == 1 &&
+                            m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
+        pass.ensureCleared(copies, m.tx, m.ty, sw, sh);
+    }
+    if (source && (alpha < 1 || sw * sh <= SMALL_PICTURE) && !(opaque && alpha >= 1)) {
+        // Small or faded pictures (particles): cairo's set-up per draw costs more than the
+        // pixels, so they go straight in.
+        const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
+        cairo_save(cr);
+        setCairoMatrix(cr, m);
+        paintPicture(cr, px, false, alpha);
+        cairo_restore(cr);
+        source = nullptr;
+    }
     if (source) {
+        cairo_save(cr);
         setCairoMatrix(cr, m);
         cairo_set_source_surface(cr, source, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), filter);
-        const bool plainCopy = !data->transparent() && alpha >= 1 && m.a == 1 && m.d == 1 &&
-                               m.b == 0 && m.c == 0 && m.tx == std::floor(m.tx) &&
-                               m.ty == std::floor(m.ty);
-        if (plainCopy) {
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        // Filling the picture's own rectangle rather than painting keeps cairo to its area.
+        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(source),
+                        cairo_image_surface_get_height(source));
+        const bool onWholePixels = m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty) &&
+                                   std::fabs(m.a) == 1 && std::fabs(m.d) == 1;
+        if (opaque && alpha >= 1 && onWholePixels) {
             // An opaque picture on whole pixels replaces what is under it: a straight copy.
             cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(source),
-                            cairo_image_surface_get_height(source));
             cairo_fill(cr);
         } else if (alpha >= 1) {
-            cairo_paint(cr);
+            cairo_fill(cr);
         } else {
+            cairo_clip(cr);
             cairo_paint_with_alpha(cr, alpha);
         }
+        cairo_restore(cr);
     }
-    cairo_restore(cr);
     if (wrapped) {
         cairo_surface_destroy(wrapped);
     }
@@ -597,9 +702,11 @@ void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
         source = &snap.tinted;
     }
     cairo_t* cr = pass.cr;
+    const bool whole = x == std::floor(x) && y == std::floor(y);
+    pass.ensureCleared(whole && alpha >= 1 && snap.opaque && source == &snap.surface, x, y,
+                       source->width(), source->height());
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    const bool whole = x == std::floor(x) && y == std::floor(y);
     cairo_set_source_surface(cr, source->get(), x, y);
     cairo_pattern_set_filter(cairo_get_source(cr),
                              whole ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
@@ -617,8 +724,8 @@ void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
 
 template <class Paint>
 void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rectangle& localBounds,
-                                  const Matrix& world, const ColorTransform& color,
-                                  Paint&& paint) {
+                                  const Matrix& world, const ColorTransform& color, Paint&& paint,
+                                  bool keepTransparent, bool paintsWithAlpha) {
     if (localBounds.isEmpty()) {
         return;
     }
@@ -668,7 +775,7 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
                 snap->originY = rect.y0;
                 cairo_t* c = cairo_create(snap->surface.get());
                 setCairoMatrix(c, Matrix::product(linear, Matrix(1, 0, 0, 1, -rect.x0, -rect.y0)));
-                paint(c);
+                paint(c, 1.0);
                 cairo_destroy(c);
                 snap->opaque = snap->surface.computeOpaque();
                 ++counters.snapshotsBuilt;
@@ -677,14 +784,15 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
     }
     if (!direct) {
         composite(pass, *snap, snapped(world.tx) + snap->originX, snapped(world.ty) + snap->originY,
-                  color, true);
+                  color, keepTransparent);
         return;
     }
     cairo_t* cr = pass.cr;
-    if (color.isIdentity()) {
+    pass.ensureCleared();
+    if (color.isIdentity() || (paintsWithAlpha && color.isAlphaOnly())) {
         cairo_save(cr);
         setCairoMatrix(cr, world);
-        paint(cr);
+        paint(cr, std::clamp(color.alphaMultiplier, 0.0, 1.0));
         cairo_restore(cr);
         return;
     }
@@ -704,9 +812,9 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
     }
     cairo_t* c = cairo_create(temp.surface.get());
     setCairoMatrix(c, Matrix::product(world, Matrix(1, 0, 0, 1, -visible.x0, -visible.y0)));
-    paint(c);
+    paint(c, 1.0);
     cairo_destroy(c);
-    composite(pass, temp, visible.x0, visible.y0, color, true);
+    composite(pass, temp, visible.x0, visible.y0, color, keepTransparent);
 }
 
 void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics& graphics,
@@ -716,7 +824,8 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
     }
     const bool smooth = pass.smoothing, mask = pass.maskMode;
     drawCachedLook(pass, o, graphics.bounds(), world, color,
-                   [&](cairo_t* c) { GraphicsPainter::paint(c, graphics, smooth, mask); });
+                   [&](cairo_t* c, double) { GraphicsPainter::paint(c, graphics, smooth, mask); },
+                   true, false);
 }
 
 void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& world,
@@ -724,7 +833,7 @@ void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& wo
     const double w = field.fieldWidth(), h = field.fieldHeight();
     const Rectangle box(0, 0, w, h);
     const LaidOutText& laid = textOf(field);
-    drawCachedLook(pass, field, box, world, color, [&](cairo_t* c) {
+    drawCachedLook(pass, field, box, world, color, [&](cairo_t* c, double) {
         cairo_save(c);
         if (field.background()) {
             const std::uint32_t bg = field.backgroundColor();
@@ -748,7 +857,7 @@ void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& wo
             cairo_stroke(c);
         }
         cairo_restore(c);
-    });
+    }, true, false);
 }
 
 void TreeRenderer::drawFiltered(Pass& pass, const DisplayObject& o, const Matrix& world,

@@ -86,12 +86,16 @@ private:
     void drawText(Pass& pass, const TextField& field, const Matrix& world,
                   const ColorTransform& color);
     // Draws the object's own look (not its children) through a snapshot when caching is on.
+    // `paint(cr, alpha)` draws the look in the object's space; `paintsWithAlpha` says it can
+    // apply an alpha itself (else a coloured or faded direct draw goes through a copy).
+    // `keepTransparent`: a colour transform leaves undrawn pixels empty.
     template <class Paint>
     void drawCachedLook(Pass& pass, const DisplayObject& o, const Rectangle& localBounds,
-                        const Matrix& world, const ColorTransform& color, Paint&& paint);
+                        const Matrix& world, const ColorTransform& color, Paint&& paint,
+                        bool keepTransparent, bool paintsWithAlpha);
     void composite(Pass& pass, Snapshot& snap, double x, double y, const ColorTransform& color,
                    bool keepTransparent);
-    const Surface* picture(const BitmapData& data, int scaleX, int scaleY,
+    const Picture* picture(const BitmapData& data, int scaleX, int scaleY,
                            const ColorTransform& color);
     const LaidOutText& textOf(const TextField& field);
     void sweep();

@@ -120,11 +120,16 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view byt
     if (!backup.empty() && std::filesystem::exists(target, ec)) {
         // The backup is a whole copy of the last good file, itself written safely, so that a
         // crash at any point leaves one readable copy or the other.
+        // Files are never changed in place, so a second link to the current file is a whole
+        // copy of it that costs no data write; copy only where links are not allowed.
         std::string previous;
         auto backupTemporary = backup;
         backupTemporary += ".tmp";
-        bool ok = !injected(WriteStep::Backup, target) && read(target, previous) &&
-                  writeDurably(backupTemporary, previous, target, why);
+        std::filesystem::remove(backupTemporary, ec);
+        bool ok = !injected(WriteStep::Backup, target) &&
+                  (::link(target.c_str(), backupTemporary.c_str()) == 0 ||
+                   (read(target, previous) &&
+                    writeDurably(backupTemporary, previous, target, why)));
         if (ok) {
             std::filesystem::rename(backupTemporary, backup, ec);
             ok = !ec;

@@ -53,7 +53,9 @@ SaveSettings::SaveSettings(std::unique_ptr<platform::LocalStore> store,
 
 SaveSettings::~SaveSettings() = default;
 
-std::int64_t SaveSettings::now() const { return clock(); }
+std::int64_t SaveSettings::now() const {
+    return clock();
+}
 
 void SaveSettings::open() {
     nlohmann::json empty = nlohmann::json::object();
@@ -212,7 +214,9 @@ std::optional<nlohmann::json> SaveSettings::rawEntry(const std::string& key) con
     return it->second ? *it->second : nlohmann::json();
 }
 
-void SaveSettings::forceUpdate() { write(true); }
+void SaveSettings::forceUpdate() {
+    write(true);
+}
 
 void SaveSettings::clearCustomSettings() {
     customSettings.clear();
@@ -241,6 +245,8 @@ bool SaveSettings::importDataObject(const nlohmann::json& record) {
     return true;
 }
 
-std::string SaveSettings::path() const { return medium ? std::filesystem::path(medium->path()).string() : std::string(); }
+std::string SaveSettings::path() const {
+    return medium ? std::filesystem::path(medium->path()).string() : std::string();
+}
 
 } // namespace vorn::framework

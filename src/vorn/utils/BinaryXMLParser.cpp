@@ -79,7 +79,9 @@ std::optional<std::string> entryAt(const std::vector<std::string>& table, std::s
 
 } // namespace
 
-BinaryXMLParser::BinaryXMLParser() { resetTables(); }
+BinaryXMLParser::BinaryXMLParser() {
+    resetTables();
+}
 
 void BinaryXMLParser::resetTables() {
     for (auto* table : {&elementNameTable, &attributeNameTable, &attributeValueTable,
@@ -97,7 +99,9 @@ bool BinaryXMLParser::load(std::span<const std::uint8_t> source) {
     return readHeader();
 }
 
-void BinaryXMLParser::rewind() { readHeader(); }
+void BinaryXMLParser::rewind() {
+    readHeader();
+}
 
 bool BinaryXMLParser::readHeader() {
     position = 0;
@@ -151,7 +155,9 @@ bool BinaryXMLParser::fail(const std::string& diagnostic) {
     return false;
 }
 
-bool BinaryXMLParser::cutShort() { return fail("Binary XML data ends inside an item"); }
+bool BinaryXMLParser::cutShort() {
+    return fail("Binary XML data ends inside an item");
+}
 
 void BinaryXMLParser::clearNode() {
     textNode = false;

@@ -1,6 +1,7 @@
 // Depth bands and prefab sets read from fixture files.
 #include <gtest/gtest.h>
 
+#include "Main.h"
 #include "game/ActorData.h"
 #include "game/DepthBandManagerActorData.h"
 #include "game/DepthBandManagerBinary.h"
@@ -140,4 +141,25 @@ TEST(ActorDefCopies, InstantiateUsesTheRelativeOffsetAndCopiesProperties) {
     EXPECT_EQ(placed->x, 7);
     EXPECT_EQ(placed->y, 8);
     EXPECT_TRUE(def.hasType("Tappable"));
+}
+
+TEST(PrefabData, TakesTheScreenMetricsOfTheHub) {
+    game::ActorData actors(
+        encodeXml(R"(<a><actor id="1"><name>Rock</name><asset>Scenery_Rock_Small</asset>
+        <behaviour>StaticBitmap</behaviour><type>Scenery</type></actor></a>)"));
+    game::ActorData none(encodeXml("<a/>"));
+    auto bytes = encodeXml(R"(<p><prefab id="1"><depth restricted="false"/><message>None</message>
+        <row>-,-,-</row><actor name="Rock" id="1" x="31" y="5" boundL="62" boundT="0" boundR="70" boundB="10"/></prefab></p>)");
+    const int scaler = Main::bitmapScaler, width = Main::tileWidth, height = Main::tileHeight;
+    Main::bitmapScaler = 3;
+    Main::tileWidth = Main::tileHeight = 93;
+    game::PrefabData prefabs(bytes, actors, none, none);
+    Main::bitmapScaler = scaler;
+    Main::tileWidth = width;
+    Main::tileHeight = height;
+    const auto& cells = prefabs.grids[0].cells[0];
+    ASSERT_TRUE(cells[2].actorList);
+    EXPECT_FALSE(cells[1].actorList);
+    EXPECT_EQ((*cells[2].actorList)[0]->x, 93);
+    EXPECT_EQ((*cells[2].actorList)[0]->y, 15);
 }

@@ -7,6 +7,7 @@
 #include "game/RanksData.h"
 #include "game/ResultsMessagesData.h"
 #include "game/data/FiFixture.h"
+#include "platform/trace/Trace.h"
 
 using fixtures::encodeXml;
 
@@ -111,4 +112,21 @@ TEST(ProgressionTables, SummaryTiesAndMissingLimits) {
     EXPECT_EQ(results.getHighestRatedSummary(5, -1), nullptr);
     EXPECT_EQ(results.getTipById(1), nullptr);
     EXPECT_EQ(results.getRandomTip(), "");
+}
+
+TEST(ProgressionTables, RecordIdsOutsideTheRangeAreSkipped) {
+    platform::TraceCapture capture;
+    game::AchievementsData achievements(encodeXml(
+        R"(<a><achievement id="100000"><name>Far</name></achievement><achievement id="-4"><name>Neg</name></achievement></a>)"));
+    EXPECT_EQ(achievements.count, 1);
+    EXPECT_EQ(achievements.highestId, 100000);
+    game::ResultsMessagesData results(encodeXml(
+        R"(<r><tip id="0">Zero</tip><tip id="1">One</tip><summary id="999999" rating="1">S</summary></r>)"));
+    EXPECT_EQ(results.tipCount, 1);
+    EXPECT_EQ(results.getHighestRatedSummary(0, 0), nullptr);
+    game::MissionsData missions(encodeXml(
+        R"(<m><mission id="1"><goal id="0"><statName>depth</statName></goal><goal id="1"><statName>duration</statName></goal></mission></m>)"));
+    EXPECT_EQ(missions.getParamsById(1)->goalCount, 1);
+    EXPECT_EQ(missions.getParamsById(1)->goal(1)->at("statName"), "duration");
+    EXPECT_EQ(capture.count("id out of range"), 4u);
 }

@@ -189,3 +189,33 @@ TEST(ShopTables, BuyerChoicesUseFloorOfDrawTimesCount) {
     data.random = Draws{{0.1, 0.3}};
     EXPECT_EQ(data.genBuyerName(), "Z");
 }
+
+namespace {
+
+// Hostile or mistyped ids must neither crash a table nor grow its look-up list without bound.
+template <class Table> void expectIdRangeGuard(const std::string& element) {
+    platform::TraceCapture capture;
+    auto bytes = encodeXml("<d><" + element + " id=\"0\"><name>Zero</name></" + element + ">" +
+                           "<" + element + " id=\"100001\"><name>Huge</name></" + element + ">" +
+                           "<" + element + " id=\"x\"><name>Word</name></" + element + ">" + "<" +
+                           element + " id=\"2\"><name>Two</name></" + element + ">" + "<" +
+                           element + " id=\"2\"><name>Again</name></" + element + "></d>");
+    Table table(bytes);
+    EXPECT_EQ(capture.count("id out of range"), 3u) << element;
+    // The repeated id replaces the first and still counts.
+    EXPECT_EQ(table.count, 2) << element;
+    EXPECT_EQ(table.lookUp.size(), 3u) << element;
+    ASSERT_NE(table.getParamsById(2), nullptr) << element;
+    EXPECT_EQ(table.getParamsById(2)->text("name"), "Again") << element;
+    EXPECT_EQ(table.getParamsById(1), nullptr) << element;
+}
+
+} // namespace
+
+TEST(ShopTables, RecordIdsOutsideOneToOneHundredThousandAreSkipped) {
+    expectIdRangeGuard<game::SuitsData>("suit");
+    expectIdRangeGuard<game::ShipsData>("ship");
+    expectIdRangeGuard<game::SuppliesData>("supply");
+    expectIdRangeGuard<game::UpgradesData>("upgrade");
+    expectIdRangeGuard<game::CollectionsData>("collection");
+}

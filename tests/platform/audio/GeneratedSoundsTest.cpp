@@ -1,6 +1,7 @@
 // The generated sound content as the game will load it: every sound id resolves to an
 // installed asset, and every asset is clean (no clipping at its registered volume, no clicks,
 // no DC) and the music loops are long, seamless and get darker with depth.
+#include "Biquad.h"
 #include "Measure.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundMixer.h"
@@ -95,16 +96,18 @@ protected:
     }
 };
 
-// How much of the signal sits in its fast movement: the RMS of the sample steps over the RMS of
-// the samples grows with the spectral centre of the sound.
+// How bright a track is: the share of its energy above 4 kHz, in dB.
 double brightness(const std::vector<float>& stereo) {
-    double steps = 0, level = 0;
-    for (std::size_t i = 2; i < stereo.size(); ++i) {
-        double d = stereo[i] - stereo[i - 2];
-        steps += d * d;
-        level += static_cast<double>(stereo[i]) * stereo[i];
+    audiogen::Biquad highPass;
+    highPass.set(audiogen::Biquad::Kind::HighPass, 4000, 0.7);
+    double high = 0, all = 0;
+    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        double mono = 0.5 * (stereo[i] + stereo[i + 1]);
+        double h = highPass.process(mono);
+        high += h * h;
+        all += mono * mono;
     }
-    return std::sqrt(steps / std::max(level, 1e-12));
+    return 10 * std::log10(high / std::max(all, 1e-12));
 }
 
 } // namespace
@@ -203,7 +206,7 @@ TEST_F(GeneratedSounds, DiveMusicGetsDarkerWithDepthAndTracksDiffer) {
         lengths.insert(sound->frameCount());
     }
     for (std::size_t i = 1; i < bright.size(); ++i) {
-        EXPECT_LT(bright[i], bright[i - 1]) << "dive " << i + 1 << " is not darker than dive " << i;
+        EXPECT_LT(bright[i], bright[i - 1] - 1.0) << "dive " << i + 1 << " is not darker than dive " << i;
     }
     for (const auto& [id, file] : MUSIC) {
         lengths.insert(Sound::fromFile(file)->frameCount());

@@ -158,7 +158,11 @@ TEST_F(DeviceTest, ServiceAvailabilityFollowsTheConfigurationAndTheFlag) {
 
 TEST(AppConfig, ShippedConfigurationListsTheLinksAndServiceIds) {
     platform::setInstallDir(SALTVANE_RUNTIME_DIR);
+    std::vector<std::string> logged;
+    platform::setFileAccessLog([&](const std::string& name) { logged.push_back(name); });
     AppConfig::reload();
+    platform::setFileAccessLog({});
+    EXPECT_TRUE(logged.empty()); // the data-file order log only sees the game's own reads
     const auto& config = AppConfig::current();
     EXPECT_FALSE(config.text("/gameService/gameId").empty());
     EXPECT_FALSE(config.link("privacy").empty());

@@ -93,7 +93,7 @@ TEST(TextField, WrappedTextWidthAndLinesFromTheEstimate) {
     field.setText("aaaa bbbb cccc dd\nx");
     EXPECT_EQ(field.numLines(), 3); // "aaaa bbbb ", "cccc dd", "x"
     EXPECT_DOUBLE_EQ(field.getLineMetrics(0).width, 54); // "aaaa bbbb" without its trailing space
-    EXPECT_DOUBLE_EQ(field.getLineMetrics(0).x, 2);
+    EXPECT_DOUBLE_EQ(field.getLineMetrics(0).x, 0); // measured inside the gutter
     EXPECT_DOUBLE_EQ(field.textWidth(), 54);
     EXPECT_DOUBLE_EQ(field.textHeight(), 3 * 12);
     EXPECT_DOUBLE_EQ(field.getLineMetrics(1).width, 42);

@@ -147,3 +147,17 @@ TEST_F(OverlayTest, AchievementsViewListsUnlocksAndCloses) {
     service->pump();
     EXPECT_EQ(log->types(), std::vector<std::string>{E::ACHIEVEMENTS_VIEW_CLOSED});
 }
+
+TEST_F(OverlayTest, TheServiceCanPumpOnTheStagesFrames) {
+    service->pumpOnFrames(*stage);
+    log->clear();
+    service->signIn();
+    EXPECT_EQ(log->size(), 0u);
+    stage->tick();
+    EXPECT_EQ(log->types(), std::vector<std::string>{E::SIGN_IN_SUCCEEDED});
+    service->dispose();
+    service->signIn();
+    stage->tick();
+    stage->tick();
+    EXPECT_EQ(log->size(), 1u); // disposed: no longer pumped, and its listeners are gone
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using platform::ByteArray;
 using platform::GameServiceEvent;
 using platform::LocalGameService;
@@ -358,4 +360,23 @@ TEST_F(LocalGameServiceTest, DisposeDropsPendingOutcomes) {
     EXPECT_FALSE(service->pickerOpen());
     EXPECT_EQ(service->pendingOutcomes(), 0u);
     EXPECT_TRUE(frame().empty());
+}
+
+TEST_F(LocalGameServiceTest, RandomlyDamagedSlotFilesOnlyEverFailToOpen) {
+    makeSlot("autosave", "{\"customSettings\":{\"DivesStarted\":\"5\"}}", "Total dives: 5");
+    const std::string file = "slots/" + platform::SlotFile::fileNameFor("autosave");
+    const std::string good = dir.read(file);
+    std::mt19937 random(77);
+    platform::TraceCapture capture;
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes = good;
+        if (round % 2 == 0) {
+            bytes.resize(random() % bytes.size());
+        } else {
+            bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
+        }
+        dir.write(file, bytes);
+        service->openSlot("autosave");
+        EXPECT_EQ(frame(), std::vector<std::string>{E::OPEN_FAILED});
+    }
 }

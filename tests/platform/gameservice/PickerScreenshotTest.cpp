@@ -14,6 +14,10 @@
 
 using namespace platform;
 
+// fontconfig keeps its configuration for the life of the process; the leak checker of the
+// sanitizer build would report it as ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 TEST(PickerScreenshot, SavePickerWithFourSlotsOverTheGame) {
     render::install();
     testing_support::TempFolder dir;

@@ -406,3 +406,62 @@ TEST(TextMetrics, WrappedTextWidthAndLineCount) {
         }
     }
 }
+
+TEST_F(Scene, StageColourUnderBackdropsOfEveryCoverage) {
+    struct Case {
+        const char* name;
+        double width;
+        double alpha;
+        std::uint32_t left, right;
+    };
+    const Case cases[] = {
+        {"full opaque backdrop", 64, 1, 0xFF202020, 0xFF202020},
+        {"half-wide backdrop", 32, 1, 0xFF202020, 0xFF4799E5},
+        {"faded full backdrop", 64, 0.5, 0xFF345D83, 0xFF345D83},
+    };
+    for (const Case& c : cases) {
+        stage->removeChildren();
+        auto back = make<Shape>();
+        back->graphics().beginFill(0x202020);
+        back->graphics().drawRect(0, 0, c.width, 48);
+        back->setAlpha(c.alpha);
+        stage->addChild(back);
+        render();
+        render(); // the second frame comes from the snapshot
+        for (auto [x, expect] : {std::pair{5, c.left}, {60, c.right}}) {
+            const std::uint32_t got = at(x, 20);
+            for (int shift : {0, 8, 16}) {
+                EXPECT_NEAR(int((got >> shift) & 0xFF), int((expect >> shift) & 0xFF), 2)
+                    << c.name << " x=" << x << std::hex << " got " << got;
+            }
+        }
+    }
+}
+
+TEST_F(Scene, TurnedBitmapsLandWhereTheTransformPutsThem) {
+    // A quarter turn clockwise of the 2 x 2 picture at 3x: red (top left) goes top right.
+    auto bitmap = make<Bitmap>(checker2x2());
+    auto holder = make<Sprite>();
+    holder->addChild(bitmap);
+    holder->setScaleX(3);
+    holder->setScaleY(3);
+    holder->setRotation(90);
+    holder->setX(20);
+    holder->setY(10);
+    stage->addChild(holder);
+    for (int frame = 0; frame < 5; ++frame) { // cached, then drawn directly while turning
+        // A scale that moves by a hair every frame after the second defeats the cache.
+        holder->setScaleX(frame < 2 ? 3 : 3 + frame * 1e-9);
+        render();
+        EXPECT_EQ(at(18, 11), 0xFFFF0000u) << frame;
+        EXPECT_EQ(at(18, 14), 0xFF00FF00u) << frame;
+        EXPECT_EQ(at(15, 11), 0xFF0000FFu) << frame;
+        EXPECT_EQ(at(21, 11), 0xFF4799E5u) << frame;
+        EXPECT_EQ(at(18, 17), 0xFF4799E5u) << frame;
+    }
+    // Faded while turned.
+    holder->setAlpha(0.5);
+    render();
+    const std::uint32_t faded = at(18, 11);
+    EXPECT_NEAR(int((faded >> 16) & 0xFF), (0xFF + 0x47) / 2, 2);
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 using platform::AtomicFile;
 using platform::LocalStore;
@@ -216,4 +217,46 @@ TEST(LocalStore, UserDataDirFollowsOverrideThenXdg) {
     EXPECT_EQ(platform::userDataDir(), dir.path() / "elsewhere");
     EXPECT_EQ(LocalStore::open("Settings")->path(), dir.path() / "elsewhere" / "Settings.json");
     platform::clearUserDataDir();
+}
+
+TEST(LocalStore, RandomlyDamagedFilesNeverCrashAndNeverLoseTheBackup) {
+    TempFolder dir;
+    {
+        auto store = LocalStore::openAt(dir.path(), "Settings");
+        store->data()["customSettings"] = {{"CoinTotal", "1200"}, {"Owned", {"a", "b"}}};
+        ASSERT_TRUE(store->flush());
+        ASSERT_TRUE(store->flush()); // the backup now holds the same good record
+    }
+    const std::string good = dir.read("Settings.json");
+    const std::string backup = dir.read("Settings.json.bak");
+    std::mt19937 random(20240501);
+    platform::TraceCapture capture;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = good;
+        switch (round % 3) {
+        case 0:
+            bytes.resize(random() % bytes.size());
+            break;
+        case 1:
+            for (int i = 0; i < 3; ++i) {
+                bytes[random() % bytes.size()] = static_cast<char>(random());
+            }
+            break;
+        default:
+            bytes.insert(random() % bytes.size(), std::string(1 + random() % 8, "{[\"\\,:}]"[random() % 8]));
+        }
+        dir.write("Settings.json", bytes);
+        auto store = LocalStore::openAt(dir.path(), "Settings");
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->data().is_object());
+        if (store->openedFromBackup()) {
+            EXPECT_EQ(store->data()["customSettings"]["CoinTotal"], "1200");
+        }
+        EXPECT_EQ(dir.read("Settings.json.bak"), backup);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
 }

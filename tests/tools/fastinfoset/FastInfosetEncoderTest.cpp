@@ -1,7 +1,7 @@
 // The data tools' encoder: the documented example files byte for byte, every length and index
 // form through the game's reader, and the refusals with their file and line.
-#include "fastinfoset/FastInfosetDecoder.h"
 #include "fastinfoset/FastInfosetEncoder.h"
+#include "fastinfoset/FastInfosetDecoder.h"
 #include "fastinfoset/XmlTextReader.h"
 #include "fastinfoset/XmlTextWriter.h"
 #include "platform/trace/Trace.h"
@@ -104,8 +104,8 @@ TEST(FastInfosetEncoder, LengthFormsAtTheirEdges) {
 TEST(FastInfosetEncoder, IndexFormsUpToAndPastEachTable) {
     std::string xml = "<data>";
     for (int i = 0; i < 2100; ++i) {
-        xml += "<e" + std::to_string(i) + " k=\"" + std::to_string(i) + "\">t" +
-               std::to_string(i) + "</e" + std::to_string(i) + ">";
+        xml += "<e" + std::to_string(i) + " k=\"" + std::to_string(i) + "\">t" + std::to_string(i) +
+               "</e" + std::to_string(i) + ">";
     }
     for (int i = 0; i < 8400; ++i) {
         xml += "<v a=\"x" + std::to_string(i) + "\">c" + std::to_string(i) + "</v>";
@@ -117,8 +117,8 @@ TEST(FastInfosetEncoder, IndexFormsUpToAndPastEachTable) {
     xml += "<wide" + attributes + "/><wide" + attributes + "/>";
     // Every earlier name, value and text again, now by index (or literally past the table).
     for (int i = 0; i < 2100; i += 7) {
-        xml += "<e" + std::to_string(i) + " k=\"" + std::to_string(i) + "\">t" +
-               std::to_string(i) + "</e" + std::to_string(i) + ">";
+        xml += "<e" + std::to_string(i) + " k=\"" + std::to_string(i) + "\">t" + std::to_string(i) +
+               "</e" + std::to_string(i) + ">";
     }
     for (int i = 0; i < 8400; i += 3) {
         xml += "<v a=\"x" + std::to_string(i) + "\">c" + std::to_string(i) + "</v>";
@@ -162,7 +162,8 @@ TEST(FastInfosetEncoder, RefusesWhatTheSubsetCannotHold) {
               "test.xml:3: element <name> is empty"},
              {"<data>\n\n<name/></data>", "test.xml:3: element <name> is empty"},
              {"<data><" + longName + "/></data>", "test.xml:1: element name <" + longName},
-             {"<data>\n<x " + longName + "=\"1\"/></data>", "test.xml:2: attribute name " + longName},
+             {"<data>\n<x " + longName + "=\"1\"/></data>",
+              "test.xml:2: attribute name " + longName},
              {"<data><x a=\"" + std::string(265, 'v') + "\"/></data>",
               "test.xml:1: value of attribute a is longer than 264 octets"},
              {"<data><x>" + std::string(259, 't') + "</x></data>",

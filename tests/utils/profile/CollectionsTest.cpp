@@ -39,9 +39,9 @@ TEST_F(ProfileTest, ACollectionCompletedInADivePausesItAndPays) {
     dive.running = true;
     inv.addItemToCollection("crown1");
     inv.addItemToCollection("crown2");
-    EXPECT_EQ(dive.log, (std::vector<std::string>{"pause", "popup Crowns", "reward UnlockSuit:Gold",
-                                                  "pause", "all collections popup",
-                                                  "reward SuperAwesome"}));
+    EXPECT_EQ(dive.log,
+              (std::vector<std::string>{"pause", "popup Crowns", "reward UnlockSuit:Gold", "pause",
+                                        "all collections popup", "reward SuperAwesome"}));
     EXPECT_EQ(inv.uniqueCollectionsFinished(), 3);
     EXPECT_EQ(inv.completeCollectionCount(), 3);
 
@@ -134,13 +134,13 @@ TEST_F(ProfileTest, TheMarketRecordKeepsClearedEntriesAsNull) {
     EXPECT_EQ(diskKeys()["CollectionBidders"], json::object());
 
     const auto when = std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} +
-                      std::chrono::hours{15} + std::chrono::minutes{9} +
-                      std::chrono::seconds{26} + std::chrono::milliseconds{535};
+                      std::chrono::hours{15} + std::chrono::minutes{9} + std::chrono::seconds{26} +
+                      std::chrono::milliseconds{535};
     inv.setCollectionBidder("Shells", "Old Pete");
     inv.setCollectionBidValue("Shells", 0);
     inv.setCollectionSellTimestamp("Shells", when);
     inv.setCollectionBidDuration("Shells", 1800);
-    EXPECT_EQ(inv.getCollectionBidValue("Shells"), -1);  // an offer of 0 reads as none
+    EXPECT_EQ(inv.getCollectionBidValue("Shells"), -1); // an offer of 0 reads as none
     inv.setCollectionBidValue("Shells", 640);
     json disk = diskKeys();
     EXPECT_EQ(disk["CollectionBidders"], (json{{"Shells", "Old Pete"}}));
@@ -158,8 +158,8 @@ TEST_F(ProfileTest, TheMarketRecordKeepsClearedEntriesAsNull) {
     inv.clearSellTimestamp("Shells");
     inv.clearBidDuration("Shells");
     disk = diskKeys();
-    for (const char* key : {"CollectionBidders", "CollectionBidValues",
-                            "CollectionSellTimestamps", "CollectionBidDurations"}) {
+    for (const char* key : {"CollectionBidders", "CollectionBidValues", "CollectionSellTimestamps",
+                            "CollectionBidDurations"}) {
         EXPECT_EQ(disk[key], (json{{"Shells", nullptr}})) << key;
     }
     EXPECT_FALSE(inv.getCollectionBidder("Shells"));

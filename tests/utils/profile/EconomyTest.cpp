@@ -44,6 +44,8 @@ TEST_F(ProfileTest, CoinExperienceAndCountsSaturateAtTheLimits) {
     inv.init();
     inv.addKey();
     EXPECT_EQ(inv.getSupplyCount("Key"), INT_MAX32);
+    EXPECT_FALSE(inv.isRoomForSupply("KeyValue"));
+    EXPECT_FALSE(inv.isRoomForSupply("KeyMax"));
     // A purchase with the most coins possible neither wraps nor loses the total.
     inv.addCoins(std::numeric_limits<std::int64_t>::max());
     EXPECT_TRUE(inv.buySupply("Air"));
@@ -116,15 +118,23 @@ TEST_F(ProfileTest, ConsumablesAddWithoutCapAndUseOnlyWhatIsHeld) {
 TEST_F(ProfileTest, SupplyRoomRulesAndPurchases) {
     auto p = open();
     InventoryManager& inv = *p->inventory;
-    auto setAir = [&](int count) { inv.maxOutSupply("Air"); while (inv.getSupplyCount("Air") > count) inv.useAirBoost(); };
-    auto setKeys = [&](int count) { inv.maxOutSupply("KeyValue"); while (inv.getSupplyCount("Key") > count) inv.useKey(); };
+    auto setAir = [&](int count) {
+        inv.maxOutSupply("Air");
+        while (inv.getSupplyCount("Air") > count)
+            inv.useAirBoost();
+    };
+    auto setKeys = [&](int count) {
+        inv.maxOutSupply("KeyValue");
+        while (inv.getSupplyCount("Key") > count)
+            inv.useKey();
+    };
     struct Room {
         int held;
         bool single, pack, fill;
     };
-    for (const Room& r : {Room{7, true, false, false}, Room{6, true, true, false},
-                          Room{5, true, true, false}, Room{4, true, true, true},
-                          Room{9, false, false, false}, Room{0, true, true, true}}) {
+    for (const Room& r :
+         {Room{7, true, false, false}, Room{6, true, true, false}, Room{5, true, true, false},
+          Room{4, true, true, true}, Room{9, false, false, false}, Room{0, true, true, true}}) {
         setAir(r.held);
         EXPECT_EQ(inv.isRoomForSupply("Air"), r.single) << r.held;
         EXPECT_EQ(inv.isRoomForSupply("AirValue"), r.pack) << r.held;
@@ -156,7 +166,8 @@ TEST_F(ProfileTest, SupplyRoomRulesAndPurchases) {
     EXPECT_EQ(diskKeys()["CoinTotal"], "9750");
     EXPECT_EQ(diskKeys()["AirBoostTotal"], "9");
     EXPECT_EQ(p->stats.spent, std::vector<std::int32_t>{250});
-    EXPECT_EQ(p->hints.cancels, (std::vector<std::pair<std::string, int>>{{"tutorial_supplies", 1}}));
+    EXPECT_EQ(p->hints.cancels,
+              (std::vector<std::pair<std::string, int>>{{"tutorial_supplies", 1}}));
     EXPECT_FALSE(inv.buySupply("Air"));
 
     // Coins for one unit but not for the pack's own price: refused, nothing changes.
@@ -187,7 +198,7 @@ TEST_F(ProfileTest, TorpedoesAreBoughtUpToTwo) {
     EXPECT_EQ(inv.emergencyAirCount(), 2);
     EXPECT_EQ(inv.coinTotal(), 10000 - 400);
     EXPECT_EQ(p->stats.spent, (std::vector<std::int32_t>{200, 200}));
-    EXPECT_TRUE(p->hints.cancels.size() == 3u);  // only the kit's upgrade steps
+    EXPECT_TRUE(p->hints.cancels.size() == 3u); // only the kit's upgrade steps
     // The purchase forces a write of the whole store.
     EXPECT_EQ(diskKeys()["EmergencySupplyAirCount"], "2");
     EXPECT_EQ(diskKeys()["CoinTotal"], "9600");
@@ -235,7 +246,7 @@ TEST_F(ProfileTest, UpgradesPayOnlyTheTargetLevel) {
     EXPECT_FALSE(inv.canAffordUpgrade("laser"));
     EXPECT_FALSE(inv.buyUpgrade("laser", 2));
     EXPECT_TRUE(trace.contains("Unknown upgrade type laser"));
-    EXPECT_EQ(inv.getUpgradeCost("gun"), -1);  // no level 6
+    EXPECT_EQ(inv.getUpgradeCost("gun"), -1); // no level 6
     EXPECT_FALSE(inv.canAffordUpgrade("gun"));
 
     // Not enough coins for a bought level: refused, nothing changes.
@@ -264,7 +275,7 @@ TEST_F(ProfileTest, SuitsAndShipsCostsLocksHintsAndBonuses) {
     EXPECT_FALSE(inv.buySuit("Pants"));
     EXPECT_FALSE(inv.buySuit("Gold"));
     EXPECT_TRUE(inv.isSuitLocked("Gold"));
-    EXPECT_FALSE(inv.isSuitLocked("AndroidBot"));  // locked in the table, but owned
+    EXPECT_FALSE(inv.isSuitLocked("AndroidBot")); // locked in the table, but owned
     EXPECT_FALSE(inv.canAffordSuit("AndroidBot"));
     EXPECT_EQ(inv.getSuitUnlockHint("Gold"), "Find the gold");
     EXPECT_EQ(inv.getSuitUnlockMode("Gold"), "Maker:gold");
@@ -282,7 +293,7 @@ TEST_F(ProfileTest, SuitsAndShipsCostsLocksHintsAndBonuses) {
     EXPECT_EQ(p->stats.spent, std::vector<std::int32_t>{2000});
     EXPECT_EQ(p->achievements.timesCompleted("Fancy_Pants"), 1);
     EXPECT_FALSE(inv.isSuitNew("Diva"));
-    EXPECT_EQ(inv.equippedSuit(), "Pants");  // buying does not wear it
+    EXPECT_EQ(inv.equippedSuit(), "Pants"); // buying does not wear it
     EXPECT_TRUE(inv.equipSuit("Diva"));
     EXPECT_EQ(diskKeys()["EquippedSuit"], "Diva");
     EXPECT_EQ(inv.activeAirPerkBonus(), 10);
@@ -320,7 +331,7 @@ TEST_F(ProfileTest, FreeUnlocksMarkNewAndTheTwentyEighthSuitCompletesLookAtMe) {
 
     ASSERT_EQ(inv.suitsOwnedCount(), 3);
     for (int i = 4; i <= 27; ++i) {
-        EXPECT_TRUE(inv.unlockSuit("Extra" + std::to_string(i)));  // not in the table: fine
+        EXPECT_TRUE(inv.unlockSuit("Extra" + std::to_string(i))); // not in the table: fine
     }
     EXPECT_EQ(p->achievements.timesCompleted("Look_at_me"), 0);
     EXPECT_TRUE(inv.unlockSuit("Extra28"));

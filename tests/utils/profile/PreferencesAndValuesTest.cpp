@@ -14,13 +14,17 @@ TEST_F(ProfileTest, PreferencesDefaultToFalseAndOnlyExactTrueIsTrue) {
         auto p = open();
         p->settings->forceUpdate();
         json disk = diskKeys();
-        for (const char* key : {"SoundMute", "ShowingLootExpert", "ShipLoadEnabled", "ShowGrid",
-                                "AutoOrient"}) {
+        for (const char* key :
+             {"SoundMute", "ShowingLootExpert", "ShipLoadEnabled", "ShowGrid", "AutoOrient"}) {
             EXPECT_EQ(disk[key], "false") << key;
         }
     }
-    seed({{"CoinTotal", "5"}, {"SoundMute", "TRUE"}, {"ShowingLootExpert", "1"},
-          {"ShipLoadEnabled", "true"}, {"ShowGrid", "true"}, {"AutoOrient", "yes"}});
+    seed({{"CoinTotal", "5"},
+          {"SoundMute", "TRUE"},
+          {"ShowingLootExpert", "1"},
+          {"ShipLoadEnabled", "true"},
+          {"ShowGrid", "true"},
+          {"AutoOrient", "yes"}});
     auto p = open();
     PreferencesManager& prefs = *p->preferences;
     EXPECT_FALSE(prefs.soundMute());
@@ -42,7 +46,7 @@ TEST_F(ProfileTest, PreferencesDefaultToFalseAndOnlyExactTrueIsTrue) {
         (prefs.*set)(true);
         EXPECT_EQ(diskKeys()[key], "true") << key;
     }
-    dir.write("Settings.json", "{}");  // overwritten only by a write
+    dir.write("Settings.json", "{}"); // overwritten only by a write
     prefs.setShowGrid(true);
     EXPECT_EQ(diskKeys()["ShowGrid"], "true");
     prefs.init();
@@ -51,11 +55,23 @@ TEST_F(ProfileTest, PreferencesDefaultToFalseAndOnlyExactTrueIsTrue) {
 
 TEST(SavedValue, IntegerConversionOfSavedCounts) {
     const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
-        {"12", 12},         {" 42 ", 42},    {"-7", -7},        {"3.9", 3},
-        {"-3.9", -3},       {"0x1F", 31},    {"1e3", 1000},     {"", 0},
-        {"abc", 0},         {"12abc", 0},    {"inf", 0},        {"nan", 0},
-        {".5", 0},          {"2147483647", 2147483647},         {"-2147483648", -2147483648LL},
-        {"2147483648", std::nullopt},        {"99999999999", std::nullopt},
+        {"12", 12},
+        {" 42 ", 42},
+        {"-7", -7},
+        {"3.9", 3},
+        {"-3.9", -3},
+        {"0x1F", 31},
+        {"1e3", 1000},
+        {"", 0},
+        {"abc", 0},
+        {"12abc", 0},
+        {"inf", 0},
+        {"nan", 0},
+        {".5", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648LL},
+        {"2147483648", std::nullopt},
+        {"99999999999", std::nullopt},
         {"-1e20", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {

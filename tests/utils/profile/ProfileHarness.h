@@ -46,7 +46,7 @@ inline std::vector<std::uint8_t> encodeXml(const std::string& xml, const std::st
 
 // A cloud payload: the 2-byte big-endian length given (the text's own by default), then the text.
 inline platform::ByteArray payloadOf(const std::string& text,
-                                           std::optional<std::size_t> length = std::nullopt) {
+                                     std::optional<std::size_t> length = std::nullopt) {
     std::size_t n = length.value_or(text.size());
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() + 2);
@@ -83,9 +83,9 @@ inline std::string upgradesXml() {
     for (const auto& [type, first] : firstCosts) {
         for (int level = 1; level <= 5; ++level) {
             int cost = level == 1 ? first : level * 1000;
-            xml += "<upgrade id=\"" + std::to_string(id++) + "\"><type>" + type +
-                   "</type><level>" + std::to_string(level) + "</level><cost>" +
-                   std::to_string(cost) + "</cost></upgrade>";
+            xml += "<upgrade id=\"" + std::to_string(id++) + "\"><type>" + type + "</type><level>" +
+                   std::to_string(level) + "</level><cost>" + std::to_string(cost) +
+                   "</cost></upgrade>";
         }
     }
     return xml + "</data>";
@@ -96,8 +96,8 @@ inline std::string suppliesXml() {
     int id = 1;
     auto add = [&](const std::string& name, const std::string& icon, int cost) {
         xml += "<supply id=\"" + std::to_string(id++) + "\"><name>" + name +
-               "</name><type>diveSupply</type><cost>" + std::to_string(cost) +
-               "</cost><iconName>" + icon + "</iconName></supply>";
+               "</name><type>diveSupply</type><cost>" + std::to_string(cost) + "</cost><iconName>" +
+               icon + "</iconName></supply>";
     };
     for (const char* kind : {"Air", "Att", "Def", "Key", "Super", "Turbo"}) {
         add(std::string(kind) + " single", kind, 100);
@@ -136,13 +136,22 @@ struct Tables {
 };
 
 // Stands in for the achievement service: link names get ids in the order first asked.
+// The order in which the fakes were reloaded and achievements completed.
+using Journal = std::vector<std::string>;
+
 struct FakeAchievements : utils::AchievementReporter, utils::ProfileService {
     std::map<std::string, int> ids;
     std::map<int, double> progress;
     std::vector<std::string> completions;
     int loads = 0;
+    Journal* journal = nullptr;
 
-    void init() override { ++loads; }
+    void init() override {
+        ++loads;
+        if (journal) {
+            journal->push_back("achievements");
+        }
+    }
     int getIdByName(const std::string& linkName) override {
         auto it = ids.find(linkName);
         if (it != ids.end()) {
@@ -162,6 +171,9 @@ struct FakeAchievements : utils::AchievementReporter, utils::ProfileService {
             for (const auto& [name, known] : ids) {
                 if (known == id) {
                     completions.push_back(name);
+                    if (journal) {
+                        journal->push_back("complete " + name);
+                    }
                 }
             }
         }
@@ -178,7 +190,13 @@ struct FakeAchievements : utils::AchievementReporter, utils::ProfileService {
 struct FakeStats : utils::StatsReporter, utils::ProfileService {
     std::vector<std::int32_t> spent;
     int loads = 0;
-    void init() override { ++loads; }
+    Journal* journal = nullptr;
+    void init() override {
+        ++loads;
+        if (journal) {
+            journal->push_back("statistics");
+        }
+    }
     void reportCoinsSpent(std::int32_t amount) override { spent.push_back(amount); }
     std::int64_t total() const {
         std::int64_t sum = 0;
@@ -192,15 +210,30 @@ struct FakeStats : utils::StatsReporter, utils::ProfileService {
 struct FakeHints : utils::HintStepReporter, utils::ProfileService {
     std::vector<std::pair<std::string, int>> cancels;
     int loads = 0;
-    void init() override { ++loads; }
+    Journal* journal = nullptr;
+    void init() override {
+        ++loads;
+        if (journal) {
+            journal->push_back("hint steps");
+        }
+    }
     void cancelStep(const std::string& stepId, int threshold) override {
         cancels.emplace_back(stepId, threshold);
+        if (journal) {
+            journal->push_back("cancel " + stepId);
+        }
     }
 };
 
 struct FakeMissions : utils::ProfileService {
     int loads = 0;
-    void init() override { ++loads; }
+    Journal* journal = nullptr;
+    void init() override {
+        ++loads;
+        if (journal) {
+            journal->push_back("missions");
+        }
+    }
 };
 
 // The dive and its HUD as the inventory sees them; every call is logged in order.
@@ -228,6 +261,15 @@ struct Profile {
     FakeStats stats;
     FakeHints hints;
     FakeMissions missions;
+    Journal journal;
+
+    // Records reloads and completions from now on.
+    void startJournal() {
+        achievements.journal = &journal;
+        stats.journal = &journal;
+        hints.journal = &journal;
+        missions.journal = &journal;
+    }
 
     Profile(const std::filesystem::path& folder, const Tables& tables, bool giveKit = true) {
         settings = std::make_unique<vorn::framework::SaveSettings>(

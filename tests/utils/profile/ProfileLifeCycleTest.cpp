@@ -21,9 +21,8 @@ TEST_F(ProfileTest, EmptyStoreIsANewProfileWithDefaultsAndTheKit) {
     auto p = open(false);
     InventoryManager& inv = *p->inventory;
     EXPECT_TRUE(inv.isNew());
-    for (const char* key : {"CoinTotal", "XpTotal", "KeysTotal", "AirBoostTotal",
-                                   "AttBuffTotal", "DefBuffTotal", "SuperBoostsTotal",
-                                   "TurboBoostsTotal"}) {
+    for (const char* key : {"CoinTotal", "XpTotal", "KeysTotal", "AirBoostTotal", "AttBuffTotal",
+                            "DefBuffTotal", "SuperBoostsTotal", "TurboBoostsTotal"}) {
         EXPECT_EQ(p->settings->getValue(key), "0") << key;
     }
     EXPECT_EQ(p->settings->getValue("CurrentRank"), "1");
@@ -76,7 +75,8 @@ TEST_F(ProfileTest, EmptyStoreIsANewProfileWithDefaultsAndTheKit) {
 }
 
 TEST_F(ProfileTest, ACoinTotalOfZeroIsNotNew) {
-    seed({{"CoinTotal", "0"}, {"SaveFormatVersion", "2.5"},
+    seed({{"CoinTotal", "0"},
+          {"SaveFormatVersion", "2.5"},
           {"SuitsUnlocked", {"Pants", "Shipwrecked", "AndroidBot"}}});
     auto p = open();
     EXPECT_FALSE(p->inventory->isNew());
@@ -209,7 +209,7 @@ TEST_F(ProfileTest, UnreadablePayloadsChangeNothing) {
     const std::vector<platform::ByteArray> payloads = {
         platform::ByteArray(),
         platform::ByteArray(std::vector<std::uint8_t>{0x00}),
-        withLength(R"({"customSettings":{}})", 40),  // shorter than its length
+        withLength(R"({"customSettings":{}})", 40), // shorter than its length
         withLength("not json at all", 15),
         withLength(R"([1, 2, 3])", 9),
         withLength(R"({"settingMute": true})", 21),
@@ -260,7 +260,7 @@ TEST_F(ProfileTest, PayloadValuesOfTheWrongKindReadAsDefaults) {
     platform::TraceCapture trace;
     ASSERT_TRUE(p->proxy->importDataByteArray(payload));
     InventoryManager& inv = *p->inventory;
-    EXPECT_FALSE(inv.isNew());  // "CoinTotal" is there, only unreadable
+    EXPECT_FALSE(inv.isNew()); // "CoinTotal" is there, only unreadable
     EXPECT_EQ(inv.coinTotal(), 0);
     EXPECT_EQ(inv.xpTotal(), 0);
     EXPECT_EQ(inv.rank(), 1);
@@ -348,11 +348,44 @@ TEST_F(ProfileTest, ResetKeepsCoinsAndSoundAndGivesAPlayableKit) {
         EXPECT_TRUE(p.preferences->soundMute());
         EXPECT_FALSE(p.preferences->isAutoOrient());
         EXPECT_EQ(p.stats.total(), c.coins - c.after);
-        json disk = platform::LocalStore::openAt(folder.path(), "Settings")->data()["customSettings"];
+        json disk =
+            platform::LocalStore::openAt(folder.path(), "Settings")->data()["customSettings"];
         EXPECT_FALSE(disk.contains("DivesStarted"));
         EXPECT_EQ(disk["SoundMute"], "true");
         EXPECT_EQ(disk["CoinTotal"], std::to_string(c.after));
         EXPECT_EQ(disk["EquippedShip"], "Wave");
         EXPECT_EQ(p.missions.loads, 1);
     }
+}
+
+TEST_F(ProfileTest, ImportReloadsInOrderSoLaterCompletionsLandInTheImportedList) {
+    // Fifteen ships without "Party": giving it during the inventory's reload makes sixteen.
+    json ships = json::array();
+    for (int i = 1; i <= 15; ++i) {
+        ships.push_back("Boat" + std::to_string(i));
+    }
+    std::string text = json{{"settingMute", false},
+                            {"customSettings",
+                             {{"CoinTotal", "10"},
+                              {"SaveFormatVersion", "2.5"},
+                              {"ShipsUnlocked", ships},
+                              {"EquippedShip", "Boat1"}}}}
+                           .dump();
+    auto p = open();
+    p->startJournal();
+    ASSERT_TRUE(p->proxy->importDataByteArray(payloadOf(text)));
+    EXPECT_EQ(p->journal, (Journal{"achievements", "statistics", "hint steps", "complete Full_Boat",
+                                   "missions"}));
+    EXPECT_EQ(p->inventory->shipsOwnedCount(), 16);
+    EXPECT_EQ(p->inventory->equippedShip(), "Boat1");
+    EXPECT_FALSE(p->inventory->activeShipPerk()); // no record for that ship
+}
+
+TEST_F(ProfileTest, ResetOrderClearsThenReloadsAndGivesTheKitBeforeTheMissions) {
+    auto p = open();
+    p->startJournal();
+    p->proxy->resetProfile();
+    EXPECT_EQ(p->journal,
+              (Journal{"achievements", "statistics", "hint steps", "cancel tutorial_upgrading",
+                       "cancel tutorial_upgrading", "cancel tutorial_upgrading", "missions"}));
 }

@@ -51,7 +51,8 @@ TEST_F(StoreFixture, FirstRunWritesOnlyTheMuteFlagAndReopensAsKnown) {
 
 TEST_F(StoreFixture, EmptyOrMissingMuteFlagIsAFirstRun) {
     for (json stored : {json(""), json(nullptr), json::array()}) {
-        dir.write("Settings.json", json{{"settingMute", stored}, {"customSettings", {{"K", "v"}}}}.dump());
+        dir.write("Settings.json",
+                  json{{"settingMute", stored}, {"customSettings", {{"K", "v"}}}}.dump());
         auto store = open();
         EXPECT_TRUE(store->firstRun()) << stored;
         // The map already on the device is kept and still written with the flag.
@@ -196,11 +197,12 @@ TEST_F(StoreFixture, StoredListsAreAliasesAndRetrievedOnesCopies) {
 TEST_F(StoreFixture, ExportAndImportKeepTheStoresOwnMute) {
     auto source = open();
     source->setMute(true);
-    source->setValue("CoinTotal", "500");  // still waiting in memory: the export includes it
+    source->setValue("CoinTotal", "500"); // still waiting in memory: the export includes it
     source->storeArray("SuitsUnlocked", json::array({"Pants"}));
     json exported = source->exportDataObject();
-    EXPECT_EQ(exported, (json{{"settingMute", true},
-                              {"customSettings", {{"CoinTotal", "500"}, {"SuitsUnlocked", {"Pants"}}}}}));
+    EXPECT_EQ(exported,
+              (json{{"settingMute", true},
+                    {"customSettings", {{"CoinTotal", "500"}, {"SuitsUnlocked", {"Pants"}}}}}));
 
     TempFolder otherDir;
     SaveSettings target(LocalStore::openAt(otherDir.path(), "Settings"), "Settings",
@@ -211,8 +213,9 @@ TEST_F(StoreFixture, ExportAndImportKeepTheStoresOwnMute) {
     EXPECT_FALSE(target.getValue("OnlyHere"));
     EXPECT_EQ(target.getValue("CoinTotal"), "500");
     json disk = LocalStore::openAt(otherDir.path(), "Settings")->data();
-    EXPECT_EQ(disk, (json{{"settingMute", false},
-                          {"customSettings", {{"CoinTotal", "500"}, {"SuitsUnlocked", {"Pants"}}}}}));
+    EXPECT_EQ(disk,
+              (json{{"settingMute", false},
+                    {"customSettings", {{"CoinTotal", "500"}, {"SuitsUnlocked", {"Pants"}}}}}));
 
     // A record without a map changes nothing.
     platform::TraceCapture trace;

@@ -19,6 +19,7 @@ using fitest::Bytes;
 using fitest::decode;
 using vorn::utils::BinaryXMLParser;
 
+// clang-format off
 const Bytes TILES = {
     0xE0, 0x00, 0x00, 0x01, 0x00,                                     // header
     0x3C, 0x03, 'd',  'a',  't',  'a',                                // <data>
@@ -29,6 +30,7 @@ const Bytes TILES = {
     0x41, 0x00, 0x40, '1', 0x01, 0x81, 0xFF,                          // <tile id="1" toughness="3"/>
     0xFF,                                                             // </data>, end
 };
+// clang-format on
 
 TEST(BinaryXMLParserExamples, TilesWithAttributesByLiteralAndIndex) {
     platform::TraceCapture capture;
@@ -38,8 +40,8 @@ TEST(BinaryXMLParserExamples, TilesWithAttributesByLiteralAndIndex) {
 }
 
 Bytes namesExample() {
-    Bytes bytes = {0xE0, 0x00, 0x00, 0x01, 0x00, 0x3C, 0x03, 'd', 'a', 't', 'a',
-                   0x3C, 0x03, 'n',  'a',  'm',  'e',  0x92, 0x09};
+    Bytes bytes = {0xE0, 0x00, 0x00, 0x01, 0x00, 0x3C, 0x03, 'd',  'a', 't',
+                   'a',  0x3C, 0x03, 'n',  'a',  'm',  'e',  0x92, 0x09};
     for (char c : std::string("Mine_Length2")) {
         bytes.push_back(static_cast<std::uint8_t>(c));
     }
@@ -61,8 +63,8 @@ TEST(BinaryXMLParserExamples, FixtureFilesHoldTheExampleOctets) {
 TEST(BinaryXMLParserExamples, CharacterChunksByLiteralAndIndex) {
     Bytes bytes = namesExample();
     platform::TraceCapture capture;
-    EXPECT_EQ(decode(bytes), (std::vector<std::string>{"data", "name", "#Mine_Length2", "name",
-                                                       "#Mine_Length2"}));
+    EXPECT_EQ(decode(bytes),
+              (std::vector<std::string>{"data", "name", "#Mine_Length2", "name", "#Mine_Length2"}));
     EXPECT_TRUE(capture.lines().empty());
 }
 

@@ -142,7 +142,8 @@ TEST(BinaryXMLParserFailures, TruncationAtEveryOffset) {
         reader.load(part);
         Nodes nodes = fitest::pass(reader);
         ASSERT_LE(nodes.size(), all.size()) << "cut at " << cut;
-        EXPECT_EQ(nodes, Nodes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nodes.size())))
+        EXPECT_EQ(nodes,
+                  Nodes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nodes.size())))
             << "cut at " << cut;
         EXPECT_TRUE(reader.failed()) << "cut at " << cut;
         EXPECT_EQ(capture.lines().size(), 1u) << "cut at " << cut;
@@ -155,14 +156,14 @@ TEST(BinaryXMLParserFailures, ElementTextIsTakenOnlyFromTheElementItself) {
     Bytes bytes = fitest::header();
     fitest::literalElement(bytes, "record");
     fitest::literalElement(bytes, "name");
-    fitest::append(bytes, {0xF0});           // <name/>: no text
+    fitest::append(bytes, {0xF0}); // <name/>: no text
     fitest::literalElement(bytes, "asset");
     fitest::literalChunk(bytes, "Rock", true);
     fitest::append(bytes, {0xF0});
     fitest::literalElement(bytes, "depth", 0x40);
     fitest::literalAttributeName(bytes, "restricted");
     fitest::literalValue(bytes, "true", false);
-    fitest::append(bytes, {0xFF});           // <depth restricted="true"/>
+    fitest::append(bytes, {0xFF});               // <depth restricted="true"/>
     fitest::literalChunk(bytes, "loose", false); // text of <record> after <depth/>
     fitest::literalElement(bytes, "type");
     fitest::literalChunk(bytes, "ab", false);
@@ -208,7 +209,8 @@ TEST(BinaryXMLParserFailures, DamagedUtf8IsReplaced) {
     fitest::literalElement(bytes, "r");
     fitest::append(bytes, {0x82, 0x03, 'a', 0xC3, 0xA9, 0xFF, 0xE2, 0x82});
     fitest::append(bytes, {0xF0, 0xF0});
-    EXPECT_EQ(fitest::decode(bytes), (Nodes{"r", "#a\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}));
+    EXPECT_EQ(fitest::decode(bytes),
+              (Nodes{"r", "#a\xC3\xA9\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}));
 }
 
 } // namespace

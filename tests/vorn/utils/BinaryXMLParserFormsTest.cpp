@@ -73,9 +73,12 @@ TEST(BinaryXMLParserForms, AttributeNameIndexEdges) {
         std::uint8_t octet;
         std::string attribute;
     };
-    for (const Case& c : std::vector<Case>{{0x00, "a1"}, {0x01, "a2"}, {0x3F, "a64"},
+    for (const Case& c : std::vector<Case>{{0x00, "a1"},
+                                           {0x01, "a2"},
+                                           {0x3F, "a64"},
                                            // bit 1 is not examined
-                                           {0x80, "a1"}, {0xBF, "a64"}}) {
+                                           {0x80, "a1"},
+                                           {0xBF, "a64"}}) {
         Bytes bytes = base;
         fitest::append(bytes, {0x41, c.octet, 0x00, 'w', 0xFF, 0xFF});
         Nodes nodes = decode(bytes);
@@ -174,8 +177,8 @@ TEST(BinaryXMLParserForms, CharacterChunkIndexEdges) {
 TEST(BinaryXMLParserForms, LiteralLengthsAndTheAddBit) {
     struct Case {
         const char* what;
-        Bytes item;    // after <r><x a=
-        Nodes nodes;   // after "r"
+        Bytes item;  // after <r><x a=
+        Nodes nodes; // after "r"
     };
     std::string nine(9, 'n');
     std::string long264(264, 'l');
@@ -184,9 +187,11 @@ TEST(BinaryXMLParserForms, LiteralLengthsAndTheAddBit) {
     Bytes v9 = {0x08, 0x00};
     fitest::append(v9, nine);
     std::vector<Case> cases = {
-        {"05 is six octets, not appended", {0x05, 'a', 'b', 'c', 'd', 'e', 'f'},
+        {"05 is six octets, not appended",
+         {0x05, 'a', 'b', 'c', 'd', 'e', 'f'},
          {"x a=abcdef", "x {}"}},
-        {"45 is six octets, appended", {0x45, 'a', 'b', 'c', 'd', 'e', 'f'},
+        {"45 is six octets, appended",
+         {0x45, 'a', 'b', 'c', 'd', 'e', 'f'},
          {"x a=abcdef", "x a=abcdef"}},
         {"08 00 is nine octets", v9, {"x a=" + nine, "x {}"}},
         {"48 FF is 264 octets, appended", v264, {"x a=" + long264, "x a=" + long264}},
@@ -250,8 +255,8 @@ TEST(BinaryXMLParserForms, TerminatorRunsAttributeMapsAndSharedValues) {
     platform::TraceCapture capture;
     BinaryXMLParser parser;
     ASSERT_TRUE(parser.load(bytes));
-    EXPECT_EQ(fitest::pass(parser), (Nodes{"data", "a {}", "w", "x", "y", "z",
-                                           "p j=latert k=shared", "p k=shared"}));
+    EXPECT_EQ(fitest::pass(parser),
+              (Nodes{"data", "a {}", "w", "x", "y", "z", "p j=latert k=shared", "p k=shared"}));
     EXPECT_FALSE(parser.failed());
     EXPECT_TRUE(capture.lines().empty());
 }

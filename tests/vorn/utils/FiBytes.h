@@ -11,7 +11,9 @@ namespace fitest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes header() { return {0xE0, 0x00, 0x00, 0x01, 0x00}; }
+inline Bytes header() {
+    return {0xE0, 0x00, 0x00, 0x01, 0x00};
+}
 
 inline void append(Bytes& bytes, const std::string& text) {
     bytes.insert(bytes.end(), text.begin(), text.end());

@@ -1,0 +1,676 @@
+// The game's own content: all nineteen encoded data files load into their tables without a
+// diagnostic, and the tables agree with one another and with the names the game relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "game/AchievementsData.h"
+#include "game/ActorData.h"
+#include "game/BuyersData.h"
+#include "game/CollectionsData.h"
+#include "game/GenParamsData.h"
+#include "game/MissionsData.h"
+#include "game/PrefabData.h"
+#include "game/RadioMessagesData.h"
+#include "game/RanksData.h"
+#include "game/ResultsMessagesData.h"
+#include "game/ShipsData.h"
+#include "game/SuitsData.h"
+#include "game/SuppliesData.h"
+#include "game/TileData.h"
+#include "game/UpgradesData.h"
+#include "platform/files/AppFiles.h"
+#include "platform/trace/Trace.h"
+#include "utils/XMLManager.h"
+
+using utils::XMLManager;
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(separator, start);
+        parts.push_back(
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos)
+            return parts;
+        start = at + 1;
+    }
+}
+
+// Every table built once from the installation folder's files, with the trace lines it wrote.
+struct Content {
+    std::map<std::string, std::vector<std::uint8_t>> bytes;
+    std::vector<std::string> missing;
+    std::vector<std::string> traceLines;
+    std::unique_ptr<game::ActorData> actors, creatures, loot, coral;
+    std::unique_ptr<game::PrefabData> templates, locations;
+    std::unique_ptr<game::TileData> tiles;
+    std::unique_ptr<game::GenParamsData> genParams;
+    std::unique_ptr<game::UpgradesData> upgrades;
+    std::unique_ptr<game::SuppliesData> supplies;
+    std::unique_ptr<game::CollectionsData> collections;
+    std::unique_ptr<game::AchievementsData> achievements;
+    std::unique_ptr<game::SuitsData> suits;
+    std::unique_ptr<game::ShipsData> ships;
+    std::unique_ptr<game::RanksData> ranks;
+    std::unique_ptr<game::RadioMessagesData> radio;
+    std::unique_ptr<game::MissionsData> missions;
+    std::unique_ptr<game::ResultsMessagesData> results;
+    std::unique_ptr<game::BuyersData> buyers;
+
+    Content() {
+        // The encoded files live in the build's installation folder.
+        platform::setInstallDir(SALTVANE_RUNTIME_DIR);
+        platform::TraceCapture capture;
+        for (const std::string& name : XMLManager::allFiles()) {
+            std::vector<std::uint8_t> data;
+            if (!XMLManager::getBinaryXML(name, data))
+                missing.push_back(name);
+            bytes[name] = std::move(data);
+        }
+        actors = std::make_unique<game::ActorData>(bytes[XMLManager::ACTORS], XMLManager::ACTORS);
+        creatures =
+            std::make_unique<game::ActorData>(bytes[XMLManager::CREATURES], XMLManager::CREATURES);
+        loot = std::make_unique<game::ActorData>(bytes[XMLManager::LOOT], XMLManager::LOOT);
+        coral = std::make_unique<game::ActorData>(bytes[XMLManager::CORAL], XMLManager::CORAL);
+        templates = std::make_unique<game::PrefabData>(bytes[XMLManager::TEMPLATES], *actors,
+                                                       *creatures, *loot, 2);
+        locations = std::make_unique<game::PrefabData>(bytes[XMLManager::LOCATIONS], *actors,
+                                                       *creatures, *loot, 2);
+        tiles = std::make_unique<game::TileData>(bytes[XMLManager::TILE_TYPES]);
+        genParams = std::make_unique<game::GenParamsData>(bytes[XMLManager::GEN_PARAMS]);
+        upgrades = std::make_unique<game::UpgradesData>(bytes[XMLManager::UPGRADES]);
+        supplies = std::make_unique<game::SuppliesData>(bytes[XMLManager::SUPPLIES]);
+        collections = std::make_unique<game::CollectionsData>(bytes[XMLManager::COLLECTIONS]);
+        achievements = std::make_unique<game::AchievementsData>(bytes[XMLManager::ACHIEVEMENTS]);
+        suits = std::make_unique<game::SuitsData>(bytes[XMLManager::SUITS]);
+        ships = std::make_unique<game::ShipsData>(bytes[XMLManager::SHIPS]);
+        ranks = std::make_unique<game::RanksData>(bytes[XMLManager::RANKS]);
+        radio = std::make_unique<game::RadioMessagesData>(bytes[XMLManager::RADIOMESSAGES]);
+        missions = std::make_unique<game::MissionsData>(bytes[XMLManager::MISSIONS]);
+        results = std::make_unique<game::ResultsMessagesData>(bytes[XMLManager::RESULTSMESSAGES]);
+        buyers = std::make_unique<game::BuyersData>(bytes[XMLManager::BUYERS_NAMES]);
+        traceLines = capture.lines();
+    }
+
+    // Reward lists as the dive's reward handler takes them.
+    std::string rewardProblem(const std::string& reward) const {
+        static const std::set<std::string> plain{"Standard", "Good", "SuperAwesome", "None"};
+        static const std::set<std::string> collectibles{"AirBoost",    "Key",        "AttackBuff",
+                                                        "DefenceBuff", "SuperBoost", "TurboBoost"};
+        for (const std::string& part : split(reward, ',')) {
+            if (plain.count(part))
+                continue;
+            auto colon = part.find(':');
+            std::string kind = part.substr(0, colon);
+            std::string arg = colon == std::string::npos ? "" : part.substr(colon + 1);
+            if (kind == "UnlockSuit" && suits->getParamsByIconName(arg))
+                continue;
+            if (kind == "UnlockShip" && ships->getParamsByIconName(arg))
+                continue;
+            if (kind == "AddCoins" && game::DataValue::toInt(arg) > 0)
+                continue;
+            if (kind == "AddCollectible" && collectibles.count(arg))
+                continue;
+            return part;
+        }
+        return "";
+    }
+};
+
+const Content& content() {
+    static Content loaded;
+    return loaded;
+}
+
+template <class Table> void expectContiguous(Table& table, const char* label) {
+    ASSERT_GT(table.count, 0) << label;
+    EXPECT_EQ(static_cast<std::int32_t>(table.lookUp.size()), table.count + 1) << label;
+    for (std::int32_t id = 1; id <= table.count; ++id)
+        EXPECT_NE(table.getParamsById(id), nullptr) << label << " id " << id;
+}
+
+// A dice text: a count, the letter d and a number of sides ("2d6").
+bool isDice(const std::string& text) {
+    auto d = text.find_first_of("dD");
+    auto digits = [](const std::string& part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return d != std::string::npos && digits(text.substr(0, d)) && digits(text.substr(d + 1));
+}
+
+// The list names a buyer pattern's placeholders draw from.
+std::vector<std::string> placeholders(const std::string& pattern) {
+    std::vector<std::string> names;
+    for (size_t at = pattern.find('\\'); at != std::string::npos; at = pattern.find('\\', at + 1)) {
+        size_t end = pattern.find(' ', at);
+        names.push_back(
+            pattern.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(RealContent, EveryFileLoadsWithoutADiagnostic) {
+    const Content& c = content();
+    EXPECT_TRUE(c.missing.empty()) << c.missing.size() << " files missing, first " << c.missing[0];
+    for (const auto& line : c.traceLines)
+        ADD_FAILURE() << "trace: " << line;
+    for (const auto& [name, data] : c.bytes)
+        EXPECT_GT(data.size(), 5u) << name;
+}
+
+TEST(RealContent, TileTypesAndGeneration) {
+    const Content& c = content();
+    const std::int32_t tileCount = c.tiles->count();
+    ASSERT_GT(tileCount, 0);
+    for (std::int32_t id = 0; id < tileCount; ++id) {
+        const auto* tile = c.tiles->getParamsById(std::to_string(id));
+        ASSERT_NE(tile, nullptr) << "tile ids run from 0 without gaps: " << id;
+        EXPECT_GT(tile->integer("toughness"), 0) << id;
+        for (const char* shape : {"top", "mid", "btm"})
+            EXPECT_TRUE(tile->has(shape)) << id << ' ' << shape;
+        EXPECT_NE(c.tiles->getParamsById(tile->text("minedId")), nullptr) << id;
+    }
+    const auto& gen = *c.genParams;
+    ASSERT_GE(gen.depthCount, 5);
+    std::int32_t previous = -1;
+    for (std::int32_t id = 1; id <= gen.depthCount; ++id) {
+        const auto* depth = gen.getDepthParamsById(id);
+        ASSERT_NE(depth, nullptr) << id;
+        EXPECT_GT(depth->integer("value"), previous) << "zones start deeper as ids grow";
+        previous = depth->integer("value");
+        const std::string music = depth->text("music");
+        EXPECT_TRUE(music.size() == 6 && music.starts_with("dive ") && music[5] >= '1' &&
+                    music[5] <= '5')
+            << id;
+        ASSERT_FALSE(depth->tiles.empty()) << id;
+        for (const auto& entry : depth->tiles) {
+            EXPECT_NE(c.tiles->getParamsById(std::to_string(entry.id)), nullptr) << entry.id;
+            EXPECT_GT(entry.chance, 0);
+        }
+        for (const char* key : {"oreChance", "corridorChance", "actorGenChance"})
+            EXPECT_GT(depth->integer(key), 0) << id << ' ' << key;
+    }
+    EXPECT_EQ(gen.getDepthParamsById(1)->integer("value"), 0) << "the first zone covers the top";
+    ASSERT_GE(gen.depthColours.size(), 2u);
+    for (size_t i = 1; i < gen.depthColours.size(); ++i)
+        EXPECT_GT(gen.depthColours[i].depth, gen.depthColours[i - 1].depth);
+    EXPECT_GT(gen.horizChance, 0);
+    EXPECT_GT(gen.vertChance, 0);
+}
+
+TEST(RealContent, ActorTablesUseKnownBehavioursAndProperties) {
+    const Content& c = content();
+    static const std::set<std::string> behaviours{"Chest",
+                                                  "StaticBitmap",
+                                                  "AnimatedScenery",
+                                                  "FloatingLoot",
+                                                  "StaticLoot",
+                                                  "CreatureCrab",
+                                                  "CreatureTang",
+                                                  "CreatureSmallJellyfish",
+                                                  "CreatureTallJellyfish",
+                                                  "CreaturePufferfish",
+                                                  "CreatureLongFish",
+                                                  "CreatureShark",
+                                                  "CreatureMutoid",
+                                                  "CreatureAtlantisDroid",
+                                                  "CreatureProbe",
+                                                  "Mine",
+                                                  "Lantern",
+                                                  "BubbleSpawner",
+                                                  "CreatureSmallFishSpawner",
+                                                  "CreatureLongFishSpawner",
+                                                  "CreatureTallJellySpawner",
+                                                  "ActorChestSpawner",
+                                                  "MessageBottleSpawner",
+                                                  "CreatureProbeSpawner",
+                                                  "CreatureCrabSpawner",
+                                                  "RefineryCore"};
+    static const std::set<std::string> lootTypes{
+        "None",       "Nuggets", "Standard",      "Pearl",   "CollectionSmall", "CollectionLarge",
+        "Consumable", "Buried",  "MessageBottle", "Spawner", "Skeleton",        "Vinyl"};
+    static const std::vector<std::string> common{
+        "lootType", "coinValue",  "defence",   "baseAttack", "strength", "damageClass",
+        "moveCost", "attackCost", "viewAngle", "viewCone",   "viewRange"};
+    std::set<std::string> seenBehaviours;
+    for (const auto* table : {c.actors.get(), c.creatures.get(), c.loot.get(), c.coral.get()}) {
+        std::set<std::int32_t> ids;
+        for (const auto& [name, record] : table->lookUp) {
+            const std::string behaviour = record->text("behaviour");
+            seenBehaviours.insert(behaviour);
+            EXPECT_TRUE(behaviours.count(behaviour)) << name << " " << behaviour;
+            EXPECT_TRUE(ids.insert(record->integer("id")).second) << "repeated id in " << name;
+            if (record->text("depthRestricted") == "true") {
+                EXPECT_LE(record->integer("min"), record->integer("max")) << name;
+            }
+            if (!behaviour.ends_with("Spawner")) {
+                EXPECT_TRUE(record->has("asset")) << name;
+            }
+            const bool creature =
+                behaviour.starts_with("Creature") && !behaviour.ends_with("Spawner");
+            if (creature) {
+                for (const auto& key : common)
+                    EXPECT_NE(record->findProperty(key), nullptr) << name << " " << key;
+                EXPECT_TRUE(isDice(record->property("damageClass"))) << name;
+            }
+            if (behaviour == "Mine" || behaviour == "Lantern" || behaviour == "RefineryCore") {
+                EXPECT_TRUE(isDice(record->property("damageClass"))) << name;
+            }
+            if (behaviour == "FloatingLoot" || behaviour == "StaticLoot") {
+                EXPECT_TRUE(lootTypes.count(record->property("lootType"))) << name;
+            }
+            if (behaviour == "Chest") {
+                for (const auto& word : split(record->property("lootType"), ','))
+                    EXPECT_TRUE(lootTypes.count(word)) << name << " " << word;
+            }
+        }
+    }
+    EXPECT_EQ(seenBehaviours.size(), behaviours.size()) << "every behaviour has a record";
+
+    for (const char* name : {"PirateChest", "PirateChestLocked", "ClamChest", "Mine_Length2"})
+        EXPECT_NE(c.actors->getParamsByName(name), nullptr) << name;
+    for (const char* name : {"Chest_Key", "Air_Crate", "Attack_Crate", "Defence_Crate",
+                             "SuperBoost_Crate", "TurboBoost_Crate", "Story_Red", "Story_Green",
+                             "Story_Grey", "Story_Cyan", "Story_Yellow", "Story_Pink", "Story_Blue",
+                             "Story_Black", "GoldPearlLoot", "LabrynthCrystalLoot"})
+        EXPECT_NE(c.loot->getParamsByName(name), nullptr) << name;
+
+    std::set<std::string> chestClips;
+    for (const auto& [name, record] : c.actors->lookUp)
+        if (record->text("behaviour") == "Chest")
+            chestClips.insert(record->text("asset"));
+    EXPECT_EQ(chestClips.size(), 19u) << "one chest record per chest clip";
+
+    // Every kind the world and the spawners ask for has creatures to give.
+    std::map<std::string, int> kinds;
+    for (const auto& [name, record] : c.creatures->lookUp)
+        ++kinds[record->text("behaviour")];
+    for (const char* behaviour :
+         {"CreatureTang", "CreaturePufferfish", "CreatureSmallJellyfish", "CreatureMutoid",
+          "CreatureAtlantisDroid", "CreatureLongFish", "CreatureTallJellyfish", "CreatureCrab",
+          "CreatureProbe", "CreatureShark", "RefineryCore"})
+        EXPECT_GT(kinds[behaviour], 0) << behaviour;
+    std::set<std::string> probeTypes;
+    for (const auto& [name, record] : c.creatures->lookUp)
+        if (record->text("behaviour") == "CreatureProbe")
+            probeTypes.insert(record->property("subType"));
+    EXPECT_EQ(probeTypes, (std::set<std::string>{"TypeA", "TypeB", "TypeC", "TypeD", "TypeE"}));
+}
+
+TEST(RealContent, PrefabsResolveTheirCellsItemsAndMessages) {
+    const Content& c = content();
+    for (const auto* set : {c.templates.get(), c.locations.get()}) {
+        ASSERT_FALSE(set->grids.empty());
+        EXPECT_EQ(set->grids.size(), set->messageList.size());
+        for (size_t p = 0; p < set->grids.size(); ++p) {
+            const auto& cells = set->grids[p].cells;
+            ASSERT_FALSE(cells.empty()) << p + 1;
+            for (const auto& row : cells) {
+                EXPECT_EQ(row.size(), cells[0].size()) << "prefab " << p + 1;
+                for (const auto& cell : row)
+                    if (cell.type != "-" && cell.type != "?") {
+                        EXPECT_NE(c.tiles->getParamsById(cell.type), nullptr) << cell.type;
+                    }
+            }
+        }
+        // Every prefab is drawn somewhere.
+        auto bands = set->bandList();
+        std::set<std::int32_t> filed;
+        for (const auto& band : bands->bands())
+            filed.insert(band->idList.begin(), band->idList.end());
+        EXPECT_EQ(filed.size(), set->grids.size());
+    }
+    ASSERT_GE(c.locations->grids.size(), 95u)
+        << "the location achievements name locations 85 to 95";
+    for (size_t p = 0; p < c.locations->grids.size(); ++p) {
+        bool marked = false;
+        for (const auto& row : c.locations->grids[p].cells)
+            for (const auto& cell : row)
+                marked = marked || cell.isLocation;
+        EXPECT_TRUE(marked) << "location " << p + 1 << " reports its find";
+        const std::string message = c.locations->getMessageId(static_cast<std::int32_t>(p + 1));
+        if (message != "None") {
+            EXPECT_NE(c.radio->getParamsByName(message), nullptr) << message;
+        }
+    }
+    for (int id : {85, 86, 87, 88, 89, 95})
+        EXPECT_NE(c.locations->getMessageId(id), "None") << "location " << id << " is announced";
+}
+
+TEST(RealContent, UpgradesHaveFiveLevelsOfEachTrack) {
+    const Content& c = content();
+    expectContiguous(*c.upgrades, "upgrades");
+    const std::map<std::string, std::vector<std::string>> properties{
+        {"air", {"airAmount"}},
+        {"drill", {"damagePoints"}},
+        {"gun",
+         {"normalDamageClass", "buffedDamageClass", "normalStrengthMod", "buffedStrengthMod"}}};
+    std::int32_t firstLevels = 0;
+    for (const auto& [type, keys] : properties) {
+        std::int32_t previousCost = -1;
+        for (std::int32_t level = 1; level <= 5; ++level) {
+            const auto* upgrade = c.upgrades->getParamsByTypeAndLevel(type, level);
+            ASSERT_NE(upgrade, nullptr) << type << level;
+            for (const auto& key : keys)
+                EXPECT_NE(upgrade->findProperty(key), nullptr) << type << level << key;
+            EXPECT_GT(upgrade->integer("cost"), previousCost) << type << level;
+            previousCost = upgrade->integer("cost");
+        }
+        firstLevels += c.upgrades->getParamsByTypeAndLevel(type, 1)->integer("cost");
+        EXPECT_EQ(c.upgrades->getParamsByTypeAndLevel(type, 6), nullptr);
+    }
+    EXPECT_LE(firstLevels, 1000) << "the starting coins buy the starting kit";
+}
+
+TEST(RealContent, SuppliesInEveryForm) {
+    const Content& c = content();
+    expectContiguous(*c.supplies, "supplies");
+    for (const char* kind : {"Air", "Att", "Def", "Key", "Super", "Turbo"}) {
+        for (const std::string form : {"", "Value", "Max"})
+            EXPECT_NE(c.supplies->getParamsByIconName(kind + form), nullptr) << kind << form;
+        EXPECT_EQ(c.supplies->getParamsByIconName(kind)->text("type"), "diveSupply");
+        EXPECT_EQ(c.supplies->getParamsByIconName(std::string(kind) + "Value")->text("type"),
+                  "diveSupply");
+    }
+    for (const char* name : {"Air Torpedo", "Attack Torpedo", "Defence Torpedo"})
+        EXPECT_NE(c.supplies->getParamsByName(name), nullptr) << name;
+}
+
+TEST(RealContent, SuitsAndShipsCoverTheOwnershipAchievements) {
+    const Content& c = content();
+    expectContiguous(*c.suits, "suits");
+    expectContiguous(*c.ships, "ships");
+    EXPECT_GE(c.suits->count, 28);
+    EXPECT_GE(c.ships->count, 16);
+    for (const char* icon : {"Pants", "Shipwrecked", "AndroidBot", "Queenie", "Zeena", "Cthulhu"})
+        EXPECT_NE(c.suits->getParamsByIconName(icon), nullptr) << icon;
+    for (const char* icon : {"Party", "Wave", "Wood", "Life", "Classic"})
+        EXPECT_NE(c.ships->getParamsByIconName(icon), nullptr) << icon;
+    for (const char* icon : {"Pants", "Shipwrecked"})
+        EXPECT_EQ(c.suits->getParamsByIconName(icon)->integer("cost"), 0);
+    for (const char* icon : {"Wave", "Wood"})
+        EXPECT_EQ(c.ships->getParamsByIconName(icon)->integer("cost"), 0);
+
+    std::set<std::string> icons;
+    for (std::int32_t id = 1; id <= c.suits->count; ++id) {
+        const auto* suit = c.suits->getParamsById(id);
+        EXPECT_TRUE(icons.insert(suit->text("iconName")).second) << suit->text("iconName");
+        EXPECT_EQ(suit->text("unlockHint").find(':'), std::string::npos) << id;
+        const auto mode = split(suit->text("unlockMode"), ':');
+        if (mode[0] == "facebook") {
+            EXPECT_EQ(mode.size(), 2u) << "a social unlock is facebook:destination";
+        }
+        EXPECT_TRUE(suit->text("locked") == "true" || suit->text("locked") == "false");
+    }
+    static const std::set<std::string> perks{"noEffect",
+                                             "OneFreeAirBoost",
+                                             "SeagullFriends",
+                                             "Bananas",
+                                             "AutoDefence",
+                                             "TougherPuffers",
+                                             "BombProof",
+                                             "FishExplode",
+                                             "MoreSpecialChests",
+                                             "InfiniteSuperBoosts",
+                                             "InfiniteTurboBoosts",
+                                             "SkeletonKey",
+                                             "ScaredFishes",
+                                             "ChestsAreClams",
+                                             "SharkBuffs",
+                                             "LootMagnet",
+                                             "AlwaysCritical",
+                                             "NoStings",
+                                             "SupplyTorpedoes"};
+    std::set<std::string> used;
+    icons.clear();
+    for (std::int32_t id = 1; id <= c.ships->count; ++id) {
+        const auto* ship = c.ships->getParamsById(id);
+        EXPECT_TRUE(perks.count(ship->text("perkName"))) << ship->text("name");
+        used.insert(ship->text("perkName"));
+        EXPECT_TRUE(ship->has("perkDescription"));
+        EXPECT_TRUE(icons.insert(ship->text("iconName")).second);
+        for (const char* key : {"buyMenuOffsetX", "buyMenuOffsetY", "buyMenuWaterLevel",
+                                "diveMenuOffsetY", "diveMenuWaterLevel"})
+            EXPECT_TRUE(ship->has(key)) << key;
+    }
+    EXPECT_EQ(used, perks) << "every perk is on some ship";
+}
+
+TEST(RealContent, CollectionsAndTheirLoot) {
+    const Content& c = content();
+    expectContiguous(*c.collections, "collections");
+    EXPECT_EQ(c.collections->count, 25);
+    std::set<std::string> items;
+    for (std::int32_t id = 1; id <= c.collections->count; ++id) {
+        const auto* collection = c.collections->getParamsById(id);
+        EXPECT_GT(collection->itemCount, 0) << id;
+        EXPECT_EQ(c.rewardProblem(collection->text("reward")), "") << id;
+        EXPECT_LE(collection->integer("auctionMin"), collection->integer("auctionMax"));
+        EXPECT_LE(collection->integer("refreshTimeMin"), collection->integer("refreshTimeMax"));
+        for (const char* key : {"openAsset", "closedAsset", "labelPosX", "newItemPosY"})
+            EXPECT_TRUE(collection->has(key)) << key;
+        for (const auto& item : collection->items) {
+            const std::string icon = item.at("iconName");
+            EXPECT_TRUE(items.insert(icon).second) << "item in two collections: " << icon;
+            const auto* record = c.loot->getParamsByName(icon);
+            ASSERT_NE(record, nullptr) << "no loot yields " << icon;
+            const std::string type = record->property("lootType");
+            const std::string tap = item.at("tapType");
+            EXPECT_EQ(tap, type == "MessageBottle" ? "Story"
+                           : type == "Vinyl"       ? "Vinyl"
+                                                   : "Label")
+                << icon;
+        }
+    }
+    EXPECT_EQ(c.collections->getParamsByItemName("Story_Red"),
+              c.collections->getParamsByItemName("Story_Black"));
+    for (const char* crown : {"Royal_KingCrown", "Royal_QueenCrown"})
+        EXPECT_NE(c.collections->getItemNameByIconName(crown), nullptr);
+}
+
+TEST(RealContent, AchievementsRanksAndRewards) {
+    const Content& c = content();
+    expectContiguous(*c.achievements, "achievements");
+    expectContiguous(*c.ranks, "ranks");
+    EXPECT_EQ(c.achievements->highestId, c.achievements->count);
+    for (const char* link : {"Net_profits",
+                             "Look_at_me",
+                             "Full_Boat",
+                             "Fancy_Pants",
+                             "Bigger_boat",
+                             "New_Toy",
+                             "Technomaniac",
+                             "Shopaholic",
+                             "Belongs_in_a_museum",
+                             "Collectomaniac",
+                             "Certified_Reseller",
+                             "Collection_Completionist",
+                             "Going_Going_Gone",
+                             "Dive_Addiction",
+                             "Loving_the_job",
+                             "Pacifishtic",
+                             "Out_of_your_depth",
+                             "Oceanographer",
+                             "Hi_Dad",
+                             "Bad_On_Porpoise",
+                             "Sashimi_Supper",
+                             "Serial_Kriller",
+                             "Swimming_with_the_fishes",
+                             "Pearl_Hunter",
+                             "Master_Pearl_Hunter",
+                             "Coronation",
+                             "Last_Gasp",
+                             "Splashed_the_cash",
+                             "First_Plunge",
+                             "Adrenaline_Junkie",
+                             "Business_is_booming",
+                             "Bird_Spotting",
+                             "Shark_Surprise"}) {
+        const auto* achievement = c.achievements->getParamsByLinkName(link);
+        ASSERT_NE(achievement, nullptr) << link;
+        EXPECT_GT(achievement->integer("id"), c.ranks->count - 1)
+            << link << " must not sit among the rank achievements";
+    }
+    std::set<std::string> links;
+    for (std::int32_t id = 1; id <= c.achievements->count; ++id) {
+        const auto* achievement = c.achievements->getParamsById(id);
+        EXPECT_TRUE(links.insert(achievement->text("linkName")).second);
+        EXPECT_GT(achievement->integer("appleGameCenterPoints"), 0);
+        EXPECT_TRUE(achievement->has("googleId"));
+    }
+    EXPECT_GT(c.achievements->maxPoints, 0);
+
+    EXPECT_EQ(c.ranks->getParamsById(1)->integer("xpRequired"), 0);
+    for (std::int32_t id = 1; id <= c.ranks->count; ++id) {
+        const auto* rank = c.ranks->getParamsById(id);
+        if (id > 1) {
+            EXPECT_GT(rank->integer("xpRequired"),
+                      c.ranks->getParamsById(id - 1)->integer("xpRequired"));
+        }
+        EXPECT_EQ(c.rewardProblem(rank->text("reward")), "") << id;
+    }
+}
+
+TEST(RealContent, RadioMessagesForEveryHintStep) {
+    const Content& c = content();
+    for (const char* step : {"tutorial_start",
+                             "tutorial_drill",
+                             "tutorial_creatures",
+                             "tutorial_chests",
+                             "tutorial_lockedchests",
+                             "tutorial_usingkeys",
+                             "tutorial_givekey",
+                             "tutorial_clams",
+                             "tutorial_foundkey",
+                             "tutorial_foundair",
+                             "tutorial_founddefence",
+                             "tutorial_foundattack",
+                             "tutorial_foundsuperboost",
+                             "tutorial_foundturboboost",
+                             "tutorial_air",
+                             "tutorial_useairboost",
+                             "tutorial_giveairboost",
+                             "tutorial_usedefenceboost",
+                             "tutorial_givedefenceboost",
+                             "tutorial_useattackboost",
+                             "tutorial_giveattackboost",
+                             "tutorial_mines",
+                             "tutorial_collectable",
+                             "tutorial_missions",
+                             "tutorial_supplies",
+                             "tutorial_upgrading",
+                             "tutorial_suitsandships",
+                             "tutorial_shark",
+                             "tutorial_lantern",
+                             "tutorial_noswipe",
+                             "tutorial_refinery",
+                             "tutorial_messagebottle",
+                             "tutorial_torpedos"})
+        EXPECT_NE(c.radio->getParamsByName(step), nullptr) << step;
+    for (size_t id = 1; id < c.radio->lookUp.size(); ++id) {
+        const auto* message = c.radio->getParamsById(static_cast<std::int32_t>(id));
+        ASSERT_NE(message, nullptr) << id;
+        EXPECT_GT(message->lineCount, 0);
+        for (std::int32_t line = 1; line <= message->lineCount; ++line)
+            EXPECT_NE(message->line(line), nullptr) << message->text("name") << line;
+        EXPECT_EQ(c.rewardProblem(message->text("reward")), "") << message->text("name");
+        EXPECT_TRUE(message->has("characterAssetNormal"));
+    }
+}
+
+TEST(RealContent, MissionsCoverEveryStatistic) {
+    const Content& c = content();
+    expectContiguous(*c.missions, "missions");
+    const std::set<std::string> stats{"depth",
+                                      "locationsFound",
+                                      "creaturesDefeated",
+                                      "totalCreaturesDefeated",
+                                      "defeatedByCreatures",
+                                      "lootValue",
+                                      "duration",
+                                      "blocksMined",
+                                      "normalChestsOpened",
+                                      "lockedChestsOpened",
+                                      "lockedChestsBashed",
+                                      "pearlsCollected",
+                                      "goldPearlsCollected",
+                                      "oreCollected",
+                                      "lootItemsCollected",
+                                      "airUsed",
+                                      "attackBuffsUsed",
+                                      "defenceBuffsUsed",
+                                      "airBoostersUsed",
+                                      "superBoostsUsed",
+                                      "turboBoostsUsed",
+                                      "playerNormalHits",
+                                      "playerCriticalHits",
+                                      "playerMisses",
+                                      "creatureNormalHits",
+                                      "creatureCriticalHits",
+                                      "creatureMisses",
+                                      "minesDetonated",
+                                      "mineChain",
+                                      "refineryCoresDestroyed",
+                                      "lanternsActivated",
+                                      "maxLanternCombo",
+                                      "lanternKills",
+                                      "probesCollected",
+                                      "pufferKills",
+                                      "crystalsCollected"};
+    ASSERT_EQ(stats.size(), 36u);
+    std::set<std::string> covered;
+    std::map<std::string, int> difficulties;
+    for (std::int32_t id = 1; id <= c.missions->count; ++id) {
+        const auto* mission = c.missions->getParamsById(id);
+        ++difficulties[mission->text("difficulty")];
+        EXPECT_GT(mission->integer("xpReward"), 0);
+        ASSERT_GT(mission->goalCount, 0) << id;
+        for (std::int32_t g = 1; g <= mission->goalCount; ++g) {
+            const auto* goal = mission->goal(g);
+            ASSERT_NE(goal, nullptr) << id << "/" << g;
+            for (const auto& stat : split(goal->at("statName"), '|')) {
+                EXPECT_TRUE(stats.count(stat)) << stat;
+                covered.insert(stat);
+            }
+            EXPECT_GT(game::DataValue::toInt(goal->at("targetValue")), 0);
+            const std::string type = goal->at("type");
+            EXPECT_TRUE(type == "overall" || type == "dive" || type == "accumulated") << type;
+        }
+    }
+    EXPECT_EQ(covered, stats);
+    EXPECT_EQ(difficulties.size(), 3u);
+    EXPECT_GE(difficulties["easy"], 2);
+    EXPECT_GE(difficulties["hard"], 1);
+    EXPECT_GE(difficulties["pro"], 1);
+}
+
+TEST(RealContent, ResultsTextsAndBidders) {
+    const Content& c = content();
+    ASSERT_GT(c.results->tipCount, 0);
+    for (std::int32_t id = 1; id <= c.results->tipCount; ++id)
+        EXPECT_NE(c.results->getTipById(id), nullptr) << id;
+    ASSERT_NE(c.results->getHighestRatedSummary(0, 0), nullptr) << "every dive gets a summary";
+    EXPECT_EQ(c.results->getHighestRatedSummary(0, 0)->integer("coinLimit"), 0);
+
+    ASSERT_FALSE(c.buyers->categories.empty());
+    for (const auto& [type, category] : c.buyers->categories) {
+        ASSERT_TRUE(category.count("roots")) << type;
+        for (const auto& pattern : category.at("roots")) {
+            for (const auto& list : placeholders(pattern))
+                EXPECT_FALSE(category.count(list) == 0 || category.at(list).empty())
+                    << type << ": " << pattern;
+        }
+    }
+    for (int i = 0; i < 50; ++i) {
+        const std::string name = c.buyers->genBuyerName();
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(name.find('\\'), std::string::npos) << name;
+    }
+}

@@ -1,0 +1,89 @@
+// The starting kit against the game's own data files, read from the installation folder.
+#include "ProfileHarness.h"
+
+#include "platform/files/AppFiles.h"
+#include "platform/trace/Trace.h"
+
+using namespace profile_test;
+using utils::InventoryManager;
+
+namespace {
+
+struct RealTables {
+    std::unique_ptr<game::SuitsData> suits;
+    std::unique_ptr<game::ShipsData> ships;
+    std::unique_ptr<game::UpgradesData> upgrades;
+    std::unique_ptr<game::SuppliesData> supplies;
+    std::unique_ptr<game::CollectionsData> collections;
+    std::unique_ptr<game::RanksData> ranks;
+
+    bool load() {
+        platform::setInstallDir(SALTVANE_RUNTIME_DIR);
+        auto suitsFile = platform::readAppFile("suits.fi");
+        auto shipsFile = platform::readAppFile("ships.fi");
+        auto upgradesFile = platform::readAppFile("upgrades.fi");
+        auto suppliesFile = platform::readAppFile("supplies.fi");
+        auto collectionsFile = platform::readAppFile("collections.fi");
+        auto ranksFile = platform::readAppFile("ranks.fi");
+        if (!suitsFile || !shipsFile || !upgradesFile || !suppliesFile || !collectionsFile ||
+            !ranksFile) {
+            return false;
+        }
+        suits = std::make_unique<game::SuitsData>(*suitsFile);
+        ships = std::make_unique<game::ShipsData>(*shipsFile);
+        upgrades = std::make_unique<game::UpgradesData>(*upgradesFile);
+        supplies = std::make_unique<game::SuppliesData>(*suppliesFile);
+        collections = std::make_unique<game::CollectionsData>(*collectionsFile);
+        ranks = std::make_unique<game::RanksData>(*ranksFile);
+        return true;
+    }
+    utils::InventoryTables view() const {
+        return {suits.get(),    ships.get(),       upgrades.get(),
+                supplies.get(), collections.get(), ranks.get()};
+    }
+};
+
+} // namespace
+
+TEST(RealData, ANewProfileFromTheGamesTablesGetsItsKit) {
+    RealTables real;
+    {
+        platform::TraceCapture quiet;
+        if (!real.load()) {
+            GTEST_SKIP() << "the data files are not in the installation folder yet";
+        }
+    }
+    testing_support::TempFolder dir;
+    vorn::framework::SaveSettings settings(platform::LocalStore::openAt(dir.path(), "Settings"),
+                                           "Settings", [] { return std::int64_t{0}; });
+    utils::SaveProxy proxy(settings);
+    InventoryManager inv(proxy, real.view());
+    ASSERT_TRUE(inv.isNew());
+    inv.initialSetUp();
+
+    std::int32_t levelOne = 0;
+    for (const char* type : {"air", "gun", "drill"}) {
+        const game::DataRecord* record = real.upgrades->getParamsByTypeAndLevel(type, 1);
+        ASSERT_NE(record, nullptr) << type;
+        levelOne += record->integer("cost");
+    }
+    EXPECT_EQ(inv.coinTotal(), InventoryManager::INITIAL_COINS - levelOne);
+    EXPECT_EQ(inv.equippedSuit(), "Pants");
+    EXPECT_EQ(inv.equippedShip(), "Wave");
+    EXPECT_TRUE(inv.isSuitAvailable("Shipwrecked"));
+    EXPECT_TRUE(inv.isShipAvailable("Wood"));
+    EXPECT_TRUE(inv.isSuitNew("AndroidBot"));
+    EXPECT_TRUE(inv.isShipNew("Party"));
+    EXPECT_EQ(inv.drillUpgradeLevel(), 1);
+    // Every record the shops and torpedoes look up is there.
+    for (const char* name : {"Air Torpedo", "Attack Torpedo", "Defence Torpedo"}) {
+        EXPECT_NE(real.supplies->getParamsByName(name), nullptr) << name;
+    }
+    for (const std::string& type :
+         {InventoryManager::SUPPLY_TYPE_AIR_BOOST, InventoryManager::SUPPLY_TYPE_KEY,
+          InventoryManager::SUPPLY_TYPE_ATTACK_BUFF_VALUEPACK}) {
+        EXPECT_GE(inv.getSupplyCost(type), 0) << type;
+    }
+    EXPECT_TRUE(inv.rankName().has_value());
+    EXPECT_GT(inv.collectionCount(), 0);
+}
