@@ -36,7 +36,8 @@ std::shared_ptr<Stage> busyStage(int& frameCalls) {
         art->graphics().beginFill(0xFFCC00);
         art->graphics().drawCircle(0, 0, 12);
         if (i % 10 == 0) {
-            s->addEventListener(Event::ENTER_FRAME, [&frameCalls](Event&) { ++frameCalls; }, s);
+            s->addEventListener(
+                Event::ENTER_FRAME, [&frameCalls](Event&) { ++frameCalls; }, s);
         }
     }
     auto hud = stage->addChild(make<Sprite>());

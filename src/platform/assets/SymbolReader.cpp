@@ -477,6 +477,17 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
                          [](const FrameLabel& a, const FrameLabel& b) { return a.frame < b.frame; });
     }
 
+    // Frames of children and keys may be given by label.
+    auto frameOf = [&](const Json& v, double& out) {
+        if (v.is_string()) {
+            if (const int f = timeline->frameOfLabel(v.get<std::string>()); f > 0) {
+                out = f;
+                return true;
+            }
+        }
+        return number(v, out);
+    };
+
     if (const Json* scripts = field(def, "scripts")) {
         if (!scripts->is_object()) {
             problem(name, "\"scripts\" must map frames to lists of actions");
@@ -569,8 +580,8 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
                 double a = 0, b = 0;
                 bool ok = false;
                 if (span->is_array() && span->size() == 2) {
-                    ok = number((*span)[0], a) && number((*span)[1], b);
-                } else if (number(*span, a)) {
+                    ok = frameOf((*span)[0], a) && frameOf((*span)[1], b);
+                } else if (frameOf(*span, a)) {
                     b = a;
                     ok = true;
                 }
@@ -680,7 +691,7 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
                 for (const auto& k : *keys) {
                     double f = 0;
                     const Json* fr = k.is_object() ? field(k, "frame") : nullptr;
-                    if (!fr || !number(*fr, f) || f != std::floor(f) || f < child.firstFrame ||
+                    if (!fr || !frameOf(*fr, f) || f != std::floor(f) || f < child.firstFrame ||
                         f > child.lastFrame) {
                         problem(name, who + ": each key needs a \"frame\" inside the child's span");
                         return nullptr;

@@ -72,7 +72,9 @@ std::uint32_t BitmapData::stored(std::uint32_t argb) const {
     return premultiply(argb);
 }
 
-void BitmapData::markChanged() { version_ = nextLookVersion(); }
+void BitmapData::markChanged() {
+    version_ = nextLookVersion();
+}
 
 BitmapData::Span BitmapData::clipped(const Rectangle& r) const {
     const int x0 = truncated(r.x);

@@ -44,7 +44,9 @@ std::shared_ptr<const DisplayObject> DisplayObject::sharedSelf() const {
     return std::static_pointer_cast<const DisplayObject>(weak_from_this().lock());
 }
 
-EventDispatcher* DisplayObject::eventParent() const { return parent_; }
+EventDispatcher* DisplayObject::eventParent() const {
+    return parent_;
+}
 
 void DisplayObject::listenerAdded(const std::string& type) {
     if (FrameBroadcast::isBroadcastType(type)) {
@@ -52,7 +54,9 @@ void DisplayObject::listenerAdded(const std::string& type) {
     }
 }
 
-void DisplayObject::touchLook() { lookVersion_ = nextLookVersion(); }
+void DisplayObject::touchLook() {
+    lookVersion_ = nextLookVersion();
+}
 
 // --- transform ----------------------------------------------------------------------------
 
@@ -208,16 +212,20 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     return out;
 }
 
-double DisplayObject::width() const { return getBounds(parent_).width; }
+double DisplayObject::width() const {
+    return getBounds(parent_).width;
+}
 
-double DisplayObject::height() const { return getBounds(parent_).height; }
+double DisplayObject::height() const {
+    return getBounds(parent_).height;
+}
 
 namespace {
 // The displayed extent along one parent axis is |cos| * (local extent along x) * |scaleX| +
 // |sin| * (local extent along y) * |scaleY|. The scale that weighs most is solved for; the other
 // stays.
-void solveScale(double target, double lw, double lh, double weightX, double weightY,
-                double& scaleX, double& scaleY) {
+void solveScale(double target, double lw, double lh, double weightX, double weightY, double& scaleX,
+                double& scaleY) {
     const double wx = weightX * lw;
     const double wy = weightY * lh;
     if (wx >= wy) {
@@ -294,7 +302,9 @@ double DisplayObject::mouseY() const {
 
 // --- hit testing ----------------------------------------------------------------------------
 
-bool DisplayObject::hitContent(double, double) const { return false; }
+bool DisplayObject::hitContent(double, double) const {
+    return false;
+}
 
 bool DisplayObject::passesMask(double stageX, double stageY) const {
     if (!mask_) {

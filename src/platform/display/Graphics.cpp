@@ -25,7 +25,8 @@ int segmentsFor(double size) {
 
 void addEllipse(Polygon& out, double cx, double cy, double rx, double ry) {
     // A multiple of 4, so the extremes are vertices and the bounds come out exact.
-    const int n = (segmentsFor(std::max(std::fabs(rx), std::fabs(ry)) * 2 * std::numbers::pi) + 3) / 4 * 4;
+    const int n =
+        (segmentsFor(std::max(std::fabs(rx), std::fabs(ry)) * 2 * std::numbers::pi) + 3) / 4 * 4;
     for (int i = 0; i < n; ++i) {
         const double t = 2 * std::numbers::pi * i / n;
         out.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});

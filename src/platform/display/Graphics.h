@@ -26,8 +26,8 @@ public:
     void beginFill(std::uint32_t color, double alpha = 1);
     void beginGradientFill(GradientType type, const std::vector<std::uint32_t>& colors,
                            const std::vector<double>& alphas, const std::vector<double>& ratios,
-                           const Matrix* matrix = nullptr,
-                           SpreadMethod spread = SpreadMethod::Pad, double focalPointRatio = 0);
+                           const Matrix* matrix = nullptr, SpreadMethod spread = SpreadMethod::Pad,
+                           double focalPointRatio = 0);
     void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix = nullptr,
                          bool repeat = true, bool smooth = false);
     void endFill();

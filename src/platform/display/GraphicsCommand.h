@@ -79,8 +79,8 @@ struct DrawEllipse { // in the bounding box
     double x, y, width, height;
 };
 
-using GraphicsCommand = std::variant<SolidFill, GradientFill, BitmapFill, EndFill, LineStyle,
-                                     MoveTo, LineTo, CurveTo, DrawRect, DrawRoundRect,
-                                     DrawCircle, DrawEllipse>;
+using GraphicsCommand =
+    std::variant<SolidFill, GradientFill, BitmapFill, EndFill, LineStyle, MoveTo, LineTo, CurveTo,
+                 DrawRect, DrawRoundRect, DrawCircle, DrawEllipse>;
 
 } // namespace platform

@@ -48,7 +48,9 @@ void MovieClip::startTimeline() {
     }
 }
 
-std::string MovieClip::currentLabel() const { return timeline_->labelAtOrBefore(current); }
+std::string MovieClip::currentLabel() const {
+    return timeline_->labelAtOrBefore(current);
+}
 
 std::string MovieClip::currentFrameLabel() const {
     for (const FrameLabel& l : timeline_->labels) {
@@ -334,7 +336,9 @@ void MovieClip::addFrameScript(int frame, FrameScript script) {
     codeScripts[frame].push_back(std::move(script));
 }
 
-void MovieClip::clearFrameScripts(int frame) { codeScripts.erase(frame); }
+void MovieClip::clearFrameScripts(int frame) {
+    codeScripts.erase(frame);
+}
 
 void MovieClip::advanceTimeline() {
     startTimeline();
@@ -370,20 +374,41 @@ void MovieClip::setButtonMode(bool on) {
         }
         showButtonState(pointerDown && pointerOver ? "_down" : pointerOver ? "_over" : "_up");
     };
-    addEventListener(MouseEvent::ROLL_OVER, [this, show](Event&) { pointerOver = true; show(); },
-                     buttonListeners);
-    addEventListener(MouseEvent::ROLL_OUT, [this, show](Event&) { pointerOver = false; show(); },
-                     buttonListeners);
-    addEventListener(MouseEvent::MOUSE_DOWN, [this, show](Event&) { pointerDown = true; show(); },
-                     buttonListeners);
-    addEventListener(MouseEvent::MOUSE_UP, [this, show](Event&) { pointerDown = false; show(); },
-                     buttonListeners);
-    addEventListener(MouseEvent::RELEASE_OUTSIDE,
-                     [this, show](Event&) {
-                         pointerDown = false;
-                         show();
-                     },
-                     buttonListeners);
+    addEventListener(
+        MouseEvent::ROLL_OVER,
+        [this, show](Event&) {
+            pointerOver = true;
+            show();
+        },
+        buttonListeners);
+    addEventListener(
+        MouseEvent::ROLL_OUT,
+        [this, show](Event&) {
+            pointerOver = false;
+            show();
+        },
+        buttonListeners);
+    addEventListener(
+        MouseEvent::MOUSE_DOWN,
+        [this, show](Event&) {
+            pointerDown = true;
+            show();
+        },
+        buttonListeners);
+    addEventListener(
+        MouseEvent::MOUSE_UP,
+        [this, show](Event&) {
+            pointerDown = false;
+            show();
+        },
+        buttonListeners);
+    addEventListener(
+        MouseEvent::RELEASE_OUTSIDE,
+        [this, show](Event&) {
+            pointerDown = false;
+            show();
+        },
+        buttonListeners);
     show();
 }
 

@@ -7,8 +7,12 @@ namespace {
 RenderHooks* installed = nullptr;
 }
 
-void setRenderHooks(RenderHooks* hooks) { installed = hooks; }
+void setRenderHooks(RenderHooks* hooks) {
+    installed = hooks;
+}
 
-RenderHooks* renderHooks() { return installed; }
+RenderHooks* renderHooks() {
+    return installed;
+}
 
 } // namespace platform

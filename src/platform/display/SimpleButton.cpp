@@ -12,15 +12,16 @@ SimpleButton::SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<Di
     setMouseChildren(false);
 
     auto on = [this](const std::string& type, std::function<void()> change) {
-        addEventListener(type,
-                         [this, change](Event& e) {
-                             if (!enabled_) {
-                                 e.stopImmediatePropagation();
-                                 return;
-                             }
-                             change();
-                         },
-                         listeners);
+        addEventListener(
+            type,
+            [this, change](Event& e) {
+                if (!enabled_) {
+                    e.stopImmediatePropagation();
+                    return;
+                }
+                change();
+            },
+            listeners);
     };
     on(MouseEvent::ROLL_OVER, [this] {
         pointerOver = true;
@@ -103,7 +104,9 @@ void SimpleButton::setDownState(std::shared_ptr<DisplayObject> s) {
     refresh();
 }
 
-void SimpleButton::setHitTestState(std::shared_ptr<DisplayObject> s) { hit_ = std::move(s); }
+void SimpleButton::setHitTestState(std::shared_ptr<DisplayObject> s) {
+    hit_ = std::move(s);
+}
 
 void SimpleButton::setEnabled(bool on) {
     enabled_ = on;

@@ -81,7 +81,9 @@ DisplayObject* Stage::focus() const {
     return f.get();
 }
 
-void Stage::setFocus(const std::shared_ptr<DisplayObject>& object) { focus_ = object; }
+void Stage::setFocus(const std::shared_ptr<DisplayObject>& object) {
+    focus_ = object;
+}
 
 void Stage::queuePointer(PointerKind kind, double x, double y) {
     queue_.push_back({InputKind::Pointer, kind, x, y, 0, 0, false});
@@ -96,8 +98,8 @@ void Stage::queueActivation(bool active) {
 }
 
 void Stage::queueResize(int width, int height) {
-    queue_.push_back({InputKind::Resize, PointerKind::Move, double(width), double(height), 0, 0,
-                      false});
+    queue_.push_back(
+        {InputKind::Resize, PointerKind::Move, double(width), double(height), 0, 0, false});
 }
 
 void Stage::dispatchQueuedInput() {
@@ -111,8 +113,8 @@ void Stage::dispatchQueuedInput() {
             router_.handle(in.pointer, in.x, in.y, clock().millis());
             break;
         case InputKind::Key: {
-            KeyboardEvent event(in.flag ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP,
-                                in.code, in.charCode);
+            KeyboardEvent event(in.flag ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, in.code,
+                                in.charCode);
             DisplayObject* target = focus();
             auto hold = target ? target->sharedSelf() : nullptr;
             (target ? target : this)->dispatchEvent(event);

@@ -59,7 +59,9 @@ void TextField::appendText(const std::string& utf8) {
     textChanged();
 }
 
-void TextField::setDefaultTextFormat(const TextFormat& format) { defaultFormat_.merge(format); }
+void TextField::setDefaultTextFormat(const TextFormat& format) {
+    defaultFormat_.merge(format);
+}
 
 void TextField::normaliseRuns() {
     std::vector<TextRun> out;
@@ -201,8 +203,12 @@ void TextField::setBackgroundColor(std::uint32_t rgb) {
     touchLook();
 }
 
-double TextField::fieldWidth() const { return boxWidth_; }
-double TextField::fieldHeight() const { return boxHeight_; }
+double TextField::fieldWidth() const {
+    return boxWidth_;
+}
+double TextField::fieldHeight() const {
+    return boxHeight_;
+}
 
 void TextField::setFieldSize(double w, double h) {
     if (!std::isfinite(w) || !std::isfinite(h)) {
@@ -275,13 +281,17 @@ LineMetrics TextField::getLineMetrics(int line) const {
     return l.lines[static_cast<size_t>(line)];
 }
 
-Rectangle TextField::contentBounds() const { return {0, 0, boxWidth_, boxHeight_}; }
+Rectangle TextField::contentBounds() const {
+    return {0, 0, boxWidth_, boxHeight_};
+}
 
 bool TextField::hitContent(double localX, double localY) const {
     return localX >= 0 && localY >= 0 && localX < boxWidth_ && localY < boxHeight_;
 }
 
-std::uint64_t TextField::renderVersion() const { return DisplayObject::renderVersion(); }
+std::uint64_t TextField::renderVersion() const {
+    return DisplayObject::renderVersion();
+}
 
 namespace {
 struct EstimateChar {
@@ -314,9 +324,9 @@ TextLayout TextField::estimateLayout(const TextField& field) {
                          f.leading.value_or(0), c == ' ', br});
     }
     const TextFormat& first = runs.empty() ? field.defaultTextFormat() : runs.front().format;
-    const double avail = std::max(0.0, field.fieldWidth() - 2 * GUTTER -
-                                           first.leftMargin.value_or(0) -
-                                           first.rightMargin.value_or(0));
+    const double avail =
+        std::max(0.0, field.fieldWidth() - 2 * GUTTER - first.leftMargin.value_or(0) -
+                          first.rightMargin.value_or(0));
     TextLayout out;
     auto addLine = [&](int begin, int end) {
         double w = 0;

@@ -14,7 +14,9 @@ bool ListenerOwner::sameAs(const ListenerOwner& other) const {
 
 EventDispatcher::EventDispatcher() : alive(std::make_shared<bool>(true)) {}
 
-EventDispatcher::~EventDispatcher() { *alive = false; }
+EventDispatcher::~EventDispatcher() {
+    *alive = false;
+}
 
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener handler,
                                              ListenerOwner owner) {

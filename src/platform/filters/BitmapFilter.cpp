@@ -6,7 +6,9 @@
 
 namespace platform {
 
-int BitmapFilter::clampQuality(int quality) { return std::clamp(quality, 0, 15); }
+int BitmapFilter::clampQuality(int quality) {
+    return std::clamp(quality, 0, 15);
+}
 
 int BitmapFilter::boxRadius(double amount) {
     if (!(amount > 0)) {

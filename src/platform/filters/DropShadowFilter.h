@@ -14,8 +14,8 @@ public:
                      double alpha = 1, double blurX = 4, double blurY = 4, double strength = 1,
                      int quality = 1, bool inner = false, bool knockout = false,
                      bool hideObject = false)
-        : distance(distance), angle(angle), color(color), alpha(alpha), blurX(blurX),
-          blurY(blurY), strength(strength), quality(quality), inner(inner), knockout(knockout),
+        : distance(distance), angle(angle), color(color), alpha(alpha), blurX(blurX), blurY(blurY),
+          strength(strength), quality(quality), inner(inner), knockout(knockout),
           hideObject(hideObject) {}
 
     FilterKind kind() const override { return FilterKind::DropShadow; }

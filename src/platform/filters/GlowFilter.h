@@ -9,9 +9,8 @@ namespace platform {
 
 class GlowFilter : public BitmapFilter {
 public:
-    GlowFilter(std::uint32_t color = 0xFF0000, double alpha = 1, double blurX = 6,
-               double blurY = 6, double strength = 2, int quality = 1, bool inner = false,
-               bool knockout = false)
+    GlowFilter(std::uint32_t color = 0xFF0000, double alpha = 1, double blurX = 6, double blurY = 6,
+               double strength = 2, int quality = 1, bool inner = false, bool knockout = false)
         : color(color), alpha(alpha), blurX(blurX), blurY(blurY), strength(strength),
           quality(quality), inner(inner), knockout(knockout) {}
 

@@ -31,7 +31,9 @@ void ColorTransform::setColor(std::uint32_t rgb) {
     blueOffset = rgb & 0xFF;
 }
 
-bool ColorTransform::isIdentity() const { return alphaMultiplier == 1 && isAlphaOnly(); }
+bool ColorTransform::isIdentity() const {
+    return alphaMultiplier == 1 && isAlphaOnly();
+}
 
 bool ColorTransform::isAlphaOnly() const {
     return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 && redOffset == 0 &&

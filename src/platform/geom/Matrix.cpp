@@ -79,7 +79,9 @@ void Matrix::rotate(double angle) {
     concat(Matrix(cs, sn, -sn, cs, 0, 0));
 }
 
-void Matrix::scale(double sx, double sy) { concat(Matrix(sx, 0, 0, sy, 0, 0)); }
+void Matrix::scale(double sx, double sy) {
+    concat(Matrix(sx, 0, 0, sy, 0, 0));
+}
 
 void Matrix::translate(double dx, double dy) {
     tx += dx;

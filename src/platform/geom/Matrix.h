@@ -39,7 +39,9 @@ struct Matrix {
         return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
     }
     // Without the translation.
-    Point deltaTransformPoint(const Point& p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
+    Point deltaTransformPoint(const Point& p) const {
+        return {a * p.x + c * p.y, b * p.x + d * p.y};
+    }
     // The bounding box of the transformed rectangle.
     Rectangle transformRect(const Rectangle& r) const;
 

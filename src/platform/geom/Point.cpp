@@ -5,7 +5,9 @@
 
 namespace platform {
 
-double Point::length() const { return std::sqrt(x * x + y * y); }
+double Point::length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 void Point::normalize(double thickness) {
     const double len = length();
@@ -16,7 +18,9 @@ void Point::normalize(double thickness) {
     y = y / len * thickness;
 }
 
-double Point::distance(const Point& a, const Point& b) { return a.subtract(b).length(); }
+double Point::distance(const Point& a, const Point& b) {
+    return a.subtract(b).length();
+}
 
 Point Point::interpolate(const Point& a, const Point& b, double f) {
     return {b.x + (a.x - b.x) * f, b.y + (a.y - b.y) * f};

@@ -18,8 +18,8 @@ std::shared_ptr<Event> KeyboardEvent::clone() const {
 }
 
 std::string KeyboardEvent::toString() const {
-    return formatFields("KeyboardEvent",
-                        "keyCode=" + std::to_string(keyCode) + " charCode=" + std::to_string(charCode));
+    return formatFields("KeyboardEvent", "keyCode=" + std::to_string(keyCode) +
+                                             " charCode=" + std::to_string(charCode));
 }
 
 } // namespace platform

@@ -7,7 +7,8 @@ namespace {
 constexpr std::uint64_t COSMETIC_SALT = 0xC05E71C5A17ULL;
 }
 
-Random::Random(std::uint64_t s) : seedValue(s), gameplayStream(s), cosmeticStream(s ^ COSMETIC_SALT) {}
+Random::Random(std::uint64_t s)
+    : seedValue(s), gameplayStream(s), cosmeticStream(s ^ COSMETIC_SALT) {}
 
 void Random::seed(std::uint64_t s) {
     seedValue = s;

@@ -31,7 +31,8 @@ private:
     RandomStream cosmeticStream;
 };
 
-// The process-wide source (call it as platform::random(): plain random() is POSIX). Seeded from the command line (--seed) or the time at start-up.
+// The process-wide source (call it as platform::random(): plain random() is POSIX). Seeded from the
+// command line (--seed) or the time at start-up.
 Random& random();
 
 } // namespace platform

@@ -11,10 +11,14 @@ std::uint64_t splitmix(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t rotl(std::uint64_t v, int k) { return (v << k) | (v >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t v, int k) {
+    return (v << k) | (v >> (64 - k));
+}
 } // namespace
 
-RandomStream::RandomStream(std::uint64_t s) { seed(s); }
+RandomStream::RandomStream(std::uint64_t s) {
+    seed(s);
+}
 
 void RandomStream::seed(std::uint64_t s) {
     std::uint64_t x = s;

@@ -23,7 +23,9 @@ Clock* current = nullptr;
 
 SystemClock::SystemClock() : startNanos(steadyNanos()) {}
 
-std::int64_t SystemClock::millis() const { return (steadyNanos() - startNanos) / 1000000; }
+std::int64_t SystemClock::millis() const {
+    return (steadyNanos() - startNanos) / 1000000;
+}
 
 std::int64_t SystemClock::wallMillis() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -54,7 +56,9 @@ void ManualClock::setMillis(std::int64_t ms) {
     wallStart = wall - ms;
 }
 
-Clock& clock() { return current ? *current : systemClock(); }
+Clock& clock() {
+    return current ? *current : systemClock();
+}
 
 Clock* setClock(Clock* replacement) {
     Clock* previous = current;
@@ -62,6 +66,8 @@ Clock* setClock(Clock* replacement) {
     return previous;
 }
 
-int getTimer() { return static_cast<int>(clock().millis()); }
+int getTimer() {
+    return static_cast<int>(clock().millis());
+}
 
 } // namespace platform

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-FrameTicker::FrameTicker(double frameRate) { setFrameRate(frameRate, 0); }
+FrameTicker::FrameTicker(double frameRate) {
+    setFrameRate(frameRate, 0);
+}
 
 void FrameTicker::setFrameRate(double frameRate, std::int64_t nowMs) {
     rate = (frameRate > 0 && std::isfinite(frameRate)) ? frameRate : 0;

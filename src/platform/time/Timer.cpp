@@ -43,7 +43,9 @@ Timer::~Timer() {
     }
 }
 
-void Timer::setDelay(double ms) { delayMs = (ms >= 1 && std::isfinite(ms)) ? ms : 1; }
+void Timer::setDelay(double ms) {
+    delayMs = (ms >= 1 && std::isfinite(ms)) ? ms : 1;
+}
 
 void Timer::start() {
     if (isRunning) {
@@ -68,7 +70,9 @@ void Timer::reset() {
     count = 0;
 }
 
-int Timer::runningCount() { return static_cast<int>(runningTimers().size()); }
+int Timer::runningCount() {
+    return static_cast<int>(runningTimers().size());
+}
 
 void Timer::fire(std::int64_t nowMs) {
     ++count;
@@ -117,6 +121,8 @@ void Timer::fireDue(std::int64_t nowMs) {
     due.resize(base);
 }
 
-void Timer::fireDue() { fireDue(clock().millis()); }
+void Timer::fireDue() {
+    fireDue(clock().millis());
+}
 
 } // namespace platform

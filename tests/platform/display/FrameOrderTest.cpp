@@ -45,18 +45,22 @@ TEST_F(Frame, StepsRunInTheFixedOrder) {
     first->graphics().beginFill(0, 1);
     first->graphics().drawRect(0, 0, 10, 10);
 
-    stage->addEventListener(MouseEvent::MOUSE_DOWN, [&](Event&) { log.push_back("input"); }, stage);
-    stage->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event&) { log.push_back("key"); }, stage);
-    stage->addEventListener(Event::RESIZE, [&](Event&) { log.push_back("resize"); }, stage);
+    stage->addEventListener(
+        MouseEvent::MOUSE_DOWN, [&](Event&) { log.push_back("input"); }, stage);
+    stage->addEventListener(
+        KeyboardEvent::KEY_DOWN, [&](Event&) { log.push_back("key"); }, stage);
+    stage->addEventListener(
+        Event::RESIZE, [&](Event&) { log.push_back("resize"); }, stage);
     auto timer = std::make_shared<Timer>(10);
-    timer->addEventListener(TimerEvent::TIMER, [&](Event&) { log.push_back("timer"); }, timer);
+    timer->addEventListener(
+        TimerEvent::TIMER, [&](Event&) { log.push_back("timer"); }, timer);
     timer->start();
-    parent->addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("enter parent"); },
-                             parent);
-    offList->addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("enter off-list"); },
-                              offList);
-    second->addEventListener(Event::EXIT_FRAME, [&](Event&) { log.push_back("exit second"); },
-                             second);
+    parent->addEventListener(
+        Event::ENTER_FRAME, [&](Event&) { log.push_back("enter parent"); }, parent);
+    offList->addEventListener(
+        Event::ENTER_FRAME, [&](Event&) { log.push_back("enter off-list"); }, offList);
+    second->addEventListener(
+        Event::EXIT_FRAME, [&](Event&) { log.push_back("exit second"); }, second);
     stage->renderHandler = [&](Stage&) { log.push_back("render"); };
 
     stage->queuePointer(PointerKind::Down, 500, 500);
@@ -66,19 +70,23 @@ TEST_F(Frame, StepsRunInTheFixedOrder) {
     stage->tick();
 
     EXPECT_EQ(log, (Trace{"input", "key", "resize", "timer", "enter parent", "enter off-list",
-                          "advance parent", "advance first", "advance grandchild",
-                          "advance second", "script parent", "script first",
-                          "script grandchild", "script second", "exit second", "render"}));
+                          "advance parent", "advance first", "advance grandchild", "advance second",
+                          "script parent", "script first", "script grandchild", "script second",
+                          "exit second", "render"}));
     EXPECT_EQ(stage->stageWidth(), 800);
 }
 
 TEST_F(Frame, RateZeroDispatchesInputOnly) {
     auto clip = stage->addChild(make<Recorder>("clip", log));
-    clip->addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("enter"); }, clip);
-    clip->addEventListener(Event::ACTIVATE, [&](Event&) {
-        log.push_back("activate");
-        stage->setFrameRate(30);
-    }, clip);
+    clip->addEventListener(
+        Event::ENTER_FRAME, [&](Event&) { log.push_back("enter"); }, clip);
+    clip->addEventListener(
+        Event::ACTIVATE,
+        [&](Event&) {
+            log.push_back("activate");
+            stage->setFrameRate(30);
+        },
+        clip);
     stage->renderHandler = [&](Stage&) { log.push_back("render"); };
     stage->setFrameRate(0);
     stage->tick();
@@ -91,7 +99,8 @@ TEST_F(Frame, RateZeroDispatchesInputOnly) {
     EXPECT_EQ(log, (Trace{"activate", "enter", "advance clip", "script clip", "render"}));
     log.clear();
     // And stopping it there stops that frame at once.
-    clip->addEventListener(Event::DEACTIVATE, [&](Event&) { stage->setFrameRate(0); }, clip);
+    clip->addEventListener(
+        Event::DEACTIVATE, [&](Event&) { stage->setFrameRate(0); }, clip);
     stage->queueActivation(false);
     stage->tick();
     EXPECT_TRUE(log.empty());
@@ -127,15 +136,20 @@ TEST_F(Frame, FrameListenersAddedOrRemovedDuringTheBroadcast) {
     auto b = make<Sprite>();
     auto c = make<Sprite>();
     ListenerId bListener = 0;
-    a->addEventListener(Event::ENTER_FRAME, [&](Event&) {
-        log.push_back("a");
-        b->removeEventListener(bListener);
-        if (c->hasEventListener(Event::ENTER_FRAME)) {
-            return;
-        }
-        c->addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("c"); }, c);
-    }, a);
-    bListener = b->addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("b"); }, b);
+    a->addEventListener(
+        Event::ENTER_FRAME,
+        [&](Event&) {
+            log.push_back("a");
+            b->removeEventListener(bListener);
+            if (c->hasEventListener(Event::ENTER_FRAME)) {
+                return;
+            }
+            c->addEventListener(
+                Event::ENTER_FRAME, [&](Event&) { log.push_back("c"); }, c);
+        },
+        a);
+    bListener = b->addEventListener(
+        Event::ENTER_FRAME, [&](Event&) { log.push_back("b"); }, b);
     stage->tick();
     EXPECT_EQ(log, (Trace{"a"}));
     log.clear();
@@ -147,12 +161,16 @@ TEST_F(Frame, ObjectDestroyedInsideItsOwnFrameHandler) {
     auto holder = std::make_shared<std::shared_ptr<Sprite>>(make<Sprite>());
     auto other = make<Sprite>();
     std::weak_ptr<Sprite> watch = *holder;
-    (*holder)->addEventListener(Event::ENTER_FRAME, [&, holder](Event& e) {
-        log.push_back("self");
-        holder->reset(); // drops the last owner while the handler runs
-        EXPECT_NE(e.currentTarget(), nullptr);
-    }, ListenerOwner::strong());
-    other->addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("other"); }, other);
+    (*holder)->addEventListener(
+        Event::ENTER_FRAME,
+        [&, holder](Event& e) {
+            log.push_back("self");
+            holder->reset(); // drops the last owner while the handler runs
+            EXPECT_NE(e.currentTarget(), nullptr);
+        },
+        ListenerOwner::strong());
+    other->addEventListener(
+        Event::ENTER_FRAME, [&](Event&) { log.push_back("other"); }, other);
     stage->tick();
     stage->tick();
     EXPECT_TRUE(watch.expired());

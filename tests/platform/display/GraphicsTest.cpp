@@ -1,6 +1,6 @@
 // Graphics commands as data, with the bounds and fill tests computed from them.
-#include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/BitmapData.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,12 @@ TEST(Graphics, BoundsOfShapesLinesAndCurves) {
         std::function<void(Graphics&)> draw;
         Rectangle bounds;
     } cases[] = {
-        {"rect", [](Graphics& g) { g.beginFill(0); g.drawRect(10, 20, 30, 40); }, {10, 20, 30, 40}},
+        {"rect",
+         [](Graphics& g) {
+             g.beginFill(0);
+             g.drawRect(10, 20, 30, 40);
+         },
+         {10, 20, 30, 40}},
         {"two fills add up",
          [](Graphics& g) {
              g.beginFill(0);
@@ -66,7 +71,8 @@ TEST(Graphics, BoundsOfShapesLinesAndCurves) {
              g.lineTo(100, 100);
          },
          {}},
-        {"a wave polygon", [](Graphics& g) {
+        {"a wave polygon",
+         [](Graphics& g) {
              g.beginFill(0);
              g.moveTo(0, 10);
              g.lineTo(50, 0);
@@ -76,9 +82,17 @@ TEST(Graphics, BoundsOfShapesLinesAndCurves) {
              g.endFill();
          },
          {0, 0, 100, 30}},
-        {"ellipse", [](Graphics& g) { g.beginFill(0); g.drawEllipse(0, 0, 40, 20); },
+        {"ellipse",
+         [](Graphics& g) {
+             g.beginFill(0);
+             g.drawEllipse(0, 0, 40, 20);
+         },
          {0, 0, 40, 20}},
-        {"rounded rect", [](Graphics& g) { g.beginFill(0); g.drawRoundRect(0, 0, 40, 20, 10); },
+        {"rounded rect",
+         [](Graphics& g) {
+             g.beginFill(0);
+             g.drawRoundRect(0, 0, 40, 20, 10);
+         },
          {0, 0, 40, 20}},
     };
     for (const auto& c : cases) {
@@ -109,7 +123,7 @@ TEST(Graphics, PointInFillEvenOddAndOnLines) {
     struct Probe {
         double x, y;
         bool hit;
-    } probes[] = {{5, 5, true},     {50, 50, false}, {50, 25, true}, {101, 50, false},
+    } probes[] = {{5, 5, true},     {50, 50, false},   {50, 25, true}, {101, 50, false},
                   {250, 0.9, true}, {250, 1.5, false}, {150, 0, false}};
     for (const auto& p : probes) {
         EXPECT_EQ(g.hitTest(p.x, p.y), p.hit) << p.x << "," << p.y;

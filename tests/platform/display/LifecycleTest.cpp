@@ -17,11 +17,14 @@ using Trace = std::vector<std::string>;
 void record(const std::shared_ptr<DisplayObject>& o, Trace& log,
             const std::vector<std::string>& types) {
     for (const auto& type : types) {
-        o->addEventListener(type, [&log, o = o.get(), type](Event& e) {
-            auto* target = e.targetAs<DisplayObject>();
-            log.push_back(o->name() + " " + type + " " + (target ? target->name() : "?") +
-                          (o->stage() ? " on" : " off"));
-        }, o);
+        o->addEventListener(
+            type,
+            [&log, o = o.get(), type](Event& e) {
+                auto* target = e.targetAs<DisplayObject>();
+                log.push_back(o->name() + " " + type + " " + (target ? target->name() : "?") +
+                              (o->stage() ? " on" : " off"));
+            },
+            o);
     }
 }
 
@@ -69,9 +72,9 @@ TEST(Lifecycle, RemovalIsAnnouncedWhileStillInPlace) {
     record(screen, log, {Event::REMOVED, Event::REMOVED_FROM_STAGE});
     record(button, log, {Event::REMOVED, Event::REMOVED_FROM_STAGE});
     stage->removeChild(screen);
-    EXPECT_EQ(log, (Trace{"screen removed screen on", " removed screen on",
-                          "screen removedFromStage screen on",
-                          "button removedFromStage button on"}));
+    EXPECT_EQ(log,
+              (Trace{"screen removed screen on", " removed screen on",
+                     "screen removedFromStage screen on", "button removedFromStage button on"}));
     EXPECT_EQ(screen->parent(), nullptr);
     EXPECT_EQ(button->stage(), nullptr);
 }
@@ -82,8 +85,8 @@ TEST(Lifecycle, AddingToAnotherParentRemovesFirst) {
     auto b = stage->addChild(named<Sprite>("b"));
     auto item = a->addChild(named<Sprite>("item"));
     Trace log;
-    record(item, log, {Event::ADDED, Event::REMOVED, Event::ADDED_TO_STAGE,
-                       Event::REMOVED_FROM_STAGE});
+    record(item, log,
+           {Event::ADDED, Event::REMOVED, Event::ADDED_TO_STAGE, Event::REMOVED_FROM_STAGE});
     b->addChild(item);
     EXPECT_EQ(log, (Trace{"item removed item on", "item removedFromStage item on",
                           "item added item on", "item addedToStage item on"}));
@@ -96,8 +99,8 @@ TEST(Lifecycle, ReAddingToTheSameParentMovesToTopAndAnnouncesAgain) {
     auto first = stage->addChild(named<Sprite>("first"));
     auto second = stage->addChild(named<Sprite>("second"));
     Trace log;
-    record(first, log, {Event::ADDED, Event::REMOVED, Event::ADDED_TO_STAGE,
-                        Event::REMOVED_FROM_STAGE});
+    record(first, log,
+           {Event::ADDED, Event::REMOVED, Event::ADDED_TO_STAGE, Event::REMOVED_FROM_STAGE});
     stage->addChild(first);
     EXPECT_EQ(stage->getChildIndex(first), 1);
     // It never left the stage, so only ADDED is raised.
@@ -111,13 +114,16 @@ TEST(Lifecycle, HandlersThatChangeTheTreeDuringTheStageEvents) {
     auto b = holder->addChild(named<Sprite>("b"));
     Trace log;
     // a's handler removes b (not yet told) and adds c (told by its own add).
-    a->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) {
-        log.push_back("a on");
-        holder->removeChild(b);
-        auto c = named<Sprite>("c");
-        record(c, log, {Event::ADDED_TO_STAGE});
-        holder->addChild(c);
-    }, a);
+    a->addEventListener(
+        Event::ADDED_TO_STAGE,
+        [&](Event&) {
+            log.push_back("a on");
+            holder->removeChild(b);
+            auto c = named<Sprite>("c");
+            record(c, log, {Event::ADDED_TO_STAGE});
+            holder->addChild(c);
+        },
+        a);
     record(b, log, {Event::ADDED_TO_STAGE, Event::REMOVED_FROM_STAGE});
     stage->addChild(holder);
     EXPECT_EQ(log, (Trace{"a on", "c addedToStage c on"}));
@@ -177,17 +183,20 @@ TEST(Lifecycle, DisposeInsideOwnHandlerIsSafeAndHarmlessTwice) {
     std::weak_ptr<Sprite> watchPopup = popup;
     std::weak_ptr<Sprite> watchOk = ok;
     Trace log;
-    ok->addEventListener("tap", [&](Event& e) {
-        log.push_back("tap ok");
-        popup->dispose();
-        popup->dispose();
-        popup.reset();
-        ok.reset();
-        // Everything still valid until the dispatch returns.
-        log.push_back(e.targetAs<DisplayObject>()->name());
-    }, ListenerOwner::strong());
-    watchPopup.lock()->addEventListener("tap", [&](Event&) { log.push_back("tap popup"); },
-                                        ListenerOwner::strong());
+    ok->addEventListener(
+        "tap",
+        [&](Event& e) {
+            log.push_back("tap ok");
+            popup->dispose();
+            popup->dispose();
+            popup.reset();
+            ok.reset();
+            // Everything still valid until the dispatch returns.
+            log.push_back(e.targetAs<DisplayObject>()->name());
+        },
+        ListenerOwner::strong());
+    watchPopup.lock()->addEventListener(
+        "tap", [&](Event&) { log.push_back("tap popup"); }, ListenerOwner::strong());
     watchOk.lock()->dispatchEvent("tap", true);
     EXPECT_EQ(log, (Trace{"tap ok", "ok"}));
     EXPECT_TRUE(watchPopup.expired());

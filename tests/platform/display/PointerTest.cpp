@@ -178,13 +178,16 @@ struct Pointer : ::testing::Test {
         for (const auto* type : {&MouseEvent::MOUSE_DOWN, &MouseEvent::MOUSE_UP, &MouseEvent::CLICK,
                                  &MouseEvent::ROLL_OVER, &MouseEvent::ROLL_OUT,
                                  &MouseEvent::RELEASE_OUTSIDE, &MouseEvent::MOUSE_MOVE}) {
-            o->addEventListener(*type, [this, o = o.get()](Event& e) {
-                auto& m = static_cast<MouseEvent&>(e);
-                auto* target = e.targetAs<DisplayObject>();
-                log.push_back(o->name() + " " + m.type() + " " + target->name() +
-                              (m.buttonDown ? " down" : "") + " @" +
-                              std::to_string(static_cast<int>(m.localX)));
-            }, o);
+            o->addEventListener(
+                *type,
+                [this, o = o.get()](Event& e) {
+                    auto& m = static_cast<MouseEvent&>(e);
+                    auto* target = e.targetAs<DisplayObject>();
+                    log.push_back(o->name() + " " + m.type() + " " + target->name() +
+                                  (m.buttonDown ? " down" : "") + " @" +
+                                  std::to_string(static_cast<int>(m.localX)));
+                },
+                o);
         }
     }
     void step(PointerKind kind, double x, double y, double ms = 34) {
@@ -220,8 +223,7 @@ TEST_F(Pointer, ReleaseGoesToWhatIsUnderThePointer) {
     EXPECT_EQ(log, (Trace{"a rollOver a down @50", "a mouseDown a down @50",
                           // A roll-out while the button is held says so.
                           "a rollOut a down @250", "b rollOver b down @50",
-                          "b mouseMove b down @50", "b mouseUp b @60",
-                          "a releaseOutside a @260"}));
+                          "b mouseMove b down @50", "b mouseUp b @60", "a releaseOutside a @260"}));
 }
 
 TEST_F(Pointer, RollOutWithoutTheButtonAndWithinTheSameParent) {
@@ -241,7 +243,8 @@ TEST_F(Pointer, RollOutWithoutTheButtonAndWithinTheSameParent) {
 TEST_F(Pointer, HandlerRemovingThePressedObjectStopsTheClick) {
     auto button = stage->addChild(box("button", 0, 0, 100, 100));
     listen(button);
-    button->addEventListener(MouseEvent::MOUSE_UP, [&](Event&) { button->dispose(); }, button);
+    button->addEventListener(
+        MouseEvent::MOUSE_UP, [&](Event&) { button->dispose(); }, button);
     step(PointerKind::Down, 10, 10);
     step(PointerKind::Up, 10, 10);
     EXPECT_EQ(log, (Trace{"button rollOver button down @10", "button mouseDown button down @10",
@@ -253,11 +256,14 @@ TEST_F(Pointer, ObjectDestroyedInItsOwnPressHandler) {
     auto holder = std::make_shared<std::shared_ptr<Sprite>>(box("shot", 0, 0, 100, 100));
     stage->addChild(*holder);
     std::weak_ptr<Sprite> watch = *holder;
-    (*holder)->addEventListener(MouseEvent::MOUSE_DOWN, [&, holder](Event&) {
-        (*holder)->dispose();
-        holder->reset();
-        log.push_back("pressed");
-    }, ListenerOwner::strong());
+    (*holder)->addEventListener(
+        MouseEvent::MOUSE_DOWN,
+        [&, holder](Event&) {
+            (*holder)->dispose();
+            holder->reset();
+            log.push_back("pressed");
+        },
+        ListenerOwner::strong());
     step(PointerKind::Down, 10, 10);
     step(PointerKind::Up, 10, 10);
     EXPECT_EQ(log, (Trace{"pressed"}));
@@ -267,10 +273,13 @@ TEST_F(Pointer, ObjectDestroyedInItsOwnPressHandler) {
 TEST_F(Pointer, FastDragSwipesTheObjectUnderThePress) {
     auto world = stage->addChild(box("world", 0, 0, 960, 640, 0));
     std::vector<std::string> swipes;
-    world->addEventListener(TransformGestureEvent::GESTURE_SWIPE, [&](Event& e) {
-        auto& g = static_cast<TransformGestureEvent&>(e);
-        swipes.push_back(std::to_string(int(g.offsetX)) + "," + std::to_string(int(g.offsetY)));
-    }, world);
+    world->addEventListener(
+        TransformGestureEvent::GESTURE_SWIPE,
+        [&](Event& e) {
+            auto& g = static_cast<TransformGestureEvent&>(e);
+            swipes.push_back(std::to_string(int(g.offsetX)) + "," + std::to_string(int(g.offsetY)));
+        },
+        world);
     step(PointerKind::Down, 500, 300);
     step(PointerKind::Move, 420, 300);
     step(PointerKind::Up, 300, 310);

@@ -1,6 +1,6 @@
 // Keys, focus, resize, activation, orientation and stage settings.
-#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/Sprite.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/trace/Trace.h"
@@ -16,13 +16,20 @@ TEST(Stage, KeysGoToTheFocusAndBubbleToTheStage) {
     auto stage = make<Stage>();
     auto game = stage->addChild(make<Sprite>());
     std::vector<std::string> log;
-    game->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
-        log.push_back("game " + std::to_string(static_cast<KeyboardEvent&>(e).keyCode));
-    }, game);
-    stage->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
-        log.push_back("stage " + std::to_string(static_cast<KeyboardEvent&>(e).keyCode));
-    }, stage);
-    stage->addEventListener(KeyboardEvent::KEY_UP, [&](Event&) { log.push_back("up"); }, stage);
+    game->addEventListener(
+        KeyboardEvent::KEY_DOWN,
+        [&](Event& e) {
+            log.push_back("game " + std::to_string(static_cast<KeyboardEvent&>(e).keyCode));
+        },
+        game);
+    stage->addEventListener(
+        KeyboardEvent::KEY_DOWN,
+        [&](Event& e) {
+            log.push_back("stage " + std::to_string(static_cast<KeyboardEvent&>(e).keyCode));
+        },
+        stage);
+    stage->addEventListener(
+        KeyboardEvent::KEY_UP, [&](Event&) { log.push_back("up"); }, stage);
     stage->queueKey(true, Keyboard::LEFT);
     stage->tick();
     stage->setFocus(game);
@@ -39,16 +46,19 @@ TEST(Stage, TheBackKeyCanBeConsumed) {
     auto stage = make<Stage>();
     std::vector<std::string> log;
     // The first listener consumes the key: no other listener hears it.
-    stage->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
-        auto& key = static_cast<KeyboardEvent&>(e);
-        if (key.keyCode == Keyboard::BACK) {
-            key.preventDefault();
-            key.stopImmediatePropagation();
-            log.push_back("back consumed");
-        }
-    }, stage);
-    stage->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event&) { log.push_back("other"); },
-                            stage);
+    stage->addEventListener(
+        KeyboardEvent::KEY_DOWN,
+        [&](Event& e) {
+            auto& key = static_cast<KeyboardEvent&>(e);
+            if (key.keyCode == Keyboard::BACK) {
+                key.preventDefault();
+                key.stopImmediatePropagation();
+                log.push_back("back consumed");
+            }
+        },
+        stage);
+    stage->addEventListener(
+        KeyboardEvent::KEY_DOWN, [&](Event&) { log.push_back("other"); }, stage);
     stage->queueKey(true, Keyboard::BACK);
     stage->queueKey(true, Keyboard::SPACE);
     stage->tick();
@@ -59,15 +69,20 @@ TEST(Stage, ResizeActivationAndOrientationArriveInStepOne) {
     auto stage = make<Stage>(960, 640);
     auto hub = make<Sprite>(); // not on the display list: activation is a broadcast
     std::vector<std::string> log;
-    stage->addEventListener(Event::RESIZE, [&](Event&) {
-        log.push_back("resize " + std::to_string(stage->stageWidth()) + "x" +
-                      std::to_string(stage->stageHeight()));
-    }, stage);
-    hub->addEventListener(Event::DEACTIVATE, [&](Event&) { log.push_back("deactivate"); }, hub);
-    hub->addEventListener(Event::ACTIVATE, [&](Event&) { log.push_back("activate"); }, hub);
-    stage->addEventListener(Stage::ORIENTATION_CHANGE, [&](Event&) {
-        log.push_back("orientation " + stage->orientation());
-    }, stage);
+    stage->addEventListener(
+        Event::RESIZE,
+        [&](Event&) {
+            log.push_back("resize " + std::to_string(stage->stageWidth()) + "x" +
+                          std::to_string(stage->stageHeight()));
+        },
+        stage);
+    hub->addEventListener(
+        Event::DEACTIVATE, [&](Event&) { log.push_back("deactivate"); }, hub);
+    hub->addEventListener(
+        Event::ACTIVATE, [&](Event&) { log.push_back("activate"); }, hub);
+    stage->addEventListener(
+        Stage::ORIENTATION_CHANGE,
+        [&](Event&) { log.push_back("orientation " + stage->orientation()); }, stage);
     stage->queueResize(1920, 1080);
     stage->queueActivation(false);
     stage->queueActivation(true);
@@ -104,7 +119,8 @@ TEST(Stage, DisposeTearsTheTreeDown) {
     auto stage = make<Stage>();
     auto screen = stage->addChild(make<Sprite>());
     bool removed = false;
-    screen->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) { removed = true; }, screen);
+    screen->addEventListener(
+        Event::REMOVED_FROM_STAGE, [&](Event&) { removed = true; }, screen);
     stage->queuePointer(PointerKind::Down, 1, 1);
     stage->dispose();
     stage->dispose();

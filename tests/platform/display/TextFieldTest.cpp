@@ -10,11 +10,13 @@ TEST(TextField, SettingTextGivesItTheDefaultFormat) {
     TextField field;
     field.setDefaultTextFormat(TextFormat("Rubik", 20, 0xFFFFFF));
     field.setText("Coins 120");
-    field.setTextFormat([] {
-        TextFormat f;
-        f.color = 0xEDE50C;
-        return f;
-    }(), 6, 9);
+    field.setTextFormat(
+        [] {
+            TextFormat f;
+            f.color = 0xEDE50C;
+            return f;
+        }(),
+        6, 9);
     EXPECT_EQ(field.getTextFormat(6, 9).color, 0xEDE50Cu);
     EXPECT_EQ(field.getTextFormat(0, 5).color, 0xFFFFFFu);
     EXPECT_FALSE(field.getTextFormat().color.has_value()); // mixed over the whole text
@@ -91,9 +93,9 @@ TEST(TextField, WrappedTextWidthAndLinesFromTheEstimate) {
     field.setMultiline(true);
     field.setFieldSize(64, 100); // 60 px inside the gutters: 10 characters a line
     field.setText("aaaa bbbb cccc dd\nx");
-    EXPECT_EQ(field.numLines(), 3); // "aaaa bbbb ", "cccc dd", "x"
+    EXPECT_EQ(field.numLines(), 3);                      // "aaaa bbbb ", "cccc dd", "x"
     EXPECT_DOUBLE_EQ(field.getLineMetrics(0).width, 54); // "aaaa bbbb" without its trailing space
-    EXPECT_DOUBLE_EQ(field.getLineMetrics(0).x, 0); // measured inside the gutter
+    EXPECT_DOUBLE_EQ(field.getLineMetrics(0).x, 0);      // measured inside the gutter
     EXPECT_DOUBLE_EQ(field.textWidth(), 54);
     EXPECT_DOUBLE_EQ(field.textHeight(), 3 * 12);
     EXPECT_DOUBLE_EQ(field.getLineMetrics(1).width, 42);

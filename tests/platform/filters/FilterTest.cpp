@@ -16,11 +16,14 @@ TEST(FilterExtent, GrowsByTheBlurReach) {
     } cases[] = {
         // blur 6, quality 1: one box pass of radius 3.
         {"default glow", std::make_shared<GlowFilter>(), {7, 17, 106, 56}},
-        {"glow blur 10x4 quality 2", std::make_shared<GlowFilter>(0xFFFFFF, 1, 10, 4, 2, 2),
+        {"glow blur 10x4 quality 2",
+         std::make_shared<GlowFilter>(0xFFFFFF, 1, 10, 4, 2, 2),
          {0, 16, 120, 58}},
-        {"odd blur rounds the radius down", std::make_shared<GlowFilter>(0, 1, 5, 5, 1, 1),
+        {"odd blur rounds the radius down",
+         std::make_shared<GlowFilter>(0, 1, 5, 5, 1, 1),
          {8, 18, 104, 54}},
-        {"inner glow stays inside", std::make_shared<GlowFilter>(0, 1, 8, 8, 2, 1, true),
+        {"inner glow stays inside",
+         std::make_shared<GlowFilter>(0, 1, 8, 8, 2, 1, true),
          {10, 20, 100, 50}},
         {"quality 0 does not blur", std::make_shared<GlowFilter>(0, 1, 8, 8, 2, 0), src},
         {"blur filter", std::make_shared<BlurFilter>(4, 8, 3), {4, 8, 112, 74}},
@@ -38,7 +41,8 @@ TEST(FilterExtent, GrowsByTheBlurReach) {
 TEST(FilterExtent, FractionalSourceRoundsOutwardAndListsChain) {
     const GlowFilter glow(0, 1, 4, 4, 2, 1);
     EXPECT_EQ(glow.extent({0.5, 0.5, 10, 10}), Rectangle(-2, -2, 15, 15));
-    const FilterList list{std::make_shared<GlowFilter>(0, 1, 4, 4), std::make_shared<BlurFilter>(2, 2)};
+    const FilterList list{std::make_shared<GlowFilter>(0, 1, 4, 4),
+                          std::make_shared<BlurFilter>(2, 2)};
     EXPECT_EQ(filtersExtent(list, {0, 0, 10, 10}), Rectangle(-3, -3, 16, 16));
 }
 

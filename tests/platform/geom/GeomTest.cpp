@@ -75,11 +75,10 @@ TEST(Rectangle, IntersectionNeedsPositiveArea) {
         Rectangle b;
         bool intersects;
     } cases[] = {
-        {{5, 5, 10, 10}, true},
-        {{10, 0, 5, 5}, false}, // touching along the right edge
-        {{0, 10, 5, 5}, false}, // touching along the bottom edge
-        {{10, 10, 1, 1}, false}, // touching at a corner
-        {{2, 2, 0, 5}, false},   // no area
+        {{5, 5, 10, 10}, true},   {{10, 0, 5, 5}, false}, // touching along the right edge
+        {{0, 10, 5, 5}, false},                           // touching along the bottom edge
+        {{10, 10, 1, 1}, false},                          // touching at a corner
+        {{2, 2, 0, 5}, false},                            // no area
         {{-5, -5, 30, 30}, true},
     };
     for (const auto& c : cases) {
@@ -109,14 +108,17 @@ TEST(ColorTransform, AppliedToPixelValues) {
         std::uint32_t out;
     } cases[] = {
         {"identity", {}, 0x80112233, 0x80112233},
-        {"an alpha offset makes a transparent pixel visible", {1, 1, 1, 1, 0, 0, 0, 255},
-         0x00000000, 0xFF000000},
+        {"an alpha offset makes a transparent pixel visible",
+         {1, 1, 1, 1, 0, 0, 0, 255},
+         0x00000000,
+         0xFF000000},
         {"white-out: offsets on a transparent pixel give opaque white",
-         {1, 1, 1, 1, 255, 255, 255, 255}, 0x00000000, 0xFFFFFFFF},
+         {1, 1, 1, 1, 255, 255, 255, 255},
+         0x00000000,
+         0xFFFFFFFF},
         {"offsets clamp at 255", {1, 1, 1, 1, 200, 0, 0, 0}, 0xFF808080, 0xFFFF8080},
         {"negative results clamp at 0", {1, 1, 1, 1, -300, 0, 0, -10}, 0x05FF0000, 0x00000000},
-        {"multipliers round to the nearest value", {0.5, 0.5, 0.5, 0.5}, 0xFF030303,
-         0x80020202},
+        {"multipliers round to the nearest value", {0.5, 0.5, 0.5, 0.5}, 0xFF030303, 0x80020202},
         {"red offset on a diver", {1, 1, 1, 1, 200, 0, 0, 0}, 0xFF102030, 0xFFD82030},
     };
     for (const auto& c : cases) {

@@ -17,12 +17,9 @@ TEST(SwipeDetector, FastStraightDragsOnly) {
         bool swipe;
         int offsetX, offsetY;
     } cases[] = {
-        {"right", 120, 10, 200, true, 1, 0},
-        {"left", -80, 0, 100, true, -1, 0},
-        {"down", 5, 60, 300, true, 0, 1},
-        {"up", 0, -200, 500, true, 0, -1},
-        {"too slow", 200, 0, 501, false, 0, 0},
-        {"too short", 49, 0, 100, false, 0, 0},
+        {"right", 120, 10, 200, true, 1, 0},     {"left", -80, 0, 100, true, -1, 0},
+        {"down", 5, 60, 300, true, 0, 1},        {"up", 0, -200, 500, true, 0, -1},
+        {"too slow", 200, 0, 501, false, 0, 0},  {"too short", 49, 0, 100, false, 0, 0},
         {"diagonal", 100, 80, 100, false, 0, 0},
     };
     for (const auto& c : cases) {

@@ -40,9 +40,11 @@ TEST(Timer, FiresOncePerPeriodAndCompletes) {
     ClockScope scope(c);
     auto t = std::make_shared<Timer>(200, 3);
     std::vector<std::string> log;
-    t->addEventListener(TimerEvent::TIMER,
-                        [&](Event&) { log.push_back("timer " + std::to_string(c.millis())); }, t);
-    t->addEventListener(TimerEvent::TIMER_COMPLETE, [&](Event&) { log.push_back("complete"); }, t);
+    t->addEventListener(
+        TimerEvent::TIMER, [&](Event&) { log.push_back("timer " + std::to_string(c.millis())); },
+        t);
+    t->addEventListener(
+        TimerEvent::TIMER_COMPLETE, [&](Event&) { log.push_back("complete"); }, t);
     t->start();
     // Frames at 30 per second.
     for (int frame = 1; frame <= 30; ++frame) {
@@ -60,7 +62,8 @@ TEST(Timer, LateTickFiresOnceAndDropsMissedPeriods) {
     Timer t(100);
     int fired = 0;
     ListenerScope owner;
-    t.addEventListener(TimerEvent::TIMER, [&](Event&) { ++fired; }, owner);
+    t.addEventListener(
+        TimerEvent::TIMER, [&](Event&) { ++fired; }, owner);
     t.start();
     c.setMillis(1000);
     Timer::fireDue();
@@ -85,13 +88,15 @@ TEST(Timer, HandlersStopStartAndDestroyTimers) {
         TimerEvent::TIMER,
         [&](Event&) {
             log.push_back("a");
-            b.reset();        // destroyed before its turn
-            late->start();    // started by a handler: waits for the next call
+            b.reset();     // destroyed before its turn
+            late->start(); // started by a handler: waits for the next call
             a->stop();
         },
         owner);
-    b->addEventListener(TimerEvent::TIMER, [&](Event&) { log.push_back("b"); }, owner);
-    late->addEventListener(TimerEvent::TIMER, [&](Event&) { log.push_back("late"); }, owner);
+    b->addEventListener(
+        TimerEvent::TIMER, [&](Event&) { log.push_back("b"); }, owner);
+    late->addEventListener(
+        TimerEvent::TIMER, [&](Event&) { log.push_back("late"); }, owner);
     a->start();
     b->start();
     c.setMillis(100);
