@@ -36,7 +36,8 @@ struct HubWorld : ::testing::Test {
     std::unique_ptr<platform::ClockScope> useClock;
     std::shared_ptr<platform::Stage> stage;
     std::shared_ptr<Main> hub;
-    platform::FakeGameService service;
+    std::unique_ptr<platform::FakeGameService> service =
+        std::make_unique<platform::FakeGameService>();
     std::vector<std::string> heard;
     int tick = 0;
 
@@ -50,17 +51,27 @@ struct HubWorld : ::testing::Test {
     void SetUp() override { useClock = std::make_unique<platform::ClockScope>(clock); }
 
     void TearDown() override {
-        if (hub) {
-            hub->dispose();
-        }
-        if (stage) {
-            stage->dispose();
-        }
-        service.dispose();
+        stop();
         platform::setFileAccessLog(nullptr);
         platform::device().reset();
         vorn::framework::ScreenMetrics::reset();
         useClock.reset();
+    }
+
+    // Ends the run (the store stays) and gives the next one a fresh service.
+    void stop() {
+        if (hub) {
+            hub->dispose();
+            hub.reset();
+        }
+        if (stage) {
+            stage->dispose();
+            stage.reset();
+        }
+        service->dispose();
+        service = std::make_unique<platform::FakeGameService>();
+        heard.clear();
+        tick = 0;
     }
 
     std::unique_ptr<vorn::framework::SaveSettings> openStore() {
@@ -78,7 +89,7 @@ struct HubWorld : ::testing::Test {
         platform::device().setActive(true);
         stage = platform::make<platform::Stage>(width, height);
         stage->setFrameRate(30);
-        hub = platform::make<Main>(openStore(), withService ? &service : nullptr);
+        hub = platform::make<Main>(openStore(), withService ? service.get() : nullptr);
         for (const std::string& type : {ScreenEvent::BUTTON_CLICKED, ScreenEvent::SCREEN_OUT,
                                         ScreenEvent::SCREEN_INIT}) {
             hub->addEventListener(

@@ -103,9 +103,7 @@ TEST_F(HubWorld, MetricsComeFromTheDeviceAndEachIsTracedAsNameAndValue) {
         EXPECT_EQ(vorn::framework::ScreenMetrics::menuScaler, Main::menuScaler)
             << "the framework's screens scale with the hub's metrics";
         EXPECT_EQ(vorn::framework::ScreenMetrics::menuOffsetX, Main::menuOffsetX);
-        hub->dispose();
-        stage->dispose();
-        hub.reset();
+        stop();
     }
 }
 
@@ -213,9 +211,7 @@ TEST_F(HubWorld, ANewProfileGetsItsStartingKitBeforeTheSplashAndAKnownOneNothing
     EXPECT_TRUE(Main::inventory->equippedShip());
     Main::inventory->addCoins(12345, false);
     hub->saveProxy()->forceUpdate();
-    hub->dispose();
-    stage->dispose();
-    hub.reset();
+    stop();
 
     start();
     EXPECT_FALSE(Main::inventory->isNew());
@@ -312,8 +308,6 @@ TEST_F(MissingData, AMissingTableStopsTheStartUpWithAFatalLineNamingIt) {
         EXPECT_TRUE(platform::device().quitRequested());
         EXPECT_FALSE(hub->screen()) << "no screen is shown over missing data";
         ticks(3);
-        hub->dispose();
-        stage->dispose();
-        hub.reset();
+        stop();
     }
 }
