@@ -16,8 +16,8 @@ public:
 
     MissionGoal(std::string statName, std::optional<std::string> statParam,
                 std::int32_t targetValue, std::string type)
-        : statName(std::move(statName)), statParam(std::move(statParam)),
-          targetValue(targetValue), type(std::move(type)) {}
+        : statName(std::move(statName)), statParam(std::move(statParam)), targetValue(targetValue),
+          type(std::move(type)) {}
 
     // Whether a report of `name` with `param` moves this goal: the name is one of the goal's
     // alternatives, and the goal has no parameter or the report's is one of its alternatives.

@@ -23,10 +23,51 @@ const std::vector<std::int32_t> NO_QUEUE;
 
 } // namespace
 
+const std::array<std::string, 36>& MissionManager::statisticNames() {
+    static const std::array<std::string, 36> names = {
+        "depth",
+        "locationsFound",
+        "creaturesDefeated",
+        "totalCreaturesDefeated",
+        "defeatedByCreatures",
+        "lootValue",
+        "duration",
+        "blocksMined",
+        "normalChestsOpened",
+        "lockedChestsOpened",
+        "lockedChestsBashed",
+        "pearlsCollected",
+        "goldPearlsCollected",
+        "oreCollected",
+        "lootItemsCollected",
+        "airUsed",
+        "attackBuffsUsed",
+        "defenceBuffsUsed",
+        "airBoostersUsed",
+        "superBoostsUsed",
+        "turboBoostsUsed",
+        "playerNormalHits",
+        "playerCriticalHits",
+        "playerMisses",
+        "creatureNormalHits",
+        "creatureCriticalHits",
+        "creatureMisses",
+        "minesDetonated",
+        "mineChain",
+        "refineryCoresDestroyed",
+        "lanternsActivated",
+        "maxLanternCombo",
+        "lanternKills",
+        "probesCollected",
+        "pufferKills",
+        "crystalsCollected",
+    };
+    return names;
+}
+
 MissionManager::MissionManager(SaveProxy& saveState, const game::MissionsData* table,
                                platform::RandomStream* random)
-    : saveState(saveState), table(table),
-      random(random ? random : &platform::random().gameplay()) {
+    : saveState(saveState), table(table), random(random ? random : &platform::random().gameplay()) {
     init();
 }
 
@@ -137,8 +178,8 @@ void MissionManager::reportDiveStart() {
 }
 
 void MissionManager::reportStat(const std::string& statName,
-                                const std::optional<std::string>& statParam,
-                                std::int32_t increment, std::int32_t overallValue) {
+                                const std::optional<std::string>& statParam, std::int32_t increment,
+                                std::int32_t overallValue) {
     MissionEvent::MissionIds result{};
     bool anyCompleted = false;
     for (int index = 0; index < SLOT_COUNT; ++index) {

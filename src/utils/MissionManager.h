@@ -37,6 +37,9 @@ public:
     MissionManager(SaveProxy& saveState, const game::MissionsData* table,
                    platform::RandomStream* random = nullptr);
 
+    // Every statistic name that the statistics report, which is what a goal may follow.
+    static const std::array<std::string, 36>& statisticNames();
+
     static std::string slotKey(int slotId) { return "Mission" + std::to_string(slotId); }
 
     // Loads the slots, drawing a mission for each slot that is missing, unknown or complete.

@@ -248,8 +248,8 @@ void PlayerStats::startDive() {
 
 void PlayerStats::endDive() {
     closeMineChain();
-    for (Tally tally : {LOCATIONS_FOUND, CREATURES_DEFEATED, DEFEATED_BY_CREATURES,
-                        PROBES_COLLECTED}) {
+    for (Tally tally :
+         {LOCATIONS_FOUND, CREATURES_DEFEATED, DEFEATED_BY_CREATURES, PROBES_COLLECTED}) {
         commitList(diveTallies[tally], overallTallies[tally]);
     }
     if (isAllAirUsed) {
@@ -344,9 +344,9 @@ bool PlayerStats::isFoundLocationBefore(const std::string& locationName) const {
 void PlayerStats::defeatedCreature(const std::string& category, std::int32_t bonus) {
     CountMap& defeated = diveTallies[CREATURES_DEFEATED];
     defeated[category] = SavedValue::add(countIn(defeated, category), 1);
-    mission("creaturesDefeated", category, 1,
-            SavedValue::add(countIn(overallTallies[CREATURES_DEFEATED], category),
-                            defeated[category]));
+    mission(
+        "creaturesDefeated", category, 1,
+        SavedValue::add(countIn(overallTallies[CREATURES_DEFEATED], category), defeated[category]));
     cancelHint(TutorialManager::FIRST_CREATURE, TutorialManager::DEFAULT_CANCEL_THRESHOLD);
     std::int64_t total = sum(overallTallies[CREATURES_DEFEATED]) + sum(defeated);
     achievement("Sashimi_Supper",
@@ -390,8 +390,8 @@ void PlayerStats::awardBonus(std::int32_t bonus) {
 }
 
 std::int32_t PlayerStats::getDiveTotal(bool isLootExpert) const {
-    std::int64_t total = std::int64_t{locationBonus_} + creatureBonus_ + lootValue_ +
-                         additionalBonus_;
+    std::int64_t total =
+        std::int64_t{locationBonus_} + creatureBonus_ + lootValue_ + additionalBonus_;
     return SavedValue::saturate(isLootExpert ? total * 2 : total);
 }
 
@@ -500,8 +500,8 @@ void PlayerStats::reportAttack(const std::string& assailant, const std::string& 
 void PlayerStats::reportMineDetonated() {
     count(MINES_DETONATED);
     pendingMines = SavedValue::add(pendingMines, 1);
-    achievement("Business_is_booming",
-                static_cast<double>(both(MINES_DETONATED)) / AchievementManager::MINES_AMOUNT * 100);
+    achievement("Business_is_booming", static_cast<double>(both(MINES_DETONATED)) /
+                                           AchievementManager::MINES_AMOUNT * 100);
     mission("minesDetonated", std::nullopt, 1, both(MINES_DETONATED));
     cancelHint(TutorialManager::MINES, TutorialManager::DEFAULT_CANCEL_THRESHOLD);
 }
@@ -585,9 +585,9 @@ void PlayerStats::reportCoinsSpent(std::int32_t amount) {
     if (achievements) {
         int id = achievements->getIdByName("Splashed_the_cash");
         if (achievements->getAchievementProgress(id) < 100) {
-            achievements->setAchievementProgress(
-                id, static_cast<double>(overall[COINS_SPENT]) /
-                        AchievementManager::COIN_SPEND_AMOUNT * 100);
+            achievements->setAchievementProgress(id, static_cast<double>(overall[COINS_SPENT]) /
+                                                         AchievementManager::COIN_SPEND_AMOUNT *
+                                                         100);
         }
     }
 }

@@ -64,9 +64,9 @@ TEST_F(Achievements, TheSyncCompletesTheRanksReachedAndUnlocksOnlyWhileSignedIn)
     world->achievements->setAchievementProgress(world->achievements->getIdByName("Hi_Dad"), 100);
     EXPECT_EQ(world->service.unlockedAchievements(), std::vector<std::string>{"g_Hi_Dad"});
     EXPECT_TRUE(world->achievements->forceGCSync());
-    EXPECT_EQ(world->service.unlockedAchievements(),
-              (std::vector<std::string>{"g_Hi_Dad", "g_Rank_2", "g_Rank_3", "g_Rank_4",
-                                        "g_Hi_Dad"}));
+    EXPECT_EQ(
+        world->service.unlockedAchievements(),
+        (std::vector<std::string>{"g_Hi_Dad", "g_Rank_2", "g_Rank_3", "g_Rank_4", "g_Hi_Dad"}));
     EXPECT_EQ(world->achievements->achievementPoints(), 5 + 10 + 15 + 6 * 5);
 }
 

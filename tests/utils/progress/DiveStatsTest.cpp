@@ -233,10 +233,10 @@ TEST_F(DiveStats, ReportsCountTheirEventAndSendTheirStatistic) {
              s.reportAttack(PlayerStats::ASSAILANT_CREATURE, PlayerStats::ATTACK_MISS);
          },
          PlayerStats::CREATURE_MISSES, 1, 1},
-        {"lanternKills", [](PlayerStats& s) { s.reportLanternKill(0); },
-         PlayerStats::LANTERN_KILLS, 0, 0},
-        {"pufferKills", [](PlayerStats& s) { s.reportPufferKill(3); }, PlayerStats::PUFFER_KILLS,
-         3, 3},
+        {"lanternKills", [](PlayerStats& s) { s.reportLanternKill(0); }, PlayerStats::LANTERN_KILLS,
+         0, 0},
+        {"pufferKills", [](PlayerStats& s) { s.reportPufferKill(3); }, PlayerStats::PUFFER_KILLS, 3,
+         3},
         {"crystalsCollected", [](PlayerStats& s) { s.reportCrystalCollected(); },
          PlayerStats::CRYSTALS_COLLECTED, 1, 1},
     };
@@ -309,8 +309,11 @@ TEST_F(DiveStats, TheBestCoinTotalIsANewBestOnlyAfterAFirstOne) {
 }
 
 TEST_F(DiveStats, SignedInTheSixScoresArePostedInTheirOrder) {
-    seed({{"CoinsEarned", "500"}, {"CoinsSpent", "120"}, {"DivesCompleted", "2"},
-          {"MaxDepth", "80"}, {"BlocksMined", "9"}});
+    seed({{"CoinsEarned", "500"},
+          {"CoinsSpent", "120"},
+          {"DivesCompleted", "2"},
+          {"MaxDepth", "80"},
+          {"BlocksMined", "9"}});
     Tables tables;
     auto world = open(tables);
     world->beginDive();
@@ -339,6 +342,70 @@ TEST_F(DiveStats, SignedInTheSixScoresArePostedInTheirOrder) {
     auto both = expected;
     both.insert(both.end(), expected.begin(), expected.end());
     EXPECT_EQ(world->service.submittedScores(), both) << "a dive ended from pause posts too";
+}
+
+} // namespace
+
+namespace {
+
+// One mission following every statistic name: it fills all three slots, and each report
+// must move its own goal.
+TEST_F(DiveStats, EveryStatisticNameIsSentByItsReport) {
+    Mission all{1, "easy", {}};
+    for (const std::string& name : utils::MissionManager::statisticNames()) {
+        all.goals.push_back({name, "", 1000000, "accumulated"});
+    }
+    Tables tables({all});
+    platform::TraceCapture quiet;
+    auto world = open(tables);
+    ASSERT_NE(world->missions->mission(1), nullptr);
+    auto& s = *world->stats;
+    world->beginDive();
+    s.setDepth(20);
+    s.depthEntered(1);
+    s.foundLocation("4", 200);
+    s.defeatedCreature("crab", 1);
+    s.defeatedByCreature("crab");
+    s.collectLoot(3);
+    s.reportTurnComplete();
+    s.reportTileMined();
+    s.reportChestOpened(PlayerStats::CHEST_NORMAL_OPEN);
+    s.reportChestOpened(PlayerStats::CHEST_LOCKED_OPEN);
+    s.reportChestOpened(PlayerStats::CHEST_LOCKED_BASH);
+    s.reportPearlCollected();
+    s.reportPearlCollected(true);
+    s.reportOreCollected();
+    s.reportCollectableFound("Shell");
+    s.reportAirUsed(2);
+    s.reportAttackBuffUsed();
+    s.reportDefenceBuffUsed();
+    s.reportAirBoostersUsed();
+    s.reportSuperBoostUsed();
+    s.reportTurboBoostUsed();
+    for (const std::string& assailant :
+         {PlayerStats::ASSAILANT_PLAYER, PlayerStats::ASSAILANT_CREATURE}) {
+        for (const std::string& type :
+             {PlayerStats::ATTACK_HIT, PlayerStats::ATTACK_CRITICAL, PlayerStats::ATTACK_MISS}) {
+            s.reportAttack(assailant, type);
+        }
+    }
+    s.reportMineDetonated();
+    s.reportMineDetonated();
+    s.reportTurnComplete();
+    s.reportRefineryCoreDestroyed();
+    s.reportLanternActivated();
+    s.reportLanternKill(2);
+    s.reportLanternCombo(2);
+    s.reportProbeCollected(PlayerStats::PROBE_TYPE_A);
+    s.reportPufferKill(1);
+    s.reportCrystalCollected();
+    for (int slot = 1; slot <= 3; ++slot) {
+        const utils::MissionDesc* m = world->missions->mission(slot);
+        ASSERT_NE(m, nullptr);
+        for (int g = 1; g <= m->goalCount(); ++g) {
+            EXPECT_GT(m->getGoalProgress(g), 0) << m->getGoalStatName(g);
+        }
+    }
 }
 
 } // namespace

@@ -63,12 +63,9 @@ TEST_F(HintSteps, DropsCompleteAStepOnlyWhenOneDivePassesTheThreshold) {
         bool completed;
     };
     const Case cases[] = {
-        {"tutorial_drill", 3, {4}, true},
-        {"tutorial_creatures", 3, {3, 3}, false},
-        {"tutorial_usingkeys", 2, {3}, true},
-        {"tutorial_clams", 2, {2, 2, 2}, false},
-        {"tutorial_collectable", 6, {7}, true},
-        {"tutorial_supplies", 1, {1}, true},
+        {"tutorial_drill", 3, {4}, true},       {"tutorial_creatures", 3, {3, 3}, false},
+        {"tutorial_usingkeys", 2, {3}, true},   {"tutorial_clams", 2, {2, 2, 2}, false},
+        {"tutorial_collectable", 6, {7}, true}, {"tutorial_supplies", 1, {1}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);

@@ -154,8 +154,8 @@ TEST_F(Missions, ThreeOfAKindDrawsTheNextHarderAndDropsTheFirstDraw) {
           {"Mission1", "1,0"},
           {"Mission2", "2,0"},
           {"Mission3", "3,0"}});
-    Tables tables({{1, "easy", {g}}, {2, "easy", {g}}, {3, "easy", {g}}, {4, "easy", {g}},
-                   {5, "hard", {g}}});
+    Tables tables(
+        {{1, "easy", {g}}, {2, "easy", {g}}, {3, "easy", {g}}, {4, "easy", {g}}, {5, "hard", {g}}});
     auto world = open(tables);
     EXPECT_EQ(world->missions->newMissionForSlot(2), 5);
     EXPECT_EQ(onDisk()["Mission2"], json("5,0"));
@@ -197,7 +197,9 @@ TEST_F(Missions, SmallTablesNeverHangTheDraw) {
     const Case cases[] = {
         {"three missions, all complete in their slots",
          {{1, "easy", {done}}, {2, "easy", {done}}, {3, "hard", {done}}},
-         {{"MissionsStarted", "1,2,3"}, {"Mission1", "1,0"}, {"Mission2", "2,0"},
+         {{"MissionsStarted", "1,2,3"},
+          {"Mission1", "1,0"},
+          {"Mission2", "2,0"},
           {"Mission3", "3,0"}},
          {}},
         {"one mission", {{1, "easy", {pending}}}, json::object(), {1, 1, 1}},

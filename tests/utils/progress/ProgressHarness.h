@@ -50,24 +50,35 @@ inline std::vector<std::uint8_t> encodeXml(const std::string& xml, const std::st
 }
 
 // Every link name the statistics report, after the three rank achievements (ids 1 to 3).
-inline const std::vector<std::string> LINK_NAMES = {
-    "Rank_2",          "Rank_3",           "Rank_4",
-    "Out_of_your_depth", "Oceanographer",  "Hi_Dad",
-    "Bad_On_Porpoise", "Sashimi_Supper",   "Serial_Kriller",
-    "Swimming_with_the_fishes", "Pacifishtic", "Pearl_Hunter",
-    "Master_Pearl_Hunter", "Coronation",   "Last_Gasp",
-    "Splashed_the_cash", "First_Plunge",   "Adrenaline_Junkie",
-    "Business_is_booming", "Bird_Spotting"};
+inline const std::vector<std::string> LINK_NAMES = {"Rank_2",
+                                                    "Rank_3",
+                                                    "Rank_4",
+                                                    "Out_of_your_depth",
+                                                    "Oceanographer",
+                                                    "Hi_Dad",
+                                                    "Bad_On_Porpoise",
+                                                    "Sashimi_Supper",
+                                                    "Serial_Kriller",
+                                                    "Swimming_with_the_fishes",
+                                                    "Pacifishtic",
+                                                    "Pearl_Hunter",
+                                                    "Master_Pearl_Hunter",
+                                                    "Coronation",
+                                                    "Last_Gasp",
+                                                    "Splashed_the_cash",
+                                                    "First_Plunge",
+                                                    "Adrenaline_Junkie",
+                                                    "Business_is_booming",
+                                                    "Bird_Spotting"};
 
 // Points: id times 5, so each completion's points are told apart.
 inline std::string achievementsXml() {
     std::string xml = "<achievements>";
     for (std::size_t i = 0; i < LINK_NAMES.size(); ++i) {
         std::string id = std::to_string(i + 1);
-        xml += "<achievement id=\"" + id + "\"><name>A" + id + "</name><linkName>" +
-               LINK_NAMES[i] + "</linkName><googleId>g_" + LINK_NAMES[i] +
-               "</googleId><appleGameCenterPoints>" + std::to_string((i + 1) * 5) +
-               "</appleGameCenterPoints></achievement>";
+        xml += "<achievement id=\"" + id + "\"><name>A" + id + "</name><linkName>" + LINK_NAMES[i] +
+               "</linkName><googleId>g_" + LINK_NAMES[i] + "</googleId><appleGameCenterPoints>" +
+               std::to_string((i + 1) * 5) + "</appleGameCenterPoints></achievement>";
     }
     return xml + "</achievements>";
 }
@@ -183,7 +194,8 @@ struct World {
     std::vector<std::pair<std::string, int>> hintEvents;
     std::vector<std::string> sounds;
 
-    World(const std::filesystem::path& folder, const Tables& tables, platform::RandomStream& random) {
+    World(const std::filesystem::path& folder, const Tables& tables,
+          platform::RandomStream& random) {
         settings = std::make_unique<vorn::framework::SaveSettings>(
             platform::LocalStore::openAt(folder, "Settings"), "Settings",
             [] { return std::int64_t{0}; });

@@ -38,9 +38,9 @@ TEST_F(StatLists, TheNotableNumbersKeepTheOrderTheZeroSweepLeaves) {
              }
          },
          {{"Coins Found", "1"}, {"Crystals Collected", "2"}, {"Blocks Drilled", "3"}}},
-        {"nothing at all", [](PlayerStats&) {},
-         {{"---", "-"}, {"---", "-"}, {"---", "-"}}},
-        {"thousands", [](PlayerStats& s) { s.collectLoot(1234); },
+        {"nothing at all", [](PlayerStats&) {}, {{"---", "-"}, {"---", "-"}, {"---", "-"}}},
+        {"thousands",
+         [](PlayerStats& s) { s.collectLoot(1234); },
          {{"Coins Found", "1,234"}, {"---", "-"}, {"---", "-"}}},
     };
     for (const Case& c : cases) {
@@ -71,10 +71,10 @@ TEST_F(StatLists, WithMoreThanThreeNumbersThreeDifferentOnesArePicked) {
     s.reportAttackBuffUsed();
     s.reportDefenceBuffUsed();
     s.reportPufferKill(2);
-    std::set<std::string> nonZero = {"Coins Found",       "Total Turns Played",
-                                     "Blocks Drilled",    "Ore Collected",
-                                     "Mines Detonated",   "Refinery Cores Destroyed",
-                                     "Beacons Activated", "Attack Buffs Used",
+    std::set<std::string> nonZero = {"Coins Found",        "Total Turns Played",
+                                     "Blocks Drilled",     "Ore Collected",
+                                     "Mines Detonated",    "Refinery Cores Destroyed",
+                                     "Beacons Activated",  "Attack Buffs Used",
                                      "Defense Buffs Used", "Tactical Puffs"};
     for (int round = 0; round < 20; ++round) {
         std::vector<StatPair> shown = s.getImportantDiveStats(3);
