@@ -136,8 +136,10 @@ struct DiveScene {
             // A creature settles on a heading and holds it for a second before turning again.
             const int heading = allTurning ? frame : (frame + static_cast<int>(i)) / 30;
             s.setRotation(std::fmod(heading * 37.0 + i * 17.0, 360.0) - 180.0);
-            s.setX(std::fmod((i * 97) + frame * 1.3, w0));
-            s.setY(std::fmod((i * 61) + frame * 0.4, h0));
+            // Scattered over the screen, drifting.
+            const std::uint32_t spot = static_cast<std::uint32_t>(i) * 2654435761u;
+            s.setX(std::fmod((spot % 10007) / 10007.0 * w0 + frame * 1.3, w0));
+            s.setY(std::fmod((spot / 10007 % 10009) / 10009.0 * h0 + frame * 0.4, h0));
         }
         const double w = stage->stageWidth(), h = stage->stageHeight();
         for (size_t i = 0; i < particles.size(); ++i) {

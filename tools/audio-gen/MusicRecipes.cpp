@@ -377,10 +377,16 @@ std::vector<Note> arrange(const Style& s, double loopSeconds) {
                         }
                         int l = std::min(len, 8 - used);
                         bool strong = (used == 0);
-                        int move = r.below(5) - 2;
+                        // Mostly steps, some skips, few repeats.
+                        double u = r.uniform();
+                        int move = u < 0.15 ? -2 : u < 0.45 ? -1 : u < 0.55 ? 0 : u < 0.85 ? 1 : 2;
+                        int previous = degree;
                         degree = std::clamp(degree + move, 0, 9);
                         if (strong) {
                             degree = nearestChordDegree(degree, chord);
+                            if (degree == previous) {
+                                degree = nearestChordDegree(std::clamp(degree + (move < 0 ? -2 : 2), 0, 9), chord);
+                            }
                         }
                         bool rest = !strong && r.uniform() < 0.15;
                         if (!rest) {
@@ -391,9 +397,10 @@ std::vector<Note> arrange(const Style& s, double loopSeconds) {
                     }
                 }
             }
-            // End the phrase on a long chord tone.
+            // End the phrase on a chord tone of its last bar, held to the end of the phrase.
             if (!p.events.empty()) {
-                p.events.back().second = std::max(p.events.back().second, 6);
+                p.degrees.back() = nearestChordDegree(p.degrees.back(), chordOf(firstBar + 3));
+                p.events.back().second = std::min(64 - p.events.back().first, 12);
             }
             return p;
         };
@@ -429,7 +436,7 @@ std::vector<Note> arrange(const Style& s, double loopSeconds) {
                 int barIndex = ph * 4 + p.events[k].first / 16;
                 auto chord = chordOf(barIndex);
                 int degree = p.degrees[k];
-                if (p.events[k].first % 16 == 0) {
+                if (p.events[k].first % 16 == 0 || k + 1 == p.events.size()) {
                     degree = nearestChordDegree(degree, chord); // fit the chords of this pass
                 }
                 double t = (ph * 64 + p.events[k].first) * step;
@@ -522,7 +529,7 @@ std::map<std::string, Style> styles() {
 
     Style menu;
     menu.bpm = 92; menu.bars = 16; menu.root = 65; menu.scale = major;
-    menu.chords = {{0, 4, 7, 11}, {2, 5, 9, 12}, {-2, 2, 5, 9}, {7, 11, 14, 17}};
+    menu.chords = {{0, 4, 7, 11}, {-3, 0, 4, 7}, {5, 9, 12, 16}, {7, 11, 14, 17}};
     menu.pad = 0.2; menu.arp = 0.5; menu.bass = 0.45; menu.melody = 0.35; menu.drums = 0.35; menu.bubbles = 0.15;
     menu.arpVoice = Voice::Piano; menu.melodyVoice = Voice::Pluck; menu.arpStep = 4; menu.melodyDensity = 1;
     menu.kick = "x.........x....."; menu.snare = "............o..."; menu.hat = "..o...o...o...o.";
@@ -531,7 +538,7 @@ std::map<std::string, Style> styles() {
 
     Style results;
     results.bpm = 120; results.bars = 16; results.root = 67; results.scale = major;
-    results.chords = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {2, 6, 9}};
+    results.chords = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
     results.pad = 0.2; results.arp = 0.4; results.bass = 0.6; results.melody = 0.5; results.drums = 0.6;
     results.arpVoice = Voice::Pluck; results.melodyVoice = Voice::Bell; results.arpStep = 2; results.melodyDensity = 3;
     results.kick = "x...x...x...x..."; results.snare = "....x.......x..."; results.hat = "oxoxoxoxoxoxoxox";
@@ -553,7 +560,7 @@ std::map<std::string, Style> styles() {
     d2.pad = 0.3; d2.arp = 0.4; d2.bass = 0.45; d2.melody = 0.35; d2.drums = 0.35; d2.bubbles = 0.3;
     d2.arpVoice = Voice::Pluck; d2.melodyVoice = Voice::Bell; d2.arpStep = 2; d2.melodyDensity = 1;
     d2.kick = "x.......x.....o."; d2.snare = "........x......."; d2.hat = "o.o.o.o.o.o.o.o.";
-    d2.padCutoff = 2400; d2.brightness = 8000; d2.reverb = 0.4; d2.seed = 53;
+    d2.padCutoff = 2000; d2.brightness = 5000; d2.reverb = 0.4; d2.seed = 53;
     all["dive2"] = d2;
 
     Style d3;
@@ -576,7 +583,7 @@ std::map<std::string, Style> styles() {
 
     Style d5;
     d5.bpm = 62; d5.bars = 8; d5.root = 57; d5.scale = phrygian;
-    d5.chords = {{0, 3, 7}, {1, 5, 8}, {0, 3, 7}, {-2, 2, 5}};
+    d5.chords = {{0, 3, 7}, {1, 5, 8}, {0, 3, 7}, {-2, 1, 5}};
     d5.pad = 0.5; d5.arp = 0.22; d5.drone = 0.5; d5.drums = 0.25; d5.bubbles = 0.12;
     d5.arpVoice = Voice::Bell; d5.arpStep = 8;
     d5.kick = "x..o............"; d5.snare = "................"; d5.hat = "................";

@@ -1,10 +1,11 @@
 // clip-view: renders one symbol of the asset library to a PNG, for looking at art.
 //
-//   clip-view NAME FRAME out.png [--scale S] [--background #RRGGBB] [--margin PX]
+//   clip-view NAME FRAME out.png [--scale S] [--background #RRGGBB] [--margin PX] [--play]
 //             [--library DIR --bitmaps DIR]
 //
-// A clip is shown on FRAME (gotoAndStop, so that frame's scripts run); other symbols ignore
-// FRAME. The library defaults to the installed one (assets/ next to the binary, or under
+// A clip is shown on FRAME (gotoAndStop, so that frame's scripts run); with --play it is
+// played for FRAME ticks instead (a new clip shows frame 1 on its first tick), so that nested
+// clips move on too and the clip's own stops hold it. Other symbols ignore FRAME. The library defaults to the installed one (assets/ next to the binary, or under
 // SALTVANE_DATA_DIR).
 #include "platform/assets/AssetLibrary.h"
 #include "platform/display/MovieClip.h"
@@ -23,7 +24,7 @@
 namespace {
 int usage() {
     std::fprintf(stderr, "usage: clip-view NAME FRAME out.png [--scale S] [--background #RRGGBB] "
-                         "[--margin PX] [--library DIR --bitmaps DIR]\n");
+                         "[--margin PX] [--play] [--library DIR --bitmaps DIR]\n");
     return 2;
 }
 
@@ -49,8 +50,13 @@ int main(int argc, char** argv) {
     double scale = 1, margin = 8;
     std::uint32_t background = 0x4799E5;
     std::string libraryDir, bitmapDir;
+    bool play = false;
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--play") {
+            play = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return usage();
         }
@@ -92,11 +98,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "clip-view: no symbol %s\n", name.c_str());
         return 1;
     }
-    if (auto clip = std::dynamic_pointer_cast<MovieClip>(object)) {
-        if (frameNumber > clip->totalFrames()) {
-            std::fprintf(stderr, "clip-view: %s has %d frames\n", name.c_str(), clip->totalFrames());
-            return 1;
+    auto clip = std::dynamic_pointer_cast<MovieClip>(object);
+    if (clip && frameNumber > clip->totalFrames()) {
+        std::fprintf(stderr, "clip-view: %s has %d frames\n", name.c_str(), clip->totalFrames());
+        return 1;
+    }
+    if (clip && play) {
+        auto player = make<Stage>();
+        player->addChild(object);
+        for (int i = 0; i < int(frameNumber); ++i) {
+            player->tick();
         }
+        player->removeChild(object);
+    } else if (clip) {
         clip->gotoAndStop(int(frameNumber));
     }
 
@@ -124,7 +138,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("clip-view: %s frame %d at scale %g: %d x %d -> %s\n", name.c_str(),
-                int(frameNumber), scale, width, height, out.c_str());
+                clip ? clip->currentFrame() : 1, scale, width, height, out.c_str());
     stage->dispose();
     return 0;
 }

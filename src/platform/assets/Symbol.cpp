@@ -34,20 +34,20 @@ std::shared_ptr<DisplayObject> Symbol::create(AssetLibrary& library) const {
 
 void Symbol::applyFilters(DisplayObject& object) const {
     FilterList list;
-    for (const FilterSpec& f : filters_) {
+    for (const FilterDescription& f : filters_) {
         switch (f.type) {
-        case FilterSpec::Type::Glow:
+        case FilterDescription::Type::Glow:
             list.push_back(std::make_shared<GlowFilter>(f.colour, f.alpha, f.blurX, f.blurY,
                                                         f.strength, f.quality, f.inner,
                                                         f.knockout));
             break;
-        case FilterSpec::Type::DropShadow:
+        case FilterDescription::Type::DropShadow:
             list.push_back(std::make_shared<DropShadowFilter>(f.distance, f.angle, f.colour,
                                                               f.alpha, f.blurX, f.blurY,
                                                               f.strength, f.quality, f.inner,
                                                               f.knockout));
             break;
-        case FilterSpec::Type::Blur:
+        case FilterDescription::Type::Blur:
             list.push_back(std::make_shared<BlurFilter>(f.blurX, f.blurY, f.quality));
             break;
         }

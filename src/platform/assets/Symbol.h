@@ -2,7 +2,7 @@
 // (shape, bitmap, text, button, clip) knows how to build a fresh display object of itself.
 #pragma once
 
-#include "platform/assets/FilterSpec.h"
+#include "platform/assets/FilterDescription.h"
 #include "platform/assets/SymbolProperties.h"
 
 #include <memory>
@@ -38,8 +38,8 @@ public:
     virtual std::vector<std::string> references() const { return {}; }
 
     // Filters applied to every instance.
-    void setFilters(std::vector<FilterSpec> filters) { filters_ = std::move(filters); }
-    const std::vector<FilterSpec>& filters() const { return filters_; }
+    void setFilters(std::vector<FilterDescription> filters) { filters_ = std::move(filters); }
+    const std::vector<FilterDescription>& filters() const { return filters_; }
 
 protected:
     virtual std::shared_ptr<DisplayObject> build(AssetLibrary& library) const = 0;
@@ -50,7 +50,7 @@ private:
     std::string name_;
     Kind kind_;
     SymbolProperties properties_;
-    std::vector<FilterSpec> filters_;
+    std::vector<FilterDescription> filters_;
 };
 
 } // namespace platform

@@ -151,19 +151,19 @@ bool SymbolReader::readCommon(Symbol& symbol, const Json& def) {
             problem(name, "\"filters\" must be a list");
             return false;
         }
-        std::vector<FilterSpec> specs;
+        std::vector<FilterDescription> descriptions;
         for (const auto& f : *filters) {
-            FilterSpec spec;
+            FilterDescription filter;
             const Json* type = f.is_object() ? field(f, "type") : nullptr;
             const std::string t = type && type->is_string() ? type->get<std::string>() : "";
             if (t == "glow") {
-                spec.type = FilterSpec::Type::Glow;
-                spec.blurX = spec.blurY = 6.0;
-                spec.strength = 2.0;
+                filter.type = FilterDescription::Type::Glow;
+                filter.blurX = filter.blurY = 6.0;
+                filter.strength = 2.0;
             } else if (t == "dropShadow") {
-                spec.type = FilterSpec::Type::DropShadow;
+                filter.type = FilterDescription::Type::DropShadow;
             } else if (t == "blur") {
-                spec.type = FilterSpec::Type::Blur;
+                filter.type = FilterDescription::Type::Blur;
             } else {
                 problem(name, "filter needs \"type\": glow, dropShadow or blur");
                 return false;
@@ -173,29 +173,29 @@ bool SymbolReader::readCommon(Symbol& symbol, const Json& def) {
                 if (key == "type") {
                     continue;
                 } else if (key == "color" || key == "colour") {
-                    if (!colour(value, spec.colour)) {
+                    if (!colour(value, filter.colour)) {
                         problem(name, "bad filter colour " + value.dump());
                         return false;
                     }
                 } else if (key == "inner" || key == "knockout") {
-                    (key == "inner" ? spec.inner : spec.knockout) = value.is_boolean() && value.get<bool>();
+                    (key == "inner" ? filter.inner : filter.knockout) = value.is_boolean() && value.get<bool>();
                 } else if (number(value, n)) {
                     if (key == "alpha") {
-                        spec.alpha = n;
+                        filter.alpha = n;
                     } else if (key == "blur") {
-                        spec.blurX = spec.blurY = n;
+                        filter.blurX = filter.blurY = n;
                     } else if (key == "blurX") {
-                        spec.blurX = n;
+                        filter.blurX = n;
                     } else if (key == "blurY") {
-                        spec.blurY = n;
+                        filter.blurY = n;
                     } else if (key == "strength") {
-                        spec.strength = n;
+                        filter.strength = n;
                     } else if (key == "quality") {
-                        spec.quality = int(n);
+                        filter.quality = int(n);
                     } else if (key == "distance") {
-                        spec.distance = n;
+                        filter.distance = n;
                     } else if (key == "angle") {
-                        spec.angle = n;
+                        filter.angle = n;
                     } else {
                         problem(name, "unknown filter field \"" + key + "\"");
                         return false;
@@ -205,9 +205,9 @@ bool SymbolReader::readCommon(Symbol& symbol, const Json& def) {
                     return false;
                 }
             }
-            specs.push_back(spec);
+            descriptions.push_back(filter);
         }
-        symbol.setFilters(std::move(specs));
+        symbol.setFilters(std::move(descriptions));
     }
     return true;
 }
@@ -354,7 +354,7 @@ std::unique_ptr<Symbol> SymbolReader::readBitmap(const std::string& name, const 
 }
 
 std::unique_ptr<Symbol> SymbolReader::readText(const std::string& name, const Json& def) {
-    TextSpec spec;
+    TextLook look;
     for (const auto& [key, value] : def.items()) {
         double n = 0;
         if (key == "kind" || key == "props" || key == "filters") {
@@ -366,24 +366,24 @@ std::unique_ptr<Symbol> SymbolReader::readText(const std::string& name, const Js
             }
             const std::string s = value.get<std::string>();
             if (key == "text") {
-                spec.text = s;
+                look.text = s;
             } else if (key == "font") {
-                spec.font = s;
+                look.font = s;
             } else if (key == "align") {
                 if (s != "left" && s != "center" && s != "right" && s != "justify") {
                     problem(name, "\"align\" is left, center, right or justify");
                     return nullptr;
                 }
-                spec.align = s;
+                look.align = s;
             } else {
                 if (s != "none" && s != "left" && s != "center" && s != "right") {
                     problem(name, "\"autoSize\" is none, left, center or right");
                     return nullptr;
                 }
-                spec.autoSize = s;
+                look.autoSize = s;
             }
         } else if (key == "color" || key == "colour") {
-            if (!colour(value, spec.colour)) {
+            if (!colour(value, look.colour)) {
                 problem(name, "bad text colour " + value.dump());
                 return nullptr;
             }
@@ -393,27 +393,27 @@ std::unique_ptr<Symbol> SymbolReader::readText(const std::string& name, const Js
                 return nullptr;
             }
             const bool b = value.get<bool>();
-            (key == "bold"        ? spec.bold
-             : key == "italic"    ? spec.italic
-             : key == "multiline" ? spec.multiline
-                                  : spec.wordWrap) = b;
+            (key == "bold"        ? look.bold
+             : key == "italic"    ? look.italic
+             : key == "multiline" ? look.multiline
+                                  : look.wordWrap) = b;
         } else if (key == "size" || key == "width" || key == "height" || key == "leading" ||
                    key == "letterSpacing") {
             if (!number(value, n) || (key != "leading" && key != "letterSpacing" && n <= 0)) {
                 problem(name, "bad \"" + key + "\"");
                 return nullptr;
             }
-            (key == "size"      ? spec.size
-             : key == "width"   ? spec.width
-             : key == "height"  ? spec.height
-             : key == "leading" ? spec.leading
-                                : spec.letterSpacing) = n;
+            (key == "size"      ? look.size
+             : key == "width"   ? look.width
+             : key == "height"  ? look.height
+             : key == "leading" ? look.leading
+                                : look.letterSpacing) = n;
         } else {
             problem(name, "unknown text field \"" + key + "\"");
             return nullptr;
         }
     }
-    return std::make_unique<TextSymbol>(name, std::move(spec));
+    return std::make_unique<TextSymbol>(name, std::move(look));
 }
 
 std::unique_ptr<Symbol> SymbolReader::readButton(const std::string& name, const Json& def) {
@@ -476,6 +476,17 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
         std::stable_sort(timeline->labels.begin(), timeline->labels.end(),
                          [](const FrameLabel& a, const FrameLabel& b) { return a.frame < b.frame; });
     }
+
+    // Frames of children and keys may be given by label.
+    auto frameOf = [&](const Json& v, double& out) {
+        if (v.is_string()) {
+            if (const int f = timeline->frameOfLabel(v.get<std::string>()); f > 0) {
+                out = f;
+                return true;
+            }
+        }
+        return number(v, out);
+    };
 
     if (const Json* scripts = field(def, "scripts")) {
         if (!scripts->is_object()) {
@@ -569,8 +580,8 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
                 double a = 0, b = 0;
                 bool ok = false;
                 if (span->is_array() && span->size() == 2) {
-                    ok = number((*span)[0], a) && number((*span)[1], b);
-                } else if (number(*span, a)) {
+                    ok = frameOf((*span)[0], a) && frameOf((*span)[1], b);
+                } else if (frameOf(*span, a)) {
                     b = a;
                     ok = true;
                 }
@@ -680,7 +691,7 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
                 for (const auto& k : *keys) {
                     double f = 0;
                     const Json* fr = k.is_object() ? field(k, "frame") : nullptr;
-                    if (!fr || !number(*fr, f) || f != std::floor(f) || f < child.firstFrame ||
+                    if (!fr || !frameOf(*fr, f) || f != std::floor(f) || f < child.firstFrame ||
                         f > child.lastFrame) {
                         problem(name, who + ": each key needs a \"frame\" inside the child's span");
                         return nullptr;

@@ -120,39 +120,39 @@ std::optional<SymbolTemplate> SymbolTemplate::read(const std::string& pattern,
             error = "template \"params\" must be an object";
             return std::nullopt;
         }
-        for (const auto& [name, spec] : def["params"].items()) {
+        for (const auto& [name, rule] : def["params"].items()) {
             Derived d;
             d.name = name;
             auto textOf = [&](const char* key) -> std::string {
-                return spec.contains(key) && spec[key].is_string() ? spec[key].get<std::string>()
+                return rule.contains(key) && rule[key].is_string() ? rule[key].get<std::string>()
                                                                    : std::string();
             };
-            if (!spec.is_object()) {
+            if (!rule.is_object()) {
                 error = "template parameter " + name + " must be an object";
                 return std::nullopt;
             }
-            if (spec.contains("pick")) {
+            if (rule.contains("pick")) {
                 d.kind = Derived::Kind::Pick;
-                if (!spec["pick"].is_array() || spec["pick"].empty()) {
+                if (!rule["pick"].is_array() || rule["pick"].empty()) {
                     error = "template parameter " + name + ": \"pick\" needs a list";
                     return std::nullopt;
                 }
-                for (const auto& c : spec["pick"]) {
+                for (const auto& c : rule["pick"]) {
                     d.choices.push_back(c.is_string() ? c.get<std::string>() : c.dump());
                 }
                 d.from = textOf("by");
-            } else if (spec.contains("words")) {
+            } else if (rule.contains("words")) {
                 d.kind = Derived::Kind::Words;
                 d.from = textOf("words");
-            } else if (spec.contains("upper")) {
+            } else if (rule.contains("upper")) {
                 d.kind = Derived::Kind::Upper;
                 d.from = textOf("upper");
-            } else if (spec.contains("lower")) {
+            } else if (rule.contains("lower")) {
                 d.kind = Derived::Kind::Lower;
                 d.from = textOf("lower");
-            } else if (spec.contains("has")) {
+            } else if (rule.contains("has")) {
                 d.kind = Derived::Kind::Has;
-                const auto& has = spec["has"];
+                const auto& has = rule["has"];
                 if (!has.is_array() || has.size() != 2 || !has[0].is_string() ||
                     !has[1].is_string()) {
                     error = "template parameter " + name + ": \"has\" needs [param, text]";

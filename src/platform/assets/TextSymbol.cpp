@@ -7,24 +7,24 @@ namespace platform {
 
 std::shared_ptr<DisplayObject> TextSymbol::build(AssetLibrary&) const {
     auto field = make<TextField>();
-    TextFormat format(spec_.font, spec_.size, spec_.colour, spec_.bold, spec_.italic);
-    format.align = spec_.align == "center"    ? TextAlign::Center
-                   : spec_.align == "right"   ? TextAlign::Right
-                   : spec_.align == "justify" ? TextAlign::Justify
+    TextFormat format(look_.font, look_.size, look_.colour, look_.bold, look_.italic);
+    format.align = look_.align == "center"    ? TextAlign::Center
+                   : look_.align == "right"   ? TextAlign::Right
+                   : look_.align == "justify" ? TextAlign::Justify
                                               : TextAlign::Left;
-    format.leading = spec_.leading;
-    format.letterSpacing = spec_.letterSpacing;
+    format.leading = look_.leading;
+    format.letterSpacing = look_.letterSpacing;
     field->setDefaultTextFormat(format);
-    field->setMultiline(spec_.multiline);
-    field->setWordWrap(spec_.wordWrap);
+    field->setMultiline(look_.multiline);
+    field->setWordWrap(look_.wordWrap);
     field->setSelectable(false);
     field->setEmbedFonts(true);
-    field->setFieldSize(spec_.width, spec_.height);
-    field->setAutoSize(spec_.autoSize == "left"     ? TextFieldAutoSize::Left
-                       : spec_.autoSize == "center" ? TextFieldAutoSize::Center
-                       : spec_.autoSize == "right"  ? TextFieldAutoSize::Right
+    field->setFieldSize(look_.width, look_.height);
+    field->setAutoSize(look_.autoSize == "left"     ? TextFieldAutoSize::Left
+                       : look_.autoSize == "center" ? TextFieldAutoSize::Center
+                       : look_.autoSize == "right"  ? TextFieldAutoSize::Right
                                                     : TextFieldAutoSize::None);
-    field->setText(spec_.text);
+    field->setText(look_.text);
     return field;
 }
 

@@ -2,21 +2,21 @@
 #pragma once
 
 #include "platform/assets/Symbol.h"
-#include "platform/assets/TextSpec.h"
+#include "platform/assets/TextLook.h"
 
 namespace platform {
 
 class TextSymbol : public Symbol {
 public:
-    TextSymbol(std::string name, TextSpec spec)
-        : Symbol(std::move(name), Kind::Text), spec_(std::move(spec)) {}
-    const TextSpec& spec() const { return spec_; }
+    TextSymbol(std::string name, TextLook look)
+        : Symbol(std::move(name), Kind::Text), look_(std::move(look)) {}
+    const TextLook& look() const { return look_; }
 
 protected:
     std::shared_ptr<DisplayObject> build(AssetLibrary& library) const override;
 
 private:
-    TextSpec spec_;
+    TextLook look_;
 };
 
 } // namespace platform

@@ -91,6 +91,10 @@ void SoundMixer::pump() {
     }
 }
 
+void SoundMixer::pumpOnFrames(EventDispatcher& frameSource) {
+    frameSource.addEventListener(Event::ENTER_FRAME, [this](Event&) { pump(); }, frames);
+}
+
 void SoundMixer::setVolume(double volume) {
     float v = std::isfinite(volume) ? static_cast<float>(std::max(0.0, volume)) : 0.0f;
     std::lock_guard<std::mutex> lock(core->mutex);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/audio/SoundTransform.h"
+#include "platform/events/EventDispatcher.h"
 
 #include <cstddef>
 #include <memory>
@@ -40,6 +41,9 @@ public:
 
     // Game thread, once a frame: raises "soundComplete" on the channels that played out.
     void pump();
+    // Calls pump() on every "enterFrame" of `frameSource` (the stage) for as long as this
+    // mixer lives.
+    void pumpOnFrames(EventDispatcher& frameSource);
 
     // Global output volume (the mute sets 0); glides over 10 ms.
     void setVolume(double volume);
@@ -52,6 +56,7 @@ public:
 
 private:
     std::shared_ptr<MixerCore> core;
+    ListenerScope frames;
 };
 
 } // namespace platform

@@ -142,29 +142,29 @@ void applyFilter(const BitmapFilter& f, PixelView px) {
     switch (f.kind()) {
     case FilterKind::Glow: {
         const auto& g = static_cast<const GlowFilter&>(f);
-        GlowSpec spec;
-        spec.color = g.color;
-        spec.alpha = g.alpha;
-        spec.blur = {g.blurX, g.blurY, g.quality};
-        spec.strength = g.strength;
-        spec.inner = g.inner;
-        spec.knockout = g.knockout;
-        FilterRaster::glow(px, spec);
+        GlowParams params;
+        params.color = g.color;
+        params.alpha = g.alpha;
+        params.blur = {g.blurX, g.blurY, g.quality};
+        params.strength = g.strength;
+        params.inner = g.inner;
+        params.knockout = g.knockout;
+        FilterRaster::glow(px, params);
         break;
     }
     case FilterKind::DropShadow: {
         const auto& d = static_cast<const DropShadowFilter&>(f);
-        ShadowSpec spec;
-        spec.glow.color = d.color;
-        spec.glow.alpha = d.alpha;
-        spec.glow.blur = {d.blurX, d.blurY, d.quality};
-        spec.glow.strength = d.strength;
-        spec.glow.inner = d.inner;
-        spec.glow.knockout = d.knockout;
-        spec.distance = d.distance;
-        spec.angle = d.angle;
-        spec.hideObject = d.hideObject;
-        FilterRaster::dropShadow(px, spec);
+        ShadowParams params;
+        params.glow.color = d.color;
+        params.glow.alpha = d.alpha;
+        params.glow.blur = {d.blurX, d.blurY, d.quality};
+        params.glow.strength = d.strength;
+        params.glow.inner = d.inner;
+        params.glow.knockout = d.knockout;
+        params.distance = d.distance;
+        params.angle = d.angle;
+        params.hideObject = d.hideObject;
+        FilterRaster::dropShadow(px, params);
         break;
     }
     case FilterKind::Blur: {
@@ -323,8 +323,62 @@ struct TreeRenderer::Snapshot {
     bool opaque = false;
     std::uint64_t lastUsed = 0;
     int misses = 0;
+    bool blank = false; // drawn, and nothing showed: there is nothing to place
+    int builtX = 0, builtY = 0, builtW = 0, builtH = 0; // the area drawn, before trimming
     Surface tinted;
     ColorTransform tintedBy;
+
+    // Cuts the surface down to what was drawn on it: turned and round art leaves wide empty
+    // corners that would otherwise be composited every frame, and without the antialiasing
+    // margin an opaque snapshot can be copied rather than blended.
+    void trim() {
+        const PixelView px = surface.pixels();
+        int x0 = px.width, y0 = px.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < px.height; ++y) {
+            const std::uint32_t* row = px.row(y);
+            int first = -1, last = -1;
+            for (int x = 0; x < px.width; ++x) {
+                if (row[x] != 0) {
+                    first = x;
+                    break;
+                }
+            }
+            if (first < 0) {
+                continue;
+            }
+            for (int x = px.width - 1; x >= first; --x) {
+                if (row[x] != 0) {
+                    last = x;
+                    break;
+                }
+            }
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, last);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+        if (x1 < 0) {
+            blank = true;
+            surface = Surface();
+            return;
+        }
+        const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        if (w == px.width && h == px.height) {
+            return;
+        }
+        Surface cut(w, h);
+        if (!cut.valid()) {
+            return;
+        }
+        const PixelView to = cut.pixels();
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(to.row(y), px.row(y0 + y) + x0, static_cast<size_t>(w) * 4);
+        }
+        cut.markDirty();
+        surface = std::move(cut);
+        originX += x0;
+        originY += y0;
+    }
 };
 
 struct TreeRenderer::Picture {
@@ -447,6 +501,13 @@ void TreeRenderer::drawObject(Pass& pass, const DisplayObject& o, const Matrix& 
                               const ColorTransform& parentColor, bool asRoot, bool asMask,
                               bool skipMask) {
     if (!asRoot && !asMask && (o.isMask() || !o.visible())) {
+        return;
+    }
+    // A collapsed (scale 0) or broken transform shows nothing, and cairo must never see it: a
+    // context given a singular matrix refuses all further drawing.
+    const double det = world.a * world.d - world.b * world.c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(world.tx) ||
+        !std::isfinite(world.ty)) {
         return;
     }
     ColorTransform color = parentColor;
@@ -758,7 +819,7 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
         const std::uint64_t version = o.renderVersion();
         const bool same = snap->version == version &&
                           sameLinear(world, snap->a, snap->b, snap->c, snap->d);
-        if (same && snap->surface.valid()) {
+        if (same && (snap->surface.valid() || snap->blank)) {
             snap->misses = 0;
             ++counters.snapshotsReused;
         } else {
@@ -777,7 +838,9 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
                 setCairoMatrix(c, Matrix::product(linear, Matrix(1, 0, 0, 1, -rect.x0, -rect.y0)));
                 paint(c, 1.0);
                 cairo_destroy(c);
-                snap->opaque = snap->surface.computeOpaque();
+                snap->blank = false;
+                snap->trim();
+                snap->opaque = snap->surface.valid() && snap->surface.computeOpaque();
                 ++counters.snapshotsBuilt;
             }
         }
@@ -893,19 +956,21 @@ void TreeRenderer::drawFiltered(Pass& pass, const DisplayObject& o, const Matrix
         }
         snap = slot.get();
         snap->lastUsed = frame;
-        build = !(snap->surface.valid() && snap->version == signature &&
+        build = !((snap->surface.valid() || snap->blank) && snap->version == signature &&
                   sameLinear(world, snap->a, snap->b, snap->c, snap->d) &&
-                  snap->originX == rect.x0 && snap->originY == rect.y0 &&
-                  snap->surface.width() == rect.width() &&
-                  snap->surface.height() == rect.height());
+                  snap->builtX == rect.x0 && snap->builtY == rect.y0 &&
+                  snap->builtW == rect.width() && snap->builtH == rect.height());
     }
     if (build) {
         snap->version = signature;
         snap->a = world.a, snap->b = world.b, snap->c = world.c, snap->d = world.d;
-        snap->originX = rect.x0;
-        snap->originY = rect.y0;
+        snap->originX = snap->builtX = rect.x0;
+        snap->originY = snap->builtY = rect.y0;
+        snap->builtW = rect.width();
+        snap->builtH = rect.height();
         snap->tinted = Surface();
         snap->opaque = false;
+        snap->blank = false;
         snap->surface = Surface(rect.width(), rect.height());
         if (!snap->surface.valid()) {
             trace("Filtered object too large to draw", rect.width(), rect.height());
@@ -928,6 +993,7 @@ void TreeRenderer::drawFiltered(Pass& pass, const DisplayObject& o, const Matrix
             applyFilter(*f, px);
         }
         snap->surface.markDirty();
+        snap->trim();
         ++counters.snapshotsBuilt;
     } else {
         ++counters.snapshotsReused;

@@ -318,3 +318,21 @@ TEST(SoundMixer, AudioThreadRendersWhileTheGameThreadPlaysAndStops) {
     mixer.pump();
     EXPECT_GT(completed, 0);
 }
+
+TEST(SoundMixer, FramesOfTheStageDeliverCompletions) {
+    EventDispatcher stage;
+    int count = 0;
+    ListenerScope scope;
+    {
+        SoundMixer mixer;
+        mixer.pumpOnFrames(stage);
+        auto channel = mixer.play(indexSound(100));
+        channel->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { ++count; }, scope);
+        render(mixer, 200);
+        EXPECT_EQ(count, 0);
+        stage.dispatchEvent(Event::ENTER_FRAME);
+        EXPECT_EQ(count, 1);
+    }
+    stage.dispatchEvent(Event::ENTER_FRAME); // the mixer is gone: its listener with it
+    EXPECT_EQ(count, 1);
+}

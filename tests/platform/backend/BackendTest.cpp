@@ -162,3 +162,98 @@ TEST(SdlWindow, KeyCodesTheGameSees) {
         EXPECT_EQ(SdlWindow::keyCode(c.sdl), c.code) << c.sdl;
     }
 }
+
+TEST(SdlWindow, EventsBecomeInputSteps) {
+    LaunchOptions options;
+    options.width = 500;
+    options.height = 400;
+    SdlWindow window;
+    if (!window.open(options)) {
+        GTEST_SKIP() << "no SDL video here";
+    }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::vector<InputStep> steps;
+    window.pollEvents(steps, 0); // whatever opening the window queued
+    steps.clear();
+
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;
+    push(e);
+    e.button.which = SDL_TOUCH_MOUSEID; // made up by SDL from a touch: dropped
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT; // not the pointer
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 30;
+    e.motion.y = 40;
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 31;
+    e.button.y = 41;
+    push(e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    push(e);
+    e.tfinger.fingerId = 8; // a second finger is not the pointer
+    push(e);
+    e.type = SDL_FINGERUP;
+    e.tfinger.fingerId = 7;
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    push(e);
+    e.key.repeat = 1; // held: no second back
+    push(e);
+    e = {};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11; // full screen, not a key for the game
+    push(e);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(e);
+    e = {};
+    e.type = SDL_QUIT;
+    push(e);
+
+    window.pollEvents(steps, 0);
+    std::vector<std::string> got;
+    for (const InputStep& s : steps) {
+        static const char* names[] = {"press",  "move",     "release",    "keydown", "keyup",
+                                      "activate", "deactivate", "resize", "quit", "expose"};
+        std::string line = names[static_cast<int>(s.kind)];
+        if (s.kind == InputStep::Kind::KeyDown || s.kind == InputStep::Kind::KeyUp) {
+            line += " " + std::to_string(s.keyCode);
+        } else if (s.kind <= InputStep::Kind::Release) {
+            line += " " + std::to_string(int(s.x)) + "," + std::to_string(int(s.y));
+        }
+        // Full screen may resize and uncover the window.
+        if (s.kind != InputStep::Kind::Resize && s.kind != InputStep::Kind::Expose) {
+            got.push_back(line);
+        }
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"press 10,20", "move 30,40", "release 31,41",
+                                             "press 250,100", "release 250,100",
+                                             "keydown 16777238", "keyup 16777238",
+                                             "deactivate", "activate", "quit"}));
+    EXPECT_TRUE(window.isFullscreen()) << "F11 switched to full screen";
+}

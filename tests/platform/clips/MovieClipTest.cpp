@@ -23,8 +23,8 @@ const char* LIBRARY = R"({
         {"name": "Base", "symbol": "Dot"}
       ]},
     "Show": {"kind": "clip", "frames": 5, "labels": {"on": 3},
-      "scripts": {"3": ["event:shown"]},
-      "children": [{"name": "Star", "symbol": "Dot", "frames": [3, 4]}]},
+      "scripts": {"on": ["event:shown"]},
+      "children": [{"name": "Star", "symbol": "Dot", "frames": ["on", 4]}]},
     "Loop": {"kind": "clip", "frames": 8, "labels": {"again": 2},
       "scripts": {"2": ["event:at2"], "5": ["event:at5", "gotoAndPlay:again", "event:after"]}},
     "Holder": {"kind": "clip", "frames": 4, "children": [{"name": "Spin", "symbol": "Spinner"}]},

@@ -465,3 +465,32 @@ TEST_F(Scene, TurnedBitmapsLandWhereTheTransformPutsThem) {
     const std::uint32_t faded = at(18, 11);
     EXPECT_NEAR(int((faded >> 16) & 0xFF), (0xFF + 0x47) / 2, 2);
 }
+
+TEST_F(Scene, CollapsedAndBrokenTransformsDrawNothingAndSpoilNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Shape&)> change;
+    };
+    const Case cases[] = {
+        {"scale 0", [](Shape& s) { s.setScaleX(0); }},
+        {"scale 0 both", [](Shape& s) {
+             s.setScaleX(0);
+             s.setScaleY(0);
+         }},
+        {"far away", [](Shape& s) { s.setX(1e12); }},
+        {"huge", [](Shape& s) { s.setScaleX(1e9); }},
+    };
+    for (const Case& c : cases) {
+        stage->removeChildren();
+        auto broken = square(0, 0, 10, 0xFF0000);
+        broken->setFilters({std::make_shared<GlowFilter>()});
+        c.change(*broken);
+        auto after = square(30, 30, 10, 0x00FF00);
+        render();
+        EXPECT_EQ(at(35, 35), 0xFF00FF00u) << c.name << ": what follows is still drawn";
+        BitmapData target(8, 8, true, 0);
+        Matrix collapse(0, 0, 0, 0, 1, 1);
+        target.draw(*after, &collapse);
+        EXPECT_EQ(target.getPixel32(1, 1), 0u) << c.name;
+    }
+}

@@ -81,6 +81,16 @@ TEST(ClipView, RendersTheArtExamples) {
     }
 }
 
+TEST(ClipView, PlayingToAFrameShowsWhatGoingThereShows) {
+    // The jellyfish's tweens depend on the frame alone, so both ways give the same picture.
+    auto played = render("Example_Jellyfish", 12, "--play");
+    auto jumped = render("Example_Jellyfish", 12);
+    auto first = render("Example_Jellyfish", 1);
+    ASSERT_TRUE(played && jumped && first);
+    EXPECT_EQ(played->pixels, jumped->pixels);
+    EXPECT_NE(played->width, first->width) << "frame 12 is the widest pulse";
+}
+
 TEST(ClipView, RefusesUnknownSymbolsAndFrames) {
     EXPECT_FALSE(render("Nothing_Here", 1).has_value());
     EXPECT_FALSE(render("Example_Jellyfish", 49).has_value());

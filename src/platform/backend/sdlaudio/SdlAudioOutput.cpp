@@ -34,15 +34,15 @@ std::optional<PcmSamples> SdlAudioOutput::decodeWav(const std::vector<std::uint8
         trace("wav refused:", SDL_GetError());
         return std::nullopt;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length) == nullptr) {
         trace("wav refused:", SDL_GetError());
         return std::nullopt;
     }
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2,
+    int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 2,
                                   SoundDecoders::SAMPLE_RATE);
     if (built < 0) {
         trace("wav format refused:", SDL_GetError());

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-struct FilterSpec {
+struct FilterDescription {
     enum class Type { Glow, DropShadow, Blur };
     Type type = Type::Glow;
     std::uint32_t colour = 0x000000;

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-struct TextSpec {
+struct TextLook {
     std::string text;
     std::string font = "DejaVu Sans";
     double size = 12.0;
