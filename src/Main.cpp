@@ -1,7 +1,41 @@
-// The hub's statics and the screen metrics that size the menus and the tiles on any screen.
+// The hub: its statics, the start-up in its fixed order, the screen metrics that size the menus
+// and the tiles on any screen, and the routing of the first screens and of the sign-in.
 #include "Main.h"
 
+#include "game/AchievementsData.h"
+#include "game/ActorData.h"
+#include "game/CollectionsData.h"
+#include "game/GenParamsData.h"
+#include "game/MissionsData.h"
+#include "game/PrefabData.h"
+#include "game/RadioMessagesData.h"
+#include "game/RanksData.h"
+#include "game/ResultsMessagesData.h"
+#include "game/ShipsData.h"
+#include "game/SuitsData.h"
+#include "game/SuppliesData.h"
+#include "game/TileData.h"
+#include "game/UpgradesData.h"
+#include "menu/DeveloperScreen.h"
+#include "menu/MenuBkManager.h"
+#include "menu/TitleScreen.h"
+#include "platform/device/Device.h"
+#include "platform/display/Stage.h"
+#include "platform/files/AppConfig.h"
+#include "platform/gameservice/GamePlayer.h"
+#include "platform/gameservice/GameService.h"
+#include "platform/gameservice/GameServiceEvent.h"
+#include "platform/input/KeyboardEvent.h"
 #include "platform/trace/Trace.h"
+#include "utils/InventoryManager.h"
+#include "utils/PreferencesManager.h"
+#include "utils/SaveProxy.h"
+#include "utils/XMLManager.h"
+#include "vorn/framework/ScreenEvent.h"
+#include "vorn/framework/ScreenMetrics.h"
+#include "vorn/utils/AudioManager.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +54,69 @@ int Main::tileWidth = TILE_ASSET_SIZE;
 int Main::tileHeight = TILE_ASSET_SIZE;
 bool Main::isHighQuality = true;
 bool Main::isBackButtonEnabled = true;
+
+utils::InventoryManager* Main::inventory = nullptr;
+utils::PreferencesManager* Main::preferences = nullptr;
+utils::PlayerStats* Main::playerStats = nullptr;
+utils::MissionManager* Main::missionMan = nullptr;
+utils::TutorialManager* Main::tutorialMan = nullptr;
+utils::AchievementManager* Main::achievementMan = nullptr;
+game::ActorData* Main::actorData = nullptr;
+game::TileData* Main::tileTypes = nullptr;
+game::GenParamsData* Main::genParams = nullptr;
+game::UpgradesData* Main::upgrades = nullptr;
+game::SuppliesData* Main::supplies = nullptr;
+game::CollectionsData* Main::collections = nullptr;
+game::AchievementsData* Main::achievements = nullptr;
+game::SuitsData* Main::suits = nullptr;
+game::ShipsData* Main::ships = nullptr;
+game::RanksData* Main::ranks = nullptr;
+game::RadioMessagesData* Main::radioMessages = nullptr;
+game::MissionsData* Main::missions = nullptr;
+game::ResultsMessagesData* Main::resultsMessages = nullptr;
+vorn::utils::AudioManager* Main::audio = nullptr;
+std::shared_ptr<menu::MenuBkManager> Main::menuBackground;
+std::shared_ptr<menu::CollectionBkManager> Main::collectionBackground;
+game::HUDManager* Main::hudMan = nullptr;
+game::Game* Main::gameModule = nullptr;
+bool Main::isCloudGaming = false;
+std::shared_ptr<platform::GamePlayer> Main::googlePlayer;
+bool Main::startupFailed = false;
+std::shared_ptr<nlohmann::json> Main::sharedMenuData;
+
+const std::array<std::string, 18> Main::SCREENS = {
+    "menu.MainMenu",        "menu.TitleScreen",      "menu.ChooseShopScreen",
+    "menu.SuitScreen",      "menu.ShipScreen",       "menu.UpgradeScreen",
+    "menu.SuppliesScreen",  "menu.CollectionScreen", "menu.ResultsScreen",
+    "menu.MissionsScreen",  "menu.SettingsScreen",   "menu.ProfileScreen",
+    "menu.HelpScreen",      "menu.CreditsScreen",    "menu.PauseScreen",
+    "menu.EmergencyScreen", "menu.AchievementsScreen", "menu.DeveloperScreen"};
+
+const std::array<std::string, 12> Main::POP_UPS = {
+    "menu.NotEnoughCoinsPopUp", "menu.UnlockHintPopUp",   "menu.MissionCompletePopUp",
+    "menu.ResetConfirmPopUp",   "menu.AlertPopUp",        "menu.BuyReminderPopUp",
+    "menu.MessageBottlePopUp",  "menu.GCSyncConfirmPopUp", "menu.SellCollectionPopUp",
+    "menu.CollectionVinylPopUp", "menu.NewVersionPopUp",   "menu.CloudSavePopUp"};
+
+// What the hub owns for the whole run, kept out of Main.h so that the header needs no table,
+// service or audio header.
+struct Main::Owned {
+    std::unique_ptr<game::TileData> tileTypes;
+    std::unique_ptr<game::GenParamsData> genParams;
+    std::unique_ptr<game::UpgradesData> upgrades;
+    std::unique_ptr<game::SuppliesData> supplies;
+    std::unique_ptr<game::CollectionsData> collections;
+    std::unique_ptr<game::AchievementsData> achievements;
+    std::unique_ptr<game::SuitsData> suits;
+    std::unique_ptr<game::ShipsData> ships;
+    std::unique_ptr<game::RanksData> ranks;
+    std::unique_ptr<game::RadioMessagesData> radioMessages;
+    std::unique_ptr<game::MissionsData> missions;
+    std::unique_ptr<game::ResultsMessagesData> resultsMessages;
+    std::unique_ptr<utils::InventoryManager> inventory;
+    std::unique_ptr<utils::PreferencesManager> preferences;
+    std::unique_ptr<vorn::utils::AudioManager> audio;
+};
 
 namespace {
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
@@ -137,4 +234,637 @@ std::string Main::formatCoinCount(std::int32_t coinCount) {
         out += digits[i];
     }
     return negative ? "-" + out : out;
+}
+
+// --- shared menu data, play services -----------------------------------------------------
+
+void Main::setSharedMenuData(std::shared_ptr<nlohmann::json> record) {
+    sharedMenuData = std::move(record);
+}
+
+std::shared_ptr<nlohmann::json> Main::getSharedMenuData() { return sharedMenuData; }
+
+bool Main::googleApiAvailable() {
+    platform::Device& device = platform::device();
+    const int result = device.playServicesAvailability();
+    if (result == platform::Device::PLAY_SERVICES_SUCCESS) {
+        platform::trace("Google Play Services are available");
+        return true;
+    }
+    if (device.isUserResolvablePlayServicesError(result)) {
+        device.showPlayServicesErrorDialog(result);
+    } else {
+        platform::trace("Google Play Services aren't available on this device");
+    }
+    return false;
+}
+
+int Main::exitStatus() { return startupFailed ? 1 : 0; }
+
+// --- construction --------------------------------------------------------------------------
+
+Main::Main(std::unique_ptr<vorn::framework::SaveSettings> store, platform::GameService* service)
+    : Application(std::move(store)), gameService(service), owned(std::make_unique<Owned>()) {
+    startupFailed = false;
+    // Music and effects mix with whatever else the device plays.
+    platform::device().setAudioPlaybackMode(platform::Device::AUDIO_AMBIENT);
+    // The desktop device layer needs no start of its own; the backend has fed it by now.
+    registerClasses();
+}
+
+Main::~Main() { dispose(); }
+
+void Main::registerClasses() {
+    auto& registry = screenRegistry();
+    registry.addScreen<menu::DeveloperScreen>(DEVELOPER_SCREEN);
+    registry.addScreen<menu::TitleScreen>(TITLE_SCREEN);
+    // The other names of SCREENS and POP_UPS join here as their classes are built.
+}
+
+void Main::dispose() {
+    if (isDisposed()) {
+        return;
+    }
+    auto keep = sharedSelf();
+    hubScope.reset();
+    Application::dispose();
+    if (menuBackground) {
+        menuBackground->dispose();
+        menuBackground.reset();
+    }
+    collectionBackground.reset();
+    if (owned && owned->audio) {
+        owned->audio->dispose();
+    }
+    inventory = nullptr;
+    preferences = nullptr;
+    playerStats = nullptr;
+    missionMan = nullptr;
+    tutorialMan = nullptr;
+    achievementMan = nullptr;
+    actorData = nullptr;
+    tileTypes = nullptr;
+    genParams = nullptr;
+    upgrades = nullptr;
+    supplies = nullptr;
+    collections = nullptr;
+    achievements = nullptr;
+    suits = nullptr;
+    ships = nullptr;
+    ranks = nullptr;
+    radioMessages = nullptr;
+    missions = nullptr;
+    resultsMessages = nullptr;
+    audio = nullptr;
+    hudMan = nullptr;
+    gameModule = nullptr;
+    isCloudGaming = false;
+    googlePlayer.reset();
+    sharedMenuData.reset();
+    isBackButtonEnabled = true;
+    // Services first: they may still hold the tables.
+    if (owned) {
+        owned->inventory.reset();
+        owned->preferences.reset();
+        owned->audio.reset();
+    }
+    proxy.reset();
+    templates.reset();
+    locations.reset();
+    owned.reset();
+    actors.reset();
+    creatures.reset();
+    loot.reset();
+    coralTable.reset();
+}
+
+// --- the start-up ---------------------------------------------------------------------------
+
+void Main::entryPoint() {
+    setUpDisplay();
+    setUpGameService();
+
+    // Without the device layer, or with a size of 0, the runtime's full-screen size stands in,
+    // the longer side across.
+    if (screenWidth <= 0 || screenHeight <= 0) {
+        const int w = platform::device().fullScreenWidth();
+        const int h = platform::device().fullScreenHeight();
+        screenWidth = std::max(w, h);
+        screenHeight = std::min(w, h);
+        platform::trace("screenWidth", screenWidth);
+        platform::trace("screenHeight", screenHeight);
+    }
+
+    computeScreenMetrics(screenWidth, screenHeight,
+                         parseDensity(platform::device().capabilitiesText()));
+    vorn::framework::ScreenMetrics::menuScaler = menuScaler;
+    vorn::framework::ScreenMetrics::menuOffsetX = menuOffsetX;
+    vorn::framework::ScreenMetrics::menuOffsetY = menuOffsetY;
+    vorn::framework::ScreenMetrics::vPosScaler = vPosScaler;
+
+    if (!loadTables()) {
+        // A data file of the installation is missing: nothing can run without it.
+        startupFailed = true;
+        platform::device().quit();
+        return;
+    }
+
+    createProfileServices();
+
+    owned->audio = std::make_unique<vorn::utils::AudioManager>();
+    audio = owned->audio.get();
+    registerSounds();
+    applySoundPreference();
+    if (preferences->isAutoOrient() && !platform::device().autoOrients()) {
+        platform::device().setAutoOrients(true);
+    }
+
+    using vorn::framework::ScreenEvent;
+    // The hub's own screen listeners never expire.
+    const auto owner = platform::ListenerOwner::strong();
+    addEventListener(
+        ScreenEvent::BUTTON_CLICKED,
+        [this](platform::Event& e) {
+            if (auto* se = dynamic_cast<ScreenEvent*>(&e)) {
+                onButtonClicked(*se);
+            }
+        },
+        owner);
+    addEventListener(
+        ScreenEvent::SCREEN_OUT,
+        [this](platform::Event& e) {
+            if (auto* se = dynamic_cast<ScreenEvent*>(&e)) {
+                onScreenOut(*se);
+            }
+        },
+        owner);
+    // "Button over", "Screen init", "Screen in" and "Screen reveal" need nothing on the first
+    // screens; the collection backdrop's handling joins with the collection screen.
+    toastQueue.clear();
+
+    platform::trace("Equipped suit", inventory->equippedSuit().value_or("none"));
+    platform::trace("Equipped ship", inventory->equippedShip().value_or("none"));
+    platform::trace("Coin total", inventory->coinTotal());
+    platform::trace("Air upgrade level", inventory->airUpgradeLevel());
+    platform::trace("Gun upgrade level", inventory->gunUpgradeLevel());
+    platform::trace("Drill upgrade level", inventory->drillUpgradeLevel());
+
+    menuBackground = menu::MenuBkManager::create();
+    addChild(menuBackground);
+
+    gotoScreen(DEVELOPER_SCREEN, true);
+}
+
+void Main::setUpDisplay() {
+    platform::Stage* stage = this->stage();
+    platform::Device& device = platform::device();
+    stage->setAlign("TL");
+    stage->setQuality("low");
+    // One unit is one screen pixel; the metrics do all the scaling.
+    stage->setScaleMode("noScale");
+    stage->setColor(BK_COLOUR);
+
+    if (device.deviceExtensionAvailable()) {
+        device.requestImmersiveFullScreen(true);
+        screenWidth = device.screenWidth();
+        screenHeight = device.screenHeight();
+        device.traceDisplayMetrics();
+    }
+
+    stage->addEventListener(
+        platform::Event::ACTIVATE, [this](platform::Event&) { onAppActivated(); }, hubScope);
+    stage->addEventListener(
+        platform::Event::DEACTIVATE, [this](platform::Event&) { onAppDeactivated(); }, hubScope);
+    stage->addEventListener(
+        platform::KeyboardEvent::KEY_DOWN, [this](platform::Event& e) { onKeyDown(e); },
+        hubScope);
+    stage->addEventListener(
+        platform::Event::RESIZE, [this](platform::Event&) { onStageResize(); }, hubScope);
+
+    foregroundRate = stage->frameRate();
+}
+
+void Main::setUpGameService() {
+    if (gameService == nullptr || !googleApiAvailable()) {
+        platform::trace("Game services not offered on this device");
+        return;
+    }
+    using platform::GameServiceEvent;
+    for (const std::string* type :
+         {&GameServiceEvent::INITIALISED, &GameServiceEvent::SIGN_IN_SUCCEEDED,
+          &GameServiceEvent::SIGN_IN_FAILED, &GameServiceEvent::SIGNED_OUT,
+          &GameServiceEvent::PLAYER_LOADED, &GameServiceEvent::PLAYER_LOAD_FAILED,
+          &GameServiceEvent::PICKER_SLOT_CHOSEN, &GameServiceEvent::PICKER_NEW_SLOT,
+          &GameServiceEvent::PICKER_CLOSED, &GameServiceEvent::CREATE_SUCCEEDED,
+          &GameServiceEvent::CREATE_FAILED, &GameServiceEvent::CREATE_ERROR,
+          &GameServiceEvent::OPEN_SUCCEEDED, &GameServiceEvent::OPEN_ERROR,
+          &GameServiceEvent::OPEN_FAILED, &GameServiceEvent::OPEN_NOT_FOUND,
+          &GameServiceEvent::SAVE_SUCCEEDED, &GameServiceEvent::SAVE_ERROR,
+          &GameServiceEvent::CONFLICT, &GameServiceEvent::CONFLICT_RESOLVED,
+          &GameServiceEvent::CONFLICT_RESOLUTION_FAILED}) {
+        gameService->addEventListener(
+            *type,
+            [this](platform::Event& e) {
+                if (auto* ge = dynamic_cast<GameServiceEvent*>(&e)) {
+                    onGameServiceEvent(*ge);
+                }
+            },
+            hubScope);
+    }
+    // Outcomes arrive on the hub's frames.
+    gameService->pumpOnFrames(*this);
+    if (!gameService->isSupported()) {
+        platform::trace("Google Play games service not supported");
+        return;
+    }
+    platform::GameServiceOptions options;
+    options.gameId = platform::AppConfig::current().text("/gameService/gameId");
+    options.environment = "production";
+    options.turnBasedMultiplayer = false;
+    options.savedGames = true;
+    gameService->initialise(options);
+}
+
+bool Main::loadTables() {
+    using utils::XMLManager;
+    auto read = [](const std::string& name, std::vector<std::uint8_t>& out) {
+        return XMLManager::getBinaryXML(name, out);
+    };
+    std::vector<std::uint8_t> bytes;
+    if (!read(XMLManager::ACTORS, bytes)) return false;
+    actors = std::make_unique<game::ActorData>(bytes, XMLManager::ACTORS);
+    if (!read(XMLManager::CREATURES, bytes)) return false;
+    creatures = std::make_unique<game::ActorData>(bytes, XMLManager::CREATURES);
+    if (!read(XMLManager::LOOT, bytes)) return false;
+    loot = std::make_unique<game::ActorData>(bytes, XMLManager::LOOT);
+    if (!read(XMLManager::CORAL, bytes)) return false;
+    coralTable = std::make_unique<game::ActorData>(bytes, XMLManager::CORAL);
+    actorData = actors.get();
+    // The prefabs place their actors in screen pixels, hence after the metrics.
+    if (!read(XMLManager::TEMPLATES, bytes)) return false;
+    templates = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot);
+    if (!read(XMLManager::LOCATIONS, bytes)) return false;
+    locations = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot);
+    if (!read(XMLManager::TILE_TYPES, bytes)) return false;
+    owned->tileTypes = std::make_unique<game::TileData>(bytes);
+    if (!read(XMLManager::GEN_PARAMS, bytes)) return false;
+    owned->genParams = std::make_unique<game::GenParamsData>(bytes);
+    if (!read(XMLManager::UPGRADES, bytes)) return false;
+    owned->upgrades = std::make_unique<game::UpgradesData>(bytes);
+    if (!read(XMLManager::SUPPLIES, bytes)) return false;
+    owned->supplies = std::make_unique<game::SuppliesData>(bytes);
+    if (!read(XMLManager::COLLECTIONS, bytes)) return false;
+    owned->collections = std::make_unique<game::CollectionsData>(bytes);
+    if (!read(XMLManager::ACHIEVEMENTS, bytes)) return false;
+    owned->achievements = std::make_unique<game::AchievementsData>(bytes);
+    if (!read(XMLManager::SUITS, bytes)) return false;
+    owned->suits = std::make_unique<game::SuitsData>(bytes);
+    if (!read(XMLManager::SHIPS, bytes)) return false;
+    owned->ships = std::make_unique<game::ShipsData>(bytes);
+    if (!read(XMLManager::RANKS, bytes)) return false;
+    owned->ranks = std::make_unique<game::RanksData>(bytes);
+    if (!read(XMLManager::RADIOMESSAGES, bytes)) return false;
+    owned->radioMessages = std::make_unique<game::RadioMessagesData>(bytes);
+    if (!read(XMLManager::MISSIONS, bytes)) return false;
+    owned->missions = std::make_unique<game::MissionsData>(bytes);
+    if (!read(XMLManager::RESULTSMESSAGES, bytes)) return false;
+    owned->resultsMessages = std::make_unique<game::ResultsMessagesData>(bytes);
+    // The buyers are read each time the collection screen opens, not here.
+
+    tileTypes = owned->tileTypes.get();
+    genParams = owned->genParams.get();
+    upgrades = owned->upgrades.get();
+    supplies = owned->supplies.get();
+    collections = owned->collections.get();
+    achievements = owned->achievements.get();
+    suits = owned->suits.get();
+    ships = owned->ships.get();
+    ranks = owned->ranks.get();
+    radioMessages = owned->radioMessages.get();
+    missions = owned->missions.get();
+    resultsMessages = owned->resultsMessages.get();
+    return true;
+}
+
+void Main::createProfileServices() {
+    // The order matters: the save-format upgrade inside the inventory's load runs before the
+    // missions and the achievements read their keys.
+    proxy = std::make_unique<utils::SaveProxy>(*settings);
+    utils::InventoryTables tables;
+    tables.suits = suits;
+    tables.ships = ships;
+    tables.upgrades = upgrades;
+    tables.supplies = supplies;
+    tables.collections = collections;
+    tables.ranks = ranks;
+    owned->inventory = std::make_unique<utils::InventoryManager>(*proxy, tables);
+    inventory = owned->inventory.get();
+    owned->preferences = std::make_unique<utils::PreferencesManager>(*settings);
+    preferences = owned->preferences.get();
+    proxy->setInventory(inventory);
+    proxy->setPreferences(preferences);
+
+    // PlayerStats, MissionManager, TutorialManager and AchievementManager join here, in that
+    // order, each over the save proxy, and become the reporters of the inventory.
+
+    // Only once every service exists: the starting kit reaches the others.
+    if (inventory->isNew()) {
+        inventory->initialSetUp();
+    }
+
+    // The hub hears "complete" on the mission and the achievement managers here once they
+    // exist (mission pop-up and achievement toast).
+}
+
+void Main::registerSounds() {
+    using vorn::utils::AudioManager;
+    struct Music {
+        const char* id;
+        const char* file;
+    };
+    static const Music MUSIC[] = {
+        {"title tune", "main_theme_final.mp3"},
+        {"ocean ambiance", "oceansurf_seagulls_01_60.mp3"},
+        {"menu tune", "menu_music_final.mp3"},
+        {"results tune", "dive_over_results_final.mp3"},
+        {"dive 1", "dive_level_1_final_mix.mp3"},
+        {"dive 2", "dive_level_2_final_mix.mp3"},
+        {"dive 3", "dive_level_3_final_mix.mp3"},
+        {"dive 4", "dive_level_4_final_mix.mp3"},
+        {"dive 5", "dive_level_5_final_mix.mp3"},
+        {"credits tune", "dive_dive_dive_final.mp3"},
+    };
+    for (const Music& m : MUSIC) {
+        audio->addExternalAudioItem(m.id, AudioManager::AUDIO_MUSIC, m.file, 0.5);
+    }
+    struct Effect {
+        const char* id;
+        const char* asset;
+        double volume;
+    };
+    static const Effect EFFECTS[] = {
+        {"splash 1", "SfxSplash1", 1},
+        {"splash 2", "SfxSplash2", 1},
+        {"pop 1", "SfxPop1", 0.2},
+        {"pop 2", "SfxPop2", 0.2},
+        {"bop", "SfxPop3", 1.5},
+        {"gull pop 1", "SfxSeagullPop_01", 1},
+        {"gull pop 2", "SfxSeagullPop_02", 1},
+        {"gull pop 3", "SfxSeagullPop_03", 1},
+        {"balloon pop 1", "SfxBalloonPop1", 1},
+        {"balloon pop 2", "SfxBalloonPop2", 1},
+        {"balloon pop 3", "SfxBalloonPop3", 1},
+        {"item purchase", "SfxItemPurchase", 2},
+        {"item equip", "SfxItemEquip", 2},
+        {"upgrade air", "SfxUpgradeAir", 2},
+        {"upgrade drill", "SfxUpgradeDrill", 2},
+        {"upgrade harpoon 1", "SfxUpgradeHarpoon1", 2},
+        {"upgrade harpoon 2", "SfxUpgradeHarpoon2", 2},
+        {"upgrade harpoon 3", "SfxUpgradeHarpoon3", 2},
+        {"upgrade harpoon 4", "SfxUpgradeHarpoon4", 2},
+        {"upgrade harpoon 5", "SfxUpgradeHarpoon5", 2},
+        {"menu back", "SfxMenuButtonBack", 2},
+        {"menu forward", "SfxMenuButtonForward", 2},
+        {"settings slider on", "SfxMenuSliderOn", 2},
+        {"settings slider off", "SfxMenuSliderOff", 2},
+        {"menu pop up on", "SfxMenuPopUpOn", 2},
+        {"menu pop up off", "SfxMenuPopUpOff", 2},
+        {"hud tool on", "SfxHUDToolOn", 2},
+        {"hud tool off", "SfxHUDToolOff", 2},
+        {"achievement unlocked", "SfxAchievementUnlocked", 1},
+        {"location found", "SfxLocationFound", 1},
+        {"shop swoosh 1", "SfxShopItemSwoosh1", 4},
+        {"shop swoosh 2", "SfxShopItemSwoosh2", 4},
+        {"shop swoosh 3", "SfxShopItemSwoosh3", 4},
+        {"menu slide on", "SfxMenuSlideOn", 2},
+        {"menu slide off", "SfxMenuSlideOff", 2},
+        {"boost 0", "SfxBoost0", 2},
+        {"boost 1b", "SfxBoost1b", 2},
+        {"boost 3", "SfxBoost3", 2},
+        {"boost 4", "SfxBoost4", 2},
+        {"boost explosion", "SfxBoostExplosion", 2},
+        {"boost crash", "SfxBoostCrash", 2},
+    };
+    for (const Effect& e : EFFECTS) {
+        audio->addAudioItem(e.id, AudioManager::AUDIO_EFFECT, e.asset, e.volume);
+    }
+    struct Group {
+        const char* id;
+        std::vector<const char*> members;
+    };
+    static const Group GROUPS[] = {
+        {"splash", {"splash 1", "splash 2"}},
+        {"poke", {"pop 1", "pop 2"}},
+        {"gullPop", {"gull pop 1", "gull pop 2", "gull pop 3"}},
+        {"balloonPop", {"balloon pop 1", "balloon pop 2", "balloon pop 3"}},
+        {"shop swoosh", {"shop swoosh 1", "shop swoosh 2", "shop swoosh 3"}},
+    };
+    for (const Group& g : GROUPS) {
+        audio->createGroup(g.id);
+        for (const char* member : g.members) {
+            audio->addItemToGroup(g.id, member);
+        }
+    }
+}
+
+void Main::applySoundPreference() {
+    const bool muted = preferences->soundMute();
+    audio->setMuteMusic(muted);
+    audio->setMuteEffects(muted);
+}
+
+void Main::play(const std::string& soundId) {
+    if (audio != nullptr) {
+        audio->play(soundId);
+    }
+}
+
+// --- routing -------------------------------------------------------------------------------
+
+void Main::onButtonClicked(vorn::framework::ScreenEvent& event) {
+    const std::string& name = event.name;
+    if (name == "Title start game") {
+        play("menu forward");
+        transitionToScreen(MAIN_MENU, true, TITLE_TRANSITION_DELAY);
+    } else if (name == "New version popup") {
+        play("menu pop up on");
+        showPopUp(NEW_VERSION_POPUP);
+    } else if (name == "Developer trigger sign in") {
+        // Once per run, and only once the service has said it is ready.
+        if (!googleGameServiceLoginTriggered && googleGameServiceIsInit) {
+            googleGameServiceLoginTriggered = true;
+            googleSignIn();
+        }
+    } else if (name == "Title privacy" || name == "Settings screen privacy") {
+        platform::device().openNamedLink("privacy");
+    }
+    // Names no screen of this build sends yet are ignored, as unknown names always are.
+}
+
+void Main::onScreenOut(vorn::framework::ScreenEvent& event) {
+    isBackButtonEnabled = true;
+    const std::string& name = event.name;
+    if (name == "Developer splash") {
+        gotoScreen(TITLE_SCREEN, true);
+    } else if (name == "Alert popup" || name == "Message bottle popup" || name == "Vinyl popup" ||
+               name == "New version popup") {
+        clearPopUps();
+    }
+}
+
+void Main::back() {
+    const auto previous = prevScreenName();
+    if (!previous) {
+        return;
+    }
+    transitionToScreen(*previous, false, *previous == MAIN_MENU ? 0 : TRANSITION_DELAY);
+}
+
+void Main::onKeyDown(platform::Event& event) {
+    auto* key = dynamic_cast<platform::KeyboardEvent*>(&event);
+    if (key == nullptr || key->keyCode != BACK_KEY_CODE) {
+        return;
+    }
+    // A running dive takes the key over (pause screen); it joins with the dive.
+    const auto& current = currScreenName();
+    if (current && *current == RESULTS_SCREEN) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        return;
+    }
+    if (!prevScreenName()) {
+        return; // the device's own back action applies
+    }
+    if (!current || *current == DEVELOPER_SCREEN || *current == TITLE_SCREEN) {
+        return;
+    }
+    if (*current == MAIN_MENU) {
+        platform::device().quit();
+        return;
+    }
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (!isBackButtonEnabled) {
+        return;
+    }
+    isBackButtonEnabled = false;
+    play("menu back");
+    back();
+}
+
+void Main::onAppDeactivated() {
+    if (audio != nullptr) {
+        audio->setMuteMusic(true);
+        audio->setMuteEffects(true);
+    }
+    if (platform::Stage* stage = this->stage()) {
+        stage->setFrameRate(backgroundRate);
+    }
+    if (activatedSinceDeactivation) {
+        activatedSinceDeactivation = false;
+        platform::device().fixBlackDisplay();
+    }
+    deactivated = true;
+}
+
+void Main::onAppActivated() {
+    if (platform::Stage* stage = this->stage()) {
+        stage->setFrameRate(foregroundRate);
+        stage->setQuality("medium");
+        stage->setQuality("low");
+    }
+    if (audio != nullptr && preferences != nullptr) {
+        applySoundPreference();
+    }
+    activatedSinceDeactivation = true;
+    deactivated = false;
+}
+
+void Main::onStageResize() {
+    platform::Device& device = platform::device();
+    if (device.deviceExtensionAvailable()) {
+        screenWidth = device.screenWidth();
+        screenHeight = device.screenHeight();
+    } else {
+        const int w = device.fullScreenWidth();
+        const int h = device.fullScreenHeight();
+        screenWidth = std::max(w, h);
+        screenHeight = std::min(w, h);
+    }
+}
+
+// --- the game service ----------------------------------------------------------------------
+
+void Main::googleSignIn() {
+    if (gameService == nullptr) {
+        return;
+    }
+    if (gameService->isSignedIn()) {
+        gameService->loadPlayer();
+    } else {
+        gameService->signIn();
+    }
+}
+
+void Main::showAlert(const std::string& message) {
+    // The settings screen's waiting message is hidden here once that screen exists.
+    play("menu pop up on");
+    showPopUp(ALERT_POPUP);
+    platform::trace("Alert:", message);
+}
+
+void Main::onGameServiceEvent(platform::GameServiceEvent& event) {
+    using platform::GameServiceEvent;
+    const std::string& type = event.type();
+    if (type == GameServiceEvent::INITIALISED) {
+        platform::trace("Game services init handler");
+        googleGameServiceIsInit = true;
+    } else if (type == GameServiceEvent::SIGN_IN_SUCCEEDED) {
+        platform::trace("Game services sign in success");
+        gameService->loadPlayer();
+    } else if (type == GameServiceEvent::SIGN_IN_FAILED) {
+        platform::trace("Game services sign in fail:", event.message);
+        isCloudGaming = false;
+        if (currScreenName() && *currScreenName() == SETTINGS_SCREEN) {
+            showAlert("Google Play Services failed to sign you in");
+        }
+    } else if (type == GameServiceEvent::SIGNED_OUT) {
+        isCloudGaming = false;
+    } else if (type == GameServiceEvent::PLAYER_LOAD_FAILED) {
+        platform::trace("Game services load player fail:", event.message);
+        isCloudGaming = false;
+    } else if (type == GameServiceEvent::PLAYER_LOADED) {
+        googlePlayer = std::make_shared<platform::GamePlayer>(event.player);
+        isCloudGaming = true;
+        if (googleGameSavePostLoginAction == "none" && inventory != nullptr &&
+            inventory->isNew()) {
+            // A new profile on this device takes the cloud's automatic copy, when there is one.
+            googleGameSaveIsAutoload = true;
+            gameService->openSlot(AUTOSAVE_SLOT);
+            inventory->unlockShip(utils::InventoryManager::INITIAL_SHIP_PARTY);
+        }
+        // The settings screen's post-login actions (save, load, sync) join with that screen.
+    } else if (type == GameServiceEvent::OPEN_SUCCEEDED) {
+        platform::trace("Saved game open success:", event.slots.size());
+        if (googleGameSaveIsAutoload && !googleGameSaveIsAutosave && !event.slots.empty()) {
+            if (proxy) {
+                proxy->importDataByteArray(event.slots.front().data);
+            }
+            googleGameSaveIsAutoload = false;
+            googleGameSaveUIMode = "none";
+        }
+    } else if (type == GameServiceEvent::OPEN_ERROR || type == GameServiceEvent::OPEN_FAILED) {
+        if (!googleGameSaveIsAutoload && !googleGameSaveIsAutosave) {
+            showAlert("Google Play Services failed to open a saved game");
+        }
+        googleGameSaveIsAutosave = false;
+        googleGameSaveIsAutoload = false;
+    } else if (type == GameServiceEvent::OPEN_NOT_FOUND) {
+        if (googleGameSaveIsAutoload) {
+            // No cloud copy yet: the new local profile stays, quietly.
+            googleGameSaveIsAutoload = false;
+        } else if (!googleGameSaveIsAutosave) {
+            showAlert("Google Play Services failed to find the saved game");
+        }
+    }
 }

@@ -3,12 +3,62 @@
 // Only forward declarations here, so any file may include Main.h without pulling in the hub.
 #pragma once
 
+#include "vorn/framework/Application.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-class Main {
+namespace platform {
+class Event;
+class GameService;
+class GameServiceEvent;
+struct GamePlayer;
+} // namespace platform
+namespace vorn::utils {
+class AudioManager;
+}
+namespace vorn::framework {
+class ScreenEvent;
+}
+namespace game {
+class ActorData;
+class PrefabData;
+class TileData;
+class GenParamsData;
+class UpgradesData;
+class SuppliesData;
+class CollectionsData;
+class AchievementsData;
+class SuitsData;
+class ShipsData;
+class RanksData;
+class RadioMessagesData;
+class MissionsData;
+class ResultsMessagesData;
+class Game;
+class HUDManager;
+} // namespace game
+namespace utils {
+class SaveProxy;
+class InventoryManager;
+class PreferencesManager;
+class PlayerStats;
+class MissionManager;
+class TutorialManager;
+class AchievementManager;
+} // namespace utils
+namespace menu {
+class MenuBkManager;
+class CollectionBkManager;
+} // namespace menu
+
+class Main : public vorn::framework::Application {
 public:
     static constexpr int NATIVE_H_RES = 960;
     static constexpr int NATIVE_V_RES = 640;
@@ -38,6 +88,72 @@ public:
     static bool isHighQuality;
     static bool isBackButtonEnabled;
 
+    // The profile services, owned by the hub for the whole run (none until the start-up made
+    // them; the statistics, missions, hints and achievements join as they are built).
+    static utils::InventoryManager* inventory;
+    static utils::PreferencesManager* preferences;
+    static utils::PlayerStats* playerStats;
+    static utils::MissionManager* missionMan;
+    static utils::TutorialManager* tutorialMan;
+    static utils::AchievementManager* achievementMan;
+
+    // The content tables, read-only after the start-up.
+    static game::ActorData* actorData;
+    static game::TileData* tileTypes;
+    static game::GenParamsData* genParams;
+    static game::UpgradesData* upgrades;
+    static game::SuppliesData* supplies;
+    static game::CollectionsData* collections;
+    static game::AchievementsData* achievements;
+    static game::SuitsData* suits;
+    static game::ShipsData* ships;
+    static game::RanksData* ranks;
+    static game::RadioMessagesData* radioMessages;
+    static game::MissionsData* missions;
+    static game::ResultsMessagesData* resultsMessages;
+
+    static vorn::utils::AudioManager* audio;
+    static std::shared_ptr<menu::MenuBkManager> menuBackground;
+    static std::shared_ptr<menu::CollectionBkManager> collectionBackground;
+    static game::HUDManager* hudMan;
+    static game::Game* gameModule;
+    static bool isCloudGaming;
+    static std::shared_ptr<platform::GamePlayer> googlePlayer;
+
+    // Every class name the hub can show. Names whose screen is not built yet stay out of the
+    // registry: asking for one writes "Screen class not registered: NAME".
+    static const std::array<std::string, 18> SCREENS;
+    static const std::array<std::string, 12> POP_UPS;
+
+    // Event names the hub routes (shared with the screens that raise them).
+    static inline const std::string DEVELOPER_SCREEN = "menu.DeveloperScreen";
+    static inline const std::string TITLE_SCREEN = "menu.TitleScreen";
+    static inline const std::string MAIN_MENU = "menu.MainMenu";
+    static inline const std::string RESULTS_SCREEN = "menu.ResultsScreen";
+    static inline const std::string SETTINGS_SCREEN = "menu.SettingsScreen";
+    static inline const std::string ALERT_POPUP = "menu.AlertPopUp";
+    static inline const std::string NEW_VERSION_POPUP = "menu.NewVersionPopUp";
+    // The title's move to the main menu waits longer than the other menu moves.
+    static constexpr int TITLE_TRANSITION_DELAY = 12;
+    // The device's back key.
+    static constexpr unsigned BACK_KEY_CODE = 16777238;
+    static inline const std::string AUTOSAVE_SLOT = "autosave";
+
+    // The start-up stopped on a data file that could not be read; the program should exit.
+    static bool startupFailed;
+    // The exit status the program should end with (non-zero after a failed start-up).
+    static int exitStatus();
+
+    // Over the store "Settings" (or the given one) and the game service, when there is one (the
+    // hub runs without it otherwise). The service must outlive the hub.
+    explicit Main(std::unique_ptr<vorn::framework::SaveSettings> store = nullptr,
+                  platform::GameService* service = nullptr);
+    ~Main() override;
+
+    // Takes the screens, the backdrop, the services and the tables down; clears the statics.
+    // Harmless twice.
+    void dispose() override;
+
     // Sets every metric from the screen size and the density (none when the device gave none),
     // writing each to the trace as "name value".
     static void computeScreenMetrics(int width, int height, std::optional<double> density);
@@ -46,4 +162,84 @@ public:
     static std::optional<double> parseDensity(const std::string& capabilities);
     // 1234567 -> "1,234,567".
     static std::string formatCoinCount(std::int32_t coinCount);
+
+    // The shop item that was too dear, kept across screens. The same record is handed to every
+    // reader, so a field one reader sets is seen by the next.
+    static void setSharedMenuData(std::shared_ptr<nlohmann::json> record);
+    static std::shared_ptr<nlohmann::json> getSharedMenuData();
+
+    // Whether the device's play services are ready (writing why not, or showing the device's
+    // own dialog when the player can fix it).
+    static bool googleApiAvailable();
+
+    // --- state the start-up and the sign-in leave, for the hub's checks and tests ----------
+    double foregroundFramerate() const { return foregroundRate; }
+    double backgroundFramerate() const { return backgroundRate; }
+    bool gameServiceIsInit() const { return googleGameServiceIsInit; }
+    bool gameServiceLoginTriggered() const { return googleGameServiceLoginTriggered; }
+    bool gameSaveIsAutoload() const { return googleGameSaveIsAutoload; }
+    bool gameSaveIsAutosave() const { return googleGameSaveIsAutosave; }
+    const std::vector<std::string>& achievementQueue() const { return toastQueue; }
+    utils::SaveProxy* saveProxy() const { return proxy.get(); }
+    game::PrefabData* templateData() const { return templates.get(); }
+    game::PrefabData* locationData() const { return locations.get(); }
+    game::ActorData* creatureData() const { return creatures.get(); }
+    game::ActorData* lootData() const { return loot.get(); }
+    game::ActorData* coral() const { return coralTable.get(); }
+
+protected:
+    void entryPoint() override;
+
+private:
+    struct Owned;
+
+    void registerClasses();
+    void setUpDisplay();
+    void setUpGameService();
+    bool loadTables();
+    void createProfileServices();
+    void registerSounds();
+    void applySoundPreference();
+    void play(const std::string& soundId);
+
+    void onButtonClicked(vorn::framework::ScreenEvent& event);
+    void onScreenOut(vorn::framework::ScreenEvent& event);
+    void onKeyDown(platform::Event& event);
+    void onAppActivated();
+    void onAppDeactivated();
+    void onStageResize();
+    void back();
+
+    void onGameServiceEvent(platform::GameServiceEvent& event);
+    void googleSignIn();
+    void showAlert(const std::string& message);
+
+    platform::GameService* gameService = nullptr;
+    std::unique_ptr<utils::SaveProxy> proxy;
+    std::unique_ptr<game::ActorData> actors;
+    std::unique_ptr<game::ActorData> creatures;
+    std::unique_ptr<game::ActorData> loot;
+    std::unique_ptr<game::ActorData> coralTable;
+    std::unique_ptr<game::PrefabData> templates;
+    std::unique_ptr<game::PrefabData> locations;
+    std::unique_ptr<Owned> owned;
+
+    double foregroundRate = 30;
+    double backgroundRate = 0;
+    std::vector<std::string> toastQueue;
+    bool deactivated = false;
+    bool activatedSinceDeactivation = false;
+
+    bool googleGameServiceLoginTriggered = false;
+    bool googleGameServiceIsInit = false;
+    std::string googleGameSaveUIMode = "none";
+    bool googleGameSaveUIIsCancel = true;
+    bool googleGameSaveIsAutosave = false;
+    bool googleGameSaveIsAutoload = false;
+    std::string googleGameSavePostLoginAction = "none";
+
+    static std::shared_ptr<nlohmann::json> sharedMenuData;
+
+    // The hub's own listeners on itself, the stage and the game service.
+    platform::ListenerScope hubScope;
 };

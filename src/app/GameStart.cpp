@@ -1,18 +1,137 @@
-// The game's start-up hook. The stage arrives sized, coloured and ticking at 30 fps.
+// The game's wiring on the stage: the device follows the stage, the art and sounds load, the
+// sound output opens, the local game service and its overlay stand by, and the hub starts.
 #include "app/GameStart.h"
 
+#include "Main.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/backend/launch/LaunchOptions.h"
+#include "platform/backend/sdlaudio/SdlAudioOutput.h"
+#include "platform/backend/sdldevice/SdlDeviceHooks.h"
+#include "platform/device/Device.h"
 #include "platform/display/Stage.h"
+#include "platform/gameservice/GameServiceOverlay.h"
+#include "platform/gameservice/LocalGameService.h"
+#include "platform/store/LocalStore.h"
+#include "platform/trace/Trace.h"
+
+#include <cstdlib>
+#include <memory>
 
 namespace app {
 
-void startGame(platform::Stage& stage, const platform::LaunchOptions& options) {
-    (void)stage;
-    (void)options;
+namespace {
+
+struct Running {
+    platform::SdlAudioOutput audioOutput;
+    std::unique_ptr<platform::LocalGameService> service;
+    std::unique_ptr<platform::GameServiceOverlay> overlay;
+    std::shared_ptr<Main> hub;
+    platform::ListenerScope deviceFeed;
+};
+
+std::unique_ptr<Running>& running() {
+    static std::unique_ptr<Running> run;
+    return run;
+}
+
+} // namespace
+
+std::vector<std::string> takeGameOptions(const std::vector<std::string>& args) {
+    std::vector<std::string> rest;
+    for (const std::string& arg : args) {
+        if (arg == "--no-game-service") {
+            platform::device().setGameServiceDisabled(true);
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    return rest;
+}
+
+bool startGame(platform::Stage& stage, const platform::LaunchOptions& options) {
+    stopGame(stage);
+    auto run = std::make_unique<Running>();
+
+    if (!options.dataHome.empty()) {
+        platform::setUserDataDir(options.dataHome);
+    }
+
+    // The device follows the stage: its size, the window's focus, the display's density.
+    platform::Device& device = platform::device();
+    device.setFullScreenSize(stage.stageWidth(), stage.stageHeight());
+    device.setScreenSize(stage.stageWidth(), stage.stageHeight());
+    device.setDensity(options.density);
+    device.setActive(true);
+    if (!options.headless) {
+        platform::installSdlDeviceHooks(device);
+    }
+    platform::Stage* feed = &stage;
+    stage.addEventListener(
+        platform::Event::RESIZE,
+        [feed](platform::Event&) {
+            platform::device().setScreenSize(feed->stageWidth(), feed->stageHeight());
+            platform::device().setFullScreenSize(feed->stageWidth(), feed->stageHeight());
+        },
+        run->deviceFeed);
+    stage.addEventListener(
+        platform::Event::ACTIVATE, [](platform::Event&) { platform::device().setActive(true); },
+        run->deviceFeed);
+    stage.addEventListener(
+        platform::Event::DEACTIVATE,
+        [](platform::Event&) { platform::device().setActive(false); }, run->deviceFeed);
+
+    if (!platform::assets().loaded() && !platform::assets().loadInstalled()) {
+        platform::trace("FATAL: the asset library could not be loaded");
+        running() = std::move(run);
+        return false;
+    }
+
+    if (options.headless) {
+        // A headless run is silent unless the caller chose a driver.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    platform::SdlAudioOutput::installWavDecoder();
+    run->audioOutput.open(platform::SoundMixer::shared());
+    platform::SoundMixer::shared().pumpOnFrames(stage);
+
+    if (!device.gameServiceDisabled()) {
+        run->service = std::make_unique<platform::LocalGameService>();
+        run->overlay = std::make_unique<platform::GameServiceOverlay>(
+            std::static_pointer_cast<platform::DisplayObjectContainer>(stage.sharedSelf()),
+            *run->service);
+        run->service->setView(run->overlay.get());
+    }
+
+    run->hub = platform::make<Main>(nullptr, run->service.get());
+    stage.addChild(run->hub);
+    const bool started = !Main::startupFailed;
+    running() = std::move(run);
+    return started;
 }
 
 void stopGame(platform::Stage& stage) {
-    (void)stage;
+    auto& run = running();
+    if (!run) {
+        return;
+    }
+    if (run->hub) {
+        if (run->hub->parent() == &stage) {
+            stage.removeChild(run->hub.get());
+        }
+        run->hub->dispose();
+    }
+    if (run->overlay) {
+        run->overlay->dispose();
+    }
+    if (run->service) {
+        run->service->dispose();
+    }
+    run->audioOutput.close();
+    run->deviceFeed.reset();
+    run.reset();
 }
+
+int exitStatus() { return Main::exitStatus(); }
 
 } // namespace app

@@ -10,6 +10,8 @@
 #include "platform/time/FrameRate.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 // The game's background colour, shown wherever nothing is drawn.
@@ -25,8 +27,11 @@ int play(platform::LaunchOptions& options) {
         backend.open(options);
         stage->setStageSize(options.width, options.height);
         platform::LaunchOptions::setCurrent(options);
-        app::startGame(*stage, options);
-        status = backend.run(*stage);
+        if (app::startGame(*stage, options)) {
+            status = backend.run(*stage);
+        } else {
+            status = app::exitStatus();
+        }
     } else {
         platform::SdlBackend backend;
         if (!backend.open(options)) {
@@ -35,8 +40,11 @@ int play(platform::LaunchOptions& options) {
         }
         stage->setStageSize(options.width, options.height);
         platform::LaunchOptions::setCurrent(options);
-        app::startGame(*stage, options);
-        status = backend.run(*stage);
+        if (app::startGame(*stage, options)) {
+            status = backend.run(*stage);
+        } else {
+            status = app::exitStatus();
+        }
     }
     app::stopGame(*stage);
     stage->dispose();
@@ -46,7 +54,10 @@ int play(platform::LaunchOptions& options) {
 
 int main(int argc, char** argv) {
     platform::LaunchOptions options;
-    if (!platform::LaunchOptions::parse(argc, argv, options)) {
+    // The game's own options go first; the platform parses the rest.
+    const std::vector<std::string> args =
+        app::takeGameOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!platform::LaunchOptions::parse(args, options)) {
         std::fputs(platform::LaunchOptions::usage().c_str(), stderr);
         return 2;
     }

@@ -78,10 +78,15 @@ void MissionManager::init() {
     started.clear();
     std::optional<std::string> startedText = saveState.getValue(KEY_MISSIONS_STARTED);
     if (startedText && !startedText->empty()) {
+        // One of each id, and only ids of the table: a list written before ids were kept
+        // unique may repeat them, and a hostile one could be long. What is left is bounded by
+        // the table.
+        std::int32_t last = highestId();
+        std::vector<bool> seen(static_cast<std::size_t>(last) + 1, false);
         for (const std::string& item : SavedValue::split(*startedText)) {
             std::int32_t id = textToInt(item);
-            // A list written before ids were kept unique may repeat them; one of each is enough.
-            if (std::find(started.begin(), started.end(), id) == started.end()) {
+            if (id >= 1 && id <= last && !seen[id] && table->getParamsById(id)) {
+                seen[id] = true;
                 started.push_back(id);
             }
         }

@@ -34,9 +34,14 @@ struct Binary : ::testing::Test {
 };
 } // namespace
 
-TEST_F(Binary, HeadlessRunWritesTheEmptyStageAsPng) {
+TEST_F(Binary, HeadlessRunWritesTheFirstScreenAsPng) {
+    // The game starts on the stage: after its fade-in the maker's splash covers the whole
+    // frame, opaque, with none of the bare background colour left showing.
     const auto png = dir / "x.png";
-    ASSERT_EQ(runBinary("--headless --frames 30 --screenshot " + png.string(), dir / "log"), 0)
+    ASSERT_EQ(runBinary("--headless --frames 30 --data-home " + dir.string() + " --screenshot " +
+                            png.string(),
+                        dir / "log"),
+              0)
         << readAll(dir / "log");
     cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
     ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
@@ -44,11 +49,15 @@ TEST_F(Binary, HeadlessRunWritesTheEmptyStageAsPng) {
     EXPECT_EQ(cairo_image_surface_get_height(image), 640);
     const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
     const int stride = cairo_image_surface_get_stride(image) / 4;
-    long other = 0;
+    long background = 0;
+    long translucent = 0;
     for (int y = 0; y < 640; ++y)
-        for (int x = 0; x < 960; ++x)
-            other += px[y * stride + x] != 0xFF4799E5u;
-    EXPECT_EQ(other, 0);
+        for (int x = 0; x < 960; ++x) {
+            background += px[y * stride + x] == 0xFF4799E5u;
+            translucent += (px[y * stride + x] >> 24) != 0xFF;
+        }
+    EXPECT_EQ(background, 0);
+    EXPECT_EQ(translucent, 0);
     cairo_surface_destroy(image);
 }
 

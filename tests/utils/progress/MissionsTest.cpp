@@ -268,3 +268,24 @@ TEST_F(Missions, WhenEveryMissionHasStartedTheQueuesAreRebuiltWithoutTheSlots) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Missions, AStartedListKeepsOneOfEachIdOfTheTable) {
+    std::string hostile = "2,2,2,x,-1,999999,3";
+    for (int i = 0; i < 20000; ++i) {
+        hostile += ",2";
+    }
+    seed({{"MissionsStarted", hostile}, {"Mission1", "2,0"}, {"Mission2", "3,0"}});
+    Tables tables;
+    random.script({0});
+    auto world = open(tables);
+    std::vector<std::int32_t> started = world->missions->missionsStarted();
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_EQ(started[0], 2);
+    EXPECT_EQ(started[1], 3);
+    EXPECT_EQ(world->missions->mission(3)->id(), 5) << "the first hard mission not started";
+    EXPECT_EQ(onDisk()["MissionsStarted"], json("2,3,5"));
+}
+
+} // namespace

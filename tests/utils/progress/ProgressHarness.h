@@ -227,6 +227,11 @@ struct World {
         stats->setRandom(&random);
         stats->setSoundPlayer([this](const std::string& id) { sounds.push_back(id); });
         dive.inventory = inventory.get();
+        proxy->setAchievementService(achievements.get());
+        proxy->setStatisticsService(stats.get());
+        proxy->setHintStepService(tutorial.get());
+        proxy->setInventory(inventory.get());
+        proxy->setMissionService(missions.get());
 
         missions->addEventListener(
             utils::MissionEvent::COMPLETE,

@@ -2,6 +2,9 @@
 // name exists, and every mission goal follows a statistic that is reported, in a known way.
 #include "ProgressHarness.h"
 
+#include "game/CollectionsData.h"
+#include "game/SuppliesData.h"
+#include "game/UpgradesData.h"
 #include "platform/files/AppFiles.h"
 
 #include <algorithm>
@@ -100,6 +103,42 @@ TEST(ProgressRealData, EveryMissionGoalFollowsAReportedStatistic) {
         }
     }
     EXPECT_GT(missions, 3) << "more missions than slots, so draws never run dry";
+}
+
+} // namespace
+
+namespace {
+
+// The starting kit buys the first upgrade levels, which drops the upgrading hint for good; the
+// classic ship that the pearls unlock is in the game's ships table.
+TEST(ProgressRealData, TheStartingKitCompletesTheUpgradingHint) {
+    auto suits = readInstalled("suits.fi");
+    auto ships = readInstalled("ships.fi");
+    auto upgrades = readInstalled("upgrades.fi");
+    auto supplies = readInstalled("supplies.fi");
+    auto collections = readInstalled("collections.fi");
+    auto ranks = readInstalled("ranks.fi");
+    if (!suits || !ships || !upgrades || !supplies || !collections || !ranks) {
+        GTEST_SKIP() << "the data files are not in the installation folder yet";
+    }
+    game::SuitsData suitsTable(*suits);
+    game::ShipsData shipsTable(*ships);
+    game::UpgradesData upgradesTable(*upgrades);
+    game::SuppliesData suppliesTable(*supplies);
+    game::CollectionsData collectionsTable(*collections);
+    game::RanksData ranksTable(*ranks);
+    testing_support::TempFolder dir;
+    vorn::framework::SaveSettings settings(platform::LocalStore::openAt(dir.path(), "Settings"),
+                                           "Settings", [] { return std::int64_t{0}; });
+    utils::SaveProxy proxy(settings);
+    utils::TutorialManager tutorial(proxy);
+    utils::InventoryManager inventory(proxy, {&suitsTable, &shipsTable, &upgradesTable,
+                                              &suppliesTable, &collectionsTable, &ranksTable});
+    inventory.setHintStepReporter(&tutorial);
+    ASSERT_TRUE(inventory.isNew());
+    inventory.initialSetUp();
+    EXPECT_TRUE(tutorial.isStepCompleted(utils::TutorialManager::UPGRADES));
+    EXPECT_NE(shipsTable.getParamsByIconName(PlayerStats::RETRO_SHIP), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// The real hub on a stage, as the program starts it: the installed data files and art, a store
+// in a temporary folder, a fake clock, a device of a chosen size and density, and a scriptable
+// game service. Every screen event the hub hears is logged with its tick.
+#pragma once
+
+#include "Main.h"
+#include "menu/MenuBkManager.h"
+#include "platform/TempFolder.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/device/Device.h"
+#include "platform/display/Stage.h"
+#include "platform/files/AppFiles.h"
+#include "platform/gameservice/FakeGameService.h"
+#include "platform/input/KeyboardEvent.h"
+#include "platform/render/Install.h"
+#include "platform/store/LocalStore.h"
+#include "platform/time/Clock.h"
+#include "platform/trace/Trace.h"
+#include "vorn/framework/ScreenEvent.h"
+#include "vorn/framework/ScreenMetrics.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hubtest {
+
+using vorn::framework::ScreenEvent;
+
+struct HubWorld : ::testing::Test {
+    testing_support::TempFolder dir;
+    platform::ManualClock clock;
+    std::unique_ptr<platform::ClockScope> useClock;
+    std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<Main> hub;
+    std::unique_ptr<platform::FakeGameService> service =
+        std::make_unique<platform::FakeGameService>();
+    std::vector<std::string> heard;
+    int tick = 0;
+
+    static void SetUpTestSuite() {
+        platform::render::install();
+        if (!platform::assets().loaded()) {
+            platform::assets().loadInstalled();
+        }
+    }
+
+    void SetUp() override { useClock = std::make_unique<platform::ClockScope>(clock); }
+
+    void TearDown() override {
+        stop();
+        platform::setFileAccessLog(nullptr);
+        platform::device().reset();
+        vorn::framework::ScreenMetrics::reset();
+        useClock.reset();
+    }
+
+    // Ends the run (the store stays) and gives the next one a fresh service.
+    void stop() {
+        if (hub) {
+            hub->dispose();
+            hub.reset();
+        }
+        if (stage) {
+            stage->dispose();
+            stage.reset();
+        }
+        service->dispose();
+        service = std::make_unique<platform::FakeGameService>();
+        heard.clear();
+        tick = 0;
+    }
+
+    std::unique_ptr<vorn::framework::SaveSettings> openStore() {
+        return std::make_unique<vorn::framework::SaveSettings>(
+            platform::LocalStore::openAt(dir.path(), "Settings"), "Settings",
+            [this] { return clock.millis(); });
+    }
+
+    // Builds the hub on a stage of that size; the start-up runs as it goes on the stage.
+    void start(int width = 960, int height = 640, double density = 160, bool withService = true) {
+        platform::device().reset();
+        platform::device().setScreenSize(width, height);
+        platform::device().setFullScreenSize(width, height);
+        platform::device().setDensity(density);
+        platform::device().setActive(true);
+        stage = platform::make<platform::Stage>(width, height);
+        stage->setFrameRate(30);
+        hub = platform::make<Main>(openStore(), withService ? service.get() : nullptr);
+        for (const std::string& type : {ScreenEvent::BUTTON_CLICKED, ScreenEvent::SCREEN_OUT,
+                                        ScreenEvent::SCREEN_INIT}) {
+            hub->addEventListener(
+                type,
+                [this](platform::Event& e) {
+                    if (auto* s = dynamic_cast<ScreenEvent*>(&e)) {
+                        heard.push_back(std::to_string(tick) + " " + s->type() + " " + s->name);
+                    }
+                },
+                platform::ListenerOwner::strong());
+        }
+        stage->addChild(hub);
+    }
+
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            ++tick;
+            stage->tick();
+            clock.advance(1000.0 / 30.0);
+        }
+    }
+    // Runs until the tick count reaches `frame` (the tick on which frame `frame` plays).
+    void tickTo(int frame) { ticks(frame - tick); }
+
+    // Press and release, dispatched by the next tick.
+    void tap(double x, double y) {
+        stage->queuePointer(platform::PointerKind::Down, x, y);
+        stage->queuePointer(platform::PointerKind::Up, x, y);
+        ticks(1);
+    }
+
+    std::size_t heardCount(const std::string& entry) const {
+        std::size_t n = 0;
+        for (const std::string& line : heard) {
+            n += line.size() >= entry.size() &&
+                 line.compare(line.size() - entry.size(), entry.size(), entry) == 0;
+        }
+        return n;
+    }
+};
+
+} // namespace hubtest

@@ -1,0 +1,313 @@
+// The start-up as the program runs it: the order of the data files, the metrics from the
+// device, the profile, the sound table, the backdrop and the splash, and a missing data file.
+#include "HubWorld.h"
+
+#include "game/ActorData.h"
+#include "game/PrefabData.h"
+#include "menu/DeveloperScreen.h"
+#include "utils/InventoryManager.h"
+#include "utils/PreferencesManager.h"
+#include "utils/SaveProxy.h"
+#include "utils/XMLManager.h"
+#include "vorn/utils/AudioManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace hubtest;
+
+namespace {
+const std::vector<std::string> TABLE_ORDER = {
+    "actors.fi",      "creatures.fi",  "loot.fi",          "coral.fi",
+    "templates.fi",   "locations.fi",  "tiletypes.fi",     "genparams.fi",
+    "upgrades.fi",    "supplies.fi",   "collections.fi",   "achievements.fi",
+    "suits.fi",       "ships.fi",      "ranks.fi",         "radiomessages.fi",
+    "missions.fi",    "resultsmessages.fi"};
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+} // namespace
+
+TEST_F(HubWorld, TheEighteenTablesAreReadInOrderThenTheSplashShowsOverTheBackdrop) {
+    std::vector<std::string> reads;
+    platform::setFileAccessLog([&](const std::string& name) { reads.push_back(name); });
+    start();
+    std::vector<std::string> dataFiles;
+    std::copy_if(reads.begin(), reads.end(), std::back_inserter(dataFiles),
+                 [](const std::string& n) { return endsWith(n, ".fi"); });
+    EXPECT_EQ(dataFiles, TABLE_ORDER) << "buyers.fi waits for the collection screen";
+
+    ticks(1);
+    ASSERT_TRUE(hub->currScreenName());
+    EXPECT_EQ(*hub->currScreenName(), "menu.DeveloperScreen");
+    ASSERT_NE(dynamic_cast<menu::DeveloperScreen*>(hub->screen().get()), nullptr);
+    ASSERT_TRUE(Main::menuBackground);
+    EXPECT_LT(hub->getChildIndex(Main::menuBackground.get()),
+              hub->getChildIndex(hub->screen().get()))
+        << "the splash lies above the backdrop";
+    EXPECT_EQ(heard, (std::vector<std::string>{"0 Screen init menu.DeveloperScreen"}));
+    // Every table and service the start-up builds is reachable.
+    for (const void* p : {(const void*)Main::actorData, (const void*)Main::tileTypes,
+                          (const void*)Main::genParams, (const void*)Main::upgrades,
+                          (const void*)Main::supplies, (const void*)Main::collections,
+                          (const void*)Main::achievements, (const void*)Main::suits,
+                          (const void*)Main::ships, (const void*)Main::ranks,
+                          (const void*)Main::radioMessages, (const void*)Main::missions,
+                          (const void*)Main::resultsMessages, (const void*)Main::inventory,
+                          (const void*)Main::preferences, (const void*)Main::audio,
+                          (const void*)hub->creatureData(), (const void*)hub->lootData(),
+                          (const void*)hub->coral(), (const void*)hub->templateData(),
+                          (const void*)hub->locationData(), (const void*)hub->saveProxy()}) {
+        EXPECT_NE(p, nullptr);
+    }
+    EXPECT_FALSE(hub->templateData()->grids.empty());
+}
+
+TEST_F(HubWorld, TheDisplayIsUnscaledTopLeftLowQualityOnTheGameColour) {
+    start();
+    EXPECT_EQ(stage->align(), "TL");
+    EXPECT_EQ(stage->scaleMode(), "noScale");
+    EXPECT_EQ(stage->quality(), "low");
+    EXPECT_EQ(stage->color(), Main::BK_COLOUR);
+    EXPECT_EQ(hub->foregroundFramerate(), 30);
+    EXPECT_EQ(hub->backgroundFramerate(), 0);
+    EXPECT_EQ(platform::device().audioPlaybackMode(), "ambient");
+    EXPECT_TRUE(hub->achievementQueue().empty());
+}
+
+TEST_F(HubWorld, MetricsComeFromTheDeviceAndEachIsTracedAsNameAndValue) {
+    struct Case {
+        int w, h;
+        double dpi;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {1280, 800, 160, {"menuScaler 1.25", "menuOffsetX 40", "bitmapScaler 4", "tileWidth 124"}},
+        {2400, 1080, 400, {"menuOffsetX 390", "bitmapScaler 5", "tileHeight 155", "mcScaler 1.25"}},
+        // A tile narrower than 0.2 inch at this density takes one step up.
+        {960, 540, 500, {"menuScaler 0.84375", "bitmapScaler 4"}},
+        {480, 320, 160, {"isHighQuality false", "bitmapScaler 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        platform::TraceCapture traces;
+        start(c.w, c.h, c.dpi);
+        for (const std::string& line : c.lines) {
+            EXPECT_EQ(traces.count(line), 1u) << line;
+        }
+        EXPECT_EQ(Main::screenWidth, c.w);
+        EXPECT_EQ(vorn::framework::ScreenMetrics::menuScaler, Main::menuScaler)
+            << "the framework's screens scale with the hub's metrics";
+        EXPECT_EQ(vorn::framework::ScreenMetrics::menuOffsetX, Main::menuOffsetX);
+        stop();
+    }
+}
+
+TEST_F(HubWorld, WithoutADeviceSizeTheFullScreenSizeStandsInLongerSideAcross) {
+    platform::TraceCapture traces;
+    platform::device().reset();
+    platform::device().setFullScreenSize(640, 960); // reported upright
+    stage = platform::make<platform::Stage>(960, 640);
+    hub = platform::make<Main>(openStore(), nullptr);
+    stage->addChild(hub);
+    EXPECT_EQ(Main::screenWidth, 960);
+    EXPECT_EQ(Main::screenHeight, 640);
+    EXPECT_TRUE(traces.contains("screenWidth 960"));
+    EXPECT_TRUE(traces.contains("screenHeight 640"));
+    EXPECT_TRUE(traces.contains("bitmapScaler 3"));
+}
+
+TEST_F(HubWorld, TheSoundTableHasTheTenTunesEveryEffectAndTheFiveGroups) {
+    start();
+    using vorn::utils::AudioManager;
+    const auto& items = Main::audio->audioItems();
+    int music = 0, effects = 0;
+    for (const auto& item : items) {
+        if (item->type == AudioManager::AUDIO_MUSIC) {
+            ++music;
+            EXPECT_DOUBLE_EQ(item->volume, 0.5) << item->id;
+            EXPECT_TRUE(std::filesystem::exists(platform::installDir() / item->fileName))
+                << item->fileName;
+        } else {
+            ++effects;
+            EXPECT_TRUE(std::filesystem::exists(platform::installDir() / "assets" / "sounds" /
+                                                (item->asset + ".wav")))
+                << item->asset;
+        }
+    }
+    EXPECT_EQ(music, 10);
+    EXPECT_EQ(effects, 41);
+    // The sound list the art tools synthesise from names the hub's effects, in this order.
+    std::ifstream listFile(std::string(SALTVANE_SOURCE_DIR) + "/assets/sounds/sounds.json");
+    const auto list = nlohmann::json::parse(listFile);
+    std::vector<std::string> expected, registered;
+    for (const auto& e : list["effects"]) {
+        if (e.value("registeredBy", "") == "hub") {
+            expected.push_back(e["id"].get<std::string>() + "=" + e["asset"].get<std::string>() +
+                               "@" + std::to_string(e["volume"].get<double>()));
+        }
+    }
+    for (const auto& item : items) {
+        if (item->type == AudioManager::AUDIO_EFFECT) {
+            registered.push_back(item->id + "=" + item->asset + "@" +
+                                 std::to_string(item->volume));
+        }
+    }
+    EXPECT_EQ(registered, expected);
+    struct Spot {
+        std::string id, asset;
+        double volume;
+    };
+    for (const Spot& s : {Spot{"pop 1", "SfxPop1", 0.2}, Spot{"bop", "SfxPop3", 1.5},
+                          Spot{"shop swoosh 3", "SfxShopItemSwoosh3", 4},
+                          Spot{"boost crash", "SfxBoostCrash", 2},
+                          Spot{"achievement unlocked", "SfxAchievementUnlocked", 1}}) {
+        auto entry = Main::audio->entry(s.id);
+        ASSERT_TRUE(entry) << s.id;
+        EXPECT_EQ(entry->asset, s.asset);
+        EXPECT_DOUBLE_EQ(entry->volume, s.volume);
+    }
+    EXPECT_EQ(Main::audio->entry("title tune")->fileName, "main_theme_final.mp3");
+    EXPECT_EQ(Main::audio->entry("credits tune")->fileName, "dive_dive_dive_final.mp3");
+    const std::map<std::string, std::vector<std::string>> groups = {
+        {"splash", {"splash 1", "splash 2"}},
+        {"poke", {"pop 1", "pop 2"}},
+        {"gullPop", {"gull pop 1", "gull pop 2", "gull pop 3"}},
+        {"balloonPop", {"balloon pop 1", "balloon pop 2", "balloon pop 3"}},
+        {"shop swoosh", {"shop swoosh 1", "shop swoosh 2", "shop swoosh 3"}}};
+    EXPECT_EQ(Main::audio->groups(), groups);
+}
+
+TEST_F(HubWorld, TheSoundSwitchMutesBothAtStartAndAfterEveryActivation) {
+    {
+        auto store = openStore();
+        store->setValue(utils::PreferencesManager::KEY_SOUND_MUTE, "true", false);
+    }
+    start();
+    EXPECT_TRUE(Main::audio->muteMusic());
+    EXPECT_TRUE(Main::audio->muteEffects());
+    Main::preferences->setSoundMute(false);
+    stage->queueActivation(false);
+    ticks(1);
+    EXPECT_EQ(stage->frameRate(), 0) << "nothing moves in the background";
+    EXPECT_TRUE(Main::audio->muteMusic());
+    stage->queueActivation(true);
+    ticks(1);
+    EXPECT_EQ(stage->frameRate(), 30);
+    EXPECT_FALSE(Main::audio->muteMusic());
+    EXPECT_FALSE(Main::audio->muteEffects());
+    EXPECT_EQ(stage->quality(), "low");
+}
+
+TEST_F(HubWorld, ANewProfileGetsItsStartingKitBeforeTheSplashAndAKnownOneNothing) {
+    start();
+    EXPECT_TRUE(Main::inventory->isNew());
+    const auto coins = Main::inventory->coinTotal();
+    EXPECT_TRUE(Main::inventory->equippedSuit());
+    EXPECT_TRUE(Main::inventory->equippedShip());
+    Main::inventory->addCoins(12345, false);
+    hub->saveProxy()->forceUpdate();
+    stop();
+
+    start();
+    EXPECT_FALSE(Main::inventory->isNew());
+    EXPECT_EQ(Main::inventory->coinTotal(), coins + 12345) << "no second starting kit";
+}
+
+TEST_F(HubWorld, RegisteredNamesMakeTheirScreensAndTheRestWriteTheRegistryLine) {
+    start();
+    auto& registry = hub->screenRegistry();
+    EXPECT_TRUE(registry.hasScreen("menu.DeveloperScreen"));
+    EXPECT_TRUE(registry.hasScreen("menu.TitleScreen"));
+    for (const std::string& name : Main::SCREENS) {
+        if (registry.hasScreen(name)) {
+            continue;
+        }
+        platform::TraceCapture traces;
+        hub->gotoScreen(name);
+        EXPECT_TRUE(traces.contains("Screen class not registered: " + name)) << name;
+        EXPECT_EQ(*hub->currScreenName(), "menu.DeveloperScreen") << "nothing changes";
+    }
+    for (const std::string& name : Main::POP_UPS) {
+        if (registry.hasPopUp(name)) {
+            continue;
+        }
+        platform::TraceCapture traces;
+        hub->showPopUp(name);
+        EXPECT_TRUE(traces.contains("Screen class not registered: " + name)) << name;
+    }
+    // Registering nothing outside the two lists.
+    for (const std::string& name : registry.screenNames()) {
+        EXPECT_NE(std::find(Main::SCREENS.begin(), Main::SCREENS.end(), name),
+                  Main::SCREENS.end())
+            << name;
+    }
+}
+
+TEST_F(HubWorld, TheSharedMenuDataIsOneRecordSeenByEveryReader) {
+    start();
+    EXPECT_EQ(Main::getSharedMenuData(), nullptr);
+    Main::setSharedMenuData(std::make_shared<nlohmann::json>(
+        nlohmann::json{{"suitId", "7"}, {"isBuy", false}}));
+    Main::getSharedMenuData()->operator[]("isBuy") = true;
+    EXPECT_EQ((*Main::getSharedMenuData())["isBuy"], true) << "the record itself, not a copy";
+    Main::setSharedMenuData(nullptr);
+    EXPECT_EQ(Main::getSharedMenuData(), nullptr);
+}
+
+TEST_F(HubWorld, TheBackKeyIsLeftToTheDeviceOnTheSplashAndTheTitle) {
+    start();
+    ticks(1);
+    for (const char* screen : {"splash", "title"}) {
+        SCOPED_TRACE(screen);
+        platform::KeyboardEvent key(platform::KeyboardEvent::KEY_DOWN, Main::BACK_KEY_CODE);
+        stage->dispatchEvent(key);
+        EXPECT_FALSE(key.isDefaultPrevented());
+        EXPECT_FALSE(platform::device().quitRequested());
+        hub->gotoScreen("menu.TitleScreen");
+    }
+}
+
+// --- a missing data file --------------------------------------------------------------------
+
+struct MissingData : HubWorld {
+    testing_support::TempFolder install;
+    void copyInstallExcept(const std::string& left) {
+        const std::filesystem::path from = SALTVANE_RUNTIME_DIR;
+        for (const auto& entry : std::filesystem::directory_iterator(from)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name != left &&
+                (endsWith(name, ".fi") || name == "config.json")) {
+                std::filesystem::copy_file(entry.path(), install.path() / name);
+            }
+        }
+        platform::setInstallDir(install.path());
+    }
+    void TearDown() override {
+        platform::setInstallDir(SALTVANE_RUNTIME_DIR);
+        HubWorld::TearDown();
+    }
+};
+
+TEST_F(MissingData, AMissingTableStopsTheStartUpWithAFatalLineNamingIt) {
+    for (const std::string& left : {std::string("actors.fi"), std::string("templates.fi"),
+                                    std::string("resultsmessages.fi")}) {
+        SCOPED_TRACE(left);
+        std::filesystem::remove_all(install.path());
+        std::filesystem::create_directories(install.path());
+        copyInstallExcept(left);
+        platform::TraceCapture traces;
+        start();
+        EXPECT_TRUE(Main::startupFailed);
+        EXPECT_EQ(Main::exitStatus(), 1);
+        EXPECT_TRUE(traces.contains("FATAL: data file missing or unreadable: " + left));
+        EXPECT_TRUE(platform::device().quitRequested());
+        EXPECT_FALSE(hub->screen()) << "no screen is shown over missing data";
+        ticks(3);
+        stop();
+    }
+}
