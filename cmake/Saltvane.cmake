@@ -1,6 +1,10 @@
 # Helpers shared by every module's CMakeLists.txt.
 
 set(SALTVANE_WARNINGS -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 at -O3 reports impossible overlaps inside std::string concatenation (GCC bug 105329).
+    list(APPEND SALTVANE_WARNINGS -Wno-restrict)
+endif()
 if(SALTVANE_WERROR)
     list(APPEND SALTVANE_WARNINGS -Werror)
 endif()

@@ -32,13 +32,9 @@ CollectionsData::CollectionsData(const std::vector<std::uint8_t>& source) {
         const std::string& name = reader.name();
         if (name == "collection") {
             current = nullptr;
-            const std::string* idText = reader.attribute("id");
-            std::int32_t id;
-            if (!reader.recordId(idText, 1, id))
+            current = beginRecord(reader);
+            if (!current)
                 continue;
-            auto record = std::make_shared<CollectionRecord>();
-            record->fields["id"] = *idText;
-            current = store(id, std::move(record));
         } else if (!current) {
             continue;
         } else if (isTextField(name)) {

@@ -54,6 +54,18 @@ protected:
         return lookUp[id].get();
     }
 
+    // Starts the record the element's "id" attribute names. Null (after the reader's trace line)
+    // for a missing or out-of-range id, so that the fields which follow are skipped.
+    R* beginRecord(DataFileReader& reader) {
+        const std::string* idText = reader.attribute("id");
+        std::int32_t id;
+        if (!reader.recordId(idText, 1, id))
+            return nullptr;
+        auto record = std::make_shared<R>();
+        record->fields["id"] = *idText;
+        return store(id, std::move(record));
+    }
+
     // The record of highest id whose field equals `value` exactly, or null.
     const R* findByField(const std::string& field, const std::string& value) const {
         for (size_t id = lookUp.size() - 1; id >= 1; --id) {
@@ -80,13 +92,9 @@ protected:
             const std::string& name = reader.name();
             if (name == recordElement) {
                 current = nullptr;
-                const std::string* idText = reader.attribute("id");
-                std::int32_t id;
-                if (!reader.recordId(idText, 1, id))
+                current = beginRecord(reader);
+                if (!current)
                     continue;
-                auto record = std::make_shared<R>();
-                record->fields["id"] = *idText;
-                current = store(id, std::move(record));
             } else if (current) {
                 for (const std::string& field : fieldNames) {
                     if (field != name)

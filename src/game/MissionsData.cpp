@@ -15,13 +15,9 @@ MissionsData::MissionsData(const std::vector<std::uint8_t>& source) {
         if (name == "mission") {
             current = nullptr;
             goal = nullptr;
-            const std::string* idText = reader.attribute("id");
-            std::int32_t id;
-            if (!reader.recordId(idText, 1, id))
+            current = beginRecord(reader);
+            if (!current)
                 continue;
-            auto record = std::make_shared<MissionRecord>();
-            record->fields["id"] = *idText;
-            current = store(id, std::move(record));
         } else if (!current) {
             continue;
         } else if (name == "name" || name == "description" || name == "icon" ||

@@ -12,13 +12,9 @@ RadioMessagesData::RadioMessagesData(const std::vector<std::uint8_t>& source) {
         const std::string& name = reader.name();
         if (name == "message") {
             current = nullptr;
-            const std::string* idText = reader.attribute("id");
-            std::int32_t id;
-            if (!reader.recordId(idText, 1, id))
+            current = beginRecord(reader);
+            if (!current)
                 continue;
-            auto record = std::make_shared<RadioMessageRecord>();
-            record->fields["id"] = *idText;
-            current = store(id, std::move(record));
         } else if (!current) {
             continue;
         } else if (name == "name" || name == "reward" || name == "characterAssetNormal" ||

@@ -11,6 +11,8 @@ public:
     virtual ~DiveLink() = default;
     // A dive object exists (it may be paused or over).
     virtual bool isDiveRunning() const = 0;
+    // The running dive has ended (air out or ended by the player) but is not yet disposed.
+    virtual bool isDiveComplete() const { return false; }
     // Pauses the dive when it is not paused already.
     virtual void pauseDive() = 0;
     // Hands out reward items joined by "," (the dive's reward texts).

@@ -37,12 +37,12 @@ void boxLine(std::uint8_t* values, int count, int step, int radius, std::uint8_t
     }
 }
 
-void blurPlane(std::vector<std::uint8_t>& plane, int width, int height, const BlurSpec& spec,
+void blurPlane(std::vector<std::uint8_t>& plane, int width, int height, const BlurParams& params,
                std::uint8_t pad) {
-    const int rx = FilterRaster::passRadius(spec.blurX);
-    const int ry = FilterRaster::passRadius(spec.blurY);
+    const int rx = FilterRaster::passRadius(params.blurX);
+    const int ry = FilterRaster::passRadius(params.blurY);
     std::vector<std::uint32_t> scratch;
-    for (int pass = 0; pass < passes(spec.quality); ++pass) {
+    for (int pass = 0; pass < passes(params.quality); ++pass) {
         if (rx > 0) {
             for (int y = 0; y < height; ++y) {
                 boxLine(plane.data() + static_cast<long>(y) * width, width, 1, rx, pad, scratch);
@@ -88,9 +88,9 @@ inline std::uint32_t addSaturated(std::uint32_t a, std::uint32_t b) {
     return out;
 }
 
-std::uint32_t coverageOf(std::uint8_t blurred, const GlowSpec& spec) {
-    const double c = std::min(255.0, blurred * std::max(0.0, spec.strength)) *
-                     std::clamp(spec.alpha, 0.0, 1.0);
+std::uint32_t coverageOf(std::uint8_t blurred, const GlowParams& params) {
+    const double c = std::min(255.0, blurred * std::max(0.0, params.strength)) *
+                     std::clamp(params.alpha, 0.0, 1.0);
     return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0, 255.0)));
 }
 } // namespace
@@ -102,20 +102,20 @@ int FilterRaster::passRadius(double blur) {
     return std::min(MAX_RADIUS, static_cast<int>(blur / 2));
 }
 
-Spread FilterRaster::spread(const BlurSpec& blur) {
+Spread FilterRaster::spread(const BlurParams& blur) {
     const int n = passes(blur.quality);
     const int rx = passRadius(blur.blurX) * n, ry = passRadius(blur.blurY) * n;
     return {rx, ry, rx, ry};
 }
 
-Spread FilterRaster::spread(const GlowSpec& glow) {
+Spread FilterRaster::spread(const GlowParams& glow) {
     if (glow.inner) {
         return {};
     }
     return spread(glow.blur);
 }
 
-Spread FilterRaster::spread(const ShadowSpec& shadow) {
+Spread FilterRaster::spread(const ShadowParams& shadow) {
     if (shadow.glow.inner) {
         return {};
     }
@@ -129,15 +129,15 @@ Spread FilterRaster::spread(const ShadowSpec& shadow) {
     return s;
 }
 
-void FilterRaster::shadowOffset(const ShadowSpec& shadow, int& dx, int& dy) {
+void FilterRaster::shadowOffset(const ShadowParams& shadow, int& dx, int& dy) {
     const double radians = shadow.angle * M_PI / 180.0;
     dx = static_cast<int>(std::lround(shadow.distance * std::cos(radians)));
     dy = static_cast<int>(std::lround(shadow.distance * std::sin(radians)));
 }
 
-void FilterRaster::blur(PixelView image, const BlurSpec& spec) {
-    if (image.empty() || passes(spec.quality) == 0 ||
-        (passRadius(spec.blurX) == 0 && passRadius(spec.blurY) == 0)) {
+void FilterRaster::blur(PixelView image, const BlurParams& params) {
+    if (image.empty() || passes(params.quality) == 0 ||
+        (passRadius(params.blurX) == 0 && passRadius(params.blurY) == 0)) {
         return;
     }
     const size_t count = static_cast<size_t>(image.width) * image.height;
@@ -155,7 +155,7 @@ void FilterRaster::blur(PixelView image, const BlurSpec& spec) {
         }
     }
     for (auto& p : planes) {
-        blurPlane(p, image.width, image.height, spec, 0);
+        blurPlane(p, image.width, image.height, params, 0);
     }
     for (int y = 0; y < image.height; ++y) {
         std::uint32_t* row = image.row(y);
@@ -169,33 +169,33 @@ void FilterRaster::blur(PixelView image, const BlurSpec& spec) {
     }
 }
 
-void FilterRaster::glow(PixelView image, const GlowSpec& spec) {
-    shadowed(image, spec, 0, 0, false);
+void FilterRaster::glow(PixelView image, const GlowParams& params) {
+    shadowed(image, params, 0, 0, false);
 }
 
-void FilterRaster::dropShadow(PixelView image, const ShadowSpec& spec) {
+void FilterRaster::dropShadow(PixelView image, const ShadowParams& params) {
     int dx = 0, dy = 0;
-    shadowOffset(spec, dx, dy);
-    shadowed(image, spec.glow, dx, dy, spec.hideObject);
+    shadowOffset(params, dx, dy);
+    shadowed(image, params.glow, dx, dy, params.hideObject);
 }
 
-void FilterRaster::shadowed(PixelView image, const GlowSpec& spec, int dx, int dy,
+void FilterRaster::shadowed(PixelView image, const GlowParams& params, int dx, int dy,
                             bool hideObject) {
     if (image.empty()) {
         return;
     }
     const int w = image.width, h = image.height;
-    std::vector<std::uint8_t> plane = alphaPlane(image, spec.inner);
-    blurPlane(plane, w, h, spec.blur, spec.inner ? 255 : 0);
+    std::vector<std::uint8_t> plane = alphaPlane(image, params.inner);
+    blurPlane(plane, w, h, params.blur, params.inner ? 255 : 0);
     // Blurred alpha to the glow's coverage and to its premultiplied colour, once per value.
-    const std::uint32_t rgb = spec.color & 0xFFFFFF;
+    const std::uint32_t rgb = params.color & 0xFFFFFF;
     std::uint32_t coverage[256];
     std::uint32_t tinted[256];
     for (int v = 0; v < 256; ++v) {
-        coverage[v] = coverageOf(static_cast<std::uint8_t>(v), spec);
+        coverage[v] = coverageOf(static_cast<std::uint8_t>(v), params);
         tinted[v] = tint(rgb, coverage[v]);
     }
-    const std::uint8_t outside = spec.inner ? 255 : 0;
+    const std::uint8_t outside = params.inner ? 255 : 0;
     for (int y = 0; y < h; ++y) {
         std::uint32_t* row = image.row(y);
         const int sy = y - dy;
@@ -207,10 +207,10 @@ void FilterRaster::shadowed(PixelView image, const GlowSpec& spec, int dx, int d
                 (!rowInside || sx < 0 || sx >= w) ? outside : blurredRow[sx];
             const std::uint32_t src = row[x];
             const std::uint32_t srcA = src >> 24;
-            if (spec.inner) {
+            if (params.inner) {
                 // The glow lies on the object, inside its edges: "atop" the object.
                 const std::uint32_t g = scale(tinted[blurred], srcA);
-                if (spec.knockout || hideObject) {
+                if (params.knockout || hideObject) {
                     row[x] = g;
                 } else {
                     row[x] = addSaturated(g, scale(src, 255 - coverage[blurred]));
@@ -219,7 +219,7 @@ void FilterRaster::shadowed(PixelView image, const GlowSpec& spec, int dx, int d
                 const std::uint32_t g = tinted[blurred];
                 if (hideObject) {
                     row[x] = g;
-                } else if (spec.knockout) {
+                } else if (params.knockout) {
                     row[x] = scale(g, 255 - srcA);
                 } else if (srcA == 255) {
                     // Covered by the object: nothing of the glow shows.

@@ -8,23 +8,23 @@
 
 namespace platform::render {
 
-struct BlurSpec {
+struct BlurParams {
     double blurX = 4;
     double blurY = 4;
     int quality = 1; // passes of the box blur, 0..15; 0 leaves the pixels as they are
 };
 
-struct GlowSpec {
+struct GlowParams {
     std::uint32_t color = 0xFF0000; // 0xRRGGBB
     double alpha = 1;
-    BlurSpec blur{6, 6, 1};
+    BlurParams blur{6, 6, 1};
     double strength = 2;
     bool inner = false;
     bool knockout = false;
 };
 
-struct ShadowSpec {
-    GlowSpec glow{0x000000, 1, {4, 4, 1}, 1, false, false};
+struct ShadowParams {
+    GlowParams glow{0x000000, 1, {4, 4, 1}, 1, false, false};
     double distance = 4;
     double angle = 45; // degrees, clockwise from the x axis (y points down)
     bool hideObject = false;
@@ -39,20 +39,20 @@ class FilterRaster {
 public:
     // Radius of one box pass for a blur amount: a blur of b covers b pixels, b/2 to each side.
     static int passRadius(double blur);
-    static Spread spread(const BlurSpec& blur);
-    static Spread spread(const GlowSpec& glow);
-    static Spread spread(const ShadowSpec& shadow);
+    static Spread spread(const BlurParams& blur);
+    static Spread spread(const GlowParams& glow);
+    static Spread spread(const ShadowParams& shadow);
     // Whole-pixel offset of a drop shadow.
-    static void shadowOffset(const ShadowSpec& shadow, int& dx, int& dy);
+    static void shadowOffset(const ShadowParams& shadow, int& dx, int& dy);
 
     // Blurs every channel in place.
-    static void blur(PixelView image, const BlurSpec& spec);
+    static void blur(PixelView image, const BlurParams& params);
     // Adds a glow to the object in `image`, in place.
-    static void glow(PixelView image, const GlowSpec& spec);
-    static void dropShadow(PixelView image, const ShadowSpec& spec);
+    static void glow(PixelView image, const GlowParams& params);
+    static void dropShadow(PixelView image, const ShadowParams& params);
 
 private:
-    static void shadowed(PixelView image, const GlowSpec& spec, int dx, int dy, bool hideObject);
+    static void shadowed(PixelView image, const GlowParams& params, int dx, int dy, bool hideObject);
 };
 
 } // namespace platform::render

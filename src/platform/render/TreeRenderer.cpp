@@ -142,29 +142,29 @@ void applyFilter(const BitmapFilter& f, PixelView px) {
     switch (f.kind()) {
     case FilterKind::Glow: {
         const auto& g = static_cast<const GlowFilter&>(f);
-        GlowSpec spec;
-        spec.color = g.color;
-        spec.alpha = g.alpha;
-        spec.blur = {g.blurX, g.blurY, g.quality};
-        spec.strength = g.strength;
-        spec.inner = g.inner;
-        spec.knockout = g.knockout;
-        FilterRaster::glow(px, spec);
+        GlowParams params;
+        params.color = g.color;
+        params.alpha = g.alpha;
+        params.blur = {g.blurX, g.blurY, g.quality};
+        params.strength = g.strength;
+        params.inner = g.inner;
+        params.knockout = g.knockout;
+        FilterRaster::glow(px, params);
         break;
     }
     case FilterKind::DropShadow: {
         const auto& d = static_cast<const DropShadowFilter&>(f);
-        ShadowSpec spec;
-        spec.glow.color = d.color;
-        spec.glow.alpha = d.alpha;
-        spec.glow.blur = {d.blurX, d.blurY, d.quality};
-        spec.glow.strength = d.strength;
-        spec.glow.inner = d.inner;
-        spec.glow.knockout = d.knockout;
-        spec.distance = d.distance;
-        spec.angle = d.angle;
-        spec.hideObject = d.hideObject;
-        FilterRaster::dropShadow(px, spec);
+        ShadowParams params;
+        params.glow.color = d.color;
+        params.glow.alpha = d.alpha;
+        params.glow.blur = {d.blurX, d.blurY, d.quality};
+        params.glow.strength = d.strength;
+        params.glow.inner = d.inner;
+        params.glow.knockout = d.knockout;
+        params.distance = d.distance;
+        params.angle = d.angle;
+        params.hideObject = d.hideObject;
+        FilterRaster::dropShadow(px, params);
         break;
     }
     case FilterKind::Blur: {

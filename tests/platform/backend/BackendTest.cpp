@@ -239,14 +239,15 @@ TEST(SdlWindow, EventsBecomeInputSteps) {
     std::vector<std::string> got;
     for (const InputStep& s : steps) {
         static const char* names[] = {"press",  "move",     "release",    "keydown", "keyup",
-                                      "activate", "deactivate", "resize", "quit"};
+                                      "activate", "deactivate", "resize", "quit", "expose"};
         std::string line = names[static_cast<int>(s.kind)];
         if (s.kind == InputStep::Kind::KeyDown || s.kind == InputStep::Kind::KeyUp) {
             line += " " + std::to_string(s.keyCode);
         } else if (s.kind <= InputStep::Kind::Release) {
             line += " " + std::to_string(int(s.x)) + "," + std::to_string(int(s.y));
         }
-        if (s.kind != InputStep::Kind::Resize) { // full screen may resize the window
+        // Full screen may resize and uncover the window.
+        if (s.kind != InputStep::Kind::Resize && s.kind != InputStep::Kind::Expose) {
             got.push_back(line);
         }
     }

@@ -13,7 +13,7 @@ using Kind = InputScript::Kind;
 namespace {
 std::string describe(const InputScript::Step& s) {
     static const char* names[] = {"press", "move", "release", "keydown",
-                                  "keyup", "activate", "deactivate", "resize", "quit"};
+                                  "keyup", "activate", "deactivate", "resize", "quit", "expose"};
     std::string out = std::to_string(s.frame) + " " + names[static_cast<int>(s.kind)];
     if (s.kind == Kind::KeyDown || s.kind == Kind::KeyUp) {
         out += " " + std::to_string(s.keyCode);

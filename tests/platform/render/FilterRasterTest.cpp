@@ -27,7 +27,7 @@ struct Canvas {
 
 TEST(FilterRaster, SpreadFollowsBlurAndPasses) {
     struct Case {
-        BlurSpec blur;
+        BlurParams blur;
         int expected;
     };
     const Case cases[] = {{{6, 6, 1}, 3}, {{6, 6, 2}, 6}, {{1, 1, 1}, 0}, {{4, 4, 0}, 0},
@@ -42,9 +42,9 @@ TEST(FilterRaster, SpreadFollowsBlurAndPasses) {
 TEST(FilterRaster, OuterGlowColoursTheMarginAndKeepsTheObject) {
     Canvas c(30, 30);
     c.square(10, 10, 10, 0xFF0000FF);
-    GlowSpec spec; // red, blur 6, strength 2
-    const Spread s = FilterRaster::spread(spec);
-    FilterRaster::glow(c.view(), spec);
+    GlowParams params; // red, blur 6, strength 2
+    const Spread s = FilterRaster::spread(params);
+    FilterRaster::glow(c.view(), params);
     EXPECT_EQ(c.at(15, 15), 0xFF0000FFu) << "the opaque object stays on top";
     // Just outside the object's edge the glow is red and clearly visible.
     const std::uint32_t edge = c.at(9, 15);
@@ -60,18 +60,18 @@ TEST(FilterRaster, OuterGlowColoursTheMarginAndKeepsTheObject) {
 TEST(FilterRaster, InnerGlowAndKnockout) {
     Canvas inner(30, 30);
     inner.square(10, 10, 10, 0xFF0000FF);
-    GlowSpec spec;
-    spec.inner = true;
-    FilterRaster::glow(inner.view(), spec);
+    GlowParams params;
+    params.inner = true;
+    FilterRaster::glow(inner.view(), params);
     EXPECT_EQ(inner.alpha(9, 15), 0) << "an inner glow stays inside the object";
     EXPECT_GT((inner.at(10, 15) >> 16) & 0xFF, 50u) << "red near the inside edge";
     EXPECT_EQ(inner.at(15, 15), 0xFF0000FFu) << "the middle is out of reach";
 
     Canvas knocked(30, 30);
     knocked.square(10, 10, 10, 0xFF0000FF);
-    spec.inner = false;
-    spec.knockout = true;
-    FilterRaster::glow(knocked.view(), spec);
+    params.inner = false;
+    params.knockout = true;
+    FilterRaster::glow(knocked.view(), params);
     EXPECT_EQ(knocked.alpha(15, 15), 0) << "the object is cut out";
     EXPECT_GT(knocked.alpha(9, 15), 100);
 }
@@ -79,19 +79,19 @@ TEST(FilterRaster, InnerGlowAndKnockout) {
 TEST(FilterRaster, DropShadowIsOffsetByDistanceAndAngle) {
     Canvas c(40, 40);
     c.square(10, 10, 10, 0xFFFFFFFF);
-    ShadowSpec spec;
-    spec.distance = 8;
-    spec.angle = 90; // straight down
-    spec.glow.blur = {0, 0, 1};
-    spec.hideObject = true;
+    ShadowParams params;
+    params.distance = 8;
+    params.angle = 90; // straight down
+    params.glow.blur = {0, 0, 1};
+    params.hideObject = true;
     int dx = 0, dy = 0;
-    FilterRaster::shadowOffset(spec, dx, dy);
+    FilterRaster::shadowOffset(params, dx, dy);
     EXPECT_EQ(dx, 0);
     EXPECT_EQ(dy, 8);
-    const Spread s = FilterRaster::spread(spec);
+    const Spread s = FilterRaster::spread(params);
     EXPECT_EQ(s.bottom, 8);
     EXPECT_EQ(s.top, 0);
-    FilterRaster::dropShadow(c.view(), spec);
+    FilterRaster::dropShadow(c.view(), params);
     EXPECT_EQ(c.at(15, 12), 0u) << "hidden object, shadow not there yet";
     EXPECT_EQ(c.at(15, 25), 0xFF000000u);
 }

@@ -3,6 +3,7 @@
 #include "vorn/utils/BitmapSlicer.h"
 
 #include "platform/display/Shape.h"
+#include "platform/display/TextField.h"
 #include "platform/filters/DropShadowFilter.h"
 #include "platform/filters/GlowFilter.h"
 #include "platform/render/Install.h"
@@ -49,6 +50,33 @@ TEST(FilterDisplayObject, SymmetricGlowGrowsTheSnapshotOnEverySide) {
     EXPECT_DOUBLE_EQ(snap.y(), 50 - m);
     // The hidden target is still drawn, shifted into the margin.
     EXPECT_EQ(snap.bitmapData()->getPixel32(int(m) + 20, int(m) + 10), 0xFFFF3366u);
+}
+
+TEST(FilterDisplayObject, GlowingLabelIsSnapshottedAroundItsText) {
+    render::install();
+    auto label = make<TextField>();
+    label->setWidth(160);
+    label->setHeight(36);
+    label->setText("1,250");
+    label->setX(300);
+    label->setY(20);
+    label->setFilters({std::make_shared<GlowFilter>(0x000000, 1, 6, 6, 4, 2)});
+    const double m = BitmapFilter::blurReach(6, 2);
+    FilterDisplayObject snap(label);
+    ASSERT_TRUE(snap.bitmapData());
+    EXPECT_EQ(snap.bitmapData()->width(), int(label->width() + 2 * m));
+    EXPECT_EQ(snap.bitmapData()->height(), int(label->height() + 2 * m));
+    EXPECT_DOUBLE_EQ(snap.x(), 300 - m);
+    EXPECT_DOUBLE_EQ(snap.y(), 20 - m);
+    label->setRotation(5);
+    snap.refresh(); // takes over the label's rotation
+    EXPECT_DOUBLE_EQ(snap.rotation(), 5);
+    // Some glyph or glow pixel was drawn.
+    bool drawn = false;
+    for (int y = 0; y < snap.bitmapData()->height() && !drawn; ++y)
+        for (int x = 0; x < snap.bitmapData()->width() && !drawn; ++x)
+            drawn = (snap.bitmapData()->getPixel32(x, y) >> 24) != 0;
+    EXPECT_TRUE(drawn);
 }
 
 TEST(FilterDisplayObject, OneSidedFilterMovesOnlyTheEdgesItReaches) {

@@ -5,7 +5,18 @@
 namespace platform {
 
 struct InputStep {
-    enum class Kind { Press, Move, Release, KeyDown, KeyUp, Activate, Deactivate, Resize, Quit };
+    enum class Kind {
+        Press,
+        Move,
+        Release,
+        KeyDown,
+        KeyUp,
+        Activate,
+        Deactivate,
+        Resize,
+        Quit,
+        Expose // the window needs its last frame shown again
+    };
 
     int frame = 0; // headless: queued just before this tick (ticks count from 1)
     Kind kind = Kind::Press;

@@ -44,6 +44,7 @@ void StageInput::deliver(Stage& stage, const InputStep& step) {
         stage.queueResize(static_cast<int>(step.x), static_cast<int>(step.y));
         break;
     case Kind::Quit:
+    case Kind::Expose:
         break;
     }
 }

@@ -9,7 +9,7 @@ class Stage;
 
 class StageInput {
 public:
-    // Queues one step; Quit is the backend's business and is ignored here.
+    // Queues one step; Quit and Expose are the backend's business and are ignored here.
     static void deliver(Stage& stage, const InputStep& step);
     // The character a key code types (lower-case letters), 0 for keys that type none.
     static unsigned charCode(unsigned keyCode);

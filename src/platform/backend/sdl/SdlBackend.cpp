@@ -54,6 +54,9 @@ int SdlBackend::run(Stage& stage) {
         for (const InputStep& e : events) {
             if (e.kind == InputStep::Kind::Quit) {
                 running = false;
+            } else if (e.kind == InputStep::Kind::Expose) {
+                // Uncovered: without frames nothing else would show the picture again.
+                win.present(frame);
             } else {
                 resized = resized || e.kind == InputStep::Kind::Resize;
                 StageInput::deliver(stage, e);

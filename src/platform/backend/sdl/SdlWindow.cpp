@@ -154,6 +154,8 @@ void SdlWindow::translate(const SDL_Event& e, std::vector<InputStep>& out) {
             push(Kind::Deactivate);
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             push(Kind::Quit);
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            push(Kind::Expose);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:

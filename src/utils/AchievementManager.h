@@ -1,0 +1,90 @@
+// Every achievement's progress in percent, the points earned, one "complete" event per
+// achievement, and its unlock on the game service while the player is signed in.
+#pragma once
+
+#include "platform/events/EventDispatcher.h"
+#include "utils/AchievementReporter.h"
+#include "utils/GameServiceLink.h"
+#include "utils/ProfileService.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+class AchievementsData;
+}
+
+namespace utils {
+
+class SaveProxy;
+class InventoryManager;
+
+class AchievementManager : public platform::EventDispatcher,
+                           public AchievementReporter,
+                           public ProfileService {
+public:
+    static inline const std::string KEY_PROGRESS = "AchievementsProgress";
+
+    // The goals of the counting achievements.
+    static constexpr std::int32_t COIN_SPEND_AMOUNT = 1000000;
+    static constexpr std::int32_t COIN_OWN_AMOUNT = 1000000;
+    static constexpr std::int32_t MISSION_COMPLETE_AMOUNT = 5;
+    static constexpr std::int32_t DIVE_COMPLETE_AMOUNT = 5;
+    static constexpr std::int32_t PEARL_AMOUNT = 20;
+    static constexpr std::int32_t GOLD_PEARL_AMOUNT = 20;
+    static constexpr std::int32_t MINES_AMOUNT = 10;
+    static constexpr std::int32_t DEFEATED_BY_AMOUNT = 5;
+    static constexpr std::int32_t TARGET_DEPTH = 500;
+    static constexpr std::int32_t USE_BOOST_COUNT = 25;
+    static constexpr std::int32_t LOCATION_FIND_COUNT = 10;
+    static constexpr std::int32_t BASIC_DEFEAT_COUNT = 100;
+    static constexpr std::int32_t ADVANCED_DEFEAT_COUNT = 1000;
+    static constexpr std::int32_t SUIT_UNLOCK_COUNT = 28;
+    static constexpr std::int32_t SHIP_UNLOCK_COUNT = 16;
+    static constexpr std::int32_t COLLECTION_COMPLETE_COUNT = 18;
+    static constexpr std::int32_t MAX_STAR_COLLECTIONS_COUNT = 25;
+
+    // Keeps the proxy and the table (which may be missing: then there is nothing to track) and
+    // loads.
+    AchievementManager(SaveProxy& saveState, const game::AchievementsData* table);
+
+    // The rank source for the rank achievements, and the game service for unlocks.
+    void setInventory(const InventoryManager* inventory) { this->inventory = inventory; }
+    void setGameService(GameServiceLink link) { gameService = std::move(link); }
+
+    void init() override;
+
+    // Ignores ids outside the list and achievements already complete. Stores at most 100; at
+    // 100 or more the achievement completes: its points, its event and its unlock, once.
+    void setAchievementProgress(int id, double progressPercent) override;
+    double getAchievementProgress(int id) override;
+    int getIdByName(const std::string& findName) override;
+    std::optional<std::string> getGoogleRefById(int id) const;
+
+    // Completes the achievements of every rank reached, then, while signed in, asks the
+    // service to unlock every complete achievement (true); not signed in, false.
+    bool forceGCSync();
+
+    std::int32_t achievementPoints() const { return points; }
+    std::int32_t totalAchievementPoints() const;
+    std::int32_t totalAchievementCount() const;
+    std::int32_t achievementsEarned() const;
+    const std::vector<double>& progressList() const { return progress; }
+
+    void dispose();
+
+private:
+    void save();
+    void unlock(int id);
+
+    SaveProxy& saveState;
+    const game::AchievementsData* table;
+    const InventoryManager* inventory = nullptr;
+    GameServiceLink gameService;
+    std::vector<double> progress;
+    std::int32_t points = 0;
+};
+
+} // namespace utils
