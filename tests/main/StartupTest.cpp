@@ -59,6 +59,8 @@ TEST_F(HubWorld, TheEighteenTablesAreReadInOrderThenTheSplashShowsOverTheBackdro
                           (const void*)Main::radioMessages, (const void*)Main::missions,
                           (const void*)Main::resultsMessages, (const void*)Main::inventory,
                           (const void*)Main::preferences, (const void*)Main::audio,
+                          (const void*)Main::playerStats, (const void*)Main::missionMan,
+                          (const void*)Main::tutorialMan, (const void*)Main::achievementMan,
                           (const void*)hub->creatureData(), (const void*)hub->lootData(),
                           (const void*)hub->coral(), (const void*)hub->templateData(),
                           (const void*)hub->locationData(), (const void*)hub->saveProxy()}) {
