@@ -27,8 +27,15 @@
 #include "platform/gameservice/GameServiceEvent.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/trace/Trace.h"
+#include "utils/AchievementEvent.h"
+#include "utils/AchievementManager.h"
+#include "utils/GameServiceLink.h"
 #include "utils/InventoryManager.h"
+#include "utils/MissionEvent.h"
+#include "utils/MissionManager.h"
+#include "utils/PlayerStats.h"
 #include "utils/PreferencesManager.h"
+#include "utils/TutorialManager.h"
 #include "utils/SaveProxy.h"
 #include "utils/XMLManager.h"
 #include "vorn/framework/ScreenEvent.h"
@@ -115,6 +122,10 @@ struct Main::Owned {
     std::unique_ptr<game::ResultsMessagesData> resultsMessages;
     std::unique_ptr<utils::InventoryManager> inventory;
     std::unique_ptr<utils::PreferencesManager> preferences;
+    std::unique_ptr<utils::PlayerStats> playerStats;
+    std::unique_ptr<utils::MissionManager> missionMan;
+    std::unique_ptr<utils::TutorialManager> tutorialMan;
+    std::unique_ptr<utils::AchievementManager> achievementMan;
     std::unique_ptr<vorn::utils::AudioManager> audio;
 };
 
@@ -324,6 +335,10 @@ void Main::dispose() {
     isBackButtonEnabled = true;
     // Services first: they may still hold the tables.
     if (owned) {
+        owned->achievementMan.reset();
+        owned->tutorialMan.reset();
+        owned->missionMan.reset();
+        owned->playerStats.reset();
         owned->inventory.reset();
         owned->preferences.reset();
         owned->audio.reset();
@@ -561,19 +576,53 @@ void Main::createProfileServices() {
     inventory = owned->inventory.get();
     owned->preferences = std::make_unique<utils::PreferencesManager>(*settings);
     preferences = owned->preferences.get();
+    owned->playerStats = std::make_unique<utils::PlayerStats>(*proxy);
+    playerStats = owned->playerStats.get();
+    owned->missionMan = std::make_unique<utils::MissionManager>(*proxy, missions);
+    missionMan = owned->missionMan.get();
+    owned->tutorialMan = std::make_unique<utils::TutorialManager>(*proxy);
+    tutorialMan = owned->tutorialMan.get();
+    owned->achievementMan = std::make_unique<utils::AchievementManager>(*proxy, achievements);
+    achievementMan = owned->achievementMan.get();
+
+    // Who reports to whom; the dive link joins with the dive.
+    utils::GameServiceLink link{gameService, [] { return Main::isCloudGaming; }};
+    achievementMan->setGameService(link);
+    achievementMan->setInventory(inventory);
+    inventory->setAchievementReporter(achievementMan);
+    inventory->setStatsReporter(playerStats);
+    inventory->setHintStepReporter(tutorialMan);
+    tutorialMan->setStats(playerStats);
+    playerStats->setMissions(missionMan);
+    playerStats->setAchievements(achievementMan);
+    playerStats->setTutorial(tutorialMan);
+    playerStats->setInventory(inventory);
+    playerStats->setGameService(link);
+    playerStats->setSoundPlayer([](const std::string& id) {
+        if (Main::audio != nullptr) {
+            Main::audio->play(id);
+        }
+    });
+    proxy->setAchievementService(achievementMan);
+    proxy->setStatisticsService(playerStats);
+    proxy->setHintStepService(tutorialMan);
     proxy->setInventory(inventory);
     proxy->setPreferences(preferences);
-
-    // PlayerStats, MissionManager, TutorialManager and AchievementManager join here, in that
-    // order, each over the save proxy, and become the reporters of the inventory.
+    proxy->setMissionService(missionMan);
 
     // Only once every service exists: the starting kit reaches the others.
     if (inventory->isNew()) {
         inventory->initialSetUp();
     }
 
-    // The hub hears "complete" on the mission and the achievement managers here once they
-    // exist (mission pop-up and achievement toast).
+    // The mission pop-up and the achievement toast are shown by the hub's dive hand-over; until
+    // it is built, the completions are only written down.
+    missionMan->addEventListener(
+        utils::MissionEvent::COMPLETE,
+        [](platform::Event&) { platform::trace("Mission complete"); }, hubScope);
+    achievementMan->addEventListener(
+        utils::AchievementEvent::COMPLETE,
+        [](platform::Event&) { platform::trace("Achievement complete"); }, hubScope);
 }
 
 void Main::registerSounds() {

@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 
@@ -59,6 +61,8 @@ TEST_F(HubWorld, TheEighteenTablesAreReadInOrderThenTheSplashShowsOverTheBackdro
                           (const void*)Main::radioMessages, (const void*)Main::missions,
                           (const void*)Main::resultsMessages, (const void*)Main::inventory,
                           (const void*)Main::preferences, (const void*)Main::audio,
+                          (const void*)Main::playerStats, (const void*)Main::missionMan,
+                          (const void*)Main::tutorialMan, (const void*)Main::achievementMan,
                           (const void*)hub->creatureData(), (const void*)hub->lootData(),
                           (const void*)hub->coral(), (const void*)hub->templateData(),
                           (const void*)hub->locationData(), (const void*)hub->saveProxy()}) {
@@ -310,4 +314,26 @@ TEST_F(MissingData, AMissingTableStopsTheStartUpWithAFatalLineNamingIt) {
         ticks(3);
         stop();
     }
+}
+
+TEST_F(MissingData, TheProgramNamesTheMissingFileAndExitsCleanlyWithAFailure) {
+    const std::filesystem::path from = SALTVANE_RUNTIME_DIR;
+    std::filesystem::copy(from, install.path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(install.path() / "suits.fi");
+    const auto log = install.path() / "run.log";
+    const std::string command = "SALTVANE_DATA_DIR=" + install.path().string() + " " +
+                                (install.path() / "saltvane").string() +
+                                " --headless --frames 5 --data-home " +
+                                (install.path() / "home").string() + " >" + log.string() +
+                                " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(log);
+    const std::string output{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(output.find("FATAL: data file missing or unreadable: suits.fi"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("ships.fi"), std::string::npos) << "nothing is read after it";
 }
