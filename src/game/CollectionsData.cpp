@@ -31,7 +31,6 @@ CollectionsData::CollectionsData(const std::vector<std::uint8_t>& source) {
             continue;
         const std::string& name = reader.name();
         if (name == "collection") {
-            current = nullptr;
             current = beginRecord(reader);
             if (!current)
                 continue;

@@ -13,7 +13,6 @@ MissionsData::MissionsData(const std::vector<std::uint8_t>& source) {
             continue;
         const std::string& name = reader.name();
         if (name == "mission") {
-            current = nullptr;
             goal = nullptr;
             current = beginRecord(reader);
             if (!current)

@@ -11,7 +11,6 @@ RadioMessagesData::RadioMessagesData(const std::vector<std::uint8_t>& source) {
             continue;
         const std::string& name = reader.name();
         if (name == "message") {
-            current = nullptr;
             current = beginRecord(reader);
             if (!current)
                 continue;

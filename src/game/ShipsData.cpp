@@ -13,7 +13,6 @@ ShipsData::ShipsData(const std::vector<std::uint8_t>& source) {
             continue;
         const std::string& name = reader.name();
         if (name == "ship") {
-            current = nullptr;
             inPerk = false;
             current = beginRecord(reader);
             if (!current)

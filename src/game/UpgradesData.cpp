@@ -14,7 +14,6 @@ UpgradesData::UpgradesData(const std::vector<std::uint8_t>& source) {
             continue;
         const std::string& name = reader.name();
         if (name == "upgrade") {
-            current = nullptr;
             inProperties = false;
             current = beginRecord(reader);
             if (!current)

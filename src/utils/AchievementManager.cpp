@@ -10,6 +10,8 @@
 #include "utils/SaveProxy.h"
 #include "utils/SavedValue.h"
 
+#include <cmath>
+
 namespace utils {
 
 AchievementManager::AchievementManager(SaveProxy& saveState, const game::AchievementsData* table)
@@ -46,7 +48,8 @@ void AchievementManager::setAchievementProgress(int id, double progressPercent) 
         return;
     }
     double& entry = progress[id - 1];
-    if (entry >= 100) {
+    // A percentage that is no number would be saved as text no reader takes back.
+    if (entry >= 100 || std::isnan(progressPercent)) {
         return;
     }
     entry = std::min(progressPercent, 100.0);

@@ -80,12 +80,13 @@ def horizon(width=160, height=140):
     surf, shallow, sea, deep = (hex_rgb('#8FD3F4'), hex_rgb('#2F7FC1'), hex_rgb('#1C558F'),
                                 hex_rgb('#12355B'))
     foam = hex_rgb('#E8F6FF')
+    haze = hex_rgb('#BFE6FA')  # the sky picture's lowest row: the two meet without a seam
     water_top = 14
     rows = []
     for y in range(height):
         row = []
         for x in range(width):
-            c, a = (0, 0, 0), 0
+            c, a = haze, 255
             # a low island and a far one on the horizon, both wrapping
             for cx, rx, ry in ((46, 26, 11), (122, 12, 6)):
                 if in_ellipse(x, y, cx, water_top + 1, rx, ry, width) and y <= water_top:

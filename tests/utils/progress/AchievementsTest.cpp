@@ -4,6 +4,8 @@
 
 #include "platform/trace/Trace.h"
 
+#include <cmath>
+
 using namespace progress_test;
 
 namespace {
@@ -33,6 +35,8 @@ TEST_F(Achievements, ProgressMayGoDownUntilComplete) {
     int id = a.getIdByName("Oceanographer");
     a.setAchievementProgress(id, 50);
     a.setAchievementProgress(id, 40);
+    EXPECT_DOUBLE_EQ(a.getAchievementProgress(id), 40);
+    a.setAchievementProgress(id, std::nan(""));
     EXPECT_DOUBLE_EQ(a.getAchievementProgress(id), 40);
     a.setAchievementProgress(-1, 100);
     a.setAchievementProgress(0, 100);

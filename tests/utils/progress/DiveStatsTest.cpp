@@ -409,3 +409,33 @@ TEST_F(DiveStats, EveryStatisticNameIsSentByItsReport) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DiveStats, OnlyACrownFoundInARoyalSuitIsACoronation) {
+    struct Case {
+        const char* suit;
+        const char* icon;
+        double progress;
+    };
+    const Case cases[] = {
+        {"Queenie", "Royal_KingCrown", 100},
+        {"Queenie", "Royal_QueenCrown", 100},
+        {"Queenie", "Royal_Sceptre", 0},
+        {"Cthulhu", "Royal_KingCrown", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.suit) + " " + c.icon);
+        testing_support::TempFolder folder;
+        Tables tables;
+        World world(folder.path(), tables, random);
+        world.inventory->unlockSuit(c.suit);
+        ASSERT_TRUE(world.inventory->equipSuit(c.suit));
+        world.beginDive();
+        world.stats->reportCollectableFound(c.icon);
+        EXPECT_DOUBLE_EQ(world.progressOf("Coronation"), c.progress);
+        EXPECT_EQ(world.stats->thisDive(PlayerStats::LOOT_ITEMS_COLLECTED), 1);
+    }
+}
+
+} // namespace
