@@ -337,3 +337,39 @@ TEST_F(MissingData, TheProgramNamesTheMissingFileAndExitsCleanlyWithAFailure) {
         << output;
     EXPECT_EQ(output.find("ships.fi"), std::string::npos) << "nothing is read after it";
 }
+
+// --- the program's command line ---------------------------------------------------------
+
+TEST_F(MissingData, TheCommandLineGivesTheScreenTheDensityAndTheServiceChoice) {
+    struct Case {
+        std::string args;
+        std::vector<std::string> lines;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"--size 2400x1080 --density 400",
+         {"Display metrics: 2400x1080", "bitmapScaler 5", "menuOffsetX 390",
+          "Game services init handler"},
+         {}},
+        {"--size 960x540 --density 500 --no-game-service",
+         {"bitmapScaler 4", "Game services not offered on this device"},
+         {"Game services init handler", "Local game service"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto log = install.path() / "run.log";
+        const std::string command = std::string(SALTVANE_RUNTIME_DIR) +
+                                    "/saltvane --headless --frames 3 --data-home " +
+                                    (install.path() / "home").string() + " " + c.args + " >" +
+                                    log.string() + " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(log);
+        const std::string output{std::istreambuf_iterator<char>(in), {}};
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+        }
+        for (const std::string& line : c.absent) {
+            EXPECT_EQ(output.find(line), std::string::npos) << line;
+        }
+    }
+}
