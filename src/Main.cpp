@@ -35,8 +35,8 @@
 #include "utils/MissionManager.h"
 #include "utils/PlayerStats.h"
 #include "utils/PreferencesManager.h"
-#include "utils/TutorialManager.h"
 #include "utils/SaveProxy.h"
+#include "utils/TutorialManager.h"
 #include "utils/XMLManager.h"
 #include "vorn/framework/ScreenEvent.h"
 #include "vorn/framework/ScreenMetrics.h"
@@ -92,18 +92,18 @@ bool Main::startupFailed = false;
 std::shared_ptr<nlohmann::json> Main::sharedMenuData;
 
 const std::array<std::string, 18> Main::SCREENS = {
-    "menu.MainMenu",        "menu.TitleScreen",      "menu.ChooseShopScreen",
-    "menu.SuitScreen",      "menu.ShipScreen",       "menu.UpgradeScreen",
-    "menu.SuppliesScreen",  "menu.CollectionScreen", "menu.ResultsScreen",
-    "menu.MissionsScreen",  "menu.SettingsScreen",   "menu.ProfileScreen",
-    "menu.HelpScreen",      "menu.CreditsScreen",    "menu.PauseScreen",
+    "menu.MainMenu",        "menu.TitleScreen",        "menu.ChooseShopScreen",
+    "menu.SuitScreen",      "menu.ShipScreen",         "menu.UpgradeScreen",
+    "menu.SuppliesScreen",  "menu.CollectionScreen",   "menu.ResultsScreen",
+    "menu.MissionsScreen",  "menu.SettingsScreen",     "menu.ProfileScreen",
+    "menu.HelpScreen",      "menu.CreditsScreen",      "menu.PauseScreen",
     "menu.EmergencyScreen", "menu.AchievementsScreen", "menu.DeveloperScreen"};
 
 const std::array<std::string, 12> Main::POP_UPS = {
-    "menu.NotEnoughCoinsPopUp", "menu.UnlockHintPopUp",   "menu.MissionCompletePopUp",
-    "menu.ResetConfirmPopUp",   "menu.AlertPopUp",        "menu.BuyReminderPopUp",
-    "menu.MessageBottlePopUp",  "menu.GCSyncConfirmPopUp", "menu.SellCollectionPopUp",
-    "menu.CollectionVinylPopUp", "menu.NewVersionPopUp",   "menu.CloudSavePopUp"};
+    "menu.NotEnoughCoinsPopUp",  "menu.UnlockHintPopUp",    "menu.MissionCompletePopUp",
+    "menu.ResetConfirmPopUp",    "menu.AlertPopUp",         "menu.BuyReminderPopUp",
+    "menu.MessageBottlePopUp",   "menu.GCSyncConfirmPopUp", "menu.SellCollectionPopUp",
+    "menu.CollectionVinylPopUp", "menu.NewVersionPopUp",    "menu.CloudSavePopUp"};
 
 // What the hub owns for the whole run, kept out of Main.h so that the header needs no table,
 // service or audio header.
@@ -130,7 +130,9 @@ struct Main::Owned {
 };
 
 namespace {
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
+double roundHalfUp(double v) {
+    return std::floor(v + 0.5);
+}
 
 std::string urlDecode(const std::string& text) {
     std::string out;
@@ -186,8 +188,8 @@ void Main::computeScreenMetrics(int width, int height, std::optional<double> den
 
     // A screen narrower than half a tile-row would start at 0; a scale of at least 1 keeps the
     // counts below finite.
-    int scale = std::max(1, static_cast<int>(roundHalfUp(width / double(TARGET_TILES_ACROSS) /
-                                                         TILE_ASSET_SIZE)));
+    int scale = std::max(
+        1, static_cast<int>(roundHalfUp(width / double(TARGET_TILES_ACROSS) / TILE_ASSET_SIZE)));
     auto across = [&] { return width / double(TILE_ASSET_SIZE * scale); };
     if (across() < MIN_TILES_ACROSS) {
         while (across() < MIN_TILES_ACROSS) {
@@ -253,7 +255,9 @@ void Main::setSharedMenuData(std::shared_ptr<nlohmann::json> record) {
     sharedMenuData = std::move(record);
 }
 
-std::shared_ptr<nlohmann::json> Main::getSharedMenuData() { return sharedMenuData; }
+std::shared_ptr<nlohmann::json> Main::getSharedMenuData() {
+    return sharedMenuData;
+}
 
 bool Main::googleApiAvailable() {
     platform::Device& device = platform::device();
@@ -270,7 +274,9 @@ bool Main::googleApiAvailable() {
     return false;
 }
 
-int Main::exitStatus() { return startupFailed ? 1 : 0; }
+int Main::exitStatus() {
+    return startupFailed ? 1 : 0;
+}
 
 // --- construction --------------------------------------------------------------------------
 
@@ -283,7 +289,9 @@ Main::Main(std::unique_ptr<vorn::framework::SaveSettings> store, platform::GameS
     registerClasses();
 }
 
-Main::~Main() { dispose(); }
+Main::~Main() {
+    dispose();
+}
 
 void Main::registerClasses() {
     auto& registry = screenRegistry();
@@ -451,8 +459,7 @@ void Main::setUpDisplay() {
     stage->addEventListener(
         platform::Event::DEACTIVATE, [this](platform::Event&) { onAppDeactivated(); }, hubScope);
     stage->addEventListener(
-        platform::KeyboardEvent::KEY_DOWN, [this](platform::Event& e) { onKeyDown(e); },
-        hubScope);
+        platform::KeyboardEvent::KEY_DOWN, [this](platform::Event& e) { onKeyDown(e); }, hubScope);
     stage->addEventListener(
         platform::Event::RESIZE, [this](platform::Event&) { onStageResize(); }, hubScope);
 
@@ -465,18 +472,27 @@ void Main::setUpGameService() {
         return;
     }
     using platform::GameServiceEvent;
-    for (const std::string* type :
-         {&GameServiceEvent::INITIALISED, &GameServiceEvent::SIGN_IN_SUCCEEDED,
-          &GameServiceEvent::SIGN_IN_FAILED, &GameServiceEvent::SIGNED_OUT,
-          &GameServiceEvent::PLAYER_LOADED, &GameServiceEvent::PLAYER_LOAD_FAILED,
-          &GameServiceEvent::PICKER_SLOT_CHOSEN, &GameServiceEvent::PICKER_NEW_SLOT,
-          &GameServiceEvent::PICKER_CLOSED, &GameServiceEvent::CREATE_SUCCEEDED,
-          &GameServiceEvent::CREATE_FAILED, &GameServiceEvent::CREATE_ERROR,
-          &GameServiceEvent::OPEN_SUCCEEDED, &GameServiceEvent::OPEN_ERROR,
-          &GameServiceEvent::OPEN_FAILED, &GameServiceEvent::OPEN_NOT_FOUND,
-          &GameServiceEvent::SAVE_SUCCEEDED, &GameServiceEvent::SAVE_ERROR,
-          &GameServiceEvent::CONFLICT, &GameServiceEvent::CONFLICT_RESOLVED,
-          &GameServiceEvent::CONFLICT_RESOLUTION_FAILED}) {
+    for (const std::string* type : {&GameServiceEvent::INITIALISED,
+                                    &GameServiceEvent::SIGN_IN_SUCCEEDED,
+                                    &GameServiceEvent::SIGN_IN_FAILED,
+                                    &GameServiceEvent::SIGNED_OUT,
+                                    &GameServiceEvent::PLAYER_LOADED,
+                                    &GameServiceEvent::PLAYER_LOAD_FAILED,
+                                    &GameServiceEvent::PICKER_SLOT_CHOSEN,
+                                    &GameServiceEvent::PICKER_NEW_SLOT,
+                                    &GameServiceEvent::PICKER_CLOSED,
+                                    &GameServiceEvent::CREATE_SUCCEEDED,
+                                    &GameServiceEvent::CREATE_FAILED,
+                                    &GameServiceEvent::CREATE_ERROR,
+                                    &GameServiceEvent::OPEN_SUCCEEDED,
+                                    &GameServiceEvent::OPEN_ERROR,
+                                    &GameServiceEvent::OPEN_FAILED,
+                                    &GameServiceEvent::OPEN_NOT_FOUND,
+                                    &GameServiceEvent::SAVE_SUCCEEDED,
+                                    &GameServiceEvent::SAVE_ERROR,
+                                    &GameServiceEvent::CONFLICT,
+                                    &GameServiceEvent::CONFLICT_RESOLVED,
+                                    &GameServiceEvent::CONFLICT_RESOLUTION_FAILED}) {
         gameService->addEventListener(
             *type,
             [this](platform::Event& e) {
@@ -506,43 +522,61 @@ bool Main::loadTables() {
         return XMLManager::getBinaryXML(name, out);
     };
     std::vector<std::uint8_t> bytes;
-    if (!read(XMLManager::ACTORS, bytes)) return false;
+    if (!read(XMLManager::ACTORS, bytes))
+        return false;
     actors = std::make_unique<game::ActorData>(bytes, XMLManager::ACTORS);
-    if (!read(XMLManager::CREATURES, bytes)) return false;
+    if (!read(XMLManager::CREATURES, bytes))
+        return false;
     creatures = std::make_unique<game::ActorData>(bytes, XMLManager::CREATURES);
-    if (!read(XMLManager::LOOT, bytes)) return false;
+    if (!read(XMLManager::LOOT, bytes))
+        return false;
     loot = std::make_unique<game::ActorData>(bytes, XMLManager::LOOT);
-    if (!read(XMLManager::CORAL, bytes)) return false;
+    if (!read(XMLManager::CORAL, bytes))
+        return false;
     coralTable = std::make_unique<game::ActorData>(bytes, XMLManager::CORAL);
     actorData = actors.get();
     // The prefabs place their actors in screen pixels, hence after the metrics.
-    if (!read(XMLManager::TEMPLATES, bytes)) return false;
+    if (!read(XMLManager::TEMPLATES, bytes))
+        return false;
     templates = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot);
-    if (!read(XMLManager::LOCATIONS, bytes)) return false;
+    if (!read(XMLManager::LOCATIONS, bytes))
+        return false;
     locations = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot);
-    if (!read(XMLManager::TILE_TYPES, bytes)) return false;
+    if (!read(XMLManager::TILE_TYPES, bytes))
+        return false;
     owned->tileTypes = std::make_unique<game::TileData>(bytes);
-    if (!read(XMLManager::GEN_PARAMS, bytes)) return false;
+    if (!read(XMLManager::GEN_PARAMS, bytes))
+        return false;
     owned->genParams = std::make_unique<game::GenParamsData>(bytes);
-    if (!read(XMLManager::UPGRADES, bytes)) return false;
+    if (!read(XMLManager::UPGRADES, bytes))
+        return false;
     owned->upgrades = std::make_unique<game::UpgradesData>(bytes);
-    if (!read(XMLManager::SUPPLIES, bytes)) return false;
+    if (!read(XMLManager::SUPPLIES, bytes))
+        return false;
     owned->supplies = std::make_unique<game::SuppliesData>(bytes);
-    if (!read(XMLManager::COLLECTIONS, bytes)) return false;
+    if (!read(XMLManager::COLLECTIONS, bytes))
+        return false;
     owned->collections = std::make_unique<game::CollectionsData>(bytes);
-    if (!read(XMLManager::ACHIEVEMENTS, bytes)) return false;
+    if (!read(XMLManager::ACHIEVEMENTS, bytes))
+        return false;
     owned->achievements = std::make_unique<game::AchievementsData>(bytes);
-    if (!read(XMLManager::SUITS, bytes)) return false;
+    if (!read(XMLManager::SUITS, bytes))
+        return false;
     owned->suits = std::make_unique<game::SuitsData>(bytes);
-    if (!read(XMLManager::SHIPS, bytes)) return false;
+    if (!read(XMLManager::SHIPS, bytes))
+        return false;
     owned->ships = std::make_unique<game::ShipsData>(bytes);
-    if (!read(XMLManager::RANKS, bytes)) return false;
+    if (!read(XMLManager::RANKS, bytes))
+        return false;
     owned->ranks = std::make_unique<game::RanksData>(bytes);
-    if (!read(XMLManager::RADIOMESSAGES, bytes)) return false;
+    if (!read(XMLManager::RADIOMESSAGES, bytes))
+        return false;
     owned->radioMessages = std::make_unique<game::RadioMessagesData>(bytes);
-    if (!read(XMLManager::MISSIONS, bytes)) return false;
+    if (!read(XMLManager::MISSIONS, bytes))
+        return false;
     owned->missions = std::make_unique<game::MissionsData>(bytes);
-    if (!read(XMLManager::RESULTSMESSAGES, bytes)) return false;
+    if (!read(XMLManager::RESULTSMESSAGES, bytes))
+        return false;
     owned->resultsMessages = std::make_unique<game::ResultsMessagesData>(bytes);
     // The buyers are read each time the collection screen opens, not here.
 
@@ -885,8 +919,7 @@ void Main::onGameServiceEvent(platform::GameServiceEvent& event) {
     } else if (type == GameServiceEvent::PLAYER_LOADED) {
         googlePlayer = std::make_shared<platform::GamePlayer>(event.player);
         isCloudGaming = true;
-        if (googleGameSavePostLoginAction == "none" && inventory != nullptr &&
-            inventory->isNew()) {
+        if (googleGameSavePostLoginAction == "none" && inventory != nullptr && inventory->isNew()) {
             // A new profile on this device takes the cloud's automatic copy, when there is one.
             googleGameSaveIsAutoload = true;
             gameService->openSlot(AUTOSAVE_SLOT);

@@ -78,8 +78,8 @@ bool startGame(platform::Stage& stage, const platform::LaunchOptions& options) {
         platform::Event::ACTIVATE, [](platform::Event&) { platform::device().setActive(true); },
         run->deviceFeed);
     stage.addEventListener(
-        platform::Event::DEACTIVATE,
-        [](platform::Event&) { platform::device().setActive(false); }, run->deviceFeed);
+        platform::Event::DEACTIVATE, [](platform::Event&) { platform::device().setActive(false); },
+        run->deviceFeed);
 
     if (!platform::assets().loaded() && !platform::assets().loadInstalled()) {
         platform::trace("FATAL: the asset library could not be loaded");
@@ -132,6 +132,8 @@ void stopGame(platform::Stage& stage) {
     run.reset();
 }
 
-int exitStatus() { return Main::exitStatus(); }
+int exitStatus() {
+    return Main::exitStatus();
+}
 
 } // namespace app

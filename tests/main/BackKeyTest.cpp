@@ -38,8 +38,8 @@ struct BackKey : HubWorld {
     }
     void startOn(const std::vector<std::string>& path) {
         start();
-        for (const char* name : {"menu.MainMenu", "menu.HelpScreen", "menu.ResultsScreen",
-                                 "menu.SettingsScreen"}) {
+        for (const char* name :
+             {"menu.MainMenu", "menu.HelpScreen", "menu.ResultsScreen", "menu.SettingsScreen"}) {
             hub->screenRegistry().addScreen<StandIn>(name);
         }
         for (const std::string& name : path) {
@@ -62,7 +62,9 @@ TEST_F(BackKey, WhatThePressDoesDependsOnTheScreen) {
         {{"menu.MainMenu"}, false, true, "menu.MainMenu"},
         {{"menu.MainMenu", "menu.ResultsScreen"}, true, false, "menu.ResultsScreen"},
         {{"menu.MainMenu", "menu.HelpScreen"}, true, false, "menu.MainMenu"},
-        {{"menu.MainMenu", "menu.HelpScreen", "menu.SettingsScreen"}, true, false,
+        {{"menu.MainMenu", "menu.HelpScreen", "menu.SettingsScreen"},
+         true,
+         false,
          "menu.HelpScreen"},
     };
     for (const Case& c : cases) {

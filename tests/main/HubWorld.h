@@ -90,8 +90,8 @@ struct HubWorld : ::testing::Test {
         stage = platform::make<platform::Stage>(width, height);
         stage->setFrameRate(30);
         hub = platform::make<Main>(openStore(), withService ? service.get() : nullptr);
-        for (const std::string& type : {ScreenEvent::BUTTON_CLICKED, ScreenEvent::SCREEN_OUT,
-                                        ScreenEvent::SCREEN_INIT}) {
+        for (const std::string& type :
+             {ScreenEvent::BUTTON_CLICKED, ScreenEvent::SCREEN_OUT, ScreenEvent::SCREEN_INIT}) {
             hub->addEventListener(
                 type,
                 [this](platform::Event& e) {

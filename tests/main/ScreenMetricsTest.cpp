@@ -60,7 +60,7 @@ TEST(ScreenMetrics, DensityIsReadFromTheCapabilityText) {
         std::optional<double> density;
     };
     const Case cases[] = {
-        {"A=t&SA=t&DP=264", 264.0}, {"A=t%26DP%3D160", 160.0}, {"A=t&DP=", 0.0},
+        {"A=t&SA=t&DP=264", 264.0},       {"A=t%26DP%3D160", 160.0},  {"A=t&DP=", 0.0},
         {"A=t&DP=72&L=en", std::nullopt}, {"A=t&SA=t", std::nullopt}, {"&DP=326.5", 326.5},
     };
     for (const Case& c : cases) {
@@ -69,9 +69,12 @@ TEST(ScreenMetrics, DensityIsReadFromTheCapabilityText) {
 }
 
 TEST(FormatCoinCount, CommasBeforeEveryGroupOfThree) {
-    const std::pair<int, const char*> cases[] = {{0, "0"},         {999, "999"},
-                                                 {1000, "1,000"},  {100000, "100,000"},
-                                                 {1234567, "1,234,567"}, {2147483647, "2,147,483,647"}};
+    const std::pair<int, const char*> cases[] = {{0, "0"},
+                                                 {999, "999"},
+                                                 {1000, "1,000"},
+                                                 {100000, "100,000"},
+                                                 {1234567, "1,234,567"},
+                                                 {2147483647, "2,147,483,647"}};
     for (auto [count, text] : cases) {
         EXPECT_EQ(Main::formatCoinCount(count), text);
     }

@@ -15,19 +15,18 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 
 using namespace hubtest;
 
 namespace {
 const std::vector<std::string> TABLE_ORDER = {
-    "actors.fi",      "creatures.fi",  "loot.fi",          "coral.fi",
-    "templates.fi",   "locations.fi",  "tiletypes.fi",     "genparams.fi",
-    "upgrades.fi",    "supplies.fi",   "collections.fi",   "achievements.fi",
-    "suits.fi",       "ships.fi",      "ranks.fi",         "radiomessages.fi",
-    "missions.fi",    "resultsmessages.fi"};
+    "actors.fi",        "creatures.fi",    "loot.fi",           "coral.fi",    "templates.fi",
+    "locations.fi",     "tiletypes.fi",    "genparams.fi",      "upgrades.fi", "supplies.fi",
+    "collections.fi",   "achievements.fi", "suits.fi",          "ships.fi",    "ranks.fi",
+    "radiomessages.fi", "missions.fi",     "resultsmessages.fi"};
 
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -53,19 +52,19 @@ TEST_F(HubWorld, TheEighteenTablesAreReadInOrderThenTheSplashShowsOverTheBackdro
         << "the splash lies above the backdrop";
     EXPECT_EQ(heard, (std::vector<std::string>{"0 Screen init menu.DeveloperScreen"}));
     // Every table and service the start-up builds is reachable.
-    for (const void* p : {(const void*)Main::actorData, (const void*)Main::tileTypes,
-                          (const void*)Main::genParams, (const void*)Main::upgrades,
-                          (const void*)Main::supplies, (const void*)Main::collections,
-                          (const void*)Main::achievements, (const void*)Main::suits,
-                          (const void*)Main::ships, (const void*)Main::ranks,
-                          (const void*)Main::radioMessages, (const void*)Main::missions,
+    for (const void* p : {(const void*)Main::actorData,       (const void*)Main::tileTypes,
+                          (const void*)Main::genParams,       (const void*)Main::upgrades,
+                          (const void*)Main::supplies,        (const void*)Main::collections,
+                          (const void*)Main::achievements,    (const void*)Main::suits,
+                          (const void*)Main::ships,           (const void*)Main::ranks,
+                          (const void*)Main::radioMessages,   (const void*)Main::missions,
                           (const void*)Main::resultsMessages, (const void*)Main::inventory,
-                          (const void*)Main::preferences, (const void*)Main::audio,
-                          (const void*)Main::playerStats, (const void*)Main::missionMan,
-                          (const void*)Main::tutorialMan, (const void*)Main::achievementMan,
-                          (const void*)hub->creatureData(), (const void*)hub->lootData(),
-                          (const void*)hub->coral(), (const void*)hub->templateData(),
-                          (const void*)hub->locationData(), (const void*)hub->saveProxy()}) {
+                          (const void*)Main::preferences,     (const void*)Main::audio,
+                          (const void*)Main::playerStats,     (const void*)Main::missionMan,
+                          (const void*)Main::tutorialMan,     (const void*)Main::achievementMan,
+                          (const void*)hub->creatureData(),   (const void*)hub->lootData(),
+                          (const void*)hub->coral(),          (const void*)hub->templateData(),
+                          (const void*)hub->locationData(),   (const void*)hub->saveProxy()}) {
         EXPECT_NE(p, nullptr);
     }
     EXPECT_FALSE(hub->templateData()->grids.empty());
@@ -157,8 +156,7 @@ TEST_F(HubWorld, TheSoundTableHasTheTenTunesEveryEffectAndTheFiveGroups) {
     }
     for (const auto& item : items) {
         if (item->type == AudioManager::AUDIO_EFFECT) {
-            registered.push_back(item->id + "=" + item->asset + "@" +
-                                 std::to_string(item->volume));
+            registered.push_back(item->id + "=" + item->asset + "@" + std::to_string(item->volume));
         }
     }
     EXPECT_EQ(registered, expected);
@@ -166,10 +164,10 @@ TEST_F(HubWorld, TheSoundTableHasTheTenTunesEveryEffectAndTheFiveGroups) {
         std::string id, asset;
         double volume;
     };
-    for (const Spot& s : {Spot{"pop 1", "SfxPop1", 0.2}, Spot{"bop", "SfxPop3", 1.5},
-                          Spot{"shop swoosh 3", "SfxShopItemSwoosh3", 4},
-                          Spot{"boost crash", "SfxBoostCrash", 2},
-                          Spot{"achievement unlocked", "SfxAchievementUnlocked", 1}}) {
+    for (const Spot& s :
+         {Spot{"pop 1", "SfxPop1", 0.2}, Spot{"bop", "SfxPop3", 1.5},
+          Spot{"shop swoosh 3", "SfxShopItemSwoosh3", 4}, Spot{"boost crash", "SfxBoostCrash", 2},
+          Spot{"achievement unlocked", "SfxAchievementUnlocked", 1}}) {
         auto entry = Main::audio->entry(s.id);
         ASSERT_TRUE(entry) << s.id;
         EXPECT_EQ(entry->asset, s.asset);
@@ -246,8 +244,7 @@ TEST_F(HubWorld, RegisteredNamesMakeTheirScreensAndTheRestWriteTheRegistryLine) 
     }
     // Registering nothing outside the two lists.
     for (const std::string& name : registry.screenNames()) {
-        EXPECT_NE(std::find(Main::SCREENS.begin(), Main::SCREENS.end(), name),
-                  Main::SCREENS.end())
+        EXPECT_NE(std::find(Main::SCREENS.begin(), Main::SCREENS.end(), name), Main::SCREENS.end())
             << name;
     }
 }
@@ -255,8 +252,8 @@ TEST_F(HubWorld, RegisteredNamesMakeTheirScreensAndTheRestWriteTheRegistryLine) 
 TEST_F(HubWorld, TheSharedMenuDataIsOneRecordSeenByEveryReader) {
     start();
     EXPECT_EQ(Main::getSharedMenuData(), nullptr);
-    Main::setSharedMenuData(std::make_shared<nlohmann::json>(
-        nlohmann::json{{"suitId", "7"}, {"isBuy", false}}));
+    Main::setSharedMenuData(
+        std::make_shared<nlohmann::json>(nlohmann::json{{"suitId", "7"}, {"isBuy", false}}));
     Main::getSharedMenuData()->operator[]("isBuy") = true;
     EXPECT_EQ((*Main::getSharedMenuData())["isBuy"], true) << "the record itself, not a copy";
     Main::setSharedMenuData(nullptr);
@@ -326,8 +323,7 @@ TEST_F(MissingData, TheProgramNamesTheMissingFileAndExitsCleanlyWithAFailure) {
     const std::string command = "SALTVANE_DATA_DIR=" + install.path().string() + " " +
                                 (install.path() / "saltvane").string() +
                                 " --headless --frames 5 --data-home " +
-                                (install.path() / "home").string() + " >" + log.string() +
-                                " 2>&1";
+                                (install.path() / "home").string() + " >" + log.string() + " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -358,10 +354,9 @@ TEST_F(MissingData, TheCommandLineGivesTheScreenTheDensityAndTheServiceChoice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const auto log = install.path() / "run.log";
-        const std::string command = std::string(SALTVANE_RUNTIME_DIR) +
-                                    "/saltvane --headless --frames 3 --data-home " +
-                                    (install.path() / "home").string() + " " + c.args + " >" +
-                                    log.string() + " 2>&1";
+        const std::string command =
+            std::string(SALTVANE_RUNTIME_DIR) + "/saltvane --headless --frames 3 --data-home " +
+            (install.path() / "home").string() + " " + c.args + " >" + log.string() + " 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::ifstream in(log);
         const std::string output{std::istreambuf_iterator<char>(in), {}};

@@ -137,9 +137,9 @@ TEST_F(Splash, TheHubSignsInOnceAndOnlyAfterTheServiceSaidItIsReady) {
     using Request = platform::FakeGameService::Request;
     struct Case {
         const char* what;
-        int initDelay;        // frames until the service reports itself initialised
-        int tapAt;            // 0: no tap
-        std::size_t signIns;  // sign-in requests the service got
+        int initDelay;       // frames until the service reports itself initialised
+        int tapAt;           // 0: no tap
+        std::size_t signIns; // sign-in requests the service got
     };
     for (const Case& c : {Case{"ready early, frame 25 and a tap", 1, 40, 1},
                           Case{"ready after frame 25, no tap", 30, 0, 0},

@@ -6,11 +6,11 @@
 #include "menu/TitleScreen.h"
 #include "platform/files/AppConfig.h"
 
-#include <algorithm>
 #include "platform/audio/SoundChannel.h"
 #include "vorn/utils/AudioChannel.h"
 #include "vorn/utils/AudioEntry.h"
 #include "vorn/utils/AudioManager.h"
+#include <algorithm>
 
 using namespace hubtest;
 using menu::TitleScreen;
@@ -122,7 +122,8 @@ TEST_F(Title, AnUpgradedSaveAsksForTheNewVersionPopUpOnceBeforeTheScreenInit) {
         store->setValue("CoinTotal", "300", false);
     }
     showTitle();
-    const auto request = std::find(heard.begin(), heard.end(), "0 Button clicked New version popup");
+    const auto request =
+        std::find(heard.begin(), heard.end(), "0 Button clicked New version popup");
     const auto init = std::find(heard.begin(), heard.end(), "0 Screen init menu.TitleScreen");
     ASSERT_NE(request, heard.end());
     EXPECT_LT(request - heard.begin(), init - heard.begin());
