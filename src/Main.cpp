@@ -421,8 +421,13 @@ void Main::entryPoint() {
             }
         },
         owner);
-    // "Button over", "Screen init", "Screen in" and "Screen reveal" need nothing on the first
-    // screens; the collection backdrop's handling joins with the collection screen.
+    // No screen sends "Button over" or "Screen reveal"; "Screen init" and "Screen in" matter
+    // only to the collection backdrop, whose handling joins with the collection screen.
+    for (const std::string* type : {&ScreenEvent::BUTTON_OVER, &ScreenEvent::SCREEN_INIT,
+                                    &ScreenEvent::SCREEN_IN, &ScreenEvent::SCREEN_REVEAL}) {
+        addEventListener(
+            *type, [](platform::Event&) {}, owner);
+    }
     toastQueue.clear();
 
     platform::trace("Equipped suit", inventory->equippedSuit().value_or("none"));
