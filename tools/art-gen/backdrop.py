@@ -74,7 +74,7 @@ def sky(width=200, height=90):
     return width, height, rows
 
 
-def horizon(width=160, height=140):
+def horizon(width=160, height=180):
     island, island_shade = hex_rgb('#3FA34D'), hex_rgb('#2A7335')
     sand = hex_rgb('#E9C98B')
     surf, shallow, sea, deep = (hex_rgb('#8FD3F4'), hex_rgb('#2F7FC1'), hex_rgb('#1C558F'),
