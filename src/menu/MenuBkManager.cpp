@@ -99,9 +99,8 @@ void MenuBkManager::build() {
     scrollY_ = 0;
     scaleFactor = Main::menuScaler;
     // Sky first, then horizon, as the pictures are drawn; the horizon layer goes below.
-    auto skyPicture = buildLayer(SKY_ART, skyWidth_);
+    sky = buildLayer(SKY_ART, skyWidth_);
     horizon = buildLayer(HORIZON_ART, horizWidth_);
-    sky = skyPicture;
     horizon->setY(horizPos_);
     addChild(horizon);
     addChild(sky);
