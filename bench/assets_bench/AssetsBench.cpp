@@ -22,14 +22,16 @@ std::string gameSizedLibrary() {
     std::ostringstream s;
     s << R"({"symbols": {)";
     for (int i = 0; i < 400; ++i) {
-        s << "\"Art" << i << R"(": {"kind": "shape", "draw": [["fill", "#1C558F"], ["roundRect", 0, 0, 120, 60, 12], ["fill", "#FFD23F"], ["circle", 60, 30, 20]]},)";
+        s << "\"Art" << i
+          << R"(": {"kind": "shape", "draw": [["fill", "#1C558F"], ["roundRect", 0, 0, 120, 60, 12], ["fill", "#FFD23F"], ["circle", 60, 30, 20]]},)";
     }
     for (int c = 0; c < 40; ++c) {
-        s << "\"Screen" << c << R"(_design": {"kind": "clip", "frames": 120, "labels": {"rightIn": 2, "leftIn": 32, "leftOut": 48, "rightOut": 64},
+        s << "\"Screen" << c
+          << R"(_design": {"kind": "clip", "frames": 120, "labels": {"rightIn": 2, "leftIn": 32, "leftOut": 48, "rightOut": 64},
             "scripts": {"1": ["stop"], "31": ["stop", "^screenEvent:Screen out:x"], "47": ["stop"], "63": ["stop", "event:done"]}, "children": [)";
         for (int k = 0; k < 15; ++k) {
-            s << (k ? "," : "") << R"({"name": "Part)" << k << R"(", "symbol": "Art)" << (c * 10 + k) % 400
-              << R"(", "frames": [1, 120], "x": )" << k * 10
+            s << (k ? "," : "") << R"({"name": "Part)" << k << R"(", "symbol": "Art)"
+              << (c * 10 + k) % 400 << R"(", "frames": [1, 120], "x": )" << k * 10
               << R"(, "tween": "easeOut", "keys": [{"frame": 31, "x": 400, "tween": "easeIn"}, {"frame": 63, "x": 0, "alpha": 0}]})";
         }
         s << "]}" << (c + 1 < 40 ? "," : "");
@@ -76,9 +78,11 @@ static void BM_Create1000Clips(benchmark::State& state, const char* name, bool g
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
 }
-BENCHMARK_CAPTURE(BM_Create1000Clips, jellyfish, "Example_Jellyfish", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Create1000Clips, jellyfish, "Example_Jellyfish", false)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Create1000Clips, scene, "Example_Scene", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Create1000Clips, design15children, "Screen7_design", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Create1000Clips, design15children, "Screen7_design", true)
+    ->Unit(benchmark::kMillisecond);
 
 // One tick of 1,000 playing clips on a stage: the timeline work of a busy frame.
 static void BM_Tick1000PlayingClips(benchmark::State& state) {

@@ -2,7 +2,7 @@
 // mission does (its slot is written to the device at once), and the end-of-dive save.
 #include "fastinfoset/FastInfosetEncoder.h"
 #include "fastinfoset/XmlTextReader.h"
-#include "game/MissionsData.h"
+#include "game/data/MissionsData.h"
 #include "platform/random/RandomStream.h"
 #include "platform/store/LocalStore.h"
 #include "platform/trace/Trace.h"

@@ -17,8 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 using namespace platform;
@@ -30,7 +30,8 @@ std::shared_ptr<BitmapData> tileArt(int variant) {
         for (int x = 0; x < 31; ++x) {
             const bool edge = variant % 3 == 0 && (x + y < 6 || x + y > 54);
             const std::uint32_t shade = 0x40 + ((x * 7 + y * 13 + variant * 29) % 64);
-            art->setPixel32(x, y, edge ? 0 : 0xFF000000 | (shade << 16) | ((shade / 2) << 8) | 0x30);
+            art->setPixel32(x, y,
+                            edge ? 0 : 0xFF000000 | (shade << 16) | ((shade / 2) << 8) | 0x30);
         }
     }
     return art;
@@ -67,8 +68,8 @@ struct DiveScene {
         auto backdrop = make<Shape>();
         Matrix box;
         box.createGradientBox(w, h, M_PI / 2, 0, 0);
-        backdrop->graphics().beginGradientFill(GradientType::Linear, {0x4799E5, 0x0B1F4A},
-                                               {1, 1}, {0, 255}, &box);
+        backdrop->graphics().beginGradientFill(GradientType::Linear, {0x4799E5, 0x0B1F4A}, {1, 1},
+                                               {0, 255}, &box);
         backdrop->graphics().drawRect(0, 0, w, h);
         stage->addChild(backdrop);
         stage->addChild(world);
@@ -104,7 +105,8 @@ struct DiveScene {
         auto dot = std::make_shared<BitmapData>(6, 6, true, 0);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 6; ++x)
-                dot->setPixel32(x, y, ((x - 2.5) * (x - 2.5) + (y - 2.5) * (y - 2.5) < 8) ? 0xC0FFFFFF : 0);
+                dot->setPixel32(
+                    x, y, ((x - 2.5) * (x - 2.5) + (y - 2.5) * (y - 2.5) < 8) ? 0xC0FFFFFF : 0);
         for (int i = 0; i < 200; ++i) {
             auto p = make<Bitmap>(dot);
             p->setScaleX(scaler / 2.0);

@@ -2,7 +2,7 @@
 // counted once, unlocks sent only while signed in.
 #include "utils/AchievementManager.h"
 
-#include "game/AchievementsData.h"
+#include "game/data/AchievementsData.h"
 #include "platform/gameservice/GameService.h"
 #include "platform/trace/Trace.h"
 #include "utils/AchievementEvent.h"

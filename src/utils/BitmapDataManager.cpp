@@ -10,10 +10,12 @@ namespace utils {
 
 using platform::BitmapData;
 
-BitmapDataManager::~BitmapDataManager() { dispose(); }
+BitmapDataManager::~BitmapDataManager() {
+    dispose();
+}
 
-std::shared_ptr<BitmapData> BitmapDataManager::getBMD(const std::string& assetClass,
-                                                      double scaleX, double scaleY) {
+std::shared_ptr<BitmapData> BitmapDataManager::getBMD(const std::string& assetClass, double scaleX,
+                                                      double scaleY) {
     for (auto it = BMDList.rbegin(); it != BMDList.rend(); ++it) {
         if (it->assetClass == assetClass) {
             ++it->refCount;
@@ -34,8 +36,8 @@ std::shared_ptr<BitmapData> BitmapDataManager::getBMD(const std::string& assetCl
         if (!art) {
             return nullptr;
         }
-        scaled = std::make_shared<BitmapData>(art->width() * scaleX, art->height() * scaleY,
-                                              true, 0);
+        scaled =
+            std::make_shared<BitmapData>(art->width() * scaleX, art->height() * scaleY, true, 0);
         scaled->draw(art, &m, nullptr, false);
     } else {
         auto art = platform::assets().create(assetClass);

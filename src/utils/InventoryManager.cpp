@@ -2,12 +2,12 @@
 // coins, experience, consumables, supplies, torpedoes, gear, collections and the market.
 #include "utils/InventoryManager.h"
 
-#include "game/CollectionsData.h"
-#include "game/RanksData.h"
-#include "game/ShipsData.h"
-#include "game/SuitsData.h"
-#include "game/SuppliesData.h"
-#include "game/UpgradesData.h"
+#include "game/data/CollectionsData.h"
+#include "game/data/RanksData.h"
+#include "game/data/ShipsData.h"
+#include "game/data/SuitsData.h"
+#include "game/data/SuppliesData.h"
+#include "game/data/UpgradesData.h"
 #include "platform/json/Json.h"
 #include "platform/trace/Trace.h"
 #include "utils/AchievementReporter.h"

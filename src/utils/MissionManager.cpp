@@ -2,7 +2,7 @@
 // slot save strings.
 #include "utils/MissionManager.h"
 
-#include "game/MissionsData.h"
+#include "game/data/MissionsData.h"
 #include "platform/random/Random.h"
 #include "platform/trace/Trace.h"
 #include "utils/MissionEvent.h"

@@ -26,7 +26,8 @@ struct Binary : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("saltvane_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("saltvane_app_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

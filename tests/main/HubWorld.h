@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Main.h"
-#include "menu/MenuBkManager.h"
+#include "menu/main/MenuBkManager.h"
 #include "platform/TempFolder.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"

@@ -2,9 +2,9 @@
 // device, the profile, the sound table, the backdrop and the splash, and a missing data file.
 #include "HubWorld.h"
 
-#include "game/ActorData.h"
-#include "game/PrefabData.h"
-#include "menu/DeveloperScreen.h"
+#include "game/data/ActorData.h"
+#include "game/data/PrefabData.h"
+#include "menu/main/DeveloperScreen.h"
 #include "utils/InventoryManager.h"
 #include "utils/PreferencesManager.h"
 #include "utils/SaveProxy.h"

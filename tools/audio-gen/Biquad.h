@@ -19,25 +19,45 @@ public:
         double b0 = 0, b1 = 0, b2 = 0, a0 = 1, a1 = 0, a2 = 0;
         switch (kind) {
         case Kind::LowPass:
-            b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = (1 - cw) / 2;
-            a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+            b0 = (1 - cw) / 2;
+            b1 = 1 - cw;
+            b2 = (1 - cw) / 2;
+            a0 = 1 + alpha;
+            a1 = -2 * cw;
+            a2 = 1 - alpha;
             break;
         case Kind::HighPass:
-            b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = (1 + cw) / 2;
-            a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+            b0 = (1 + cw) / 2;
+            b1 = -(1 + cw);
+            b2 = (1 + cw) / 2;
+            a0 = 1 + alpha;
+            a1 = -2 * cw;
+            a2 = 1 - alpha;
             break;
         case Kind::BandPass: // unity gain at the centre
-            b0 = alpha; b1 = 0; b2 = -alpha;
-            a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
+            a0 = 1 + alpha;
+            a1 = -2 * cw;
+            a2 = 1 - alpha;
             break;
         case Kind::Peak: {
             double a = std::pow(10.0, gainDb / 40.0);
-            b0 = 1 + alpha * a; b1 = -2 * cw; b2 = 1 - alpha * a;
-            a0 = 1 + alpha / a; a1 = -2 * cw; a2 = 1 - alpha / a;
+            b0 = 1 + alpha * a;
+            b1 = -2 * cw;
+            b2 = 1 - alpha * a;
+            a0 = 1 + alpha / a;
+            a1 = -2 * cw;
+            a2 = 1 - alpha / a;
             break;
         }
         }
-        nb0 = b0 / a0; nb1 = b1 / a0; nb2 = b2 / a0; na1 = a1 / a0; na2 = a2 / a0;
+        nb0 = b0 / a0;
+        nb1 = b1 / a0;
+        nb2 = b2 / a0;
+        na1 = a1 / a0;
+        na2 = a2 / a0;
     }
 
     double process(double x) {

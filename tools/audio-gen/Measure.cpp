@@ -6,7 +6,9 @@
 
 namespace audiogen {
 
-double Measure::toDb(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-9)); }
+double Measure::toDb(double amplitude) {
+    return 20.0 * std::log10(std::max(amplitude, 1e-9));
+}
 
 Levels Measure::of(const std::vector<float>& samples, int channels, bool looped) {
     Levels l;
@@ -23,8 +25,12 @@ Levels Measure::of(const std::vector<float>& samples, int channels, bool looped)
     l.dc = sum / static_cast<double>(samples.size());
     l.rms = std::sqrt(sumSq / static_cast<double>(samples.size()));
     for (int c = 0; c < channels; ++c) {
-        l.edgeStart = std::max(l.edgeStart, static_cast<double>(std::fabs(samples[static_cast<std::size_t>(c)])));
-        l.edgeEnd = std::max(l.edgeEnd, static_cast<double>(std::fabs(samples[(frames - 1) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)])));
+        l.edgeStart = std::max(
+            l.edgeStart, static_cast<double>(std::fabs(samples[static_cast<std::size_t>(c)])));
+        l.edgeEnd =
+            std::max(l.edgeEnd, static_cast<double>(std::fabs(
+                                    samples[(frames - 1) * static_cast<std::size_t>(channels) +
+                                            static_cast<std::size_t>(c)])));
     }
 
     // Loudness: a one-pole low-cut at about 100 Hz, then the loudest 100 ms window.
@@ -34,7 +40,8 @@ Levels Measure::of(const std::vector<float>& samples, int channels, bool looped)
         double prevIn = 0, prevOut = 0;
         const double a = 0.9859; // exp(-2*pi*100/44100)
         for (std::size_t i = 0; i < frames; ++i) {
-            double x = samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+            double x =
+                samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
             double y = a * (prevOut + x - prevIn);
             prevIn = x;
             prevOut = y;
@@ -58,8 +65,9 @@ Levels Measure::of(const std::vector<float>& samples, int channels, bool looped)
         std::vector<double> step(n);
         for (std::size_t i = 0; i < n; ++i) {
             std::size_t j = (i + 1) % frames;
-            step[i] = samples[j * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] -
-                      samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+            step[i] =
+                samples[j * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] -
+                samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
         }
         std::vector<double> prefix(n + 1, 0.0);
         for (std::size_t i = 0; i < n; ++i) {
@@ -73,7 +81,8 @@ Levels Measure::of(const std::vector<float>& samples, int channels, bool looped)
             std::size_t lo = i > half ? i - half : 0;
             std::size_t hi = std::min(n, i + half);
             double localSq = prefix[hi] - prefix[lo] - a * a;
-            double local = std::sqrt(localSq / static_cast<double>(std::max<std::size_t>(1, hi - lo - 1)));
+            double local =
+                std::sqrt(localSq / static_cast<double>(std::max<std::size_t>(1, hi - lo - 1)));
             if (a > CLICK_RATIO * local) {
                 ++l.clicks;
             }

@@ -7,13 +7,13 @@
 namespace audiogen {
 
 struct Levels {
-    double peak = 0;          // largest |sample|
-    double rms = 0;           // over the whole sound
-    double loudness = 0;      // loudest 100 ms window's RMS, after a gentle low-cut (dBFS)
-    double dc = 0;            // mean of all samples
-    double edgeStart = 0;     // |first frame|
-    double edgeEnd = 0;       // |last frame|
-    int clicks = 0;           // jumps far above the local sample-to-sample movement
+    double peak = 0;      // largest |sample|
+    double rms = 0;       // over the whole sound
+    double loudness = 0;  // loudest 100 ms window's RMS, after a gentle low-cut (dBFS)
+    double dc = 0;        // mean of all samples
+    double edgeStart = 0; // |first frame|
+    double edgeEnd = 0;   // |last frame|
+    int clicks = 0;       // jumps far above the local sample-to-sample movement
 };
 
 class Measure {

@@ -36,9 +36,9 @@ std::vector<std::uint8_t> Mp3Writer::encode(const std::vector<float>& stereo, in
     const std::size_t chunk = 1 << 16;
     for (std::size_t at = 0; at < frames; at += chunk) {
         int n = static_cast<int>(std::min(chunk, frames - at));
-        int w = lame_encode_buffer_ieee_float(lame, left.data() + at, right.data() + at, n,
-                                              out.data() + used,
-                                              static_cast<int>(out.size() - used));
+        int w =
+            lame_encode_buffer_ieee_float(lame, left.data() + at, right.data() + at, n,
+                                          out.data() + used, static_cast<int>(out.size() - used));
         if (w < 0) {
             lame_close(lame);
             return {};

@@ -17,7 +17,21 @@ namespace {
 
 using shapes::RATE;
 
-enum class Voice { Pad, Pluck, Piano, Bell, Bass, Lead, Kick, Snare, Hat, Bubble, Gull, Surf, Drone };
+enum class Voice {
+    Pad,
+    Pluck,
+    Piano,
+    Bell,
+    Bass,
+    Lead,
+    Kick,
+    Snare,
+    Hat,
+    Bubble,
+    Gull,
+    Surf,
+    Drone
+};
 
 struct Note {
     double time = 0;  // seconds into the loop
@@ -25,7 +39,7 @@ struct Note {
     double pitch = 0; // MIDI note
     double vel = 1;
     Voice voice = Voice::Pad;
-    double pan = 0;   // -1..1
+    double pan = 0; // -1..1
     std::uint64_t seed = 0;
 };
 
@@ -37,7 +51,7 @@ struct Style {
     std::vector<std::vector<int>> chords; // semitones from the root, one chord per bar
     double pad = 0, arp = 0, bass = 0, melody = 0, drums = 0, bubbles = 0, drone = 0;
     Voice arpVoice = Voice::Pluck, melodyVoice = Voice::Bell;
-    int arpStep = 2;     // sixteenths per arpeggio note
+    int arpStep = 2; // sixteenths per arpeggio note
     int melodyDensity = 2;
     std::string kick, snare, hat; // 16 steps a bar, 'x' loud, 'o' soft
     double padCutoff = 2500, brightness = 9000, reverb = 0.3;
@@ -64,11 +78,19 @@ struct Mix {
 
 double sendOf(Voice v) {
     switch (v) {
-    case Voice::Kick: case Voice::Bass: return 0.02;
-    case Voice::Hat: case Voice::Snare: return 0.15;
-    case Voice::Pad: case Voice::Drone: return 0.35;
-    case Voice::Surf: return 0.1;
-    default: return 0.5;
+    case Voice::Kick:
+    case Voice::Bass:
+        return 0.02;
+    case Voice::Hat:
+    case Voice::Snare:
+        return 0.15;
+    case Voice::Pad:
+    case Voice::Drone:
+        return 0.35;
+    case Voice::Surf:
+        return 0.1;
+    default:
+        return 0.5;
     }
 }
 
@@ -101,8 +123,8 @@ void renderPluck(Mix& m, const Note& n, std::size_t start, double level) {
     }
 }
 
-void renderFm(Mix& m, const Note& n, std::size_t start, double level, double ratio,
-              double index, double indexTau, double tau, double release) {
+void renderFm(Mix& m, const Note& n, std::size_t start, double level, double ratio, double index,
+              double indexTau, double tau, double release) {
     double f = shapes::midiToHz(n.pitch);
     std::size_t frames = static_cast<std::size_t>((n.dur + release) * RATE);
     double pc = 0, pm = 0;
@@ -112,7 +134,8 @@ void renderFm(Mix& m, const Note& n, std::size_t start, double level, double rat
         pc += f / RATE;
         double mod = index * std::exp(-t / indexTau) * std::sin(2 * M_PI * pm);
         double env = shapes::hit(t, 0.003, tau) * shapes::adsr(t, 1e-4, 1, 1, n.dur, release);
-        m.add(start + i, level * n.vel * env * std::sin(2 * M_PI * pc + mod), n.pan, sendOf(n.voice));
+        m.add(start + i, level * n.vel * env * std::sin(2 * M_PI * pc + mod), n.pan,
+              sendOf(n.voice));
     }
 }
 
@@ -195,7 +218,8 @@ void renderDrum(Mix& m, const Note& n, std::size_t start, double level) {
             phase += 190.0 / RATE;
             double body = 0.4 * std::sin(2 * M_PI * phase) * shapes::hit(t, 0.001, 0.03);
             double x = body + 0.8 * bp.process(rng.bipolar()) * shapes::hit(t, 0.001, 0.06);
-            m.add(start + i, level * n.vel * x * shapes::adsr(t, 1e-4, 1, 1, 0.2, 0.05), n.pan, sendOf(n.voice));
+            m.add(start + i, level * n.vel * x * shapes::adsr(t, 1e-4, 1, 1, 0.2, 0.05), n.pan,
+                  sendOf(n.voice));
         }
     } else { // hat: high noise, very short
         Biquad hp, hp2;
@@ -204,7 +228,8 @@ void renderDrum(Mix& m, const Note& n, std::size_t start, double level) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(0.08 * RATE); ++i) {
             double t = static_cast<double>(i) / RATE;
             double x = hp2.process(hp.process(rng.bipolar())) * shapes::hit(t, 0.0005, 0.018);
-            m.add(start + i, level * n.vel * 0.6 * x * shapes::adsr(t, 1e-4, 1, 1, 0.06, 0.02), n.pan, sendOf(n.voice));
+            m.add(start + i, level * n.vel * 0.6 * x * shapes::adsr(t, 1e-4, 1, 1, 0.06, 0.02),
+                  n.pan, sendOf(n.voice));
         }
     }
 }
@@ -215,7 +240,8 @@ void renderBubble(Mix& m, const Note& n, std::size_t start, double level) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(n.dur * RATE); ++i) {
         double t = static_cast<double>(i) / RATE;
         phase += f0 * (1 + 1.5 * t / n.dur) / RATE;
-        double env = shapes::hit(t, 0.004, n.dur * 0.3) * shapes::adsr(t, 1e-4, 1, 1, n.dur - 0.01, 0.01);
+        double env =
+            shapes::hit(t, 0.004, n.dur * 0.3) * shapes::adsr(t, 1e-4, 1, 1, n.dur - 0.01, 0.01);
         m.add(start + i, level * n.vel * env * std::sin(2 * M_PI * phase), n.pan, sendOf(n.voice));
     }
 }
@@ -230,30 +256,56 @@ void renderGull(Mix& m, const Note& n, std::size_t start, double level) {
     for (std::size_t i = 0; i < frames; ++i) {
         double t = static_cast<double>(i) / RATE;
         double u = t / n.dur;
-        double f = f0 * (1 + 0.5 * std::sin(M_PI * u) - 0.3 * u) * (1 + 0.02 * std::sin(2 * M_PI * 26 * t));
+        double f = f0 * (1 + 0.5 * std::sin(M_PI * u) - 0.3 * u) *
+                   (1 + 0.02 * std::sin(2 * M_PI * 26 * t));
         double inc = f / RATE;
         phase += inc;
         phase -= std::floor(phase);
         double x = shapes::saw(phase, inc);
         double env = shapes::adsr(t, 0.02, 0.2, 0.7, n.dur - 0.06, 0.06);
-        m.add(start + i, level * n.vel * env * (f1.process(x) + 0.5 * f2.process(x)), n.pan, sendOf(n.voice));
+        m.add(start + i, level * n.vel * env * (f1.process(x) + 0.5 * f2.process(x)), n.pan,
+              sendOf(n.voice));
     }
 }
 
 void renderNote(Mix& m, const Note& n, double offset, const Style& s) {
     std::size_t start = static_cast<std::size_t>(std::llround((n.time + offset) * RATE));
     switch (n.voice) {
-    case Voice::Pad: renderPad(m, n, start, s.pad, s.padCutoff); break;
-    case Voice::Drone: renderPad(m, n, start, s.drone, s.padCutoff * 0.5); break;
-    case Voice::Pluck: renderPluck(m, n, start, n.vel > 0 ? 1.0 : 0.0); break;
-    case Voice::Piano: renderFm(m, n, start, 0.8, 1.0, 1.6, 0.25, 0.9, 0.35); break;
-    case Voice::Bell: renderFm(m, n, start, 0.6, 3.5, 1.2 * std::min(1.0, 1000.0 / shapes::midiToHz(n.pitch)), 0.1, 0.7, 0.6); break;
-    case Voice::Bass: renderBass(m, n, start, s.bass); break;
-    case Voice::Lead: renderLead(m, n, start, 0.5); break;
-    case Voice::Kick: case Voice::Snare: case Voice::Hat: renderDrum(m, n, start, s.drums); break;
-    case Voice::Bubble: renderBubble(m, n, start, s.bubbles); break;
-    case Voice::Gull: renderGull(m, n, start, 0.45); break;
-    case Voice::Surf: break;
+    case Voice::Pad:
+        renderPad(m, n, start, s.pad, s.padCutoff);
+        break;
+    case Voice::Drone:
+        renderPad(m, n, start, s.drone, s.padCutoff * 0.5);
+        break;
+    case Voice::Pluck:
+        renderPluck(m, n, start, n.vel > 0 ? 1.0 : 0.0);
+        break;
+    case Voice::Piano:
+        renderFm(m, n, start, 0.8, 1.0, 1.6, 0.25, 0.9, 0.35);
+        break;
+    case Voice::Bell:
+        renderFm(m, n, start, 0.6, 3.5, 1.2 * std::min(1.0, 1000.0 / shapes::midiToHz(n.pitch)),
+                 0.1, 0.7, 0.6);
+        break;
+    case Voice::Bass:
+        renderBass(m, n, start, s.bass);
+        break;
+    case Voice::Lead:
+        renderLead(m, n, start, 0.5);
+        break;
+    case Voice::Kick:
+    case Voice::Snare:
+    case Voice::Hat:
+        renderDrum(m, n, start, s.drums);
+        break;
+    case Voice::Bubble:
+        renderBubble(m, n, start, s.bubbles);
+        break;
+    case Voice::Gull:
+        renderGull(m, n, start, 0.45);
+        break;
+    case Voice::Surf:
+        break;
     }
 }
 
@@ -276,8 +328,10 @@ std::vector<Note> arrange(const Style& s, double loopSeconds) {
             }
         }
         if (s.drone > 0 && b % 2 == 0) {
-            notes.push_back({t0, bar * 1.96, static_cast<double>(s.root - 24), 0.5, Voice::Drone, 0, ++serial});
-            notes.push_back({t0, bar * 1.96, static_cast<double>(s.root - 17), 0.3, Voice::Drone, 0, ++serial});
+            notes.push_back(
+                {t0, bar * 1.96, static_cast<double>(s.root - 24), 0.5, Voice::Drone, 0, ++serial});
+            notes.push_back(
+                {t0, bar * 1.96, static_cast<double>(s.root - 17), 0.3, Voice::Drone, 0, ++serial});
         }
         if (s.bass > 0) {
             int r = ((chord[0] % 12) + 12) % 12;
@@ -312,8 +366,8 @@ std::vector<Note> arrange(const Style& s, double loopSeconds) {
             auto hitsOf = [&](const std::string& pattern, Voice v, double pan) {
                 for (std::size_t k = 0; k < pattern.size() && k < 16; ++k) {
                     if (pattern[k] == 'x' || pattern[k] == 'o') {
-                        notes.push_back({t0 + static_cast<double>(k) * step, step,
-                                         0, pattern[k] == 'x' ? 1.0 : 0.45, v, pan, ++serial});
+                        notes.push_back({t0 + static_cast<double>(k) * step, step, 0,
+                                         pattern[k] == 'x' ? 1.0 : 0.45, v, pan, ++serial});
                     }
                 }
             };
@@ -358,7 +412,8 @@ std::vector<Note> arrange(const Style& s, double loopSeconds) {
         const std::vector<std::vector<int>> cells = {
             {8, 8}, {4, 4, 8}, {6, 2, 8}, {4, 4, 4, 4}, {12, 4}, {2, 2, 4, 8}, {4, 2, 2, 8}};
         struct Phrase {
-            std::vector<std::pair<int, int>> events; // (start step in phrase, length) with degree below
+            std::vector<std::pair<int, int>>
+                events; // (start step in phrase, length) with degree below
             std::vector<int> degrees;
         };
         auto makePhrase = [&](int firstBar, Rng& r) {
@@ -367,8 +422,8 @@ std::vector<Note> arrange(const Style& s, double loopSeconds) {
             for (int b = 0; b < 4; ++b) {
                 auto chord = chordOf(firstBar + b);
                 for (int half = 0; half < 2; ++half) {
-                    const auto& cell = cells[static_cast<std::size_t>(
-                        std::min<int>(static_cast<int>(cells.size()) - 1, r.below(3 + s.melodyDensity)))];
+                    const auto& cell = cells[static_cast<std::size_t>(std::min<int>(
+                        static_cast<int>(cells.size()) - 1, r.below(3 + s.melodyDensity)))];
                     int at = b * 16 + half * 8;
                     int used = 0;
                     for (int len : cell) {
@@ -385,7 +440,8 @@ std::vector<Note> arrange(const Style& s, double loopSeconds) {
                         if (strong) {
                             degree = nearestChordDegree(degree, chord);
                             if (degree == previous) {
-                                degree = nearestChordDegree(std::clamp(degree + (move < 0 ? -2 : 2), 0, 9), chord);
+                                degree = nearestChordDegree(
+                                    std::clamp(degree + (move < 0 ? -2 : 2), 0, 9), chord);
                             }
                         }
                         bool rest = !strong && r.uniform() < 0.15;
@@ -441,8 +497,8 @@ std::vector<Note> arrange(const Style& s, double loopSeconds) {
                 }
                 double t = (ph * 64 + p.events[k].first) * step;
                 notes.push_back({t, p.events[k].second * step * 0.92,
-                                 static_cast<double>(scalePitch(degree)), s.melody,
-                                 s.melodyVoice, 0.05, ++serial});
+                                 static_cast<double>(scalePitch(degree)), s.melody, s.melodyVoice,
+                                 0.05, ++serial});
             }
         }
     }
@@ -472,7 +528,9 @@ void renderOcean(Mix& m, std::size_t loopFrames, std::size_t passes, std::uint64
     double loopSeconds = static_cast<double>(loopFrames) / RATE;
     // Wave crests at fixed times in the loop, with their own strength and brightness.
     Rng rng(seed + 2);
-    struct Wave { double at, strength, bright; };
+    struct Wave {
+        double at, strength, bright;
+    };
     std::vector<Wave> waves;
     double t = 1.5;
     while (t < loopSeconds) {
@@ -486,7 +544,8 @@ void renderOcean(Mix& m, std::size_t loopFrames, std::size_t passes, std::uint64
                 double d = time - (w.at + shift);
                 double e = d < 0 ? std::exp(-d * d / (2 * 1.4 * 1.4)) : std::exp(-d / 2.2);
                 level += w.strength * e;
-                bright += w.strength * w.bright * (d < 0 ? std::exp(-d * d / (2 * 0.8 * 0.8)) : std::exp(-d / 0.9));
+                bright += w.strength * w.bright *
+                          (d < 0 ? std::exp(-d * d / (2 * 0.8 * 0.8)) : std::exp(-d / 0.9));
             }
         }
         return std::pair<double, double>(level, bright);
@@ -503,8 +562,10 @@ void renderOcean(Mix& m, std::size_t loopFrames, std::size_t passes, std::uint64
             lpL.set(Biquad::Kind::LowPass, cutoff, 0.6);
             lpR.set(Biquad::Kind::LowPass, cutoff * 1.07, 0.6);
         }
-        double l = lpL.process(left[k]) * level * 0.5 + lowL.process(left[(k + 7919) % loopFrames]) * 0.5;
-        double r = lpR.process(right[k]) * level * 0.5 + lowR.process(right[(k + 7919) % loopFrames]) * 0.5;
+        double l =
+            lpL.process(left[k]) * level * 0.5 + lowL.process(left[(k + 7919) % loopFrames]) * 0.5;
+        double r = lpR.process(right[k]) * level * 0.5 +
+                   lowR.process(right[(k + 7919) % loopFrames]) * 0.5;
         m.l[i] += l;
         m.r[i] += r;
         m.send[i] += 0.1 * (l + r);
@@ -519,96 +580,237 @@ std::map<std::string, Style> styles() {
     const std::vector<int> phrygian{0, 1, 3, 5, 7, 8, 10};
 
     Style title;
-    title.bpm = 112; title.bars = 16; title.root = 60; title.scale = major;
+    title.bpm = 112;
+    title.bars = 16;
+    title.root = 60;
+    title.scale = major;
     title.chords = {{0, 4, 7}, {7, 11, 14}, {9, 12, 16}, {5, 9, 12}};
-    title.pad = 0.25; title.arp = 0.45; title.bass = 0.55; title.melody = 0.55; title.drums = 0.55;
-    title.arpVoice = Voice::Pluck; title.melodyVoice = Voice::Bell; title.arpStep = 2;
-    title.kick = "x.......x.x....."; title.snare = "....x.......x..."; title.hat = "x.o.x.o.x.o.x.o.";
-    title.padCutoff = 3000; title.brightness = 11000; title.reverb = 0.25; title.seed = 11;
+    title.pad = 0.25;
+    title.arp = 0.45;
+    title.bass = 0.55;
+    title.melody = 0.55;
+    title.drums = 0.55;
+    title.arpVoice = Voice::Pluck;
+    title.melodyVoice = Voice::Bell;
+    title.arpStep = 2;
+    title.kick = "x.......x.x.....";
+    title.snare = "....x.......x...";
+    title.hat = "x.o.x.o.x.o.x.o.";
+    title.padCutoff = 3000;
+    title.brightness = 11000;
+    title.reverb = 0.25;
+    title.seed = 11;
     all["title"] = title;
 
     Style menu;
-    menu.bpm = 92; menu.bars = 16; menu.root = 65; menu.scale = major;
+    menu.bpm = 92;
+    menu.bars = 16;
+    menu.root = 65;
+    menu.scale = major;
     menu.chords = {{0, 4, 7, 11}, {-3, 0, 4, 7}, {5, 9, 12, 16}, {7, 11, 14, 17}};
-    menu.pad = 0.2; menu.arp = 0.5; menu.bass = 0.45; menu.melody = 0.35; menu.drums = 0.35; menu.bubbles = 0.15;
-    menu.arpVoice = Voice::Piano; menu.melodyVoice = Voice::Pluck; menu.arpStep = 4; menu.melodyDensity = 1;
-    menu.kick = "x.........x....."; menu.snare = "............o..."; menu.hat = "..o...o...o...o.";
-    menu.padCutoff = 2200; menu.brightness = 8000; menu.reverb = 0.3; menu.seed = 23;
+    menu.pad = 0.2;
+    menu.arp = 0.5;
+    menu.bass = 0.45;
+    menu.melody = 0.35;
+    menu.drums = 0.35;
+    menu.bubbles = 0.15;
+    menu.arpVoice = Voice::Piano;
+    menu.melodyVoice = Voice::Pluck;
+    menu.arpStep = 4;
+    menu.melodyDensity = 1;
+    menu.kick = "x.........x.....";
+    menu.snare = "............o...";
+    menu.hat = "..o...o...o...o.";
+    menu.padCutoff = 2200;
+    menu.brightness = 8000;
+    menu.reverb = 0.3;
+    menu.seed = 23;
     all["menu"] = menu;
 
     Style results;
-    results.bpm = 120; results.bars = 16; results.root = 67; results.scale = major;
+    results.bpm = 120;
+    results.bars = 16;
+    results.root = 67;
+    results.scale = major;
     results.chords = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
-    results.pad = 0.2; results.arp = 0.4; results.bass = 0.6; results.melody = 0.5; results.drums = 0.6;
-    results.arpVoice = Voice::Pluck; results.melodyVoice = Voice::Bell; results.arpStep = 2; results.melodyDensity = 3;
-    results.kick = "x...x...x...x..."; results.snare = "....x.......x..."; results.hat = "oxoxoxoxoxoxoxox";
-    results.padCutoff = 3200; results.brightness = 11000; results.reverb = 0.22; results.seed = 37;
+    results.pad = 0.2;
+    results.arp = 0.4;
+    results.bass = 0.6;
+    results.melody = 0.5;
+    results.drums = 0.6;
+    results.arpVoice = Voice::Pluck;
+    results.melodyVoice = Voice::Bell;
+    results.arpStep = 2;
+    results.melodyDensity = 3;
+    results.kick = "x...x...x...x...";
+    results.snare = "....x.......x...";
+    results.hat = "oxoxoxoxoxoxoxox";
+    results.padCutoff = 3200;
+    results.brightness = 11000;
+    results.reverb = 0.22;
+    results.seed = 37;
     all["results"] = results;
 
     Style d1;
-    d1.bpm = 104; d1.bars = 16; d1.root = 62; d1.scale = {0, 2, 4, 6, 7, 9, 11};
+    d1.bpm = 104;
+    d1.bars = 16;
+    d1.root = 62;
+    d1.scale = {0, 2, 4, 6, 7, 9, 11};
     d1.chords = {{0, 4, 7}, {2, 6, 9}, {-3, 2, 6}, {-5, -1, 2}};
-    d1.pad = 0.25; d1.arp = 0.4; d1.bass = 0.45; d1.melody = 0.4; d1.drums = 0.4; d1.bubbles = 0.3;
-    d1.arpVoice = Voice::Bell; d1.melodyVoice = Voice::Pluck; d1.arpStep = 2;
-    d1.kick = "x.......x......."; d1.snare = "....o.......x..."; d1.hat = "..o...o...o...o.";
-    d1.padCutoff = 3000; d1.brightness = 12000; d1.reverb = 0.35; d1.seed = 41;
+    d1.pad = 0.25;
+    d1.arp = 0.4;
+    d1.bass = 0.45;
+    d1.melody = 0.4;
+    d1.drums = 0.4;
+    d1.bubbles = 0.3;
+    d1.arpVoice = Voice::Bell;
+    d1.melodyVoice = Voice::Pluck;
+    d1.arpStep = 2;
+    d1.kick = "x.......x.......";
+    d1.snare = "....o.......x...";
+    d1.hat = "..o...o...o...o.";
+    d1.padCutoff = 3000;
+    d1.brightness = 12000;
+    d1.reverb = 0.35;
+    d1.seed = 41;
     all["dive1"] = d1;
 
     Style d2;
-    d2.bpm = 96; d2.bars = 16; d2.root = 57; d2.scale = {0, 2, 4, 5, 7, 9, 10};
+    d2.bpm = 96;
+    d2.bars = 16;
+    d2.root = 57;
+    d2.scale = {0, 2, 4, 5, 7, 9, 10};
     d2.chords = {{0, 4, 7}, {-2, 2, 5}, {-7, -3, 0}, {0, 4, 7, 10}};
-    d2.pad = 0.3; d2.arp = 0.4; d2.bass = 0.45; d2.melody = 0.35; d2.drums = 0.35; d2.bubbles = 0.3;
-    d2.arpVoice = Voice::Pluck; d2.melodyVoice = Voice::Bell; d2.arpStep = 2; d2.melodyDensity = 1;
-    d2.kick = "x.......x.....o."; d2.snare = "........x......."; d2.hat = "o.o.o.o.o.o.o.o.";
-    d2.padCutoff = 2000; d2.brightness = 5000; d2.reverb = 0.4; d2.seed = 53;
+    d2.pad = 0.3;
+    d2.arp = 0.4;
+    d2.bass = 0.45;
+    d2.melody = 0.35;
+    d2.drums = 0.35;
+    d2.bubbles = 0.3;
+    d2.arpVoice = Voice::Pluck;
+    d2.melodyVoice = Voice::Bell;
+    d2.arpStep = 2;
+    d2.melodyDensity = 1;
+    d2.kick = "x.......x.....o.";
+    d2.snare = "........x.......";
+    d2.hat = "o.o.o.o.o.o.o.o.";
+    d2.padCutoff = 2000;
+    d2.brightness = 5000;
+    d2.reverb = 0.4;
+    d2.seed = 53;
     all["dive2"] = d2;
 
     Style d3;
-    d3.bpm = 88; d3.bars = 12; d3.root = 64; d3.scale = dorian;
+    d3.bpm = 88;
+    d3.bars = 12;
+    d3.root = 64;
+    d3.scale = dorian;
     d3.chords = {{0, 3, 7, 10}, {5, 9, 12}, {-4, 0, 3, 7}, {-2, 2, 5}};
-    d3.pad = 0.35; d3.arp = 0.35; d3.bass = 0.45; d3.melody = 0.3; d3.drums = 0.3; d3.bubbles = 0.25;
-    d3.arpVoice = Voice::Piano; d3.melodyVoice = Voice::Lead; d3.arpStep = 4; d3.melodyDensity = 0;
-    d3.kick = "x.........x....."; d3.snare = "........o......."; d3.hat = "....o.......o...";
-    d3.padCutoff = 1300; d3.brightness = 2800; d3.reverb = 0.45; d3.seed = 67;
+    d3.pad = 0.35;
+    d3.arp = 0.35;
+    d3.bass = 0.45;
+    d3.melody = 0.3;
+    d3.drums = 0.3;
+    d3.bubbles = 0.25;
+    d3.arpVoice = Voice::Piano;
+    d3.melodyVoice = Voice::Lead;
+    d3.arpStep = 4;
+    d3.melodyDensity = 0;
+    d3.kick = "x.........x.....";
+    d3.snare = "........o.......";
+    d3.hat = "....o.......o...";
+    d3.padCutoff = 1300;
+    d3.brightness = 2800;
+    d3.reverb = 0.45;
+    d3.seed = 67;
     all["dive3"] = d3;
 
     Style d4;
-    d4.bpm = 76; d4.bars = 12; d4.root = 60; d4.scale = minor;
+    d4.bpm = 76;
+    d4.bars = 12;
+    d4.root = 60;
+    d4.scale = minor;
     d4.chords = {{0, 3, 7}, {-4, 0, 3}, {-7, -4, 0}, {-5, -1, 2}};
-    d4.pad = 0.45; d4.arp = 0.3; d4.bass = 0.4; d4.drone = 0.3; d4.drums = 0.22; d4.bubbles = 0.2;
-    d4.arpVoice = Voice::Bell; d4.arpStep = 8;
-    d4.kick = "x..............."; d4.snare = "................"; d4.hat = "........o.......";
-    d4.padCutoff = 900; d4.brightness = 1900; d4.reverb = 0.55; d4.seed = 79;
+    d4.pad = 0.45;
+    d4.arp = 0.3;
+    d4.bass = 0.4;
+    d4.drone = 0.3;
+    d4.drums = 0.22;
+    d4.bubbles = 0.2;
+    d4.arpVoice = Voice::Bell;
+    d4.arpStep = 8;
+    d4.kick = "x...............";
+    d4.snare = "................";
+    d4.hat = "........o.......";
+    d4.padCutoff = 900;
+    d4.brightness = 1900;
+    d4.reverb = 0.55;
+    d4.seed = 79;
     all["dive4"] = d4;
 
     Style d5;
-    d5.bpm = 62; d5.bars = 8; d5.root = 57; d5.scale = phrygian;
+    d5.bpm = 62;
+    d5.bars = 8;
+    d5.root = 57;
+    d5.scale = phrygian;
     d5.chords = {{0, 3, 7}, {1, 5, 8}, {0, 3, 7}, {-2, 1, 5}};
-    d5.pad = 0.5; d5.arp = 0.22; d5.drone = 0.5; d5.drums = 0.25; d5.bubbles = 0.12;
-    d5.arpVoice = Voice::Bell; d5.arpStep = 8;
-    d5.kick = "x..o............"; d5.snare = "................"; d5.hat = "................";
-    d5.padCutoff = 600; d5.brightness = 1100; d5.reverb = 0.65; d5.seed = 97;
+    d5.pad = 0.5;
+    d5.arp = 0.22;
+    d5.drone = 0.5;
+    d5.drums = 0.25;
+    d5.bubbles = 0.12;
+    d5.arpVoice = Voice::Bell;
+    d5.arpStep = 8;
+    d5.kick = "x..o............";
+    d5.snare = "................";
+    d5.hat = "................";
+    d5.padCutoff = 600;
+    d5.brightness = 1100;
+    d5.reverb = 0.65;
+    d5.seed = 97;
     all["dive5"] = d5;
 
     Style credits;
-    credits.bpm = 124; credits.bars = 32; credits.root = 58; credits.scale = major;
-    credits.chords = {{0, 4, 7}, {7, 11, 14}, {9, 12, 16}, {5, 9, 12},
-                      {5, 9, 12}, {7, 11, 14}, {4, 7, 11}, {9, 12, 16}};
-    credits.pad = 0.25; credits.arp = 0.4; credits.bass = 0.55; credits.melody = 0.55; credits.drums = 0.55;
-    credits.arpVoice = Voice::Pluck; credits.melodyVoice = Voice::Lead; credits.arpStep = 2; credits.melodyDensity = 2;
-    credits.kick = "x...x...x...x..."; credits.snare = "....x.......x..."; credits.hat = "o.x.o.x.o.x.o.x.";
-    credits.padCutoff = 3000; credits.brightness = 10000; credits.reverb = 0.3; credits.loop = false; credits.seed = 101;
+    credits.bpm = 124;
+    credits.bars = 32;
+    credits.root = 58;
+    credits.scale = major;
+    credits.chords = {{0, 4, 7},  {7, 11, 14}, {9, 12, 16}, {5, 9, 12},
+                      {5, 9, 12}, {7, 11, 14}, {4, 7, 11},  {9, 12, 16}};
+    credits.pad = 0.25;
+    credits.arp = 0.4;
+    credits.bass = 0.55;
+    credits.melody = 0.55;
+    credits.drums = 0.55;
+    credits.arpVoice = Voice::Pluck;
+    credits.melodyVoice = Voice::Lead;
+    credits.arpStep = 2;
+    credits.melodyDensity = 2;
+    credits.kick = "x...x...x...x...";
+    credits.snare = "....x.......x...";
+    credits.hat = "o.x.o.x.o.x.o.x.";
+    credits.padCutoff = 3000;
+    credits.brightness = 10000;
+    credits.reverb = 0.3;
+    credits.loop = false;
+    credits.seed = 101;
     all["credits"] = credits;
 
     Style ocean;
-    ocean.ocean = true; ocean.seconds = 48; ocean.reverb = 0.25; ocean.brightness = 12000; ocean.seed = 131;
+    ocean.ocean = true;
+    ocean.seconds = 48;
+    ocean.reverb = 0.25;
+    ocean.brightness = 12000;
+    ocean.seed = 131;
     all["ocean"] = ocean;
     return all;
 }
 
 } // namespace
 
-bool MusicRecipes::known(const std::string& recipe) { return styles().count(recipe) > 0; }
+bool MusicRecipes::known(const std::string& recipe) {
+    return styles().count(recipe) > 0;
+}
 
 std::vector<float> MusicRecipes::make(const std::string& recipe) {
     auto all = styles();
@@ -621,7 +823,8 @@ std::vector<float> MusicRecipes::make(const std::string& recipe) {
     std::size_t loopFrames = static_cast<std::size_t>(std::llround(loopSeconds * RATE));
     loopSeconds = static_cast<double>(loopFrames) / RATE;
     const double tailSeconds = 4.0;
-    std::size_t total = s.loop ? loopFrames * 2 : loopFrames + static_cast<std::size_t>(tailSeconds * RATE);
+    std::size_t total =
+        s.loop ? loopFrames * 2 : loopFrames + static_cast<std::size_t>(tailSeconds * RATE);
     Mix mix(total + static_cast<std::size_t>(3 * RATE));
 
     if (s.ocean) {
@@ -634,8 +837,13 @@ std::vector<float> MusicRecipes::make(const std::string& recipe) {
             double pan = rng.bipolar() * 0.8;
             double pitch = rng.range(74, 79);
             for (int c = 0; c < calls; ++c) {
-                Note n{t + c * rng.range(0.28, 0.4), rng.range(0.22, 0.38), pitch + rng.range(-1, 1), rng.range(0.5, 0.9),
-                       Voice::Gull, pan, serial++};
+                Note n{t + c * rng.range(0.28, 0.4),
+                       rng.range(0.22, 0.38),
+                       pitch + rng.range(-1, 1),
+                       rng.range(0.5, 0.9),
+                       Voice::Gull,
+                       pan,
+                       serial++};
                 renderNote(mix, n, 0, s);
                 renderNote(mix, n, loopSeconds, s);
             }
@@ -647,10 +855,13 @@ std::vector<float> MusicRecipes::make(const std::string& recipe) {
             // The credits end on the home chord, held and left to ring.
             double end = loopSeconds;
             for (int k : {0, 4, 7, 12}) {
-                notes.push_back({end, 2.5, static_cast<double>(s.root + k), 0.33, Voice::Pad, k % 2 ? 0.3 : -0.3, 9000u + static_cast<std::uint64_t>(k)});
+                notes.push_back({end, 2.5, static_cast<double>(s.root + k), 0.33, Voice::Pad,
+                                 k % 2 ? 0.3 : -0.3, 9000u + static_cast<std::uint64_t>(k)});
             }
-            notes.push_back({end, 2.0, static_cast<double>(s.root + 12), 0.6, Voice::Bell, 0, 9100});
-            notes.push_back({end, 1.5, static_cast<double>(s.root - 24), 1.0, Voice::Bass, 0, 9101});
+            notes.push_back(
+                {end, 2.0, static_cast<double>(s.root + 12), 0.6, Voice::Bell, 0, 9100});
+            notes.push_back(
+                {end, 1.5, static_cast<double>(s.root - 24), 1.0, Voice::Bass, 0, 9101});
             notes.push_back({end, 0.1, 0, 1.0, Voice::Kick, 0, 9102});
         }
         for (const Note& n : notes) {
@@ -686,7 +897,8 @@ std::vector<float> MusicRecipes::make(const std::string& recipe) {
         // Fade the ringing end, and the first 5 ms in.
         std::size_t fade = static_cast<std::size_t>(2.5 * RATE);
         for (std::size_t i = 0; i < fade; ++i) {
-            double g = 0.5 + 0.5 * std::cos(M_PI * static_cast<double>(i + 1) / static_cast<double>(fade));
+            double g =
+                0.5 + 0.5 * std::cos(M_PI * static_cast<double>(i + 1) / static_cast<double>(fade));
             std::size_t k = frames - fade + i;
             out[2 * k] = static_cast<float>(out[2 * k] * g);
             out[2 * k + 1] = static_cast<float>(out[2 * k + 1] * g);

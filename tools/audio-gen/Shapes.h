@@ -9,7 +9,9 @@ namespace audiogen::shapes {
 
 constexpr double RATE = 44100.0;
 
-inline double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline double midiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Attack, then exponential decay to `sustain`, then a release after `holdEnd` seconds.
 inline double adsr(double t, double attack, double decay, double sustain, double holdEnd,
@@ -56,7 +58,9 @@ inline double polyBlep(double phase, double inc) {
     return 0.0;
 }
 
-inline double saw(double phase, double inc) { return 2.0 * phase - 1.0 - polyBlep(phase, inc); }
+inline double saw(double phase, double inc) {
+    return 2.0 * phase - 1.0 - polyBlep(phase, inc);
+}
 
 inline double square(double phase, double inc) {
     double v = phase < 0.5 ? 1.0 : -1.0;
@@ -73,10 +77,12 @@ inline void fadeEdges(std::vector<float>& mono, double inSeconds, double outSeco
     std::size_t fin = std::min(n, static_cast<std::size_t>(inSeconds * RATE));
     std::size_t fout = std::min(n, static_cast<std::size_t>(outSeconds * RATE));
     for (std::size_t i = 0; i < fin; ++i) {
-        mono[i] *= static_cast<float>(0.5 - 0.5 * std::cos(M_PI * static_cast<double>(i) / static_cast<double>(fin)));
+        mono[i] *= static_cast<float>(
+            0.5 - 0.5 * std::cos(M_PI * static_cast<double>(i) / static_cast<double>(fin)));
     }
     for (std::size_t i = 0; i < fout; ++i) {
-        mono[n - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(M_PI * static_cast<double>(i) / static_cast<double>(fout)));
+        mono[n - 1 - i] *= static_cast<float>(
+            0.5 - 0.5 * std::cos(M_PI * static_cast<double>(i) / static_cast<double>(fout)));
     }
 }
 

@@ -62,7 +62,8 @@ bool writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         if (!out) {
             return false;
         }
@@ -284,13 +285,14 @@ int main(int argc, char** argv) {
     int failures = 0;
     double totalSeconds = 0;
     std::size_t totalBytes = 0;
-    std::printf("%-34s %8s %9s %7s %8s %8s %6s\n", "file", "seconds", "bytes", "peak", "level", "dc", "clicks");
+    std::printf("%-34s %8s %9s %7s %8s %8s %6s\n", "file", "seconds", "bytes", "peak", "level",
+                "dc", "clicks");
     for (std::size_t k = 0; k < jobs.size(); ++k) {
         const Result& r = results[k];
         totalSeconds += r.seconds;
         totalBytes += r.bytes;
-        std::printf("%-34s %8.2f %9zu %7.1f %8.1f %8.5f %6d %s%s\n", r.name.c_str(), r.seconds, r.bytes,
-                    Measure::toDb(r.levels.peak), r.played, r.levels.dc, r.levels.clicks,
+        std::printf("%-34s %8.2f %9zu %7.1f %8.1f %8.5f %6d %s%s\n", r.name.c_str(), r.seconds,
+                    r.bytes, Measure::toDb(r.levels.peak), r.played, r.levels.dc, r.levels.clicks,
                     r.note.c_str(), r.problems.empty() ? "" : "  <-- FAIL");
         for (const auto& p : r.problems) {
             std::fprintf(stderr, "audio-gen: %s: %s\n", r.name.c_str(), p.c_str());
@@ -300,12 +302,15 @@ int main(int argc, char** argv) {
     // The checker and the game read the id table next to the assets.
     {
         std::ifstream in(manifestPath, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
         writeFile(outDir / "assets" / "sounds" / "sounds.json", bytes);
     }
-    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("audio-gen: %zu files, %.1f s of sound, %zu bytes, made in %.1f s with %u threads\n",
-                jobs.size(), totalSeconds, totalBytes, elapsed, jobsWanted);
+    double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf(
+        "audio-gen: %zu files, %.1f s of sound, %zu bytes, made in %.1f s with %u threads\n",
+        jobs.size(), totalSeconds, totalBytes, elapsed, jobsWanted);
     if (failures > 0) {
         std::fprintf(stderr, "audio-gen: %d problems\n", failures);
         return 1;

@@ -5,8 +5,8 @@
 //
 // A clip is shown on FRAME (gotoAndStop, so that frame's scripts run); with --play it is
 // played for FRAME ticks instead (a new clip shows frame 1 on its first tick), so that nested
-// clips move on too and the clip's own stops hold it. Other symbols ignore FRAME. The library defaults to the installed one (assets/ next to the binary, or under
-// SALTVANE_DATA_DIR).
+// clips move on too and the clip's own stops hold it. Other symbols ignore FRAME. The library
+// defaults to the installed one (assets/ next to the binary, or under SALTVANE_DATA_DIR).
 #include "platform/assets/AssetLibrary.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"

@@ -18,7 +18,8 @@ bool AssetChecker::readList(const std::filesystem::path& file, std::vector<std::
     }
     std::string line;
     while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+        while (!line.empty() &&
+               (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
             line.pop_back();
         }
         size_t start = line.find_first_not_of(" \t");

@@ -4,8 +4,8 @@
 #include "platform/assets/BitmapSymbol.h"
 #include "platform/assets/ClipSymbol.h"
 #include "platform/assets/SymbolReader.h"
-#include "platform/display/MovieClip.h"
 #include "platform/clips/Timeline.h"
+#include "platform/display/MovieClip.h"
 #include "platform/files/AppFiles.h"
 #include "platform/trace/Trace.h"
 
@@ -38,7 +38,9 @@ std::optional<std::string> readText(const std::filesystem::path& file) {
 
 AssetLibrary::AssetLibrary() : self(std::make_shared<AssetLibrary*>(this)) {}
 
-AssetLibrary::~AssetLibrary() { *self = nullptr; }
+AssetLibrary::~AssetLibrary() {
+    *self = nullptr;
+}
 
 void AssetLibrary::clear() {
     symbols.clear();
@@ -119,8 +121,8 @@ bool AssetLibrary::loadText(const std::string& text, const std::string& sourceNa
     bool ok = true;
     if (doc.contains("palette") && doc["palette"].is_object()) {
         for (const auto& [name, value] : doc["palette"].items()) {
-            auto rgb = value.is_string() ? Palette::parseLiteral(value.get<std::string>())
-                                         : std::nullopt;
+            auto rgb =
+                value.is_string() ? Palette::parseLiteral(value.get<std::string>()) : std::nullopt;
             if (!rgb) {
                 report(sourceName + ": palette colour \"" + name + "\" is not #RRGGBB");
                 ok = false;
@@ -298,7 +300,9 @@ void AssetLibrary::registerClass(const std::string& name, ClassFactory factory) 
     classes[name] = std::move(factory);
 }
 
-void AssetLibrary::unregisterClass(const std::string& name) { classes.erase(name); }
+void AssetLibrary::unregisterClass(const std::string& name) {
+    classes.erase(name);
+}
 
 std::vector<std::string> AssetLibrary::symbolNames() const {
     std::vector<std::string> names;

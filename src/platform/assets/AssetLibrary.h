@@ -32,7 +32,8 @@ public:
 
     // Loads every *.json of `libraryDir` in name order; bitmaps are read from `bitmapDir`.
     // Returns false when any file had a problem (the good symbols are still there).
-    bool loadFolder(const std::filesystem::path& libraryDir, const std::filesystem::path& bitmapDir);
+    bool loadFolder(const std::filesystem::path& libraryDir,
+                    const std::filesystem::path& bitmapDir);
     // The installed library: <install folder>/assets/library and assets/bitmaps.
     bool loadInstalled();
     bool loadFile(const std::filesystem::path& file);

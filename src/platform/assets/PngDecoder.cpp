@@ -39,8 +39,7 @@ std::optional<DecodedImage> PngDecoder::decode(const std::vector<std::uint8_t>& 
             continue;
         }
         auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-        p = (a << 24) | (pre((p >> 16) & 0xFF) << 16) | (pre((p >> 8) & 0xFF) << 8) |
-            pre(p & 0xFF);
+        p = (a << 24) | (pre((p >> 16) & 0xFF) << 16) | (pre((p >> 8) & 0xFF) << 8) | pre(p & 0xFF);
     }
     return out;
 }

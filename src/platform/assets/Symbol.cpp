@@ -37,15 +37,13 @@ void Symbol::applyFilters(DisplayObject& object) const {
     for (const FilterDescription& f : filters_) {
         switch (f.type) {
         case FilterDescription::Type::Glow:
-            list.push_back(std::make_shared<GlowFilter>(f.colour, f.alpha, f.blurX, f.blurY,
-                                                        f.strength, f.quality, f.inner,
-                                                        f.knockout));
+            list.push_back(std::make_shared<GlowFilter>(
+                f.colour, f.alpha, f.blurX, f.blurY, f.strength, f.quality, f.inner, f.knockout));
             break;
         case FilterDescription::Type::DropShadow:
             list.push_back(std::make_shared<DropShadowFilter>(f.distance, f.angle, f.colour,
-                                                              f.alpha, f.blurX, f.blurY,
-                                                              f.strength, f.quality, f.inner,
-                                                              f.knockout));
+                                                              f.alpha, f.blurX, f.blurY, f.strength,
+                                                              f.quality, f.inner, f.knockout));
             break;
         case FilterDescription::Type::Blur:
             list.push_back(std::make_shared<BlurFilter>(f.blurX, f.blurY, f.quality));

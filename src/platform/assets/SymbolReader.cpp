@@ -36,11 +36,16 @@ struct OpInfo {
 const std::unordered_map<std::string, OpInfo>& drawOps() {
     using Op = DrawCommand::Op;
     static const std::unordered_map<std::string, OpInfo> ops{
-        {"moveTo", {Op::MoveTo, 2, 2}},   {"lineTo", {Op::LineTo, 2, 2}},
-        {"curveTo", {Op::CurveTo, 4, 4}}, {"rect", {Op::Rect, 4, 4}},
-        {"roundRect", {Op::RoundRect, 5, 5}}, {"circle", {Op::Circle, 3, 3}},
-        {"ellipse", {Op::Ellipse, 4, 4}}, {"poly", {Op::Poly, 6, -1}},
-        {"end", {Op::End, 0, 0}},         {"noLine", {Op::NoLine, 0, 0}},
+        {"moveTo", {Op::MoveTo, 2, 2}},
+        {"lineTo", {Op::LineTo, 2, 2}},
+        {"curveTo", {Op::CurveTo, 4, 4}},
+        {"rect", {Op::Rect, 4, 4}},
+        {"roundRect", {Op::RoundRect, 5, 5}},
+        {"circle", {Op::Circle, 3, 3}},
+        {"ellipse", {Op::Ellipse, 4, 4}},
+        {"poly", {Op::Poly, 6, -1}},
+        {"end", {Op::End, 0, 0}},
+        {"noLine", {Op::NoLine, 0, 0}},
     };
     return ops;
 }
@@ -140,7 +145,8 @@ bool SymbolReader::readCommon(Symbol& symbol, const Json& def) {
                     v.names.push_back(e.get<std::string>());
                 }
             } else {
-                problem(name, "property \"" + key + "\" must be a number, a text or a list of texts");
+                problem(name,
+                        "property \"" + key + "\" must be a number, a text or a list of texts");
                 return false;
             }
             symbol.properties().set(key, std::move(v));
@@ -178,7 +184,8 @@ bool SymbolReader::readCommon(Symbol& symbol, const Json& def) {
                         return false;
                     }
                 } else if (key == "inner" || key == "knockout") {
-                    (key == "inner" ? filter.inner : filter.knockout) = value.is_boolean() && value.get<bool>();
+                    (key == "inner" ? filter.inner : filter.knockout) =
+                        value.is_boolean() && value.get<bool>();
                 } else if (number(value, n)) {
                     if (key == "alpha") {
                         filter.alpha = n;
@@ -282,8 +289,8 @@ std::unique_ptr<Symbol> SymbolReader::readShape(const std::string& name, const J
         } else if (op == "linear" || op == "radial") {
             // ["linear", [colours], [alphas], [ratios], angle, x, y, w, h]
             // ["radial", [colours], [alphas], [ratios], x, y, w, h]
-            c.op = op == "linear" ? DrawCommand::Op::LinearGradient
-                                  : DrawCommand::Op::RadialGradient;
+            c.op =
+                op == "linear" ? DrawCommand::Op::LinearGradient : DrawCommand::Op::RadialGradient;
             const size_t numbers = op == "linear" ? 5 : 4;
             if (step.size() != 4 + numbers || !step[1].is_array() || !step[2].is_array() ||
                 !step[3].is_array()) {
@@ -348,9 +355,8 @@ std::unique_ptr<Symbol> SymbolReader::readBitmap(const std::string& name, const 
         return nullptr;
     }
     const Json* smoothing = field(def, "smoothing");
-    return std::make_unique<BitmapSymbol>(name, f,
-                                          smoothing && smoothing->is_boolean() &&
-                                              smoothing->get<bool>());
+    return std::make_unique<BitmapSymbol>(
+        name, f, smoothing && smoothing->is_boolean() && smoothing->get<bool>());
 }
 
 std::unique_ptr<Symbol> SymbolReader::readText(const std::string& name, const Json& def) {
@@ -451,8 +457,10 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
     timeline->symbolName = name;
     double frames = 1;
     if (const Json* f = field(def, "frames")) {
-        if (!number(*f, frames) || frames < 1 || frames > MAX_FRAMES || frames != std::floor(frames)) {
-            problem(name, "\"frames\" must be a whole number from 1 to " + std::to_string(MAX_FRAMES));
+        if (!number(*f, frames) || frames < 1 || frames > MAX_FRAMES ||
+            frames != std::floor(frames)) {
+            problem(name,
+                    "\"frames\" must be a whole number from 1 to " + std::to_string(MAX_FRAMES));
             return nullptr;
         }
     }
@@ -473,8 +481,9 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
             }
             timeline->labels.push_back({label, int(f)});
         }
-        std::stable_sort(timeline->labels.begin(), timeline->labels.end(),
-                         [](const FrameLabel& a, const FrameLabel& b) { return a.frame < b.frame; });
+        std::stable_sort(
+            timeline->labels.begin(), timeline->labels.end(),
+            [](const FrameLabel& a, const FrameLabel& b) { return a.frame < b.frame; });
     }
 
     // Frames of children and keys may be given by label.
@@ -585,7 +594,8 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
                     b = a;
                     ok = true;
                 }
-                if (!ok || a < 1 || b < a || b > total || a != std::floor(a) || b != std::floor(b)) {
+                if (!ok || a < 1 || b < a || b > total || a != std::floor(a) ||
+                    b != std::floor(b)) {
                     problem(name, who + ": \"frames\" must be [first, last] within the clip");
                     return nullptr;
                 }
@@ -595,7 +605,8 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
             for (const char* flag : {"mouseEnabled", "mouseChildren"}) {
                 if (const Json* v = field(c, flag)) {
                     if (!v->is_boolean()) {
-                        problem(name, who + ": \"" + std::string(flag) + "\" must be true or false");
+                        problem(name,
+                                who + ": \"" + std::string(flag) + "\" must be true or false");
                         return nullptr;
                     }
                     (std::string(flag) == "mouseEnabled" ? child.mouseEnabled
@@ -619,7 +630,8 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
                         auto parsed = value.is_string() ? Tween::fromName(value.get<std::string>())
                                                         : std::nullopt;
                         if (!parsed) {
-                            problem(name, who + ": tween is none, linear, easeIn, easeOut or easeInOut");
+                            problem(name,
+                                    who + ": tween is none, linear, easeIn, easeOut or easeInOut");
                             return false;
                         }
                         e = *parsed;
@@ -650,8 +662,13 @@ std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Js
                             return false;
                         }
                         const double keep = 1.0 - amount;
-                        s.colour = {keep, keep, keep, 1.0, double((rgb >> 16) & 0xFF) * amount,
-                                    double((rgb >> 8) & 0xFF) * amount, double(rgb & 0xFF) * amount,
+                        s.colour = {keep,
+                                    keep,
+                                    keep,
+                                    1.0,
+                                    double((rgb >> 16) & 0xFF) * amount,
+                                    double((rgb >> 8) & 0xFF) * amount,
+                                    double(rgb & 0xFF) * amount,
                                     0.0};
                     } else if (number(value, n)) {
                         if (key == "x") {

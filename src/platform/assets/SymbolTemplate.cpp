@@ -249,8 +249,7 @@ SymbolTemplate::Params SymbolTemplate::derive(const std::string& name, Params pa
             params[d.name] = transformCase(source, false);
             break;
         case Derived::Kind::Has:
-            params[d.name] =
-                source.find(d.needle) != std::string::npos ? d.whenTrue : d.whenFalse;
+            params[d.name] = source.find(d.needle) != std::string::npos ? d.whenTrue : d.whenFalse;
             break;
         }
     }

@@ -39,7 +39,7 @@ private:
         std::string name;
         enum class Kind { Pick, Words, Upper, Lower, Has } kind = Kind::Words;
         std::string from;
-        std::vector<std::string> choices; // Pick
+        std::vector<std::string> choices;        // Pick
         std::string needle, whenTrue, whenFalse; // Has
     };
 

@@ -64,8 +64,8 @@ void MixerCore::renderLocked(float* out, std::size_t frames) {
                     }
                     v.cursor = v.startFrame;
                 } else {
-                    v.state = v.state == VoiceState::Playing ? VoiceState::Finished
-                                                             : VoiceState::Free;
+                    v.state =
+                        v.state == VoiceState::Playing ? VoiceState::Finished : VoiceState::Free;
                     break;
                 }
             }
@@ -95,8 +95,7 @@ void MixerCore::collectFinishedLocked() {
         if (v.state == VoiceState::Finished) {
             auto it = live.find(v.serial);
             if (it != live.end()) {
-                it->second->finalPositionMs =
-                    static_cast<double>(v.cursor) * 1000.0 / 44100.0;
+                it->second->finalPositionMs = static_cast<double>(v.cursor) * 1000.0 / 44100.0;
                 it->second->ended = true;
                 pendingComplete.push_back(std::move(it->second));
                 live.erase(it);

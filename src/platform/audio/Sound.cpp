@@ -14,10 +14,12 @@ bool isClassName(const std::string& name) {
     if (name.empty() || name.size() > 200) {
         return false;
     }
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '.' || c == '-';
-    }) && name.find("..") == std::string::npos;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
+                       }) &&
+           name.find("..") == std::string::npos;
 }
 } // namespace
 

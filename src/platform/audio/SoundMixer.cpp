@@ -14,7 +14,9 @@ namespace platform {
 
 SoundMixer::SoundMixer() : core(std::make_shared<MixerCore>()) {}
 
-SoundMixer::~SoundMixer() { stopAll(); }
+SoundMixer::~SoundMixer() {
+    stopAll();
+}
 
 SoundMixer& SoundMixer::shared() {
     // Never destroyed: the audio callback may still pull from it while statics are torn down.
@@ -92,7 +94,8 @@ void SoundMixer::pump() {
 }
 
 void SoundMixer::pumpOnFrames(EventDispatcher& frameSource) {
-    frameSource.addEventListener(Event::ENTER_FRAME, [this](Event&) { pump(); }, frames);
+    frameSource.addEventListener(
+        Event::ENTER_FRAME, [this](Event&) { pump(); }, frames);
 }
 
 void SoundMixer::setVolume(double volume) {

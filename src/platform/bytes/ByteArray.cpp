@@ -49,14 +49,19 @@ void ByteArray::writeShort(int value) {
 }
 
 void ByteArray::writeUnsignedInt(std::uint32_t value) {
-    std::uint8_t b[4] = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+    std::uint8_t b[4] = {static_cast<std::uint8_t>(value >> 24),
+                         static_cast<std::uint8_t>(value >> 16),
                          static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
     put(b, 4);
 }
 
-void ByteArray::writeInt(std::int32_t value) { writeUnsignedInt(static_cast<std::uint32_t>(value)); }
+void ByteArray::writeInt(std::int32_t value) {
+    writeUnsignedInt(static_cast<std::uint32_t>(value));
+}
 
-void ByteArray::writeBytes(const std::uint8_t* source, std::size_t count) { put(source, count); }
+void ByteArray::writeBytes(const std::uint8_t* source, std::size_t count) {
+    put(source, count);
+}
 
 void ByteArray::writeBytes(const ByteArray& source, std::size_t offset, std::size_t count) {
     if (offset >= source.length()) {

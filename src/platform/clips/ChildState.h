@@ -25,7 +25,9 @@ struct ChildState {
 
 // Definitions: this module is header-only, so the display library needs no link to it.
 namespace detail {
-inline double lerp(double a, double b, double p) { return p >= 1.0 ? b : a + (b - a) * p; }
+inline double lerp(double a, double b, double p) {
+    return p >= 1.0 ? b : a + (b - a) * p;
+}
 } // namespace detail
 
 inline bool ChildState::hasColour() const {

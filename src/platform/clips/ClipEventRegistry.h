@@ -48,7 +48,8 @@ inline Registry& registry() {
 }
 } // namespace detail
 
-inline void ClipEventRegistry::registerEventClass(const std::string& name, EventClassFactory factory) {
+inline void ClipEventRegistry::registerEventClass(const std::string& name,
+                                                  EventClassFactory factory) {
     detail::registry().classes[name] = std::move(factory);
 }
 
@@ -56,8 +57,8 @@ inline bool ClipEventRegistry::hasEventClass(const std::string& name) {
     return detail::registry().classes.count(name) != 0;
 }
 
-inline std::shared_ptr<Event> ClipEventRegistry::createEvent(const std::string& name,
-                                                      const std::vector<std::string>& fields) {
+inline std::shared_ptr<Event>
+ClipEventRegistry::createEvent(const std::string& name, const std::vector<std::string>& fields) {
     auto it = detail::registry().classes.find(name);
     if (it == detail::registry().classes.end() || !it->second) {
         trace("Unknown frame event class:", name);

@@ -90,8 +90,8 @@ inline std::optional<FrameAction> FrameAction::parse(const std::string& text, st
         ++pos;
     }
     const size_t colon = text.find(':', pos);
-    const std::string verb = text.substr(pos, colon == std::string::npos ? std::string::npos
-                                                                          : colon - pos);
+    const std::string verb =
+        text.substr(pos, colon == std::string::npos ? std::string::npos : colon - pos);
     const bool hasArg = colon != std::string::npos;
     const std::string arg = hasArg ? text.substr(colon + 1) : std::string();
 

@@ -197,7 +197,9 @@ int Device::playServicesAvailability() const {
     return PLAY_SERVICES_SUCCESS;
 }
 
-bool Device::isUserResolvablePlayServicesError(int) const { return false; }
+bool Device::isUserResolvablePlayServicesError(int) const {
+    return false;
+}
 
 void Device::showPlayServicesErrorDialog(int result) const {
     trace("Play services error dialog:", result);

@@ -22,11 +22,11 @@ struct CutoutInsets {
 class Device : public EventDispatcher {
 public:
     // Raised on the device; the backend also forwards activation and resize to the stage.
-    static const std::string ORIENTATION_CHANGE;   // "orientationChange"
-    static const std::string ORIENTATION_DEFAULT;  // "default"
+    static const std::string ORIENTATION_CHANGE;      // "orientationChange"
+    static const std::string ORIENTATION_DEFAULT;     // "default"
     static const std::string ORIENTATION_UPSIDE_DOWN; // "upsideDown"
-    static const std::string ASPECT_LANDSCAPE;     // "landscape"
-    static const std::string AUDIO_AMBIENT;        // "ambient"
+    static const std::string ASPECT_LANDSCAPE;        // "landscape"
+    static const std::string AUDIO_AMBIENT;           // "ambient"
     // The Play-services result that means ready.
     static constexpr int PLAY_SERVICES_SUCCESS = 0;
 

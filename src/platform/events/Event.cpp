@@ -25,16 +25,18 @@ std::shared_ptr<Event> Event::clone() const {
 }
 
 std::string Event::formatFields(const std::string& className, const std::string& extra) const {
-    std::string out = "[" + className + " type=\"" + type_ + "\" bubbles=" +
-                      (bubbles_ ? "true" : "false") + " cancelable=" +
-                      (cancelable_ ? "true" : "false");
+    std::string out = "[" + className + " type=\"" + type_ +
+                      "\" bubbles=" + (bubbles_ ? "true" : "false") +
+                      " cancelable=" + (cancelable_ ? "true" : "false");
     if (!extra.empty()) {
         out += " " + extra;
     }
     return out + "]";
 }
 
-std::string Event::toString() const { return formatFields("Event", ""); }
+std::string Event::toString() const {
+    return formatFields("Event", "");
+}
 
 void Event::resetDispatchState() {
     target_ = nullptr;

@@ -50,7 +50,9 @@ const AppConfig& AppConfig::current() {
     return *slot();
 }
 
-void AppConfig::reload() { slot() = std::make_unique<AppConfig>(readConfig()); }
+void AppConfig::reload() {
+    slot() = std::make_unique<AppConfig>(readConfig());
+}
 
 void AppConfig::setCurrent(const nlohmann::json& values) {
     slot() = std::make_unique<AppConfig>(values.is_object() ? values : nlohmann::json::object());
@@ -66,8 +68,8 @@ const nlohmann::json* AppConfig::find(const std::string& pointer) const {
     std::size_t start = 1;
     while (start <= pointer.size()) {
         std::size_t end = pointer.find('/', start);
-        std::string key = pointer.substr(start, end == std::string::npos ? std::string::npos
-                                                                          : end - start);
+        std::string key =
+            pointer.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!at->is_object()) {
             return nullptr;
         }

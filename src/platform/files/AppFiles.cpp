@@ -20,8 +20,8 @@ FileAccessLog& accessLog() {
 }
 bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string::npos &&
-           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+           name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 } // namespace
 
@@ -40,9 +40,13 @@ std::filesystem::path installDir() {
     return std::filesystem::current_path(ec);
 }
 
-void setInstallDir(const std::filesystem::path& dir) { overrideDir() = dir; }
+void setInstallDir(const std::filesystem::path& dir) {
+    overrideDir() = dir;
+}
 
-void setFileAccessLog(FileAccessLog log) { accessLog() = std::move(log); }
+void setFileAccessLog(FileAccessLog log) {
+    accessLog() = std::move(log);
+}
 
 std::optional<std::vector<std::uint8_t>> readAppFile(const std::string& name) {
     return readAppFile("", name);

@@ -194,8 +194,8 @@ void FakeGameService::saveSlot(const SavedGame& saved) {
     }
     SavedGame written = saved;
     written.revision = saved.revision + 1;
-    answer(GameServiceEvent::SAVE_SUCCEEDED, {written},
-           "", [this, written] { cloud[written.uniqueName] = written; });
+    answer(GameServiceEvent::SAVE_SUCCEEDED, {written}, "",
+           [this, written] { cloud[written.uniqueName] = written; });
 }
 
 void FakeGameService::resolveConflict(const std::string& conflictId, const SavedGame& chosen) {
@@ -203,8 +203,8 @@ void FakeGameService::resolveConflict(const std::string& conflictId, const Saved
     if (answerScripted(Request::ResolveConflict)) {
         return;
     }
-    answer(GameServiceEvent::CONFLICT_RESOLVED, {chosen},
-           "", [this, chosen] { cloud[chosen.uniqueName] = chosen; });
+    answer(GameServiceEvent::CONFLICT_RESOLVED, {chosen}, "",
+           [this, chosen] { cloud[chosen.uniqueName] = chosen; });
 }
 
 void FakeGameService::showAchievements() {

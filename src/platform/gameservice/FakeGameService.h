@@ -31,7 +31,7 @@ public:
     };
 
     struct Outcome {
-        std::string type;               // a GameServiceEvent type
+        std::string type; // a GameServiceEvent type
         std::vector<SavedGame> slots;
         std::string message;
         std::string conflictId;

@@ -45,7 +45,8 @@ void GameService::pump() {
 }
 
 void GameService::pumpOnFrames(EventDispatcher& frameSource) {
-    frameSource.addEventListener(Event::ENTER_FRAME, [this](Event&) { pump(); }, frames);
+    frameSource.addEventListener(
+        Event::ENTER_FRAME, [this](Event&) { pump(); }, frames);
 }
 
 void GameService::dispose() {

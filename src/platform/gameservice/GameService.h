@@ -18,14 +18,14 @@
 namespace platform {
 
 struct GameServiceOptions {
-    std::string gameId;                    // the game's id on the service (data/config.json)
+    std::string gameId; // the game's id on the service (data/config.json)
     std::string environment = "production";
     bool turnBasedMultiplayer = false;
     bool savedGames = true;
 };
 
 struct SavedGamesPickerRequest {
-    std::string title;                     // "Save game to cloud", "Load game from cloud"
+    std::string title; // "Save game to cloud", "Load game from cloud"
     bool allowNew = false;
     bool allowDelete = true;
     int maxSlots = 4;

@@ -23,7 +23,8 @@ const std::string GameServiceEvent::SAVE_SUCCEEDED = "savedGameSaveSucceeded";
 const std::string GameServiceEvent::SAVE_ERROR = "savedGameSaveError";
 const std::string GameServiceEvent::CONFLICT = "savedGameConflict";
 const std::string GameServiceEvent::CONFLICT_RESOLVED = "savedGameConflictResolved";
-const std::string GameServiceEvent::CONFLICT_RESOLUTION_FAILED = "savedGameConflictResolutionFailed";
+const std::string GameServiceEvent::CONFLICT_RESOLUTION_FAILED =
+    "savedGameConflictResolutionFailed";
 const std::string GameServiceEvent::ACHIEVEMENTS_VIEW_CLOSED = "achievementsViewClosed";
 
 std::shared_ptr<Event> GameServiceEvent::clone() const {

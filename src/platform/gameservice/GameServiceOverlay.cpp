@@ -70,7 +70,9 @@ GameServiceOverlay::GameServiceOverlay(const std::shared_ptr<DisplayObjectContai
                                        LocalGameService& service)
     : host(host), service(&service) {}
 
-GameServiceOverlay::~GameServiceOverlay() { dispose(); }
+GameServiceOverlay::~GameServiceOverlay() {
+    dispose();
+}
 
 void GameServiceOverlay::setViewportSize(int width, int height) {
     viewportWidth = width;
@@ -161,7 +163,8 @@ void GameServiceOverlay::showPicker(const SavedGamesPickerRequest& request,
         auto row = button("newSlot", "+  New save", rowWidth, ROW_HEIGHT, 0xE3F0FA, ACCENT);
         row->setX(PAD);
         row->setY(y);
-        row->addEventListener(MouseEvent::CLICK, [owner](Event&) { owner->pickerNew(); }, scope);
+        row->addEventListener(
+            MouseEvent::CLICK, [owner](Event&) { owner->pickerNew(); }, scope);
         p.panel->addChild(row);
         y += ROW_HEIGHT + ROW_GAP;
     }
@@ -178,32 +181,33 @@ void GameServiceOverlay::showPicker(const SavedGamesPickerRequest& request,
         g.drawRoundRect(0, 0, rowWidth, ROW_HEIGHT, 12);
         g.endFill();
         double textWidth = rowWidth - (request.allowDelete ? 120 : 24);
-        auto description = label(slot.description.empty() ? slot.uniqueName : slot.description,
-                                 18, INK, true, textWidth, 28);
+        auto description = label(slot.description.empty() ? slot.uniqueName : slot.description, 18,
+                                 INK, true, textWidth, 28);
         description->setName("description");
         description->setX(12);
         description->setY(8);
         row->addChild(description);
-        auto date = label(formatSlotDate(slot.modificationTime), 14, QUIET_INK, false, textWidth,
-                          22);
+        auto date =
+            label(formatSlotDate(slot.modificationTime), 14, QUIET_INK, false, textWidth, 22);
         date->setName("date");
         date->setX(12);
         date->setY(38);
         row->addChild(date);
         std::string name = slot.uniqueName;
-        row->addEventListener(MouseEvent::CLICK, [owner, name](Event&) { owner->pickerChoose(name); },
-                              scope);
+        row->addEventListener(
+            MouseEvent::CLICK, [owner, name](Event&) { owner->pickerChoose(name); }, scope);
         if (request.allowDelete) {
             auto remove = button("delete", "Delete", 90, 36, 0xFBE9E7, DELETE_COLOUR);
             remove->setX(rowWidth - 102);
             remove->setY((ROW_HEIGHT - 36) / 2);
-            remove->addEventListener(MouseEvent::CLICK,
-                                     [owner, name](Event& e) {
-                                         // The row beneath must not take this click as a choice.
-                                         e.stopPropagation();
-                                         owner->pickerDelete(name);
-                                     },
-                                     scope);
+            remove->addEventListener(
+                MouseEvent::CLICK,
+                [owner, name](Event& e) {
+                    // The row beneath must not take this click as a choice.
+                    e.stopPropagation();
+                    owner->pickerDelete(name);
+                },
+                scope);
             row->addChild(remove);
         }
         p.panel->addChild(row);
@@ -220,7 +224,8 @@ void GameServiceOverlay::showPicker(const SavedGamesPickerRequest& request,
     auto cancel = button("cancel", "Cancel", 160, BUTTON_HEIGHT, HEADER_COLOUR, 0xFFFFFF);
     cancel->setX((p.width - 160) / 2);
     cancel->setY(y + PAD / 2);
-    cancel->addEventListener(MouseEvent::CLICK, [owner](Event&) { owner->pickerCancel(); }, scope);
+    cancel->addEventListener(
+        MouseEvent::CLICK, [owner](Event&) { owner->pickerCancel(); }, scope);
     p.panel->addChild(cancel);
 
     pickerSprite = p.root;
@@ -247,8 +252,9 @@ void GameServiceOverlay::showAchievements(const std::vector<AchievementEntry>& u
     viewport(width, height);
     // As many rows as fit; the rest are summed up in the last line.
     const double rowHeight = 34;
-    int fit = std::max(1, static_cast<int>((height - 40 - HEADER_HEIGHT - BUTTON_HEIGHT - 3 * PAD) /
-                                           rowHeight) - 1);
+    int fit = std::max(
+        1,
+        static_cast<int>((height - 40 - HEADER_HEIGHT - BUTTON_HEIGHT - 3 * PAD) / rowHeight) - 1);
     int shown = std::min(static_cast<int>(unlocked.size()), fit);
     bool more = static_cast<int>(unlocked.size()) > shown;
     int rows = std::max(1, shown + (more ? 1 : 0));
@@ -287,8 +293,8 @@ void GameServiceOverlay::showAchievements(const std::vector<AchievementEntry>& u
     auto close = button("close", "Close", 160, BUTTON_HEIGHT, HEADER_COLOUR, 0xFFFFFF);
     close->setX((p.width - 160) / 2);
     close->setY(p.contentTop + rows * rowHeight + PAD / 2);
-    close->addEventListener(MouseEvent::CLICK, [owner](Event&) { owner->closeAchievements(); },
-                            scope);
+    close->addEventListener(
+        MouseEvent::CLICK, [owner](Event&) { owner->closeAchievements(); }, scope);
     p.panel->addChild(close);
     achievementsSprite = p.root;
     target->addChild(achievementsSprite);

@@ -33,7 +33,9 @@ nlohmann::json& section(nlohmann::json& root, const char* name) {
     return value;
 }
 
-bool validId(const std::string& id) { return !id.empty() && id.size() <= MAX_ID_BYTES; }
+bool validId(const std::string& id) {
+    return !id.empty() && id.size() <= MAX_ID_BYTES;
+}
 
 SavedGame withoutData(SavedGame slot) {
     slot.data = ByteArray();
@@ -66,7 +68,9 @@ std::string LocalGameService::localPlayerName() {
     return "Player";
 }
 
-bool LocalGameService::flushRecord() { return record->flush(); }
+bool LocalGameService::flushRecord() {
+    return record->flush();
+}
 
 void LocalGameService::initialise(const GameServiceOptions& options) {
     trace("Local game service for", options.gameId.empty() ? "(no id)" : options.gameId,
@@ -149,9 +153,9 @@ LocalGameService::ReadResult LocalGameService::readSlot(const std::string& uniqu
 
 bool LocalGameService::writeSlot(const SavedGame& slot) {
     auto bytes = SlotFile::encode(slot);
-    return AtomicFile::write(slotPath(slot.uniqueName),
-                             std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                              bytes.size()));
+    return AtomicFile::write(
+        slotPath(slot.uniqueName),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::shared_ptr<GameServiceEvent> LocalGameService::withSlots(const std::string& type,

@@ -13,8 +13,8 @@ namespace platform {
 
 struct AchievementEntry {
     std::string id;
-    std::string title;       // the id unless the game named it
-    std::string unlockedAt;  // date text
+    std::string title;      // the id unless the game named it
+    std::string unlockedAt; // date text
 };
 
 class LocalGameServiceView {

@@ -13,9 +13,9 @@ struct SavedGame {
     std::string uniqueName;
     ByteArray data;
     std::string description;
-    std::int64_t playedTime = 0;        // milliseconds
+    std::int64_t playedTime = 0; // milliseconds
     GamePlayer owner;
-    std::int64_t modificationTime = 0;  // milliseconds since the epoch; 0 lets the service stamp it
+    std::int64_t modificationTime = 0; // milliseconds since the epoch; 0 lets the service stamp it
     // The service's version of the slot. A save carries the revision it was opened at; a save
     // over a newer copy is a conflict.
     std::int64_t revision = 0;

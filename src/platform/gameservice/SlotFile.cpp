@@ -73,13 +73,14 @@ std::string SlotFile::fileNameFor(const std::string& uniqueName) {
 }
 
 std::vector<std::uint8_t> SlotFile::encode(const SavedGame& slot) {
-    nlohmann::json record = {{"uniqueName", slot.uniqueName},
-                             {"description", slot.description},
-                             {"playedTime", slot.playedTime},
-                             {"owner", {{"id", slot.owner.id}, {"displayName", slot.owner.displayName}}},
-                             {"modificationTime", slot.modificationTime},
-                             {"modified", formatDate(WallTime(std::chrono::milliseconds(slot.modificationTime)))},
-                             {"revision", slot.revision}};
+    nlohmann::json record = {
+        {"uniqueName", slot.uniqueName},
+        {"description", slot.description},
+        {"playedTime", slot.playedTime},
+        {"owner", {{"id", slot.owner.id}, {"displayName", slot.owner.displayName}}},
+        {"modificationTime", slot.modificationTime},
+        {"modified", formatDate(WallTime(std::chrono::milliseconds(slot.modificationTime)))},
+        {"revision", slot.revision}};
     std::string recordText = dumpJson(record);
     std::vector<std::uint8_t> out(MAGIC, MAGIC + 4);
     out.push_back(VERSION);

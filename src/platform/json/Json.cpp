@@ -163,6 +163,8 @@ std::optional<WallTime> dateFromJson(const nlohmann::json& value) {
     return parseDate(value.get_ref<const std::string&>());
 }
 
-nlohmann::json dateToJson(WallTime time) { return formatDate(time); }
+nlohmann::json dateToJson(WallTime time) {
+    return formatDate(time);
+}
 
 } // namespace platform

@@ -17,8 +17,8 @@ inline std::uint32_t scale(std::uint32_t p, std::uint32_t k /* 0..256 */) {
 inline std::uint32_t lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f /* 0..256 */) {
     const std::uint32_t g = 256 - f;
     const std::uint32_t rb = (((a & 0x00FF00FF) * g + (b & 0x00FF00FF) * f) >> 8) & 0x00FF00FF;
-    const std::uint32_t ag = (((a >> 8) & 0x00FF00FF) * g + ((b >> 8) & 0x00FF00FF) * f) &
-                             0xFF00FF00;
+    const std::uint32_t ag =
+        (((a >> 8) & 0x00FF00FF) * g + ((b >> 8) & 0x00FF00FF) * f) & 0xFF00FF00;
     return rb | ag;
 }
 
@@ -72,10 +72,10 @@ void BitmapBlit::draw(const PixelView& source, PixelView target, const BlitClip&
     const Rectangle box = m.transformRect(Rectangle(0, 0, source.width, source.height));
     const int x0 = std::max({clip.x0, 0, static_cast<int>(std::floor(std::max(-1e7, box.x)))});
     const int y0 = std::max({clip.y0, 0, static_cast<int>(std::floor(std::max(-1e7, box.y)))});
-    const int x1 = std::min({clip.x1, target.width,
-                             static_cast<int>(std::ceil(std::min(1e7, box.right()))) + 1});
-    const int y1 = std::min({clip.y1, target.height,
-                             static_cast<int>(std::ceil(std::min(1e7, box.bottom()))) + 1});
+    const int x1 = std::min(
+        {clip.x1, target.width, static_cast<int>(std::ceil(std::min(1e7, box.right()))) + 1});
+    const int y1 = std::min(
+        {clip.y1, target.height, static_cast<int>(std::ceil(std::min(1e7, box.bottom()))) + 1});
     if (x0 >= x1 || y0 >= y1) {
         return;
     }

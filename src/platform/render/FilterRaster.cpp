@@ -200,7 +200,8 @@ void FilterRaster::shadowed(PixelView image, const GlowParams& params, int dx, i
         std::uint32_t* row = image.row(y);
         const int sy = y - dy;
         const bool rowInside = sy >= 0 && sy < h;
-        const std::uint8_t* blurredRow = rowInside ? plane.data() + static_cast<size_t>(sy) * w : nullptr;
+        const std::uint8_t* blurredRow =
+            rowInside ? plane.data() + static_cast<size_t>(sy) * w : nullptr;
         for (int x = 0; x < w; ++x) {
             const int sx = x - dx;
             const std::uint8_t blurred =

@@ -52,7 +52,8 @@ public:
     static void dropShadow(PixelView image, const ShadowParams& params);
 
 private:
-    static void shadowed(PixelView image, const GlowParams& params, int dx, int dy, bool hideObject);
+    static void shadowed(PixelView image, const GlowParams& params, int dx, int dy,
+                         bool hideObject);
 };
 
 } // namespace platform::render

@@ -289,7 +289,8 @@ private:
                                                                     : CAIRO_LINE_JOIN_MITER);
             cairo_set_miter_limit(cr, std::max(1.0, s.miterLimit));
             cairo_set_source_rgba(cr, channel(s.color, 16), channel(s.color, 8),
-                                  channel(s.color, 0), asMask ? 1.0 : std::clamp(s.alpha, 0.0, 1.0));
+                                  channel(s.color, 0),
+                                  asMask ? 1.0 : std::clamp(s.alpha, 0.0, 1.0));
             cairo_stroke(cr);
         }
         linePath.clear();
@@ -319,9 +320,8 @@ cairo_surface_t* GraphicsPainter::wrap(const BitmapData& data) {
     }
     // cairo only reads through this surface, but its API takes a mutable pointer.
     auto* pixels = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(data.data()));
-    cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32,
-                                                             data.width(), data.height(),
-                                                             data.stride());
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        pixels, CAIRO_FORMAT_ARGB32, data.width(), data.height(), data.stride());
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;

@@ -84,10 +84,9 @@ void PixelOps::applyTransform(PixelView view, const ChannelTransform& t, bool ke
                 continue;
             }
             const std::uint32_t s = unpremultiply(p[x]);
-            const std::uint32_t out = (std::uint32_t(at[s >> 24]) << 24) |
-                                      (std::uint32_t(rt[(s >> 16) & 0xFF]) << 16) |
-                                      (std::uint32_t(gt[(s >> 8) & 0xFF]) << 8) |
-                                      std::uint32_t(bt[s & 0xFF]);
+            const std::uint32_t out =
+                (std::uint32_t(at[s >> 24]) << 24) | (std::uint32_t(rt[(s >> 16) & 0xFF]) << 16) |
+                (std::uint32_t(gt[(s >> 8) & 0xFF]) << 8) | std::uint32_t(bt[s & 0xFF]);
             p[x] = premultiply(out);
         }
     }

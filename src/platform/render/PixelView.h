@@ -1,4 +1,5 @@
-// A view of premultiplied ARGB32 pixels in host-endian words: the layout cairo and BitmapData share.
+// A view of premultiplied ARGB32 pixels in host-endian words: the layout cairo and BitmapData
+// share.
 #pragma once
 
 #include <cstdint>

@@ -49,7 +49,9 @@ void addStyle(PangoAttrList* list, const TextStyle& s, guint begin, guint end) {
     put(pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL));
     put(pango_attr_style_new(s.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL));
     put(pango_attr_underline_new(s.underline ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE));
-    auto channel = [&](int shift) { return static_cast<guint16>(((s.color >> shift) & 0xFF) * 257); };
+    auto channel = [&](int shift) {
+        return static_cast<guint16>(((s.color >> shift) & 0xFF) * 257);
+    };
     put(pango_attr_foreground_new(channel(16), channel(8), channel(0)));
     if (s.letterSpacing != 0) {
         put(pango_attr_letter_spacing_new(static_cast<int>(s.letterSpacing * PANGO_SCALE)));
@@ -179,7 +181,8 @@ LaidOutText::LaidOutText(PangoLayout* layout_, double offsetX_)
     do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        const double baseline = static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        const double baseline =
+            static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
         TextLine line;
         line.x = offsetX + static_cast<double>(logical.x) / PANGO_SCALE;
         line.width = static_cast<double>(logical.width) / PANGO_SCALE;

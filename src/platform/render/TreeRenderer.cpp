@@ -398,9 +398,9 @@ struct TreeRenderer::TextEntry {
 bool TreeRenderer::PictureKey::operator<(const PictureKey& o) const {
     auto tie = [](const PictureKey& k) {
         const ColorTransform& c = k.color;
-        return std::tie(k.data, k.version, k.scaleX, k.scaleY, c.redMultiplier,
-                        c.greenMultiplier, c.blueMultiplier, c.alphaMultiplier, c.redOffset,
-                        c.greenOffset, c.blueOffset, c.alphaOffset);
+        return std::tie(k.data, k.version, k.scaleX, k.scaleY, c.redMultiplier, c.greenMultiplier,
+                        c.blueMultiplier, c.alphaMultiplier, c.redOffset, c.greenOffset,
+                        c.blueOffset, c.alphaOffset);
     };
     return tie(*this) < tie(o);
 }
@@ -586,8 +586,8 @@ void TreeRenderer::drawContent(Pass& pass, const DisplayObject& o, const Matrix&
     }
     if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&o)) {
         for (const auto& child : container->children()) {
-            drawObject(pass, *child, Matrix::product(child->transformMatrix(), world), color,
-                       false, false, false);
+            drawObject(pass, *child, Matrix::product(child->transformMatrix(), world), color, false,
+                       false, false);
         }
     }
 }
@@ -595,7 +595,7 @@ void TreeRenderer::drawContent(Pass& pass, const DisplayObject& o, const Matrix&
 // --- pictures --------------------------------------------------------------------------------
 
 const TreeRenderer::Picture* TreeRenderer::picture(const BitmapData& data, int scaleX, int scaleY,
-                                     const ColorTransform& color) {
+                                                   const ColorTransform& color) {
     PictureKey key{&data, data.version(), scaleX, scaleY, color};
     auto it = pictures.find(key);
     if (it != pictures.end()) {
@@ -817,8 +817,8 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
         snap = slot.get();
         snap->lastUsed = frame;
         const std::uint64_t version = o.renderVersion();
-        const bool same = snap->version == version &&
-                          sameLinear(world, snap->a, snap->b, snap->c, snap->d);
+        const bool same =
+            snap->version == version && sameLinear(world, snap->a, snap->b, snap->c, snap->d);
         if (same && (snap->surface.valid() || snap->blank)) {
             snap->misses = 0;
             ++counters.snapshotsReused;
@@ -886,9 +886,10 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
         return;
     }
     const bool smooth = pass.smoothing, mask = pass.maskMode;
-    drawCachedLook(pass, o, graphics.bounds(), world, color,
-                   [&](cairo_t* c, double) { GraphicsPainter::paint(c, graphics, smooth, mask); },
-                   true, false);
+    drawCachedLook(
+        pass, o, graphics.bounds(), world, color,
+        [&](cairo_t* c, double) { GraphicsPainter::paint(c, graphics, smooth, mask); }, true,
+        false);
 }
 
 void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& world,
@@ -896,31 +897,34 @@ void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& wo
     const double w = field.fieldWidth(), h = field.fieldHeight();
     const Rectangle box(0, 0, w, h);
     const LaidOutText& laid = textOf(field);
-    drawCachedLook(pass, field, box, world, color, [&](cairo_t* c, double) {
-        cairo_save(c);
-        if (field.background()) {
-            const std::uint32_t bg = field.backgroundColor();
+    drawCachedLook(
+        pass, field, box, world, color,
+        [&](cairo_t* c, double) {
+            cairo_save(c);
+            if (field.background()) {
+                const std::uint32_t bg = field.backgroundColor();
+                cairo_rectangle(c, 0, 0, w, h);
+                cairo_set_source_rgb(c, channel(bg, 16), channel(bg, 8), channel(bg, 0));
+                cairo_fill(c);
+            }
+            // Text shows only inside the box.
             cairo_rectangle(c, 0, 0, w, h);
-            cairo_set_source_rgb(c, channel(bg, 16), channel(bg, 8), channel(bg, 0));
-            cairo_fill(c);
-        }
-        // Text shows only inside the box.
-        cairo_rectangle(c, 0, 0, w, h);
-        cairo_clip(c);
-        laid.draw(c, TextField::GUTTER, TextField::GUTTER);
-        cairo_reset_clip(c);
-        if (field.border()) {
-            const std::uint32_t bc = field.borderColor();
-            double lw = 1, dummy = 0;
-            cairo_device_to_user_distance(c, &lw, &dummy);
-            cairo_set_line_width(c, std::fabs(lw));
-            cairo_rectangle(c, 0.5 * std::fabs(lw), 0.5 * std::fabs(lw), w - std::fabs(lw),
-                            h - std::fabs(lw));
-            cairo_set_source_rgb(c, channel(bc, 16), channel(bc, 8), channel(bc, 0));
-            cairo_stroke(c);
-        }
-        cairo_restore(c);
-    }, true, false);
+            cairo_clip(c);
+            laid.draw(c, TextField::GUTTER, TextField::GUTTER);
+            cairo_reset_clip(c);
+            if (field.border()) {
+                const std::uint32_t bc = field.borderColor();
+                double lw = 1, dummy = 0;
+                cairo_device_to_user_distance(c, &lw, &dummy);
+                cairo_set_line_width(c, std::fabs(lw));
+                cairo_rectangle(c, 0.5 * std::fabs(lw), 0.5 * std::fabs(lw), w - std::fabs(lw),
+                                h - std::fabs(lw));
+                cairo_set_source_rgb(c, channel(bc, 16), channel(bc, 8), channel(bc, 0));
+                cairo_stroke(c);
+            }
+            cairo_restore(c);
+        },
+        true, false);
 }
 
 void TreeRenderer::drawFiltered(Pass& pass, const DisplayObject& o, const Matrix& world,
@@ -976,8 +980,7 @@ void TreeRenderer::drawFiltered(Pass& pass, const DisplayObject& o, const Matrix
             trace("Filtered object too large to draw", rect.width(), rect.height());
             return;
         }
-        const Matrix toSurface =
-            Matrix::product(linear, Matrix(1, 0, 0, 1, -rect.x0, -rect.y0));
+        const Matrix toSurface = Matrix::product(linear, Matrix(1, 0, 0, 1, -rect.x0, -rect.y0));
         cairo_t* c = cairo_create(snap->surface.get());
         Pass inside;
         inside.cr = c;
@@ -999,8 +1002,8 @@ void TreeRenderer::drawFiltered(Pass& pass, const DisplayObject& o, const Matrix
         ++counters.snapshotsReused;
     }
     if (pass.useCache) {
-        composite(pass, *snap, snapped(world.tx) + snap->originX,
-                  snapped(world.ty) + snap->originY, color, true);
+        composite(pass, *snap, snapped(world.tx) + snap->originX, snapped(world.ty) + snap->originY,
+                  color, true);
     } else {
         // Exact placement for drawing into a picture.
         composite(pass, *snap, world.tx + snap->originX, world.ty + snap->originY, color, true);

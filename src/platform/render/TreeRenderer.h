@@ -33,9 +33,9 @@ class BackBuffer;
 class TreeRenderer {
 public:
     struct Stats {
-        long snapshotsBuilt = 0;   // vector, text and filter snapshots drawn afresh
+        long snapshotsBuilt = 0; // vector, text and filter snapshots drawn afresh
         long snapshotsReused = 0;
-        long scaledBuilt = 0;      // pre-scaled or recoloured pictures made
+        long scaledBuilt = 0; // pre-scaled or recoloured pictures made
         long scaledReused = 0;
         size_t cachedBytes = 0;
     };

@@ -76,7 +76,9 @@ bool writeDurably(const std::filesystem::path& file, std::string_view bytes,
 }
 } // namespace
 
-void AtomicFile::setFault(WriteFault hook) { fault() = std::move(hook); }
+void AtomicFile::setFault(WriteFault hook) {
+    fault() = std::move(hook);
+}
 
 bool AtomicFile::read(const std::filesystem::path& file, std::string& out, std::size_t maxBytes) {
     std::error_code ec;
@@ -126,10 +128,10 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view byt
         auto backupTemporary = backup;
         backupTemporary += ".tmp";
         std::filesystem::remove(backupTemporary, ec);
-        bool ok = !injected(WriteStep::Backup, target) &&
-                  (::link(target.c_str(), backupTemporary.c_str()) == 0 ||
-                   (read(target, previous) &&
-                    writeDurably(backupTemporary, previous, target, why)));
+        bool ok =
+            !injected(WriteStep::Backup, target) &&
+            (::link(target.c_str(), backupTemporary.c_str()) == 0 ||
+             (read(target, previous) && writeDurably(backupTemporary, previous, target, why)));
         if (ok) {
             std::filesystem::rename(backupTemporary, backup, ec);
             ok = !ec;

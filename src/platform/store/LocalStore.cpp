@@ -67,9 +67,13 @@ std::filesystem::path userDataDir() {
     return std::filesystem::current_path(ec) / "saltvane-data";
 }
 
-void setUserDataDir(const std::filesystem::path& dir) { dataDirOverride() = dir; }
+void setUserDataDir(const std::filesystem::path& dir) {
+    dataDirOverride() = dir;
+}
 
-void clearUserDataDir() { dataDirOverride().reset(); }
+void clearUserDataDir() {
+    dataDirOverride().reset();
+}
 
 LocalStore::LocalStore(std::filesystem::path file, std::string name)
     : file(std::move(file)), name(std::move(name)) {}

@@ -51,14 +51,18 @@ TraceCapture::TraceCapture(bool echoLines) : echo(echoLines) {
     });
 }
 
-TraceCapture::~TraceCapture() { setTraceSink(previous); }
+TraceCapture::~TraceCapture() {
+    setTraceSink(previous);
+}
 
 std::vector<std::string> TraceCapture::lines() const {
     std::lock_guard<std::mutex> lock(mutex);
     return captured;
 }
 
-bool TraceCapture::contains(const std::string& fragment) const { return count(fragment) > 0; }
+bool TraceCapture::contains(const std::string& fragment) const {
+    return count(fragment) > 0;
+}
 
 size_t TraceCapture::count(const std::string& fragment) const {
     std::lock_guard<std::mutex> lock(mutex);

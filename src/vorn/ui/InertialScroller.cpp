@@ -15,8 +15,8 @@ const std::string InertialScroller::STATE_BOUNCING_BACK = "bouncing back";
 
 InertialScroller::InertialScroller(double contentSize, double viewSize, bool vertical,
                                    TimeSource source)
-    : clock(std::move(source)), currentState(STATE_IDLE),
-      content(contentSize), view(viewSize), isVertical(vertical) {
+    : clock(std::move(source)), currentState(STATE_IDLE), content(contentSize), view(viewSize),
+      isVertical(vertical) {
     lastFrameTime = now();
 }
 
@@ -30,9 +30,13 @@ std::int32_t InertialScroller::now() const {
                                          .count());
 }
 
-double InertialScroller::farBound() const { return content - view > 0 ? content - view : 0; }
+double InertialScroller::farBound() const {
+    return content - view > 0 ? content - view : 0;
+}
 
-bool InertialScroller::withinBounds(double pos) const { return pos >= 0 && pos <= farBound(); }
+bool InertialScroller::withinBounds(double pos) const {
+    return pos >= 0 && pos <= farBound();
+}
 
 void InertialScroller::scrollPos(double value) {
     cancelInertia();

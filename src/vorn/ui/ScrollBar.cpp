@@ -65,7 +65,8 @@ void ScrollBar::wire() {
             },
             listeners);
     }
-    addEventListener(Event::ADDED_TO_STAGE, [this](Event&) { onAddedToStage(); }, listeners);
+    addEventListener(
+        Event::ADDED_TO_STAGE, [this](Event&) { onAddedToStage(); }, listeners);
     addEventListener(
         Event::REMOVED_FROM_STAGE, [this](Event&) { stageListeners.reset(); }, listeners);
     resizeThumb();
@@ -138,8 +139,12 @@ void ScrollBar::setThumbSize(double size) {
     }
 }
 
-double ScrollBar::trackY() const { return track ? track->y() : 0; }
-double ScrollBar::trackHeight() const { return track ? track->height() : 0; }
+double ScrollBar::trackY() const {
+    return track ? track->y() : 0;
+}
+double ScrollBar::trackHeight() const {
+    return track ? track->height() : 0;
+}
 
 void ScrollBar::resizeThumb() {
     if (!thumb) {

@@ -19,7 +19,7 @@ public:
     static const std::string ORIENTATION_HORIZONTAL;
     static constexpr double DEFAULT_CONTENT_HEIGHT = 100;
     static constexpr double DEFAULT_WINDOW_HEIGHT = 10;
-    static const std::string CHANGE;         // the pointer moved the thumb
+    static const std::string CHANGE;          // the pointer moved the thumb
     static const std::string SCROLL_RELEASED; // "Scroll bar released"
 
     explicit ScrollBar(std::shared_ptr<const platform::Timeline> timeline = nullptr);

@@ -8,8 +8,8 @@ namespace vorn::ui {
 namespace {
 template <class T> void registerThumb(const std::string& symbolName) {
     platform::assets().registerClass(symbolName, [](const platform::Symbol* data) {
-        auto thumb = data && data->timeline() ? platform::make<T>(data->timeline())
-                                              : platform::make<T>();
+        auto thumb =
+            data && data->timeline() ? platform::make<T>(data->timeline()) : platform::make<T>();
         thumb->startTimeline();
         return thumb;
     });

@@ -15,8 +15,8 @@ BitmapSlicer::BitmapSlicer(const std::shared_ptr<BitmapData>& source, int sliceS
     }
 }
 
-void BitmapSlicer::slice(const std::shared_ptr<BitmapData>& source, int sliceSize,
-                         int sliceOverlap, bool allowSmoothing) {
+void BitmapSlicer::slice(const std::shared_ptr<BitmapData>& source, int sliceSize, int sliceOverlap,
+                         bool allowSmoothing) {
     if (!source || source->width() <= 0 || source->height() <= 0 || sliceSize <= 0) {
         return;
     }
@@ -35,8 +35,8 @@ void BitmapSlicer::slice(const std::shared_ptr<BitmapData>& source, int sliceSiz
             auto piece = std::make_shared<BitmapData>(sw, sh, true, 0);
             piece->copyPixels(*source, {double(x), double(y), double(sw), double(sh)}, {0, 0},
                               false);
-            auto shown = platform::make<Bitmap>(piece, platform::PixelSnapping::Auto,
-                                                allowSmoothing);
+            auto shown =
+                platform::make<Bitmap>(piece, platform::PixelSnapping::Auto, allowSmoothing);
             shown->setX(x);
             shown->setY(y);
             addChild(shown);

@@ -9,7 +9,9 @@ platform::ColorTransform Colour::retTransform;
 platform::ColorTransform Colour::mixColour;
 
 namespace {
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
+double roundHalfUp(double v) {
+    return std::floor(v + 0.5);
+}
 } // namespace
 
 void Colour::tintInto(platform::ColorTransform& out, std::uint32_t colour, double intensity) {

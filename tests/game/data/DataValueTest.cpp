@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/DataValue.h"
+#include "game/data/DataValue.h"
 
 using game::DataValue;
 

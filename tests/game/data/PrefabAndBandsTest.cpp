@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "Main.h"
-#include "game/ActorData.h"
-#include "game/DepthBandManagerActorData.h"
-#include "game/DepthBandManagerBinary.h"
-#include "game/PrefabData.h"
+#include "game/data/ActorData.h"
+#include "game/data/DepthBandManagerActorData.h"
+#include "game/data/DepthBandManagerBinary.h"
 #include "game/data/FiFixture.h"
+#include "game/data/PrefabData.h"
 
 using fixtures::encodeXml;
 

@@ -1,12 +1,12 @@
 // The achievement, mission, rank, radio message and results message tables.
 #include <gtest/gtest.h>
 
-#include "game/AchievementsData.h"
-#include "game/MissionsData.h"
-#include "game/RadioMessagesData.h"
-#include "game/RanksData.h"
-#include "game/ResultsMessagesData.h"
+#include "game/data/AchievementsData.h"
 #include "game/data/FiFixture.h"
+#include "game/data/MissionsData.h"
+#include "game/data/RadioMessagesData.h"
+#include "game/data/RanksData.h"
+#include "game/data/ResultsMessagesData.h"
 #include "platform/trace/Trace.h"
 
 using fixtures::encodeXml;

@@ -1,13 +1,13 @@
 // The upgrade, supply, suit, ship, collection and buyer tables.
 #include <gtest/gtest.h>
 
-#include "game/BuyersData.h"
-#include "game/CollectionsData.h"
-#include "game/ShipsData.h"
-#include "game/SuitsData.h"
-#include "game/SuppliesData.h"
-#include "game/UpgradesData.h"
+#include "game/data/BuyersData.h"
+#include "game/data/CollectionsData.h"
 #include "game/data/FiFixture.h"
+#include "game/data/ShipsData.h"
+#include "game/data/SuitsData.h"
+#include "game/data/SuppliesData.h"
+#include "game/data/UpgradesData.h"
 #include "platform/trace/Trace.h"
 
 using fixtures::encodeXml;

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "game/ActorData.h"
-#include "game/GenParamsData.h"
-#include "game/TileData.h"
+#include "game/data/ActorData.h"
 #include "game/data/FiFixture.h"
+#include "game/data/GenParamsData.h"
+#include "game/data/TileData.h"
 #include "platform/trace/Trace.h"
 
 using fixtures::encodeXml;

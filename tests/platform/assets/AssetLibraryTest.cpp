@@ -222,7 +222,8 @@ TEST(AssetLibrary, TemplatesMakeFamiliesOfSymbolsTable) {
         if (*k.prop) {
             EXPECT_EQ(l.library.properties(k.name).text(k.prop), k.value) << k.name;
         }
-        EXPECT_NE(l.library.create(k.name), object) << k.name << ": templates give new instances too";
+        EXPECT_NE(l.library.create(k.name), object)
+            << k.name << ": templates give new instances too";
     }
     // The colour picked from the palette depends on the name alone.
     const std::string bot = l.library.properties("PolaroidSuit_AndroidBot").text("colour");
@@ -235,7 +236,8 @@ TEST(AssetLibrary, TemplatesMakeFamiliesOfSymbolsTable) {
     EXPECT_EQ(text->textColor(), 0x000001u);
 
     TraceCapture capture;
-    EXPECT_EQ(l.library.create("PolaroidSuit_"), nullptr) << "a parameter takes one character at least";
+    EXPECT_EQ(l.library.create("PolaroidSuit_"), nullptr)
+        << "a parameter takes one character at least";
     EXPECT_TRUE(capture.contains("Asset not found: PolaroidSuit_"));
 }
 
@@ -265,7 +267,8 @@ TEST(AssetLibrary, CodeClassesRegisterUnderSymbolNames) {
 
     // Timelines that place the name get the class too.
     l.library.loadText(R"({"symbols": {"Screen": {"kind": "clip", "children": [
-        {"name": "P", "symbol": "Panel"}]}}})", "more.json");
+        {"name": "P", "symbol": "Panel"}]}}})",
+                       "more.json");
     auto screen = l.library.createAs<MovieClip>("Screen");
     ASSERT_NE(screen, nullptr);
     EXPECT_NE(screen->getChildByNameAs<PanelClip>("P"), nullptr);
@@ -296,35 +299,56 @@ TEST(AssetLibrary, BadDescriptionsAreReportedAndTheRestLoadsTable) {
     const std::vector<Case> cases = {
         {R"({"symbols": {"X": {"frames": 2}}})", "X: no \"kind\""},
         {R"({"symbols": {"X": {"kind": "sprite"}}})", "X: unknown kind \"sprite\""},
-        {R"({"symbols": {"X": {"kind": "clip", "frames": 0}}})", "X: \"frames\" must be a whole number"},
-        {R"({"symbols": {"X": {"kind": "clip", "frames": 2.5}}})", "X: \"frames\" must be a whole number"},
-        {R"({"symbols": {"X": {"kind": "clip", "frames": 1e12}}})", "X: \"frames\" must be a whole number"},
-        {R"({"symbols": {"X": {"kind": "clip", "frames": 3, "labels": {"a": 4}}}})", "label \"a\" is not on a frame"},
-        {R"({"symbols": {"X": {"kind": "clip", "frames": 3, "scripts": {"9": ["stop"]}}}})", "script frame \"9\""},
-        {R"({"symbols": {"X": {"kind": "clip", "scripts": {"1": ["stop:now"]}}}})", "takes no argument"},
-        {R"({"symbols": {"X": {"kind": "clip", "scripts": {"1": ["gotoAndPlay:nowhere"]}}}})", "no label \"nowhere\""},
-        {R"({"symbols": {"X": {"kind": "clip", "scripts": {"1": ["goto And Play"]}}}})", "Unknown frame action"},
-        {R"({"symbols": {"X": {"kind": "clip", "scripts": {"1": ["ancestorEvent:x:y"]}}}})", "ancestorEvent:LEVELS:NAME"},
+        {R"({"symbols": {"X": {"kind": "clip", "frames": 0}}})",
+         "X: \"frames\" must be a whole number"},
+        {R"({"symbols": {"X": {"kind": "clip", "frames": 2.5}}})",
+         "X: \"frames\" must be a whole number"},
+        {R"({"symbols": {"X": {"kind": "clip", "frames": 1e12}}})",
+         "X: \"frames\" must be a whole number"},
+        {R"({"symbols": {"X": {"kind": "clip", "frames": 3, "labels": {"a": 4}}}})",
+         "label \"a\" is not on a frame"},
+        {R"({"symbols": {"X": {"kind": "clip", "frames": 3, "scripts": {"9": ["stop"]}}}})",
+         "script frame \"9\""},
+        {R"({"symbols": {"X": {"kind": "clip", "scripts": {"1": ["stop:now"]}}}})",
+         "takes no argument"},
+        {R"({"symbols": {"X": {"kind": "clip", "scripts": {"1": ["gotoAndPlay:nowhere"]}}}})",
+         "no label \"nowhere\""},
+        {R"({"symbols": {"X": {"kind": "clip", "scripts": {"1": ["goto And Play"]}}}})",
+         "Unknown frame action"},
+        {R"({"symbols": {"X": {"kind": "clip", "scripts": {"1": ["ancestorEvent:x:y"]}}}})",
+         "ancestorEvent:LEVELS:NAME"},
         {R"({"symbols": {"X": {"kind": "clip", "scripts": {"1": [7]}}}})", "actions are texts"},
-        {R"({"symbols": {"X": {"kind": "clip", "frames": 4, "children": [{"name": "c", "symbol": "D", "frames": [3, 9]}]}}})", "\"frames\" must be [first, last]"},
-        {R"({"symbols": {"X": {"kind": "clip", "children": [{"name": "c"}]}}})", "child c has no \"symbol\""},
-        {R"({"symbols": {"X": {"kind": "clip", "frames": 5, "children": [{"symbol": "D", "frames": [2, 4], "keys": [{"frame": 1}]}]}}})", "inside the child's span"},
-        {R"({"symbols": {"X": {"kind": "clip", "children": [{"symbol": "D", "wobble": 3}]}}})", "unknown field \"wobble\""},
-        {R"({"symbols": {"X": {"kind": "clip", "children": [{"symbol": "D", "tween": "bouncy"}]}}})", "tween is none"},
-        {R"({"symbols": {"X": {"kind": "shape", "draw": [["fill", "@nothere"]]}}})", "needs a colour"},
-        {R"({"symbols": {"X": {"kind": "shape", "draw": [["rect", 1, 2]]}}})", "wrong number of values"},
+        {R"({"symbols": {"X": {"kind": "clip", "frames": 4, "children": [{"name": "c", "symbol": "D", "frames": [3, 9]}]}}})",
+         "\"frames\" must be [first, last]"},
+        {R"({"symbols": {"X": {"kind": "clip", "children": [{"name": "c"}]}}})",
+         "child c has no \"symbol\""},
+        {R"({"symbols": {"X": {"kind": "clip", "frames": 5, "children": [{"symbol": "D", "frames": [2, 4], "keys": [{"frame": 1}]}]}}})",
+         "inside the child's span"},
+        {R"({"symbols": {"X": {"kind": "clip", "children": [{"symbol": "D", "wobble": 3}]}}})",
+         "unknown field \"wobble\""},
+        {R"({"symbols": {"X": {"kind": "clip", "children": [{"symbol": "D", "tween": "bouncy"}]}}})",
+         "tween is none"},
+        {R"({"symbols": {"X": {"kind": "shape", "draw": [["fill", "@nothere"]]}}})",
+         "needs a colour"},
+        {R"({"symbols": {"X": {"kind": "shape", "draw": [["rect", 1, 2]]}}})",
+         "wrong number of values"},
         {R"({"symbols": {"X": {"kind": "shape", "draw": [["spiral", 1]]}}})", "unknown step"},
-        {R"({"symbols": {"X": {"kind": "shape", "draw": [["linear", ["#000000"], [1], [0], 0, 0, 0, 1, 1]]}}})", "at least two"},
+        {R"({"symbols": {"X": {"kind": "shape", "draw": [["linear", ["#000000"], [1], [0], 0, 0, 0, 1, 1]]}}})",
+         "at least two"},
         {R"({"symbols": {"X": {"kind": "bitmap", "file": "../etc/passwd"}}})", "plain name"},
         {R"({"symbols": {"X": {"kind": "text", "size": -3}}})", "bad \"size\""},
         {R"({"symbols": {"X": {"kind": "text", "align": "middle"}}})", "\"align\" is left"},
         {R"({"symbols": {"X": {"kind": "button"}}})", "needs at least an \"up\""},
         {R"({"symbols": {"X": {"kind": "clip", "props": {"p": {"a": 1}}}}})", "property \"p\""},
-        {R"({"symbols": {"X": {"kind": "clip", "filters": [{"type": "emboss"}]}}})", "filter needs \"type\""},
-        {R"({"symbols": {"D": {"kind": "clip"}, "X": {"kind": "clip"}}, "symbols2": {}})", "unknown section \"symbols2\""},
-        {R"({"templates": {"Plain": {"symbol": {"kind": "clip"}}}})", "template pattern has no parameter"},
+        {R"({"symbols": {"X": {"kind": "clip", "filters": [{"type": "emboss"}]}}})",
+         "filter needs \"type\""},
+        {R"({"symbols": {"D": {"kind": "clip"}, "X": {"kind": "clip"}}, "symbols2": {}})",
+         "unknown section \"symbols2\""},
+        {R"({"templates": {"Plain": {"symbol": {"kind": "clip"}}}})",
+         "template pattern has no parameter"},
         {R"({"templates": {"A{x}{y}": {"symbol": {"kind": "clip"}}}})", "need text between them"},
-        {R"({"templates": {"A{x}": {"params": {"c": {"pick": []}}, "symbol": {"kind": "clip"}}}})", "\"pick\" needs a list"},
+        {R"({"templates": {"A{x}": {"params": {"c": {"pick": []}}, "symbol": {"kind": "clip"}}}})",
+         "\"pick\" needs a list"},
         {R"({"palette": {"odd": "blue"}})", "palette colour \"odd\""},
         {R"([1, 2, 3])", "not a JSON object"},
         {R"({"symbols": {"X": )", "not a JSON object"},
@@ -339,14 +363,17 @@ TEST(AssetLibrary, BadDescriptionsAreReportedAndTheRestLoadsTable) {
             found = found || p.find(k.problem) != std::string::npos;
         }
         EXPECT_TRUE(found) << k.json << " should report: " << k.problem
-                           << (library.problems().empty() ? "" : "\n got: " + library.problems().front());
+                           << (library.problems().empty()
+                                   ? ""
+                                   : "\n got: " + library.problems().front());
         EXPECT_TRUE(capture.contains("Asset library")) << k.json;
         EXPECT_NE(library.create("D"), nullptr) << "good symbols stay";
     }
     // One name twice: the first wins.
     AssetLibrary library;
     library.loadText(R"({"symbols": {"D": {"kind": "text", "text": "first"}}})", "a.json");
-    EXPECT_FALSE(library.loadText(R"({"symbols": {"D": {"kind": "text", "text": "second"}}})", "b.json"));
+    EXPECT_FALSE(
+        library.loadText(R"({"symbols": {"D": {"kind": "text", "text": "second"}}})", "b.json"));
     EXPECT_EQ(library.createAs<TextField>("D")->text(), "first");
     EXPECT_EQ(library.problems().back(), "b.json: D: defined twice");
 }

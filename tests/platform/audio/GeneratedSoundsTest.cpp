@@ -27,21 +27,38 @@ nlohmann::json installedManifest() {
 
 // The ids the game registers: the hub's table, the dive's table, their groups and the music.
 std::map<std::string, std::string> expectedEffects() {
-    std::map<std::string, std::string> ids = {
-        {"splash 1", "SfxSplash1"}, {"splash 2", "SfxSplash2"}, {"pop 1", "SfxPop1"},
-        {"pop 2", "SfxPop2"}, {"bop", "SfxPop3"}, {"item purchase", "SfxItemPurchase"},
-        {"item equip", "SfxItemEquip"}, {"upgrade air", "SfxUpgradeAir"},
-        {"upgrade drill", "SfxUpgradeDrill"}, {"menu back", "SfxMenuButtonBack"},
-        {"menu forward", "SfxMenuButtonForward"}, {"settings slider on", "SfxMenuSliderOn"},
-        {"settings slider off", "SfxMenuSliderOff"}, {"menu pop up on", "SfxMenuPopUpOn"},
-        {"menu pop up off", "SfxMenuPopUpOff"}, {"hud tool on", "SfxHUDToolOn"},
-        {"hud tool off", "SfxHUDToolOff"}, {"achievement unlocked", "SfxAchievementUnlocked"},
-        {"location found", "SfxLocationFound"}, {"menu slide on", "SfxMenuSlideOn"},
-        {"menu slide off", "SfxMenuSlideOff"}, {"boost 0", "SfxBoost0"}, {"boost 1b", "SfxBoost1b"},
-        {"boost 3", "SfxBoost3"}, {"boost 4", "SfxBoost4"}, {"boost explosion", "SfxBoostExplosion"},
-        {"boost crash", "SfxBoostCrash"}, {"use air buff", "SfxUseAirBuff"},
-        {"use att buff", "SfxUseAttBuff"}, {"use def buff", "SfxUseDefBuff"},
-        {"activate lantern", "SfxAtlantisLamp"}, {"low air", "SfxLowAirWarning"}};
+    std::map<std::string, std::string> ids = {{"splash 1", "SfxSplash1"},
+                                              {"splash 2", "SfxSplash2"},
+                                              {"pop 1", "SfxPop1"},
+                                              {"pop 2", "SfxPop2"},
+                                              {"bop", "SfxPop3"},
+                                              {"item purchase", "SfxItemPurchase"},
+                                              {"item equip", "SfxItemEquip"},
+                                              {"upgrade air", "SfxUpgradeAir"},
+                                              {"upgrade drill", "SfxUpgradeDrill"},
+                                              {"menu back", "SfxMenuButtonBack"},
+                                              {"menu forward", "SfxMenuButtonForward"},
+                                              {"settings slider on", "SfxMenuSliderOn"},
+                                              {"settings slider off", "SfxMenuSliderOff"},
+                                              {"menu pop up on", "SfxMenuPopUpOn"},
+                                              {"menu pop up off", "SfxMenuPopUpOff"},
+                                              {"hud tool on", "SfxHUDToolOn"},
+                                              {"hud tool off", "SfxHUDToolOff"},
+                                              {"achievement unlocked", "SfxAchievementUnlocked"},
+                                              {"location found", "SfxLocationFound"},
+                                              {"menu slide on", "SfxMenuSlideOn"},
+                                              {"menu slide off", "SfxMenuSlideOff"},
+                                              {"boost 0", "SfxBoost0"},
+                                              {"boost 1b", "SfxBoost1b"},
+                                              {"boost 3", "SfxBoost3"},
+                                              {"boost 4", "SfxBoost4"},
+                                              {"boost explosion", "SfxBoostExplosion"},
+                                              {"boost crash", "SfxBoostCrash"},
+                                              {"use air buff", "SfxUseAirBuff"},
+                                              {"use att buff", "SfxUseAttBuff"},
+                                              {"use def buff", "SfxUseDefBuff"},
+                                              {"activate lantern", "SfxAtlantisLamp"},
+                                              {"low air", "SfxLowAirWarning"}};
     for (int i = 1; i <= 3; ++i) {
         auto n = std::to_string(i);
         ids["gull pop " + n] = "SfxSeagullPop_0" + n;
@@ -82,11 +99,11 @@ std::map<std::string, std::string> expectedEffects() {
 }
 
 const std::map<std::string, std::string> MUSIC = {
-    {"title tune", "main_theme_final.mp3"},      {"ocean ambiance", "oceansurf_seagulls_01_60.mp3"},
-    {"menu tune", "menu_music_final.mp3"},       {"results tune", "dive_over_results_final.mp3"},
-    {"dive 1", "dive_level_1_final_mix.mp3"},    {"dive 2", "dive_level_2_final_mix.mp3"},
-    {"dive 3", "dive_level_3_final_mix.mp3"},    {"dive 4", "dive_level_4_final_mix.mp3"},
-    {"dive 5", "dive_level_5_final_mix.mp3"},    {"credits tune", "dive_dive_dive_final.mp3"}};
+    {"title tune", "main_theme_final.mp3"},   {"ocean ambiance", "oceansurf_seagulls_01_60.mp3"},
+    {"menu tune", "menu_music_final.mp3"},    {"results tune", "dive_over_results_final.mp3"},
+    {"dive 1", "dive_level_1_final_mix.mp3"}, {"dive 2", "dive_level_2_final_mix.mp3"},
+    {"dive 3", "dive_level_3_final_mix.mp3"}, {"dive 4", "dive_level_4_final_mix.mp3"},
+    {"dive 5", "dive_level_5_final_mix.mp3"}, {"credits tune", "dive_dive_dive_final.mp3"}};
 
 class GeneratedSounds : public ::testing::Test {
 protected:
@@ -138,7 +155,9 @@ TEST_F(GeneratedSounds, EveryRegisteredIdResolvesToAnInstalledAsset) {
     }
     EXPECT_EQ(music, MUSIC);
     for (const auto& [id, file] : MUSIC) {
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(SALTVANE_RUNTIME_DIR) + "/" + file)) << file;
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::string(SALTVANE_RUNTIME_DIR) + "/" + file))
+            << file;
     }
 }
 
@@ -206,7 +225,8 @@ TEST_F(GeneratedSounds, DiveMusicGetsDarkerWithDepthAndTracksDiffer) {
         lengths.insert(sound->frameCount());
     }
     for (std::size_t i = 1; i < bright.size(); ++i) {
-        EXPECT_LT(bright[i], bright[i - 1] - 1.0) << "dive " << i + 1 << " is not darker than dive " << i;
+        EXPECT_LT(bright[i], bright[i - 1] - 1.0)
+            << "dive " << i + 1 << " is not darker than dive " << i;
     }
     for (const auto& [id, file] : MUSIC) {
         lengths.insert(Sound::fromFile(file)->frameCount());

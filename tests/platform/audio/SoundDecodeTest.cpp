@@ -15,11 +15,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <unistd.h>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -54,7 +54,8 @@ long bestLag(const std::vector<float>& source, const std::vector<float>& decoded
     for (long lag = -range; lag <= range; ++lag) {
         double error = 0;
         for (long i = 5000; i < 9096; ++i) {
-            double d = decoded[2 * static_cast<std::size_t>(i + lag)] - source[2 * static_cast<std::size_t>(i)];
+            double d = decoded[2 * static_cast<std::size_t>(i + lag)] -
+                       source[2 * static_cast<std::size_t>(i)];
             error += d * d;
         }
         if (error < bestError) {
@@ -82,7 +83,8 @@ protected:
     }
     void write(const fs::path& rel, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(dir / rel, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     fs::path dir;
 };
@@ -195,7 +197,8 @@ TEST_F(TempInstall, BrokenOrUnknownWavAssetsGiveNothingAndATraceLine) {
 }
 
 TEST(SdlAudioOutput, DiskDriverRecordsWhatTheMixerPlayed) {
-    fs::path file = fs::temp_directory_path() / ("saltvane-disk-" + std::to_string(::getpid()) + ".raw");
+    fs::path file =
+        fs::temp_directory_path() / ("saltvane-disk-" + std::to_string(::getpid()) + ".raw");
     fs::remove(file);
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -213,7 +216,8 @@ TEST(SdlAudioOutput, DiskDriverRecordsWhatTheMixerPlayed) {
     ListenerScope scope;
     auto channel = mixer.play(sound);
     ASSERT_NE(channel, nullptr);
-    channel->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { completed = true; }, scope);
+    channel->addEventListener(
+        SoundChannel::SOUND_COMPLETE, [&](Event&) { completed = true; }, scope);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!completed && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,8 +1,8 @@
 // The mixer's pinned behaviour, checked by rendering offline: offsets and loops, volume and pan,
 // completion notices, channel limits and the global volume.
+#include "platform/audio/SoundMixer.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
-#include "platform/audio/SoundMixer.h"
 #include "platform/trace/Trace.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +40,16 @@ std::vector<float> render(SoundMixer& mixer, std::size_t frames) {
     return out;
 }
 
-long sourceIndex(float left) { return std::lround(left * 100000.0f) - 1; }
+long sourceIndex(float left) {
+    return std::lround(left * 100000.0f) - 1;
+}
 
 struct CompletionCounter {
     int count = 0;
     ListenerScope scope;
     void listen(SoundChannel& channel) {
-        channel.addEventListener(SoundChannel::SOUND_COMPLETE, [this](Event&) { ++count; }, scope);
+        channel.addEventListener(
+            SoundChannel::SOUND_COMPLETE, [this](Event&) { ++count; }, scope);
     }
 };
 
@@ -103,10 +106,10 @@ TEST(SoundMixer, VolumeAndPanScaleEachSide) {
         float left, right;
     };
     const Case cases[] = {
-        {{1.0, 0.0}, 0.3f, -0.7f},  {{2.0, 0.0}, 0.6f, -1.0f},  // doubled, right clipped
+        {{1.0, 0.0}, 0.3f, -0.7f},   {{2.0, 0.0}, 0.6f, -1.0f}, // doubled, right clipped
         {{0.5, 0.0}, 0.15f, -0.35f}, {{1.0, -1.0}, 0.3f, 0.0f}, // pan left silences right
-        {{1.0, 1.0}, 0.0f, -0.7f},  {{1.0, -0.5}, 0.3f, -0.35f},
-        {{4.0, 1.0}, 0.0f, -1.0f},  {{0.0, 0.0}, 0.0f, 0.0f},
+        {{1.0, 1.0}, 0.0f, -0.7f},   {{1.0, -0.5}, 0.3f, -0.35f},
+        {{4.0, 1.0}, 0.0f, -1.0f},   {{0.0, 0.0}, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SoundMixer mixer;
@@ -114,7 +117,8 @@ TEST(SoundMixer, VolumeAndPanScaleEachSide) {
         auto out = render(mixer, 1000);
         for (std::size_t f = 0; f < 1000; f += 97) {
             EXPECT_FLOAT_EQ(out[2 * f], c.left) << c.transform.volume << " " << c.transform.pan;
-            EXPECT_FLOAT_EQ(out[2 * f + 1], c.right) << c.transform.volume << " " << c.transform.pan;
+            EXPECT_FLOAT_EQ(out[2 * f + 1], c.right)
+                << c.transform.volume << " " << c.transform.pan;
         }
     }
 }
@@ -150,8 +154,9 @@ TEST(SoundMixer, CompletionComesOnceAfterTheLastLoop) {
     auto channel = mixer.play(indexSound(1000), 0, 3);
     done.listen(*channel);
     double positionAtEvent = -1;
-    channel->addEventListener(SoundChannel::SOUND_COMPLETE,
-                              [&](Event&) { positionAtEvent = channel->position(); }, done.scope);
+    channel->addEventListener(
+        SoundChannel::SOUND_COMPLETE, [&](Event&) { positionAtEvent = channel->position(); },
+        done.scope);
     std::size_t rendered = 0;
     while (rendered < 2900) {
         render(mixer, 100);
@@ -178,7 +183,8 @@ TEST(SoundMixer, CompletionReachesListenersOfAChannelTheGameLetGo) {
     ListenerScope scope;
     {
         auto channel = mixer.play(indexSound(100));
-        channel->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { ++count; }, scope);
+        channel->addEventListener(
+            SoundChannel::SOUND_COMPLETE, [&](Event&) { ++count; }, scope);
     }
     render(mixer, 200);
     mixer.pump();
@@ -300,7 +306,8 @@ TEST(SoundMixer, AudioThreadRendersWhileTheGameThreadPlaysAndStops) {
         auto channel = mixer.play(constantSound(64 + i % 300, 0.9f, -0.9f), 0, 1 + i % 3,
                                   {1.5, (i % 5) / 2.0 - 1.0});
         if (channel) {
-            channel->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { ++completed; }, scope);
+            channel->addEventListener(
+                SoundChannel::SOUND_COMPLETE, [&](Event&) { ++completed; }, scope);
             if (i % 4 == 0) {
                 channel->stop();
             } else if (i % 4 == 1) {
@@ -327,7 +334,8 @@ TEST(SoundMixer, FramesOfTheStageDeliverCompletions) {
         SoundMixer mixer;
         mixer.pumpOnFrames(stage);
         auto channel = mixer.play(indexSound(100));
-        channel->addEventListener(SoundChannel::SOUND_COMPLETE, [&](Event&) { ++count; }, scope);
+        channel->addEventListener(
+            SoundChannel::SOUND_COMPLETE, [&](Event&) { ++count; }, scope);
         render(mixer, 200);
         EXPECT_EQ(count, 0);
         stage.dispatchEvent(Event::ENTER_FRAME);

@@ -71,8 +71,8 @@ TEST(HeadlessBackend, ScriptedInputReachesTheStageAtItsFrames) {
     stage->addEventListener(
         MouseEvent::MOUSE_MOVE,
         [&](Event& e) {
-            log.push_back("move " + std::to_string(int(static_cast<MouseEvent&>(e).stageX)) +
-                          "@" + std::to_string(stage->frameCount()));
+            log.push_back("move " + std::to_string(int(static_cast<MouseEvent&>(e).stageX)) + "@" +
+                          std::to_string(stage->frameCount()));
         },
         token);
     std::vector<std::int64_t> times;
@@ -90,8 +90,8 @@ TEST(HeadlessBackend, ScriptedInputReachesTheStageAtItsFrames) {
     EXPECT_EQ(options.density, 160);
     EXPECT_EQ(backend.run(*stage), 0);
     EXPECT_TRUE(capture.contains("Input script bad line"));
-    EXPECT_EQ(log, (std::vector<std::string>{"click@2", "key 16777238@3", "move 50@6",
-                                             "move 100@7"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"click@2", "key 16777238@3", "move 50@6", "move 100@7"}));
     ASSERT_EQ(times.size(), 8u);
     EXPECT_EQ(times[0], 0);
     EXPECT_EQ(times[1], 33);
@@ -154,9 +154,15 @@ TEST(SdlWindow, KeyCodesTheGameSees) {
         int sdl;
         unsigned code;
     };
-    const Case cases[] = {{SDLK_ESCAPE, 16777238}, {SDLK_AC_BACK, 16777238}, {SDLK_RETURN, 13},
-                          {SDLK_a, 65},           {SDLK_z, 90},           {SDLK_5, 53},
-                          {SDLK_LEFT, 37},        {SDLK_DOWN, 40},        {SDLK_F11, 0},
+    const Case cases[] = {{SDLK_ESCAPE, 16777238},
+                          {SDLK_AC_BACK, 16777238},
+                          {SDLK_RETURN, 13},
+                          {SDLK_a, 65},
+                          {SDLK_z, 90},
+                          {SDLK_5, 53},
+                          {SDLK_LEFT, 37},
+                          {SDLK_DOWN, 40},
+                          {SDLK_F11, 0},
                           {SDLK_SPACE, 32}};
     for (const Case& c : cases) {
         EXPECT_EQ(SdlWindow::keyCode(c.sdl), c.code) << c.sdl;
@@ -238,8 +244,8 @@ TEST(SdlWindow, EventsBecomeInputSteps) {
     window.pollEvents(steps, 0);
     std::vector<std::string> got;
     for (const InputStep& s : steps) {
-        static const char* names[] = {"press",  "move",     "release",    "keydown", "keyup",
-                                      "activate", "deactivate", "resize", "quit", "expose"};
+        static const char* names[] = {"press",    "move",       "release", "keydown", "keyup",
+                                      "activate", "deactivate", "resize",  "quit",    "expose"};
         std::string line = names[static_cast<int>(s.kind)];
         if (s.kind == InputStep::Kind::KeyDown || s.kind == InputStep::Kind::KeyUp) {
             line += " " + std::to_string(s.keyCode);
@@ -252,8 +258,7 @@ TEST(SdlWindow, EventsBecomeInputSteps) {
         }
     }
     EXPECT_EQ(got, (std::vector<std::string>{"press 10,20", "move 30,40", "release 31,41",
-                                             "press 250,100", "release 250,100",
-                                             "keydown 16777238", "keyup 16777238",
-                                             "deactivate", "activate", "quit"}));
+                                             "press 250,100", "release 250,100", "keydown 16777238",
+                                             "keyup 16777238", "deactivate", "activate", "quit"}));
     EXPECT_TRUE(window.isFullscreen()) << "F11 switched to full screen";
 }

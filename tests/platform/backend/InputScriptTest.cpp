@@ -12,8 +12,8 @@ using Kind = InputScript::Kind;
 
 namespace {
 std::string describe(const InputScript::Step& s) {
-    static const char* names[] = {"press", "move", "release", "keydown",
-                                  "keyup", "activate", "deactivate", "resize", "quit", "expose"};
+    static const char* names[] = {"press",    "move",       "release", "keydown", "keyup",
+                                  "activate", "deactivate", "resize",  "quit",    "expose"};
     std::string out = std::to_string(s.frame) + " " + names[static_cast<int>(s.kind)];
     if (s.kind == Kind::KeyDown || s.kind == Kind::KeyUp) {
         out += " " + std::to_string(s.keyCode);
@@ -44,8 +44,9 @@ TEST(InputScript, LinesExpandIntoSteps) {
         {"20 drag 100 100 400 100 3",
          {"20 press 100 100", "21 move 200 100", "22 move 300 100", "23 move 400 100",
           "23 release 400 100"}},
-        {"4 drag 0 0 10 0", {"4 press 0 0", "5 move 2 0", "6 move 4 0", "7 move 6 0",
-                             "8 move 8 0", "9 move 10 0", "9 release 10 0"}},
+        {"4 drag 0 0 10 0",
+         {"4 press 0 0", "5 move 2 0", "6 move 4 0", "7 move 6 0", "8 move 8 0", "9 move 10 0",
+          "9 release 10 0"}},
         {"30 key back", {"30 keydown 16777238", "30 keyup 16777238"}},
         {"30 KEY Escape", {"30 keydown 16777238", "30 keyup 16777238"}},
         {"2 keydown a", {"2 keydown 65"}},
@@ -70,20 +71,20 @@ TEST(InputScript, LinesExpandIntoSteps) {
 
 TEST(InputScript, BadLinesGiveATraceLineAndAreSkipped) {
     const char* badLines[] = {
-        "tap 1 2",              // no frame
-        "0 tap 1 2",            // frames count from 1
-        "-3 tap 1 2",           // negative frame
-        "1.5 tap 1 2",          // fractional frame
-        "5 tap 1",              // missing y
-        "5 tap x y",            // not numbers
-        "5 tap 1 2 3",          // trailing word
-        "5 fly 1 2",            // unknown verb
-        "5 key",                // no key
-        "5 key nosuchkey",      // unknown key
-        "5 drag 1 2 3 4 0",     // zero steps
-        "5 drag 1 2 3",         // missing end point
-        "5 resize 0 10",        // empty window
-        "5 activate now",       // trailing word
+        "tap 1 2",          // no frame
+        "0 tap 1 2",        // frames count from 1
+        "-3 tap 1 2",       // negative frame
+        "1.5 tap 1 2",      // fractional frame
+        "5 tap 1",          // missing y
+        "5 tap x y",        // not numbers
+        "5 tap 1 2 3",      // trailing word
+        "5 fly 1 2",        // unknown verb
+        "5 key",            // no key
+        "5 key nosuchkey",  // unknown key
+        "5 drag 1 2 3 4 0", // zero steps
+        "5 drag 1 2 3",     // missing end point
+        "5 resize 0 10",    // empty window
+        "5 activate now",   // trailing word
         "99999999999999 tap 1 2",
         "5 tap nan 1",
         "5",

@@ -8,10 +8,10 @@ using namespace platform;
 
 TEST(LaunchOptions, ReadsEveryOption) {
     LaunchOptions o;
-    ASSERT_TRUE(LaunchOptions::parse({"--headless", "--frames", "30", "--seed=42", "--input",
-                                      "in.txt", "--screenshot", "x.png", "--size", "1280x720",
-                                      "--density", "320.5", "--fullscreen", "--data-home", "/tmp/d"},
-                                     o));
+    ASSERT_TRUE(LaunchOptions::parse(
+        {"--headless", "--frames", "30", "--seed=42", "--input", "in.txt", "--screenshot", "x.png",
+         "--size", "1280x720", "--density", "320.5", "--fullscreen", "--data-home", "/tmp/d"},
+        o));
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 30);
     EXPECT_EQ(o.seed, 42u);
@@ -38,10 +38,9 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
 
 TEST(LaunchOptions, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames"},          {"--frames", "-1"},      {"--frames", "3x"},
-        {"--size", "960"},     {"--size", "0x10"},      {"--size", "axb"},
-        {"--density", "0"},    {"--density", "high"},   {"--seed", "-5"},
-        {"--bogus"},           {"--headless=yes"},      {"--input="},
+        {"--frames"},          {"--frames", "-1"}, {"--frames", "3x"}, {"--size", "960"},
+        {"--size", "0x10"},    {"--size", "axb"},  {"--density", "0"}, {"--density", "high"},
+        {"--seed", "-5"},      {"--bogus"},        {"--headless=yes"}, {"--input="},
         {"--size", "99999x1"}, {"plain"},
     };
     for (const auto& args : cases) {

@@ -40,9 +40,14 @@ TEST(SimpleButton, StatesClicksAndDisablingTable) {
         {"press", {{'m'}, {'d'}}, 0, SimpleButton::State::Down},
         {"click", {{'m'}, {'d'}, {'u'}}, 1, SimpleButton::State::Over},
         {"leave", {{'m'}, {'m', 300, 300}}, 0, SimpleButton::State::Up},
-        {"release outside", {{'m'}, {'d'}, {'m', 300, 300}, {'u', 300, 300}}, 0, SimpleButton::State::Up},
+        {"release outside",
+         {{'m'}, {'d'}, {'m', 300, 300}, {'u', 300, 300}},
+         0,
+         SimpleButton::State::Up},
         {"disabled mid-press", {{'m'}, {'d'}, {'D'}, {'u'}}, 0, SimpleButton::State::Up},
-        {"disabled then enabled", {{'m'}, {'d'}, {'D'}, {'u'}, {'E'}, {'d'}, {'u'}}, 1,
+        {"disabled then enabled",
+         {{'m'}, {'d'}, {'D'}, {'u'}, {'E'}, {'d'}, {'u'}},
+         1,
          SimpleButton::State::Over},
         {"disabled ignores hover", {{'D'}, {'m'}, {'d'}}, 0, SimpleButton::State::Up},
     };
@@ -53,10 +58,12 @@ TEST(SimpleButton, StatesClicksAndDisablingTable) {
         button->setX(0);
         world.stage->addChild(button);
         int clicks = 0, ups = 0, stageClicks = 0;
-        button->addEventListener(MouseEvent::CLICK, [&](Event&) { ++clicks; }, ListenerOwner::strong());
-        button->addEventListener(MouseEvent::MOUSE_UP, [&](Event&) { ++ups; }, ListenerOwner::strong());
-        world.stage->addEventListener(MouseEvent::CLICK, [&](Event&) { ++stageClicks; },
-                                      ListenerOwner::strong());
+        button->addEventListener(
+            MouseEvent::CLICK, [&](Event&) { ++clicks; }, ListenerOwner::strong());
+        button->addEventListener(
+            MouseEvent::MOUSE_UP, [&](Event&) { ++ups; }, ListenerOwner::strong());
+        world.stage->addEventListener(
+            MouseEvent::CLICK, [&](Event&) { ++stageClicks; }, ListenerOwner::strong());
         for (const Step& s : k.steps) {
             switch (s.what) {
             case 'm':
@@ -104,7 +111,8 @@ TEST(SimpleButton, HitAreaAndQuietStateSwaps) {
     button->setHitTestState(small);
     world.stage->addChild(button);
     int added = 0;
-    world.stage->addEventListener(Event::ADDED, [&](Event&) { ++added; }, ListenerOwner::strong());
+    world.stage->addEventListener(
+        Event::ADDED, [&](Event&) { ++added; }, ListenerOwner::strong());
     world.stage->queuePointer(PointerKind::Move, 60, 30);
     world.ticks(1);
     EXPECT_EQ(button->state(), SimpleButton::State::Up);
@@ -126,8 +134,8 @@ TEST(SimpleButton, ClipUsedAsAButtonShowsItsLabels) {
         const char* label;
     };
     const std::vector<Step> steps = {
-        {PointerKind::Move, 50, 20, "_over"},   {PointerKind::Down, 50, 20, "_down"},
-        {PointerKind::Up, 50, 20, "_over"},     {PointerKind::Move, 400, 400, "_up"},
+        {PointerKind::Move, 50, 20, "_over"}, {PointerKind::Down, 50, 20, "_down"},
+        {PointerKind::Up, 50, 20, "_over"},   {PointerKind::Move, 400, 400, "_up"},
         {PointerKind::Move, 50, 20, "_over"},
     };
     for (const Step& s : steps) {

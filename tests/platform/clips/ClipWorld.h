@@ -41,7 +41,10 @@ struct ClipWorld {
     // Writes "<tick> <type>" into the log whenever `target` hears `type`.
     void record(platform::EventDispatcher& target, const std::string& type) {
         target.addEventListener(
-            type, [this, type](platform::Event&) { log.push_back(std::to_string(tickCount) + " " + type); },
+            type,
+            [this, type](platform::Event&) {
+                log.push_back(std::to_string(tickCount) + " " + type);
+            },
             platform::ListenerOwner::strong());
     }
 

@@ -19,7 +19,9 @@ class TestScreenEvent : public Event {
 public:
     TestScreenEvent(std::string type, std::string param)
         : Event(std::move(type), false), param(std::move(param)) {}
-    std::shared_ptr<Event> clone() const override { return std::make_shared<TestScreenEvent>(*this); }
+    std::shared_ptr<Event> clone() const override {
+        return std::make_shared<TestScreenEvent>(*this);
+    }
     std::string param;
 };
 
@@ -66,13 +68,16 @@ TEST(FrameScripts, EventsReachTheirTargetsUpTheTree) {
 
     std::vector<std::string> heard;
     auto listen = [&](EventDispatcher& who, const std::string& name, const std::string& type) {
-        who.addEventListener(type, [&heard, name, type](Event& e) {
-            std::string line = name + " " + type;
-            if (auto* s = dynamic_cast<TestScreenEvent*>(&e)) {
-                line += " " + s->param;
-            }
-            heard.push_back(line);
-        }, ListenerOwner::strong());
+        who.addEventListener(
+            type,
+            [&heard, name, type](Event& e) {
+                std::string line = name + " " + type;
+                if (auto* s = dynamic_cast<TestScreenEvent*>(&e)) {
+                    line += " " + s->param;
+                }
+                heard.push_back(line);
+            },
+            ListenerOwner::strong());
     };
     listen(*inner, "inner", "self");
     listen(*middle, "middle", "parent");
@@ -122,12 +127,15 @@ TEST(FrameScripts, ScreenExitSignalComesOnTheTenthTickAfterGoingOut) {
         ASSERT_NE(design, nullptr);
         screen->addChild(design);
         std::vector<int> heardOn;
-        screen->addEventListener("Screen out", [&](Event& e) {
-            auto* s = dynamic_cast<TestScreenEvent*>(&e);
-            ASSERT_NE(s, nullptr);
-            EXPECT_EQ(s->param, "Pause screen exit");
-            heardOn.push_back(world.tickCount);
-        }, ListenerOwner::strong());
+        screen->addEventListener(
+            "Screen out",
+            [&](Event& e) {
+                auto* s = dynamic_cast<TestScreenEvent*>(&e);
+                ASSERT_NE(s, nullptr);
+                EXPECT_EQ(s->param, "Pause screen exit");
+                heardOn.push_back(world.tickCount);
+            },
+            ListenerOwner::strong());
 
         world.ticks(3);
         EXPECT_EQ(design->currentFrame(), 1) << "frame 1 stops the clip";
@@ -139,13 +147,16 @@ TEST(FrameScripts, ScreenExitSignalComesOnTheTenthTickAfterGoingOut) {
         int goneOutOn = 0;
         if (k.fromEnterFrame) {
             bool done = false;
-            design->addEventListener(Event::ENTER_FRAME, [&](Event&) {
-                if (!done) {
-                    done = true;
-                    goneOutOn = world.tickCount;
-                    design->gotoAndPlay("topOut");
-                }
-            }, ListenerOwner::strong());
+            design->addEventListener(
+                Event::ENTER_FRAME,
+                [&](Event&) {
+                    if (!done) {
+                        done = true;
+                        goneOutOn = world.tickCount;
+                        design->gotoAndPlay("topOut");
+                    }
+                },
+                ListenerOwner::strong());
             world.ticks(40);
             // The tick of the goto counts as the first: it already moves the clip on.
             ASSERT_EQ(heardOn.size(), 1u) << k.how;

@@ -65,8 +65,18 @@ TEST(MovieClip, FramesLabelsAndGotoTable) {
          "Frame not found: 7 in Walk"},
         {"next", [](MovieClip& c) { c.nextFrame(); }, 2, false, "start", ""},
         {"prev at 1", [](MovieClip& c) { c.prevFrame(); }, 1, false, "start", ""},
-        {"next at the end", [](MovieClip& c) { c.gotoAndPlay(6); c.nextFrame(); }, 6, false, "end", ""},
-        {"stop then play", [](MovieClip& c) { c.stop(); c.play(); }, 1, true, "start", ""},
+        {"next at the end",
+         [](MovieClip& c) {
+             c.gotoAndPlay(6);
+             c.nextFrame();
+         },
+         6, false, "end", ""},
+        {"stop then play",
+         [](MovieClip& c) {
+             c.stop();
+             c.play();
+         },
+         1, true, "start", ""},
     };
     for (const Case& k : cases) {
         ClipWorld world(LIBRARY);
@@ -99,25 +109,31 @@ TEST(MovieClip, EnteringASpanPlacesTheChildBeforeTheFrameScript) {
         auto clip = world.clip("Show");
         std::vector<std::string> order;
         clip->addEventListener(
-            Event::ADDED, [&](Event& e) { order.push_back("added " + e.targetAs<DisplayObject>()->name()); },
+            Event::ADDED,
+            [&](Event& e) { order.push_back("added " + e.targetAs<DisplayObject>()->name()); },
             ListenerOwner::strong());
         world.stage->addEventListener(
-            Event::ADDED, [&](Event& e) { order.push_back("stage heard " + e.targetAs<DisplayObject>()->name()); },
+            Event::ADDED,
+            [&](Event& e) {
+                order.push_back("stage heard " + e.targetAs<DisplayObject>()->name());
+            },
             ListenerOwner::strong());
-        clip->addEventListener("shown", [&](Event&) { order.push_back("shown"); },
-                               ListenerOwner::strong());
+        clip->addEventListener(
+            "shown", [&](Event&) { order.push_back("shown"); }, ListenerOwner::strong());
         if (k.byTick) {
             clip->gotoAndPlay(2);
             world.ticks(1);
         } else {
             clip->gotoAndStop("on");
         }
-        EXPECT_EQ(order, (std::vector<std::string>{"added Star", "stage heard Star", "shown"})) << k.how;
+        EXPECT_EQ(order, (std::vector<std::string>{"added Star", "stage heard Star", "shown"}))
+            << k.how;
 
         // Leaving the span takes the child away, with a bubbling REMOVED.
         std::vector<std::string> removed;
         world.stage->addEventListener(
-            Event::REMOVED, [&](Event& e) { removed.push_back(e.targetAs<DisplayObject>()->name()); },
+            Event::REMOVED,
+            [&](Event& e) { removed.push_back(e.targetAs<DisplayObject>()->name()); },
             ListenerOwner::strong());
         clip->gotoAndStop(5);
         EXPECT_EQ(removed, std::vector<std::string>{"Star"}) << k.how;
@@ -238,15 +254,15 @@ TEST(MovieClip, EasingCurvesTable) {
         double atFrame10;
     };
     const std::vector<Case> cases = {
-        {"linear", 0.5, 0.9},  {"easeIn", 0.25, 0.81}, {"easeOut", 0.75, 0.99},
+        {"linear", 0.5, 0.9},     {"easeIn", 0.25, 0.81}, {"easeOut", 0.75, 0.99},
         {"easeInOut", 0.5, 0.98}, {"none", 0.0, 0.0},
     };
     for (const Case& k : cases) {
         ClipWorld world(std::string(R"({"symbols": {
             "Dot": {"kind": "shape", "draw": [["fill", "#FFFFFF"], ["rect", 0, 0, 4, 4]]},
             "Fade": {"kind": "clip", "frames": 12, "children": [
-              {"name": "D", "symbol": "Dot", "alpha": 0, "rotation": 0, "tween": ")") + k.tween +
-                        R"(", "keys": [{"frame": 11, "alpha": 1, "rotation": 90}]}]}}})");
+              {"name": "D", "symbol": "Dot", "alpha": 0, "rotation": 0, "tween": ")") +
+                        k.tween + R"(", "keys": [{"frame": 11, "alpha": 1, "rotation": 90}]}]}}})");
         auto clip = world.clip("Fade");
         auto d = clip->getChildByName("D");
         ASSERT_NE(d, nullptr);
@@ -295,8 +311,14 @@ TEST(MovieClip, ScriptLoopsEndWithATraceLine) {
 TEST(MovieClip, DisposedInsideItsOwnFrameScript) {
     ClipWorld world(LIBRARY);
     auto clip = world.clip("Order");
-    clip->addEventListener("first", [&](Event&) { world.stage->removeChild(clip); clip->dispose(); clip.reset(); },
-                           ListenerOwner::strong());
+    clip->addEventListener(
+        "first",
+        [&](Event&) {
+            world.stage->removeChild(clip);
+            clip->dispose();
+            clip.reset();
+        },
+        ListenerOwner::strong());
     world.ticks(3);
     EXPECT_EQ(clip, nullptr);
     EXPECT_EQ(world.stage->numChildren(), 0);

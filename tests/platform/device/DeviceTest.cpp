@@ -71,7 +71,8 @@ TEST_F(DeviceTest, ResizeAndActivationRaiseEventsOnChangesOnly) {
     std::vector<std::string> seen;
     auto owner = std::make_shared<int>(0);
     for (const auto* type : {&Event::RESIZE, &Event::ACTIVATE, &Event::DEACTIVATE}) {
-        device.addEventListener(*type, [&](Event& e) { seen.push_back(e.type()); }, owner);
+        device.addEventListener(
+            *type, [&](Event& e) { seen.push_back(e.type()); }, owner);
     }
     device.setScreenSize(960, 640);
     device.setScreenSize(960, 640);
@@ -130,7 +131,8 @@ TEST_F(DeviceTest, QuitFullScreenAndRedrawGoThroughTheBackendHooks) {
 TEST_F(DeviceTest, OrientationStaysLandscapeAndReportsTurns) {
     int changes = 0;
     auto owner = std::make_shared<int>(0);
-    device.addEventListener(Device::ORIENTATION_CHANGE, [&](Event&) { ++changes; }, owner);
+    device.addEventListener(
+        Device::ORIENTATION_CHANGE, [&](Event&) { ++changes; }, owner);
     device.setOrientation(Device::ORIENTATION_UPSIDE_DOWN); // auto orientation off: ignored
     EXPECT_EQ(device.orientation(), Device::ORIENTATION_DEFAULT);
     device.setAutoOrients(true);
@@ -147,8 +149,9 @@ TEST_F(DeviceTest, ServiceAvailabilityFollowsTheConfigurationAndTheFlag) {
     device.setGameServiceDisabled(true);
     EXPECT_NE(device.playServicesAvailability(), Device::PLAY_SERVICES_SUCCESS);
     device.setGameServiceDisabled(false);
-    AppConfig::setCurrent({{"device", {{"deviceExtension", false}, {"playServices", false},
-                                       {"playServicesResult", 9}}}});
+    AppConfig::setCurrent(
+        {{"device",
+          {{"deviceExtension", false}, {"playServices", false}, {"playServicesResult", 9}}}});
     EXPECT_FALSE(device.deviceExtensionAvailable());
     EXPECT_EQ(device.playServicesAvailability(), 9);
     EXPECT_FALSE(device.isUserResolvablePlayServicesError(9));

@@ -18,9 +18,12 @@ TEST(EventDispatcher, WeakListenerIsSkippedOnceItsOwnerDies) {
     std::vector<std::string> log;
     auto owner = std::make_shared<int>(1);
     ListenerScope scope;
-    d.addEventListener("ping", [&](Event&) { log.push_back("shared"); }, owner);
-    d.addEventListener("ping", [&](Event&) { log.push_back("scope"); }, scope);
-    d.addEventListener("ping", [&](Event&) { log.push_back("strong"); }, ListenerOwner::strong());
+    d.addEventListener(
+        "ping", [&](Event&) { log.push_back("shared"); }, owner);
+    d.addEventListener(
+        "ping", [&](Event&) { log.push_back("scope"); }, scope);
+    d.addEventListener(
+        "ping", [&](Event&) { log.push_back("strong"); }, ListenerOwner::strong());
     d.dispatchEvent("ping");
     owner.reset();
     scope.reset();
@@ -38,12 +41,12 @@ TEST(EventDispatcher, ListenersChangedDuringDispatch) {
         [&](Event&) {
             log.push_back("first");
             d.removeEventListener(second);
-            d.addEventListener("ping", [&](Event&) { log.push_back("added"); },
-                               ListenerOwner::strong());
+            d.addEventListener(
+                "ping", [&](Event&) { log.push_back("added"); }, ListenerOwner::strong());
         },
         ListenerOwner::strong());
-    second = d.addEventListener("ping", [&](Event&) { log.push_back("second"); },
-                                ListenerOwner::strong());
+    second = d.addEventListener(
+        "ping", [&](Event&) { log.push_back("second"); }, ListenerOwner::strong());
     d.dispatchEvent("ping");
     EXPECT_EQ(log, (std::vector<std::string>{"first"}));
     log.clear();
@@ -67,13 +70,16 @@ TEST(EventDispatcher, BubblesAlongAPathFixedBeforeTheFirstHandler) {
             leaf->up = nullptr; // detaching now must not change where this event goes
         },
         ListenerOwner::strong());
-    mid->addEventListener("added", [&](Event& e) {
-        log.push_back("mid");
-        EXPECT_EQ(e.target(), leaf.get());
-        EXPECT_EQ(e.currentTarget(), mid.get());
-    }, ListenerOwner::strong());
-    root->addEventListener("added", [&](Event&) { log.push_back("root"); },
-                           ListenerOwner::strong());
+    mid->addEventListener(
+        "added",
+        [&](Event& e) {
+            log.push_back("mid");
+            EXPECT_EQ(e.target(), leaf.get());
+            EXPECT_EQ(e.currentTarget(), mid.get());
+        },
+        ListenerOwner::strong());
+    root->addEventListener(
+        "added", [&](Event&) { log.push_back("root"); }, ListenerOwner::strong());
     Event e("added", true);
     leaf->dispatchEvent(e);
     EXPECT_EQ(log, (std::vector<std::string>{"leaf", "mid", "root"}));
@@ -89,12 +95,20 @@ TEST(EventDispatcher, StopPropagationFinishesTheCurrentObjectStopImmediateDoesNo
         auto leaf = std::make_shared<Node>();
         leaf->up = root.get();
         std::vector<std::string> log;
-        leaf->addEventListener("e", [&](Event& e) {
-            log.push_back("a1");
-            if (c.immediate) e.stopImmediatePropagation(); else e.stopPropagation();
-        }, ListenerOwner::strong());
-        leaf->addEventListener("e", [&](Event&) { log.push_back("a2"); }, ListenerOwner::strong());
-        root->addEventListener("e", [&](Event&) { log.push_back("root"); }, ListenerOwner::strong());
+        leaf->addEventListener(
+            "e",
+            [&](Event& e) {
+                log.push_back("a1");
+                if (c.immediate)
+                    e.stopImmediatePropagation();
+                else
+                    e.stopPropagation();
+            },
+            ListenerOwner::strong());
+        leaf->addEventListener(
+            "e", [&](Event&) { log.push_back("a2"); }, ListenerOwner::strong());
+        root->addEventListener(
+            "e", [&](Event&) { log.push_back("root"); }, ListenerOwner::strong());
         Event e("e", true);
         leaf->dispatchEvent(e);
         EXPECT_EQ(log, c.expected) << "immediate=" << c.immediate;
@@ -105,8 +119,10 @@ TEST(EventDispatcher, TargetDisposedInsideItsOwnHandlerStaysAliveUntilDispatchRe
     auto target = std::make_shared<Node>();
     std::weak_ptr<Node> watch = target;
     int after = 0;
-    target->addEventListener("e", [&](Event&) { target.reset(); }, ListenerOwner::strong());
-    target->addEventListener("e", [&](Event&) { ++after; }, ListenerOwner::strong());
+    target->addEventListener(
+        "e", [&](Event&) { target.reset(); }, ListenerOwner::strong());
+    target->addEventListener(
+        "e", [&](Event&) { ++after; }, ListenerOwner::strong());
     watch.lock()->dispatchEvent("e");
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(watch.expired());
@@ -114,7 +130,8 @@ TEST(EventDispatcher, TargetDisposedInsideItsOwnHandlerStaysAliveUntilDispatchRe
 
 TEST(EventDispatcher, PreventDefaultOnlyOnCancelableEventsAndRedispatchClones) {
     EventDispatcher d;
-    d.addEventListener("e", [](Event& e) { e.preventDefault(); }, ListenerOwner::strong());
+    d.addEventListener(
+        "e", [](Event& e) { e.preventDefault(); }, ListenerOwner::strong());
     Event plain("e", false, false);
     Event cancelable("e", false, true);
     EXPECT_TRUE(d.dispatchEvent(plain));

@@ -1,7 +1,7 @@
 // Whole-file reads from the installation folder, and the names that must never leave it.
 #include "platform/files/AppFiles.h"
-#include "platform/trace/Trace.h"
 #include "platform/TempFolder.h"
+#include "platform/trace/Trace.h"
 
 #include <gtest/gtest.h>
 

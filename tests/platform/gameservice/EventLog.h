@@ -13,13 +13,28 @@ class EventLog {
 public:
     explicit EventLog(platform::GameService& service) {
         using E = platform::GameServiceEvent;
-        for (const std::string* type :
-             {&E::INITIALISED, &E::SIGN_IN_SUCCEEDED, &E::SIGN_IN_FAILED, &E::SIGNED_OUT,
-              &E::PLAYER_LOADED, &E::PLAYER_LOAD_FAILED, &E::PICKER_SLOT_CHOSEN,
-              &E::PICKER_NEW_SLOT, &E::PICKER_CLOSED, &E::CREATE_SUCCEEDED, &E::CREATE_FAILED,
-              &E::CREATE_ERROR, &E::OPEN_SUCCEEDED, &E::OPEN_ERROR, &E::OPEN_FAILED,
-              &E::OPEN_NOT_FOUND, &E::SAVE_SUCCEEDED, &E::SAVE_ERROR, &E::CONFLICT,
-              &E::CONFLICT_RESOLVED, &E::CONFLICT_RESOLUTION_FAILED, &E::ACHIEVEMENTS_VIEW_CLOSED}) {
+        for (const std::string* type : {&E::INITIALISED,
+                                        &E::SIGN_IN_SUCCEEDED,
+                                        &E::SIGN_IN_FAILED,
+                                        &E::SIGNED_OUT,
+                                        &E::PLAYER_LOADED,
+                                        &E::PLAYER_LOAD_FAILED,
+                                        &E::PICKER_SLOT_CHOSEN,
+                                        &E::PICKER_NEW_SLOT,
+                                        &E::PICKER_CLOSED,
+                                        &E::CREATE_SUCCEEDED,
+                                        &E::CREATE_FAILED,
+                                        &E::CREATE_ERROR,
+                                        &E::OPEN_SUCCEEDED,
+                                        &E::OPEN_ERROR,
+                                        &E::OPEN_FAILED,
+                                        &E::OPEN_NOT_FOUND,
+                                        &E::SAVE_SUCCEEDED,
+                                        &E::SAVE_ERROR,
+                                        &E::CONFLICT,
+                                        &E::CONFLICT_RESOLVED,
+                                        &E::CONFLICT_RESOLUTION_FAILED,
+                                        &E::ACHIEVEMENTS_VIEW_CLOSED}) {
             service.addEventListener(
                 *type,
                 [this](platform::Event& e) {

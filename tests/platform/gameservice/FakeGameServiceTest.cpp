@@ -25,8 +25,8 @@ TEST(FakeGameService, AnswersAsAHealthyServiceByDefault) {
     service.loadPlayer(); // not signed in yet
     service.signIn();
     EXPECT_EQ(log.size(), 0u);
-    EXPECT_EQ(pump(service, log),
-              (std::vector<std::string>{E::INITIALISED, E::PLAYER_LOAD_FAILED, E::SIGN_IN_SUCCEEDED}));
+    EXPECT_EQ(pump(service, log), (std::vector<std::string>{E::INITIALISED, E::PLAYER_LOAD_FAILED,
+                                                            E::SIGN_IN_SUCCEEDED}));
     EXPECT_TRUE(service.isSignedIn());
     EXPECT_EQ(service.lastOptions.gameId, "game-id");
     service.loadPlayer();
@@ -35,7 +35,8 @@ TEST(FakeGameService, AnswersAsAHealthyServiceByDefault) {
 
     service.openSlot("autosave");
     service.createSlot("autosave");
-    EXPECT_EQ(pump(service, log), (std::vector<std::string>{E::OPEN_NOT_FOUND, E::CREATE_SUCCEEDED}));
+    EXPECT_EQ(pump(service, log),
+              (std::vector<std::string>{E::OPEN_NOT_FOUND, E::CREATE_SUCCEEDED}));
     SavedGame slot = log.last().slots.at(0);
     slot.data.writeUTF("{}");
     service.saveSlot(slot);
@@ -89,7 +90,8 @@ TEST(FakeGameService, PickerWaitsForTheTestToAnswer) {
     EXPECT_EQ(service.pickerRequest()->title, "Save game to cloud");
     EXPECT_TRUE(pump(service, log).empty());
     service.choosePickerSlot("Saltvane1");
-    EXPECT_EQ(pump(service, log), (std::vector<std::string>{E::PICKER_SLOT_CHOSEN, E::PICKER_CLOSED}));
+    EXPECT_EQ(pump(service, log),
+              (std::vector<std::string>{E::PICKER_SLOT_CHOSEN, E::PICKER_CLOSED}));
     EXPECT_EQ(log.at(0).slots.at(0).description, "Total dives: 4");
 
     service.showSavedGamesUI({"Save game to cloud", true, true, 4});
@@ -115,7 +117,8 @@ TEST(FakeGameService, AListenerThatDisposesTheServiceStopsDelivery) {
     FakeGameService service;
     EventLog log(service);
     auto owner = std::make_shared<int>(0);
-    service.addEventListener(E::INITIALISED, [&](platform::Event&) { service.dispose(); }, owner);
+    service.addEventListener(
+        E::INITIALISED, [&](platform::Event&) { service.dispose(); }, owner);
     service.initialise({});
     service.signIn();
     service.pump();

@@ -1,12 +1,12 @@
 // The drawn picker and achievements view, driven by real pointer input through a stage.
+#include "platform/gameservice/GameServiceOverlay.h"
+#include "platform/TempFolder.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/files/AppConfig.h"
-#include "platform/gameservice/GameServiceOverlay.h"
-#include "platform/gameservice/LocalGameService.h"
-#include "platform/TempFolder.h"
 #include "platform/gameservice/EventLog.h"
+#include "platform/gameservice/LocalGameService.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,9 @@ protected:
     }
     std::string text(const std::shared_ptr<DisplayObject>& object, const std::string& path) {
         auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(object);
-        auto field = container ? std::dynamic_pointer_cast<TextField>(container->getChildByPath(path))
-                               : nullptr;
+        auto field = container
+                         ? std::dynamic_pointer_cast<TextField>(container->getChildByPath(path))
+                         : nullptr;
         return field ? field->text() : "(none)";
     }
     // Presses and releases on the middle of `object`, then runs a frame.

@@ -1,10 +1,10 @@
 // The desktop game service against real slot files in a temporary folder.
-#include "platform/files/AppConfig.h"
 #include "platform/gameservice/LocalGameService.h"
+#include "platform/TempFolder.h"
+#include "platform/files/AppConfig.h"
+#include "platform/gameservice/EventLog.h"
 #include "platform/gameservice/SlotFile.h"
 #include "platform/trace/Trace.h"
-#include "platform/TempFolder.h"
-#include "platform/gameservice/EventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +82,8 @@ TEST_F(LocalGameServiceTest, OutcomesArriveOnTheNextFrameNeverInsideTheCall) {
 
     // A request made inside a listener is answered on a later frame too.
     auto owner = std::make_shared<int>(0);
-    service->addEventListener(E::SIGN_IN_SUCCEEDED, [&](platform::Event&) { service->loadPlayer(); },
-                              owner);
+    service->addEventListener(
+        E::SIGN_IN_SUCCEEDED, [&](platform::Event&) { service->loadPlayer(); }, owner);
     service->signIn();
     EXPECT_EQ(frame(), std::vector<std::string>{E::SIGN_IN_SUCCEEDED});
     EXPECT_FALSE(service->player());
@@ -245,7 +245,7 @@ TEST_F(LocalGameServiceTest, PickerListsAtMostFourNewestSlotsAndAnswersLater) {
     EXPECT_EQ(frame(), (std::vector<std::string>{E::PICKER_NEW_SLOT, E::PICKER_CLOSED}));
 
     service->showSavedGamesUI({"Load game from cloud", false, false, 4});
-    service->pickerNew();    // no new slot in the load picker
+    service->pickerNew();           // no new slot in the load picker
     service->pickerDelete("slot1"); // nor deleting when not allowed
     EXPECT_TRUE(service->pickerOpen());
     EXPECT_EQ(service->pickerSlots().size(), 4u);
@@ -262,19 +262,38 @@ struct DamagedSlot {
 std::vector<DamagedSlot> damagedSlots() {
     return {
         {"empty", [](auto) { return std::vector<std::uint8_t>{}; }},
-        {"truncated", [](auto good) { good.resize(good.size() / 2); return good; }},
-        {"last byte cut", [](auto good) { good.pop_back(); return good; }},
-        {"not ours", [](auto) {
+        {"truncated",
+         [](auto good) {
+             good.resize(good.size() / 2);
+             return good;
+         }},
+        {"last byte cut",
+         [](auto good) {
+             good.pop_back();
+             return good;
+         }},
+        {"not ours",
+         [](auto) {
              std::string text = "{\"settingMute\":false}";
              return std::vector<std::uint8_t>(text.begin(), text.end());
          }},
-        {"flipped data byte", [](auto good) { good[good.size() - 6] ^= 0x55; return good; }},
-        {"unknown version", [](auto good) { good[4] = 9; return good; }},
-        {"huge record length", [](auto good) {
+        {"flipped data byte",
+         [](auto good) {
+             good[good.size() - 6] ^= 0x55;
+             return good;
+         }},
+        {"unknown version",
+         [](auto good) {
+             good[4] = 9;
+             return good;
+         }},
+        {"huge record length",
+         [](auto good) {
              good[5] = good[6] = good[7] = good[8] = 0xFF;
              return good;
          }},
-        {"another slot's file", [](auto) {
+        {"another slot's file",
+         [](auto) {
              platform::SavedGame other;
              other.uniqueName = "someone else";
              return platform::SlotFile::encode(other);

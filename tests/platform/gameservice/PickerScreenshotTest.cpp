@@ -1,14 +1,14 @@
 // Renders the save picker with four slots headless and keeps the PNG for looking at
 // (build/tests/picker-save.png); checks the pixels that show it is drawn over the game.
+#include "platform/TempFolder.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/gameservice/EventLog.h"
 #include "platform/gameservice/GameServiceOverlay.h"
 #include "platform/gameservice/LocalGameService.h"
 #include "platform/render/BackBuffer.h"
 #include "platform/render/Install.h"
 #include "platform/render/TreeRenderer.h"
-#include "platform/TempFolder.h"
-#include "platform/gameservice/EventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,9 @@ using namespace platform;
 
 // fontconfig keeps its configuration for the life of the process; the leak checker of the
 // sanitizer build would report it as ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 TEST(PickerScreenshot, SavePickerWithFourSlotsOverTheGame) {
     render::install();
@@ -63,7 +65,8 @@ TEST(PickerScreenshot, SavePickerWithFourSlotsOverTheGame) {
     // The header bar is the service's blue; the backdrop dims the game's blue; rows are white.
     auto panel = overlay.picker()->getChildByName("panel");
     auto bounds = panel->getBounds(nullptr);
-    EXPECT_EQ(buffer.pixel(static_cast<int>(bounds.x) + 8, static_cast<int>(bounds.y) + 40) & 0xFFFFFF,
+    EXPECT_EQ(buffer.pixel(static_cast<int>(bounds.x) + 8, static_cast<int>(bounds.y) + 40) &
+                  0xFFFFFF,
               0x1C5D99u);
     std::uint32_t dimmed = buffer.pixel(5, 5);
     EXPECT_LT((dimmed >> 0) & 0xFF, 0xE5u);
@@ -71,9 +74,10 @@ TEST(PickerScreenshot, SavePickerWithFourSlotsOverTheGame) {
     auto row = overlay.picker()->getChildByPath("panel.slot0");
     ASSERT_TRUE(row);
     auto rowBounds = row->getBounds(nullptr);
-    EXPECT_EQ(buffer.pixel(static_cast<int>(rowBounds.right()) - 110,
-                           static_cast<int>(rowBounds.y) + 4) & 0xFFFFFF,
-              0xFFFFFFu);
+    EXPECT_EQ(
+        buffer.pixel(static_cast<int>(rowBounds.right()) - 110, static_cast<int>(rowBounds.y) + 4) &
+            0xFFFFFF,
+        0xFFFFFFu);
 
     overlay.dispose();
     service.dispose();

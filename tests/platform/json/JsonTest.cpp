@@ -60,8 +60,8 @@ TEST(Json, DateSurvivesARoundTripToTheSecond) {
     ASSERT_TRUE(date);
     EXPECT_EQ(floor<seconds>(*date), floor<seconds>(now));
 
-    auto fixed = sys_days{year{2024} / 2 / 29} + hours{23} + minutes{59} + seconds{59} +
-                 milliseconds{999};
+    auto fixed =
+        sys_days{year{2024} / 2 / 29} + hours{23} + minutes{59} + seconds{59} + milliseconds{999};
     EXPECT_EQ(platform::formatDate(fixed), "2024-02-29T23:59:59Z");
     EXPECT_EQ(platform::parseDate("2024-02-29T23:59:59Z"), floor<seconds>(fixed));
     EXPECT_EQ(platform::parseDate("2024-02-29T23:59:59.250Z"), floor<seconds>(fixed));

@@ -30,8 +30,8 @@ TEST(FilterRaster, SpreadFollowsBlurAndPasses) {
         BlurParams blur;
         int expected;
     };
-    const Case cases[] = {{{6, 6, 1}, 3}, {{6, 6, 2}, 6}, {{1, 1, 1}, 0}, {{4, 4, 0}, 0},
-                          {{10, 10, 3}, 15}, {{-5, -5, 1}, 0}};
+    const Case cases[] = {{{6, 6, 1}, 3}, {{6, 6, 2}, 6},    {{1, 1, 1}, 0},
+                          {{4, 4, 0}, 0}, {{10, 10, 3}, 15}, {{-5, -5, 1}, 0}};
     for (const Case& c : cases) {
         const Spread s = FilterRaster::spread(c.blur);
         EXPECT_EQ(s.left, c.expected) << c.blur.blurX << " q" << c.blur.quality;

@@ -1,4 +1,5 @@
 // What the display tree looks like once rendered: pinned render semantics on small stages.
+#include "platform/render/TreeRenderer.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
@@ -10,7 +11,6 @@
 #include "platform/filters/GlowFilter.h"
 #include "platform/render/BackBuffer.h"
 #include "platform/render/Install.h"
-#include "platform/render/TreeRenderer.h"
 #include "platform/trace/Trace.h"
 
 #include <gtest/gtest.h>
@@ -75,19 +75,22 @@ TEST_F(Scene, LookOfPlainObjectsTable) {
         {"hidden", [](Shape& s) { s.setVisible(false); }, 0xFF4799E5},
         {"alpha 0", [](Shape& s) { s.setAlpha(0); }, 0xFF4799E5},
         {"alpha half", [](Shape& s) { s.setAlpha(0.5); }, 0xFFA34D72},
-        {"tint to green", [](Shape& s) {
+        {"tint to green",
+         [](Shape& s) {
              ColorTransform ct;
              ct.setColor(0x00FF00);
              s.setColorTransform(ct);
-         }, 0xFF00FF00},
-        {"red multiplier half", [](Shape& s) {
-             s.setColorTransform(ColorTransform(0.5, 1, 1, 1));
-         }, 0xFF800000},
+         },
+         0xFF00FF00},
+        {"red multiplier half", [](Shape& s) { s.setColorTransform(ColorTransform(0.5, 1, 1, 1)); },
+         0xFF800000},
         {"moved away", [](Shape& s) { s.setX(40); }, 0xFF4799E5},
-        {"scaled up covers more", [](Shape& s) {
+        {"scaled up covers more",
+         [](Shape& s) {
              s.setX(0);
              s.setScaleX(3);
-         }, 0xFFFF0000},
+         },
+         0xFFFF0000},
     };
     for (const Case& c : cases) {
         stage->removeChildren();
@@ -130,8 +133,8 @@ TEST_F(Scene, WholeNumberScaledBitmapsUseTheNearestPixel) {
         render();
         for (int y = 0; y < 6; ++y) {
             for (int x = 0; x < 6; ++x) {
-                const std::uint32_t expect = x < 3 ? (y < 3 ? 0xFFFF0000 : 0xFF0000FF)
-                                                   : (y < 3 ? 0xFF00FF00 : 0xFFA3CCF2);
+                const std::uint32_t expect =
+                    x < 3 ? (y < 3 ? 0xFFFF0000 : 0xFF0000FF) : (y < 3 ? 0xFF00FF00 : 0xFFA3CCF2);
                 const std::uint32_t got = at(4 + x, 2 + y);
                 EXPECT_NEAR(int(got & 0xFF), int(expect & 0xFF), 1) << x << "," << y;
                 EXPECT_NEAR(int((got >> 8) & 0xFF), int((expect >> 8) & 0xFF), 1) << x << "," << y;
@@ -181,8 +184,8 @@ TEST_F(Scene, DrawUsesTheSourcesOwnSpaceAndTheMatrix) {
     auto s = make<Shape>();
     s->graphics().beginFill(0x00FF00);
     s->graphics().drawRect(0, 0, 2, 2);
-    s->setX(100);      // ignored by draw
-    s->setAlpha(0.1);  // ignored by draw
+    s->setX(100);     // ignored by draw
+    s->setAlpha(0.1); // ignored by draw
     s->setVisible(false);
     BitmapData target(10, 10, true, 0);
     Matrix m;
@@ -293,8 +296,8 @@ TEST_F(Scene, GradientAndBitmapFills) {
     auto s = make<Shape>();
     Matrix box;
     box.createGradientBox(40, 10, 0, 0, 0);
-    s->graphics().beginGradientFill(GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1},
-                                    {0, 255}, &box);
+    s->graphics().beginGradientFill(GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
+                                    &box);
     s->graphics().drawRect(0, 0, 40, 10);
     s->graphics().beginBitmapFill(checker2x2(), nullptr, true, false);
     s->graphics().drawRect(0, 20, 8, 8);
@@ -341,7 +344,8 @@ TEST_F(Scene, MaskShowsOnlyWhatItCovers) {
     auto mask = square(10, 10, 10, 0x000000, 0.2);
     content->setMask(mask);
     render();
-    EXPECT_EQ(at(15, 15), 0xFFFF0000u) << "inside the mask: the content, the mask's own look unseen";
+    EXPECT_EQ(at(15, 15), 0xFFFF0000u)
+        << "inside the mask: the content, the mask's own look unseen";
     EXPECT_EQ(at(5, 5), 0xFF4799E5u);
     EXPECT_EQ(at(30, 30), 0xFF4799E5u);
 }
@@ -473,7 +477,8 @@ TEST_F(Scene, CollapsedAndBrokenTransformsDrawNothingAndSpoilNothing) {
     };
     const Case cases[] = {
         {"scale 0", [](Shape& s) { s.setScaleX(0); }},
-        {"scale 0 both", [](Shape& s) {
+        {"scale 0 both",
+         [](Shape& s) {
              s.setScaleX(0);
              s.setScaleY(0);
          }},

@@ -1,8 +1,8 @@
 // The store medium against real files: round trips, injected write failures, damaged files.
-#include "platform/store/AtomicFile.h"
 #include "platform/store/LocalStore.h"
-#include "platform/trace/Trace.h"
 #include "platform/TempFolder.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/trace/Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,8 @@ TEST(LocalStore, BackupHoldsThePreviousGoodFile) {
 }
 
 TEST(LocalStore, FailedFlushAtAnyStepLeavesTheOldFileReadable) {
-    for (WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Sync, WriteStep::Rename}) {
+    for (WriteStep step :
+         {WriteStep::Create, WriteStep::Write, WriteStep::Sync, WriteStep::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
         TempFolder dir;
         FaultReset reset;
@@ -71,7 +72,8 @@ TEST(LocalStore, FailedFlushAtAnyStepLeavesTheOldFileReadable) {
         ASSERT_TRUE(store->flush());
         const std::string before = dir.read("Settings.json");
 
-        AtomicFile::setFault([step](WriteStep at, const std::filesystem::path&) { return at == step; });
+        AtomicFile::setFault(
+            [step](WriteStep at, const std::filesystem::path&) { return at == step; });
         store->data()["coins"] = 5;
         platform::TraceCapture capture;
         EXPECT_FALSE(store->flush());
@@ -91,7 +93,8 @@ TEST(LocalStore, FailedBackupOrFolderSyncStillWritesTheRecord) {
         auto store = LocalStore::openAt(dir.path(), "Settings");
         store->data()["v"] = 1;
         ASSERT_TRUE(store->flush());
-        AtomicFile::setFault([step](WriteStep at, const std::filesystem::path&) { return at == step; });
+        AtomicFile::setFault(
+            [step](WriteStep at, const std::filesystem::path&) { return at == step; });
         store->data()["v"] = 2;
         platform::TraceCapture capture;
         EXPECT_TRUE(store->flush());
@@ -243,7 +246,8 @@ TEST(LocalStore, RandomlyDamagedFilesNeverCrashAndNeverLoseTheBackup) {
             }
             break;
         default:
-            bytes.insert(random() % bytes.size(), std::string(1 + random() % 8, "{[\"\\,:}]"[random() % 8]));
+            bytes.insert(random() % bytes.size(),
+                         std::string(1 + random() % 8, "{[\"\\,:}]"[random() % 8]));
         }
         dir.write("Settings.json", bytes);
         auto store = LocalStore::openAt(dir.path(), "Settings");

@@ -96,25 +96,40 @@ TEST(AssetCheck, FindsEveryKindOfProblemTable) {
     const std::vector<Case> cases = {
         {"a good library", GOOD, {"Screen", "Star_Silver"}, ""},
         {"missing child symbol",
-         R"({"symbols": {"C": {"kind": "clip", "children": [{"name": "X", "symbol": "Nowhere"}]}}})", {},
+         R"({"symbols": {"C": {"kind": "clip", "children": [{"name": "X", "symbol": "Nowhere"}]}}})",
+         {},
          "C: uses missing symbol \"Nowhere\""},
         {"missing button state",
-         R"({"symbols": {"B": {"kind": "button", "up": "Gone"}}})", {}, "B: uses missing symbol \"Gone\""},
-        {"a name the code uses", GOOD, {"HelpScreen_design"}, "names.txt: no symbol \"HelpScreen_design\""},
+         R"({"symbols": {"B": {"kind": "button", "up": "Gone"}}})",
+         {},
+         "B: uses missing symbol \"Gone\""},
+        {"a name the code uses",
+         GOOD,
+         {"HelpScreen_design"},
+         "names.txt: no symbol \"HelpScreen_design\""},
         {"unknown event class",
-         R"({"symbols": {"C": {"kind": "clip", "scripts": {"1": ["popupEvent:Open"]}}}})", {},
+         R"({"symbols": {"C": {"kind": "clip", "scripts": {"1": ["popupEvent:Open"]}}}})",
+         {},
          "C: frame 1: unknown event class \"popupEvent\""},
-        {"missing picture", R"({"symbols": {"P": {"kind": "bitmap", "file": "p.png"}}})", {},
+        {"missing picture",
+         R"({"symbols": {"P": {"kind": "bitmap", "file": "p.png"}}})",
+         {},
          "P: picture \"p.png\" not readable"},
         {"template that does not instantiate",
-         R"({"templates": {"T_{x}": {"samples": [{"x": "a"}], "symbol": {"kind": "clip", "frames": "{x}"}}}})", {},
+         R"({"templates": {"T_{x}": {"samples": [{"x": "a"}], "symbol": {"kind": "clip", "frames": "{x}"}}}})",
+         {},
          "template T_{x}: \"T_a\" does not instantiate"},
         {"template instance using a missing symbol",
-         R"({"templates": {"T_{x}": {"symbol": {"kind": "clip", "children": [{"symbol": "Part_{x}"}]}}}})", {},
+         R"({"templates": {"T_{x}": {"symbol": {"kind": "clip", "children": [{"symbol": "Part_{x}"}]}}}})",
+         {},
          "uses missing symbol \"Part_Sample\""},
         {"a clip inside itself",
-         R"({"symbols": {"L": {"kind": "clip", "children": [{"symbol": "L"}]}}})", {}, "Asset nesting too deep"},
-        {"a file that does not load", R"({"symbols": {"X": {"kind": "clip", "frames": -1}}})", {},
+         R"({"symbols": {"L": {"kind": "clip", "children": [{"symbol": "L"}]}}})",
+         {},
+         "Asset nesting too deep"},
+        {"a file that does not load",
+         R"({"symbols": {"X": {"kind": "clip", "frames": -1}}})",
+         {},
          "a.json: X: \"frames\""},
     };
     for (const Case& k : cases) {
@@ -122,7 +137,8 @@ TEST(AssetCheck, FindsEveryKindOfProblemTable) {
         if (*k.problem) {
             EXPECT_FALSE(o.ok) << k.what;
             EXPECT_TRUE(o.mentions(k.problem))
-                << k.what << ": want " << k.problem << (o.problems.empty() ? "" : "; first: " + o.problems[0]);
+                << k.what << ": want " << k.problem
+                << (o.problems.empty() ? "" : "; first: " + o.problems[0]);
         } else {
             EXPECT_TRUE(o.ok) << k.what << (o.problems.empty() ? "" : ": " + o.problems[0]);
         }
@@ -131,20 +147,23 @@ TEST(AssetCheck, FindsEveryKindOfProblemTable) {
 
 TEST(AssetCheck, TheToolFailsOnAMissingSymbolAndPassesTheRepairedLibrary) {
     Folder f;
-    f.write("library/screens.json",
-            R"({"symbols": {"PauseScreen_design": {"kind": "clip", "children": [{"name": "Holder", "symbol": "PausePanel"}]}}})");
+    f.write(
+        "library/screens.json",
+        R"({"symbols": {"PauseScreen_design": {"kind": "clip", "children": [{"name": "Holder", "symbol": "PausePanel"}]}}})");
     f.write("names.txt", "# used by the code\nPauseScreen_design\n\n");
     f.write("events.txt", "screenEvent\n");
-    const std::vector<std::string> args = {"--library", (f.root / "library").string(), "--bitmaps",
-                                           (f.root / "bitmaps").string(), "--names",
-                                           (f.root / "names.txt").string(), "--event-classes",
-                                           (f.root / "events.txt").string(), "--stamp",
-                                           (f.root / "stamp").string()};
+    const std::vector<std::string> args = {"--library",       (f.root / "library").string(),
+                                           "--bitmaps",       (f.root / "bitmaps").string(),
+                                           "--names",         (f.root / "names.txt").string(),
+                                           "--event-classes", (f.root / "events.txt").string(),
+                                           "--stamp",         (f.root / "stamp").string()};
     std::string output;
     EXPECT_EQ(runTool(args, output), 1) << output;
-    EXPECT_NE(output.find("PauseScreen_design: uses missing symbol \"PausePanel\""), std::string::npos)
+    EXPECT_NE(output.find("PauseScreen_design: uses missing symbol \"PausePanel\""),
+              std::string::npos)
         << output;
-    EXPECT_FALSE(fs::exists(f.root / "stamp")) << "a failed check leaves no stamp, so the build fails";
+    EXPECT_FALSE(fs::exists(f.root / "stamp"))
+        << "a failed check leaves no stamp, so the build fails";
 
     f.write("library/panels.json",
             R"({"symbols": {"PausePanel": {"kind": "shape", "draw": [["rect", 0, 0, 10, 10]]}}})");
@@ -164,7 +183,8 @@ TEST(AssetCheck, TheInstalledLibraryPasses) {
     AssetChecker checker(library);
     ASSERT_TRUE(checker.addEventClassesFrom(fs::path(SALTVANE_SOURCE_DIR) /
                                             "tools/asset-check/event-classes.txt"));
-    for (const auto& entry : fs::directory_iterator(fs::path(SALTVANE_SOURCE_DIR) / "assets/names")) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(SALTVANE_SOURCE_DIR) / "assets/names")) {
         checker.requireNamesFrom(entry.path());
     }
     EXPECT_TRUE(checker.run()) << (checker.problems().empty() ? "" : checker.problems()[0]);

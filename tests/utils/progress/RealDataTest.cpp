@@ -2,9 +2,9 @@
 // name exists, and every mission goal follows a statistic that is reported, in a known way.
 #include "ProgressHarness.h"
 
-#include "game/CollectionsData.h"
-#include "game/SuppliesData.h"
-#include "game/UpgradesData.h"
+#include "game/data/CollectionsData.h"
+#include "game/data/SuppliesData.h"
+#include "game/data/UpgradesData.h"
 #include "platform/files/AppFiles.h"
 
 #include <algorithm>

@@ -50,8 +50,8 @@ TEST(InertialScroller, DragIsClampedToTheOverScrollMargin) {
         int toY;
         double expected;
     };
-    for (const Case& c : {Case{1000, 500, 1000, -100}, Case{1000, 500, -1000, 600},
-                          Case{100, 500, -1000, -300}}) {
+    for (const Case& c :
+         {Case{1000, 500, 1000, -100}, Case{1000, 500, -1000, 600}, Case{100, 500, -1000, -300}}) {
         Fixture f(c.content, c.view);
         f.scroller.reportMouseDown(0, 0);
         f.time += 200;
@@ -93,8 +93,8 @@ TEST(InertialScroller, ListsThatCouldNeverMeetTheEndTestComeToRest) {
     struct Case {
         double content, view, start, rest;
     };
-    for (const Case& c : {Case{300, 500, 80, 0}, Case{300, 500, -60, 0},
-                          Case{1000.5, 500, 600, 500.5}}) {
+    for (const Case& c :
+         {Case{300, 500, 80, 0}, Case{300, 500, -60, 0}, Case{1000.5, 500, 600, 500.5}}) {
         Fixture f(c.content, c.view);
         f.scroller.scrollPos(c.start);
         f.scroller.reportMouseDown(0, 0);

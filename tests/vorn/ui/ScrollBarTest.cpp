@@ -108,9 +108,10 @@ TEST_F(ScrollFixture, DraggingTheThumbAndReleasingAnywhere) {
     b->windowHeight(500);
     stage->addChild(b);
     int changes = 0, releases = 0;
-    b->addEventListener(ScrollBar::CHANGE, [&](Event&) { ++changes; }, ListenerOwner::strong());
-    b->addEventListener(ScrollBar::SCROLL_RELEASED, [&](Event&) { ++releases; },
-                        ListenerOwner::strong());
+    b->addEventListener(
+        ScrollBar::CHANGE, [&](Event&) { ++changes; }, ListenerOwner::strong());
+    b->addEventListener(
+        ScrollBar::SCROLL_RELEASED, [&](Event&) { ++releases; }, ListenerOwner::strong());
 
     stage->queuePointer(PointerKind::Down, 10, 30);
     stage->queuePointer(PointerKind::Move, 10, 70); // 40 pixels down

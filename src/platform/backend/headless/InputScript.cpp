@@ -46,9 +46,9 @@ bool atEnd(std::istringstream& in) {
 
 unsigned InputScript::keyCode(const std::string& name) {
     static const std::map<std::string, unsigned> named = {
-        {"back", BACK_KEY}, {"escape", BACK_KEY}, {"enter", 13}, {"space", 32}, {"tab", 9},
-        {"backspace", 8},   {"left", 37},         {"up", 38},    {"right", 39}, {"down", 40},
-        {"menu", 16777234}, {"search", 16777247}};
+        {"back", BACK_KEY}, {"escape", BACK_KEY}, {"enter", 13},      {"space", 32},
+        {"tab", 9},         {"backspace", 8},     {"left", 37},       {"up", 38},
+        {"right", 39},      {"down", 40},         {"menu", 16777234}, {"search", 16777247}};
     const std::string key = lower(name);
     if (auto it = named.find(key); it != named.end()) {
         return it->second;

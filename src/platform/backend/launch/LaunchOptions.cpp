@@ -104,8 +104,9 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
             if (value.empty()) {
                 return bad();
             }
-            (name == "--input" ? out.inputFile
-                               : name == "--screenshot" ? out.screenshot : out.dataHome) = value;
+            (name == "--input"        ? out.inputFile
+             : name == "--screenshot" ? out.screenshot
+                                      : out.dataHome) = value;
         } else if (name == "--size") {
             if (!takeValue()) {
                 return false;
@@ -132,7 +133,8 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
 std::string LaunchOptions::usage() {
     return "usage: saltvane [--fullscreen] [--size WxH] [--density DPI] [--data-home DIR]\n"
            "       saltvane --headless [--frames N] [--seed S] [--input FILE]\n"
-           "                [--screenshot out.png] [--size WxH] [--density DPI] [--data-home DIR]\n";
+           "                [--screenshot out.png] [--size WxH] [--density DPI] [--data-home "
+           "DIR]\n";
 }
 
 const LaunchOptions& LaunchOptions::current() {

@@ -14,17 +14,17 @@ struct LaunchOptions {
     static constexpr double HEADLESS_DENSITY = 160;
 
     bool headless = false;
-    int frames = 1;          // headless: ticks to run
-    std::uint64_t seed = 0;  // seed of the random source
+    int frames = 1;         // headless: ticks to run
+    std::uint64_t seed = 0; // seed of the random source
     bool seedGiven = false;
-    std::string inputFile;   // headless: scripted input
-    std::string screenshot;  // headless: PNG of the last frame
+    std::string inputFile;  // headless: scripted input
+    std::string screenshot; // headless: PNG of the last frame
     int width = DEFAULT_WIDTH;
     int height = DEFAULT_HEIGHT;
     bool sizeGiven = false;
-    double density = 0;      // dots per inch; 0 until the backend fills it in
+    double density = 0; // dots per inch; 0 until the backend fills it in
     bool fullscreen = false;
-    std::string dataHome;    // user data folder; empty means the platform's own
+    std::string dataHome; // user data folder; empty means the platform's own
     bool help = false;
 
     // Parses arguments after the program name. False (with a trace line naming the problem)

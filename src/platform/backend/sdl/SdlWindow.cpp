@@ -27,8 +27,8 @@ bool SdlWindow::open(const LaunchOptions& options, const char* title) {
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              options.width, options.height, flags);
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
     if (!window) {
         trace("Window not opened", SDL_GetError());
         close();
@@ -68,8 +68,7 @@ void SdlWindow::close() {
 double SdlWindow::density() const {
     float ddpi = 0;
     const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) != 0 ||
-        !(ddpi > 1)) {
+    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 1)) {
         return FALLBACK_DENSITY;
     }
     return ddpi;
@@ -222,8 +221,8 @@ void SdlWindow::present(const render::BackBuffer& frame) {
             SDL_DestroyTexture(texture);
         }
         // Cairo's ARGB32 in host order is SDL's ARGB8888.
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    frame.width(), frame.height());
         if (!texture) {
             trace("Window texture not created", SDL_GetError());
             return;

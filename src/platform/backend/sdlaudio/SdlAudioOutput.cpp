@@ -20,9 +20,13 @@ void pullFromMixer(void* user, Uint8* stream, int len) {
 
 } // namespace
 
-SdlAudioOutput::~SdlAudioOutput() { close(); }
+SdlAudioOutput::~SdlAudioOutput() {
+    close();
+}
 
-void SdlAudioOutput::installWavDecoder() { SoundDecoders::setWavDecoder(&SdlAudioOutput::decodeWav); }
+void SdlAudioOutput::installWavDecoder() {
+    SoundDecoders::setWavDecoder(&SdlAudioOutput::decodeWav);
+}
 
 std::optional<PcmSamples> SdlAudioOutput::decodeWav(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > 0x7fffffff) {
@@ -42,14 +46,15 @@ std::optional<PcmSamples> SdlAudioOutput::decodeWav(const std::vector<std::uint8
         return std::nullopt;
     }
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 2,
-                                  SoundDecoders::SAMPLE_RATE);
+    int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
+                                  2, SoundDecoders::SAMPLE_RATE);
     if (built < 0) {
         trace("wav format refused:", SDL_GetError());
         SDL_FreeWAV(buffer);
         return std::nullopt;
     }
-    std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult) + 16);
+    std::vector<Uint8> work(
+        static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult) + 16);
     std::memcpy(work.data(), buffer, length);
     SDL_FreeWAV(buffer);
     cvt.buf = work.data();

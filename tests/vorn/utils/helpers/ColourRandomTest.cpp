@@ -33,9 +33,9 @@ TEST(Colour, TintsRoundTheirOffsetsHalvesUp) {
         std::uint32_t colour;
         double intensity, m, r, g, b;
     };
-    for (const Case& c : {Case{0xFFFFFF, 0.5, 0.5, 128, 128, 128}, Case{0x123456, 0, 1, 0, 0, 0},
-                          Case{0x123456, 1, 0, 0x12, 0x34, 0x56},
-                          Case{0x030507, 0.5, 0.5, 2, 3, 4}}) {
+    for (const Case& c :
+         {Case{0xFFFFFF, 0.5, 0.5, 128, 128, 128}, Case{0x123456, 0, 1, 0, 0, 0},
+          Case{0x123456, 1, 0, 0x12, 0x34, 0x56}, Case{0x030507, 0.5, 0.5, 2, 3, 4}}) {
         expectTransform(Colour::generateTint(c.colour, c.intensity), c.m, c.r, c.g, c.b);
     }
     expectTransform(Colour::setColour(0xFF8000), 0, 255, 128, 0);

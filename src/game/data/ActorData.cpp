@@ -1,0 +1,75 @@
+// One actor table.
+#include "game/data/ActorData.h"
+
+#include "game/data/DataFileReader.h"
+
+namespace game {
+
+namespace {
+
+bool isRecordElement(const std::string& name) {
+    return name == "actor" || name == "creature" || name == "lootItem";
+}
+
+bool isTextField(const std::string& name) {
+    return name == "asset" || name == "behaviour" || name == "type" || name == "toughness" ||
+           name == "min" || name == "max" || name == "genChance";
+}
+
+} // namespace
+
+ActorData::ActorData(const std::vector<std::uint8_t>& source, const std::string& fileLabel) {
+    DataFileReader reader(source, fileLabel);
+    std::shared_ptr<DataRecord> current;
+    bool inProperties = false;
+    while (reader.next()) {
+        if (!reader.isElement())
+            continue;
+        const std::string& name = reader.name();
+        if (isRecordElement(name)) {
+            current.reset();
+            inProperties = false;
+            const std::string* idText = reader.attribute("id");
+            std::int32_t id;
+            if (!reader.recordId(idText, 1, id))
+                continue;
+            current = std::make_shared<DataRecord>();
+            current->fields["id"] = *idText;
+        } else if (!current) {
+            continue;
+        } else if (name == "name") {
+            if (auto text = reader.readText()) {
+                current->fields["name"] = *text;
+                lookUp[*text] = current;
+            }
+        } else if (isTextField(name)) {
+            if (auto text = reader.readText())
+                current->fields[name] = *text;
+        } else if (name == "depth") {
+            if (const std::string* restricted = reader.attribute("restricted"))
+                current->fields["depthRestricted"] = *restricted;
+        } else if (name == "properties") {
+            current->properties = std::make_shared<TextMap>();
+            inProperties = true;
+        } else if (inProperties) {
+            if (auto text = reader.readText())
+                (*current->properties)[name] = *text;
+        }
+    }
+}
+
+const DataRecord* ActorData::getParamsByName(const std::string& name) const {
+    auto it = lookUp.find(name);
+    return it == lookUp.end() ? nullptr : it->second.get();
+}
+
+const DataRecord* ActorData::getParamsById(const std::string& id) const {
+    for (const auto& [name, record] : lookUp) {
+        const std::string* text = record->find("id");
+        if (text && *text == id)
+            return record.get();
+    }
+    return nullptr;
+}
+
+} // namespace game

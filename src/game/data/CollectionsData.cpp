@@ -1,0 +1,117 @@
+// The collections table. Items are read as a fixed run of nodes, so the file holds no
+// character data between elements.
+#include "game/data/CollectionsData.h"
+
+#include "platform/trace/Trace.h"
+
+namespace game {
+
+namespace {
+
+bool isTextField(const std::string& name) {
+    return name == "name" || name == "iconName" || name == "lockedDescription" ||
+           name == "description" || name == "completedDescription" || name == "reward" ||
+           name == "auctionMin" || name == "auctionMax" || name == "refreshTimeMin" ||
+           name == "refreshTimeMax";
+}
+
+void copyAttribute(DataFileReader& reader, const char* key, DataRecord& record,
+                   const std::string& field) {
+    if (const std::string* value = reader.attribute(key))
+        record.fields[field] = *value;
+}
+
+} // namespace
+
+CollectionsData::CollectionsData(const std::vector<std::uint8_t>& source) {
+    DataFileReader reader(source, "collections.fi");
+    CollectionRecord* current = nullptr;
+    while (reader.next()) {
+        if (!reader.isElement())
+            continue;
+        const std::string& name = reader.name();
+        if (name == "collection") {
+            current = beginRecord(reader);
+            if (!current)
+                continue;
+        } else if (!current) {
+            continue;
+        } else if (isTextField(name)) {
+            if (auto text = reader.readText())
+                current->fields[name] = *text;
+        } else if (name == "labelPos" || name == "newItemPos") {
+            copyAttribute(reader, "x", *current, name + "X");
+            copyAttribute(reader, "y", *current, name + "Y");
+        } else if (name == "openAsset" || name == "closedAsset") {
+            copyAttribute(reader, "x", *current, name + "X");
+            copyAttribute(reader, "y", *current, name + "Y");
+            if (auto text = reader.readText())
+                current->fields[name] = *text;
+        } else if (name == "item") {
+            std::string itemId = reader.attribute("id") ? *reader.attribute("id") : std::string();
+            TextMap item;
+            static const std::pair<const char*, const char*> steps[] = {
+                {"name", "Collections XML error - expecting name in"},
+                {"iconName", "Collections XML error - expecting icon name in"},
+                {"tapType", "Collections XML error - expecting tap type in"}};
+            bool ended = false;
+            for (const auto& [field, error] : steps) {
+                if (!reader.next()) {
+                    ended = true;
+                    break;
+                }
+                if (!reader.isElement() || reader.name() != field)
+                    platform::trace(error, itemId);
+                auto text = reader.takeNode();
+                if (text)
+                    item[field] = *text;
+            }
+            // An item cut short by the end of the file is dropped rather than half-kept.
+            if (ended)
+                break;
+            current->items.push_back(std::move(item));
+            ++current->itemCount;
+        }
+    }
+}
+
+const TextMap* CollectionsData::findItem(const std::string& iconName,
+                                         const CollectionRecord** owner) const {
+    for (size_t id = lookUp.size() - 1; id >= 1; --id) {
+        const CollectionRecord* record = lookUp[id].get();
+        if (!record)
+            continue;
+        for (auto it = record->items.rbegin(); it != record->items.rend(); ++it) {
+            auto icon = it->find("iconName");
+            if (icon != it->end() && icon->second == iconName) {
+                if (owner)
+                    *owner = record;
+                return &*it;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const CollectionRecord* CollectionsData::getParamsByItemName(const std::string& iconName) const {
+    const CollectionRecord* owner = nullptr;
+    return findItem(iconName, &owner) ? owner : nullptr;
+}
+
+const std::string* CollectionsData::getItemNameByIconName(const std::string& iconName) const {
+    const TextMap* item = findItem(iconName);
+    if (!item)
+        return nullptr;
+    auto it = item->find("name");
+    return it == item->end() ? nullptr : &it->second;
+}
+
+const std::string* CollectionsData::getItemTapTypeByIconName(const std::string& iconName) const {
+    const TextMap* item = findItem(iconName);
+    if (!item)
+        return nullptr;
+    auto it = item->find("tapType");
+    return it == item->end() ? nullptr : &it->second;
+}
+
+} // namespace game

@@ -1,0 +1,44 @@
+// The missions table. A goal's fields follow its "goal" element and belong to it until the
+// next goal or mission.
+#include "game/data/MissionsData.h"
+
+namespace game {
+
+MissionsData::MissionsData(const std::vector<std::uint8_t>& source) {
+    DataFileReader reader(source, "missions.fi");
+    MissionRecord* current = nullptr;
+    TextMap* goal = nullptr;
+    while (reader.next()) {
+        if (!reader.isElement())
+            continue;
+        const std::string& name = reader.name();
+        if (name == "mission") {
+            goal = nullptr;
+            current = beginRecord(reader);
+            if (!current)
+                continue;
+        } else if (!current) {
+            continue;
+        } else if (name == "name" || name == "description" || name == "icon" ||
+                   name == "xpReward" || name == "difficulty") {
+            if (auto text = reader.readText())
+                current->fields[name] = *text;
+        } else if (name == "goal") {
+            goal = nullptr;
+            const std::string* idText = reader.attribute("id");
+            std::int32_t id;
+            if (!reader.recordId(idText, 1, id))
+                continue;
+            goal = &current->goals[id];
+            goal->clear();
+            (*goal)["id"] = *idText;
+            ++current->goalCount;
+        } else if (goal && (name == "statName" || name == "statParam" || name == "targetValue" ||
+                            name == "type")) {
+            if (auto text = reader.readText())
+                (*goal)[name] = *text;
+        }
+    }
+}
+
+} // namespace game

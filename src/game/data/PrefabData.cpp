@@ -1,0 +1,167 @@
+// One prefab set.
+#include "game/data/PrefabData.h"
+
+#include <cmath>
+
+#include "Main.h"
+#include "game/data/ActorData.h"
+#include "game/data/DataFileReader.h"
+#include "game/data/DataValue.h"
+#include "platform/trace/Trace.h"
+
+namespace game {
+
+namespace {
+
+std::vector<std::string> splitCommas(const std::string& text) {
+    std::vector<std::string> tokens;
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        tokens.push_back(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            return tokens;
+        start = comma + 1;
+    }
+}
+
+double number(const DataFileReader& reader, const char* key) {
+    return DataValue::toNumber(reader.attribute(key));
+}
+
+std::int32_t truncated(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<std::int32_t>(std::trunc(value));
+}
+
+} // namespace
+
+PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actorTable,
+                       const ActorData& creatureTable, const ActorData& lootTable)
+    : actors(&actorTable), creatures(&creatureTable), loot(&lootTable),
+      bitmapScaler(Main::bitmapScaler < 1 ? 1 : Main::bitmapScaler),
+      tileWidth(Main::tileWidth < 1 ? ART_TILE_SIZE * bitmapScaler : Main::tileWidth),
+      tileHeight(Main::tileHeight < 1 ? ART_TILE_SIZE * bitmapScaler : Main::tileHeight) {
+    read(prefabData);
+}
+
+PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actorTable,
+                       const ActorData& creatureTable, const ActorData& lootTable,
+                       std::int32_t scaler)
+    : actors(&actorTable), creatures(&creatureTable), loot(&lootTable),
+      bitmapScaler(scaler < 1 ? 1 : scaler), tileWidth(ART_TILE_SIZE * bitmapScaler),
+      tileHeight(ART_TILE_SIZE * bitmapScaler) {
+    read(prefabData);
+}
+
+void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
+    DataFileReader reader(prefabData, "prefab data");
+    while (reader.next()) {
+        if (!reader.isElement())
+            continue;
+        const std::string& name = reader.name();
+        if (name == "prefab") {
+            grids.emplace_back();
+        } else if (name == "depth") {
+            const std::string* restricted = reader.attribute("restricted");
+            if (!restricted || *restricted != "true")
+                continue;
+            bool haveMin = false;
+            bool haveMax = false;
+            std::int32_t rowMin = 0;
+            std::int32_t rowMax = 0;
+            while (!(haveMin && haveMax) && reader.next()) {
+                if (!reader.isElement() || (reader.name() != "min" && reader.name() != "max"))
+                    continue;
+                bool isMin = reader.name() == "min";
+                auto text = reader.readText();
+                std::int32_t row =
+                    static_cast<std::int32_t>(DataValue::toUInt(text ? &*text : nullptr));
+                (isMin ? rowMin : rowMax) = row;
+                (isMin ? haveMin : haveMax) = true;
+            }
+            if (haveMin && haveMax)
+                _bandList.addDepthBand(std::min(rowMin, rowMax), std::max(rowMin, rowMax));
+        } else if (name == "message") {
+            // An empty message still holds its place: messages are found by position.
+            auto text = reader.readText();
+            messageList.push_back(text ? *text : std::string());
+        } else if (name == "row") {
+            auto text = reader.readText();
+            if (grids.empty()) {
+                platform::trace("Prefab row before any prefab, skipped");
+                continue;
+            }
+            PrefabGrid& grid = grids.back();
+            grid.pushRow();
+            for (const std::string& token : splitCommas(text ? *text : std::string())) {
+                bool location = token.find(PREFAB_LOCATION_TILE) != std::string::npos;
+                grid.pushCell(PrefabCell(location ? token.substr(1) : token, location));
+            }
+        } else if (name == "actor" || name == "creature" || name == "loot") {
+            placeItem(reader, name);
+        }
+    }
+    _bandList.loadBinaryBands(prefabData, "prefab");
+}
+
+void PrefabData::placeItem(DataFileReader& reader, const std::string& element) {
+    if (grids.empty() || grids.back().cells.empty()) {
+        platform::trace("Prefab item before its prefab's rows, skipped");
+        return;
+    }
+    PrefabGrid& grid = grids.back();
+    const ActorData* table = element == "actor" ? actors : element == "creature" ? creatures : loot;
+    const std::string* entryName = reader.attribute("name");
+    const DataRecord* entry = entryName ? table->getParamsByName(*entryName) : nullptr;
+    if (!entry) {
+        platform::trace("Prefab item not in its table, skipped:", entryName ? *entryName : "");
+        return;
+    }
+    const double boundL = number(reader, "boundL");
+    const double boundT = number(reader, "boundT");
+    const double boundR = number(reader, "boundR");
+    const double boundB = number(reader, "boundB");
+    const std::int32_t c0 = truncated(boundL * bitmapScaler / tileWidth);
+    const std::int32_t r0 = truncated(boundT * bitmapScaler / tileHeight);
+    if (r0 < 0 || c0 < 0 || r0 >= static_cast<std::int32_t>(grid.cells.size()) ||
+        c0 >= static_cast<std::int32_t>(grid.cells[r0].size())) {
+        platform::trace("Prefab item outside its grid, skipped:", *entryName);
+        return;
+    }
+
+    auto properties = entry->properties ? entry->properties : std::make_shared<TextMap>();
+    const std::string mode = element == "loot" ? "lootItem" : element;
+    const std::string* layer = reader.attribute("layer");
+    const std::string* flipH = reader.attribute("flipHoriz");
+    const std::string* flipV = reader.attribute("flipVert");
+    auto def = std::make_shared<const ActorDef>(
+        truncated(number(reader, "x") * bitmapScaler),
+        truncated(number(reader, "y") * bitmapScaler), number(reader, "rotation"),
+        *entryName + "_" + std::to_string(DataValue::toInt(reader.attribute("id"))), mode,
+        entry->text("asset"), entry->text("behaviour"), entry->text("type"),
+        entry->integer("toughness"), properties, layer ? *layer : std::string(),
+        DataValue::toInt(reader.attribute("zOrder")), flipH && *flipH == "true",
+        flipV && *flipV == "true", 1.0);
+
+    for (std::int32_t r = r0; r < static_cast<std::int32_t>(grid.cells.size()); ++r) {
+        if (r > r0 && r * tileHeight > boundB * bitmapScaler)
+            break;
+        auto& row = grid.cells[r];
+        for (std::int32_t c = c0; c < static_cast<std::int32_t>(row.size()); ++c) {
+            if (c > c0 && c * tileWidth > boundR * bitmapScaler)
+                break;
+            row[c].addActor(def);
+        }
+    }
+}
+
+std::string PrefabData::getMessageId(std::int32_t prefabId) const {
+    if (prefabId < 1 || prefabId > static_cast<std::int32_t>(messageList.size()))
+        return std::string();
+    return messageList[prefabId - 1];
+}
+
+} // namespace game

@@ -1,0 +1,57 @@
+// One prefab set ("templates.fi" or "locations.fi"): a grid of cells per prefab with its placed
+// actors, creatures and loot, one message per prefab, and the depth bands each may appear in.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/data/DepthBandManagerBinary.h"
+#include "game/data/PrefabGrid.h"
+
+namespace game {
+
+class ActorData;
+class DataFileReader;
+
+class PrefabData {
+public:
+    static inline const std::string PREFAB_EMPTY_TILE = "-";
+    static inline const std::string PREFAB_SOLID_TILE = "?";
+    static inline const std::string PREFAB_LOCATION_TILE = "!";
+    // Art pixels per tile side: placements are authored at this size.
+    static constexpr std::int32_t ART_TILE_SIZE = 31;
+
+    // Reads the whole file. Positions are scaled by Main::bitmapScaler and bounds become cells
+    // by Main::tileWidth and Main::tileHeight, so the screen metrics must be set first. The
+    // tables must outlive this.
+    PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actors,
+               const ActorData& creatures, const ActorData& loot);
+    // The same with an explicit art scale (a tile is then 31 x bitmapScaler pixels square).
+    PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actors,
+               const ActorData& creatures, const ActorData& loot, std::int32_t bitmapScaler);
+
+    // Prefab id n is at index n - 1.
+    std::vector<PrefabGrid> grids;
+    std::vector<std::string> messageList;
+    const ActorData* actors;
+    const ActorData* creatures;
+    const ActorData* loot;
+
+    // A fresh copy of the set's bands at every call, so one dive's removals stay its own.
+    std::shared_ptr<DepthBandManager> bandList() const { return _bandList.clone(); }
+    // The message of prefab `prefabId` (from 1); empty when there is none.
+    std::string getMessageId(std::int32_t prefabId) const;
+
+private:
+    void read(const std::vector<std::uint8_t>& prefabData);
+    void placeItem(DataFileReader& reader, const std::string& element);
+
+    DepthBandManagerBinary _bandList;
+    std::int32_t bitmapScaler;
+    std::int32_t tileWidth;
+    std::int32_t tileHeight;
+};
+
+} // namespace game

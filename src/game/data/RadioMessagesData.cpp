@@ -1,0 +1,35 @@
+// The radio messages table.
+#include "game/data/RadioMessagesData.h"
+
+namespace game {
+
+RadioMessagesData::RadioMessagesData(const std::vector<std::uint8_t>& source) {
+    DataFileReader reader(source, "radiomessages.fi");
+    RadioMessageRecord* current = nullptr;
+    while (reader.next()) {
+        if (!reader.isElement())
+            continue;
+        const std::string& name = reader.name();
+        if (name == "message") {
+            current = beginRecord(reader);
+            if (!current)
+                continue;
+        } else if (!current) {
+            continue;
+        } else if (name == "name" || name == "reward" || name == "characterAssetNormal" ||
+                   name == "characterAssetExpert") {
+            if (auto text = reader.readText())
+                current->fields[name] = *text;
+        } else if (name == "line") {
+            const std::string* idText = reader.attribute("id");
+            std::int32_t id;
+            if (!reader.recordId(idText, 1, id))
+                continue;
+            ++current->lineCount;
+            if (auto text = reader.readText())
+                current->lines[id] = *text;
+        }
+    }
+}
+
+} // namespace game

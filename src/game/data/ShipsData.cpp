@@ -1,0 +1,48 @@
+// The ships table. A ship's own "name" and "description" come before its "perk" element; the
+// same element names after it describe the perk.
+#include "game/data/ShipsData.h"
+
+namespace game {
+
+ShipsData::ShipsData(const std::vector<std::uint8_t>& source) {
+    DataFileReader reader(source, "ships.fi");
+    DataRecord* current = nullptr;
+    bool inPerk = false;
+    while (reader.next()) {
+        if (!reader.isElement())
+            continue;
+        const std::string& name = reader.name();
+        if (name == "ship") {
+            inPerk = false;
+            current = beginRecord(reader);
+            if (!current)
+                continue;
+        } else if (!current) {
+            continue;
+        } else if (name == "name" || name == "description") {
+            std::string field = !inPerk ? name : name == "name" ? "perkName" : "perkDescription";
+            if (auto text = reader.readText())
+                current->fields[field] = *text;
+        } else if (name == "cost" || name == "iconName" || name == "locked" ||
+                   name == "unlockHint") {
+            if (auto text = reader.readText())
+                current->fields[name] = *text;
+        } else if (name == "buyMenuOffset") {
+            if (const std::string* x = reader.attribute("x"))
+                current->fields["buyMenuOffsetX"] = *x;
+            if (const std::string* y = reader.attribute("y"))
+                current->fields["buyMenuOffsetY"] = *y;
+            if (const std::string* water = reader.attribute("waterLevel"))
+                current->fields["buyMenuWaterLevel"] = *water;
+        } else if (name == "diveMenuOffset") {
+            if (const std::string* y = reader.attribute("y"))
+                current->fields["diveMenuOffsetY"] = *y;
+            if (const std::string* water = reader.attribute("waterLevel"))
+                current->fields["diveMenuWaterLevel"] = *water;
+        } else if (name == "perk") {
+            inPerk = true;
+        }
+    }
+}
+
+} // namespace game
