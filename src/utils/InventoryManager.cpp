@@ -293,7 +293,8 @@ void InventoryManager::initialSetUp(std::int32_t coinCount) {
         buyUpgrade(UPGRADE_TYPE_AIR, 1, true);
         buyUpgrade(UPGRADE_TYPE_GUN, 1, true);
         buyUpgrade(UPGRADE_TYPE_DRILL, 1, true);
-        // Tables without the kit's records must still leave a playable profile.
+        // Awards the coins did not cover (a reset with few coins noted) and tables without the
+        // kit's records must still leave a playable profile: what is missing comes free.
         ensurePlayable();
     }
     unlockSuit(INITIAL_SUIT_ANDROIDBOT);
@@ -784,8 +785,8 @@ bool InventoryManager::buyGear(bool ship, const std::string& name, bool isAwarde
         return false;
     }
     std::int32_t cost = record->integer("cost");
-    // An award costs nothing, so the coins held never stand in its way.
-    if (!isAwarded && coins < cost) {
+    // An award is given free, but only when the coins held would cover it.
+    if (coins < cost) {
         return false;
     }
     g.owned.push_back(name);
@@ -1005,20 +1006,16 @@ bool InventoryManager::buyUpgrade(const std::string& type, std::int32_t upgradeL
         return false;
     }
     std::int32_t cost = record->integer("cost");
-    std::int32_t paid = cost;
+    // An awarded level is paid like a bought one, so it too waits for the coins.
     if (coins < cost) {
-        if (!isAwarded) {
-            return false;
-        }
-        // An award goes through whatever the coins: it costs what the player holds.
-        paid = std::max(0, coins);
+        return false;
     }
     levels[index] = upgradeLevel;
-    coins = SavedValue::add(coins, -static_cast<std::int64_t>(paid));
+    coins = SavedValue::add(coins, -static_cast<std::int64_t>(cost));
     storeLevel(index);
     saveState.setValue(KEY_COIN_TOTAL, text(coins));
     saveState.forceUpdate();
-    reportSpent(paid);
+    reportSpent(cost);
     if (upgradeLevel >= MAX_UPGRADE_LEVEL) {
         completeAchievement("Technomaniac");
     }

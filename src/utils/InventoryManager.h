@@ -232,7 +232,7 @@ public:
     std::int32_t getShipCost(const std::string& shipName) const;
     bool canAffordSuit(const std::string& suitName) const;
     bool canAffordShip(const std::string& shipName) const;
-    // An award is given free and is never refused for lack of coins.
+    // An award is given free, but is refused like a purchase when its cost exceeds the coins.
     bool buySuit(const std::string& suitName, bool isAwarded = false);
     bool buyShip(const std::string& shipName, bool isAwarded = false);
     bool isSuitLocked(const std::string& suitName) const;
@@ -260,8 +260,7 @@ public:
     std::int32_t getUpgradeCost(const std::string& type) const;
     bool canAffordUpgrade(const std::string& type) const;
     bool isAffordableUpgrade() const;
-    // An awarded level is paid like a bought one, but never refused for lack of coins: it
-    // then costs what the player holds.
+    // An awarded level is paid like a bought one and refused like one for lack of coins.
     bool buyUpgrade(const std::string& type, std::int32_t upgradeLevel, bool isAwarded = false);
 
     // --- Collections ---
