@@ -10,12 +10,14 @@
 #include "game/data/UpgradesData.h"
 #include "platform/json/Json.h"
 #include "platform/trace/Trace.h"
+#include "utils/AchievementManager.h"
 #include "utils/AchievementReporter.h"
 #include "utils/DiveLink.h"
 #include "utils/HintStepReporter.h"
 #include "utils/SaveProxy.h"
 #include "utils/SavedValue.h"
 #include "utils/StatsReporter.h"
+#include "utils/TutorialManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -24,8 +26,6 @@ namespace utils {
 
 namespace {
 
-const std::string STEP_SUPPLIES = "tutorial_supplies";
-const std::string STEP_UPGRADING = "tutorial_upgrading";
 const std::string REWARD_SUPER_AWESOME = "SuperAwesome";
 
 bool contains(const std::vector<std::string>& list, const std::string& name) {
@@ -332,11 +332,11 @@ void InventoryManager::ensurePlayable() {
 }
 
 void InventoryManager::purgeAchievements() {
-    if (suitsOwnedCount() >= SUIT_UNLOCK_COUNT) {
-        completeAchievement("Look_at_me");
+    if (suitsOwnedCount() >= AchievementManager::SUIT_UNLOCK_COUNT) {
+        completeAchievement(AchievementManager::LINK_LOOK_AT_ME);
     }
-    if (shipsOwnedCount() >= SHIP_UNLOCK_COUNT) {
-        completeAchievement("Full_Boat");
+    if (shipsOwnedCount() >= AchievementManager::SHIP_UNLOCK_COUNT) {
+        completeAchievement(AchievementManager::LINK_FULL_BOAT);
     }
     checkForEverythingPurchased();
 }
@@ -369,8 +369,8 @@ void InventoryManager::reportSpent(std::int32_t amount) {
 std::int32_t InventoryManager::addCoins(std::int64_t coinAmount, bool allowCache) {
     coins = SavedValue::add(coins, coinAmount);
     saveState.setValue(KEY_COIN_TOTAL, text(coins), allowCache);
-    if (coins >= COIN_OWN_AMOUNT && achievements) {
-        int id = achievements->getIdByName("Net_profits");
+    if (coins >= AchievementManager::COIN_OWN_AMOUNT && achievements) {
+        int id = achievements->getIdByName(AchievementManager::LINK_NET_PROFITS);
         if (achievements->getAchievementProgress(id) < 100) {
             achievements->setAchievementProgress(id, 100);
         }
@@ -581,7 +581,7 @@ bool InventoryManager::buySupply(const std::string& type) {
     saveState.setValue(KEY_COIN_TOTAL, text(coins), false);
     reportSpent(cost);
     if (hintSteps) {
-        hintSteps->cancelStep(STEP_SUPPLIES, 1);
+        hintSteps->cancelStep(TutorialManager::SUPPLIES, 1);
     }
     return true;
 }
@@ -795,7 +795,8 @@ bool InventoryManager::buyGear(bool ship, const std::string& name, bool isAwarde
         coins = SavedValue::add(coins, -static_cast<std::int64_t>(cost));
         saveState.setValue(KEY_COIN_TOTAL, text(coins), false);
         reportSpent(cost);
-        completeAchievement(ship ? "Bigger_boat" : "Fancy_Pants");
+        completeAchievement(ship ? AchievementManager::LINK_BIGGER_BOAT
+                                 : AchievementManager::LINK_FANCY_PANTS);
     }
     checkForEverythingPurchased();
     return true;
@@ -850,8 +851,10 @@ bool InventoryManager::unlockGear(bool ship, const std::string& name) {
         g.fresh.push_back(name);
     }
     storeGearList(ship, true);
-    if (ship ? shipsOwnedCount() >= SHIP_UNLOCK_COUNT : suitsOwnedCount() >= SUIT_UNLOCK_COUNT) {
-        completeAchievement(ship ? "Full_Boat" : "Look_at_me");
+    if (ship ? shipsOwnedCount() >= AchievementManager::SHIP_UNLOCK_COUNT
+             : suitsOwnedCount() >= AchievementManager::SUIT_UNLOCK_COUNT) {
+        completeAchievement(ship ? AchievementManager::LINK_FULL_BOAT
+                                 : AchievementManager::LINK_LOOK_AT_ME);
     }
     return true;
 }
@@ -933,7 +936,7 @@ void InventoryManager::checkForEverythingPurchased() {
     if (!allOwned(tables.suits, false) || !allOwned(tables.ships, true)) {
         return;
     }
-    completeAchievement("Shopaholic");
+    completeAchievement(AchievementManager::LINK_SHOPAHOLIC);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1017,14 +1020,14 @@ bool InventoryManager::buyUpgrade(const std::string& type, std::int32_t upgradeL
     saveState.forceUpdate();
     reportSpent(cost);
     if (upgradeLevel >= MAX_UPGRADE_LEVEL) {
-        completeAchievement("Technomaniac");
+        completeAchievement(AchievementManager::LINK_TECHNOMANIAC);
     }
     if (!isAwarded) {
-        completeAchievement("New_Toy");
+        completeAchievement(AchievementManager::LINK_NEW_TOY);
     }
     checkForEverythingPurchased();
     if (hintSteps) {
-        hintSteps->cancelStep(STEP_UPGRADING, 1);
+        hintSteps->cancelStep(TutorialManager::UPGRADES, 1);
     }
     return true;
 }
@@ -1099,14 +1102,15 @@ bool InventoryManager::addItemToCollection(const std::string& itemName) {
     }
     std::int32_t finished = uniqueCollectionsFinished();
     if (finished >= 1) {
-        completeAchievement("Belongs_in_a_museum");
+        completeAchievement(AchievementManager::LINK_BELONGS_IN_A_MUSEUM);
     }
     if (!allFinishedBefore && finished >= collectionCount() && diveRunning) {
         dive->pauseDive();
         dive->showAllCollectionsCompletePopUp();
         dive->giveReward(REWARD_SUPER_AWESOME);
     }
-    setAchievementPercent("Collectomaniac", finished * 100.0 / COLLECTION_COMPLETE_COUNT);
+    setAchievementPercent(AchievementManager::LINK_COLLECTOMANIAC,
+                          finished * 100.0 / AchievementManager::COLLECTION_COMPLETE_COUNT);
     return true;
 }
 
@@ -1240,15 +1244,15 @@ void InventoryManager::incrementCollectionRating(const std::string& collectionNa
     ratings[id - 1] = std::min(ratings[id - 1] + 1, MAX_COLLECTION_RATING);
     storeRatings();
     if (ratings[id - 1] == MAX_COLLECTION_RATING) {
-        completeAchievement("Certified_Reseller");
+        completeAchievement(AchievementManager::LINK_CERTIFIED_RESELLER);
         std::int32_t topRated = 0;
         for (std::int32_t rating : ratings) {
             if (rating == MAX_COLLECTION_RATING) {
                 ++topRated;
             }
         }
-        setAchievementPercent("Collection_Completionist",
-                              topRated * 100.0 / MAX_STAR_COLLECTIONS_COUNT);
+        setAchievementPercent(AchievementManager::LINK_COLLECTION_COMPLETIONIST,
+                              topRated * 100.0 / AchievementManager::MAX_STAR_COLLECTIONS_COUNT);
     }
 }
 

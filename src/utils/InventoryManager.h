@@ -58,11 +58,6 @@ public:
     static constexpr std::int32_t MAX_UPGRADE_LEVEL = 5;
     static constexpr std::int32_t MAX_COLLECTION_RATING = 3;
     static constexpr std::int32_t MAX_EMERGENCY_BUYABLE = 2;
-    static constexpr std::int32_t SUIT_UNLOCK_COUNT = 28;
-    static constexpr std::int32_t SHIP_UNLOCK_COUNT = 16;
-    static constexpr std::int32_t COLLECTION_COMPLETE_COUNT = 18;
-    static constexpr std::int32_t MAX_STAR_COLLECTIONS_COUNT = 25;
-    static constexpr std::int32_t COIN_OWN_AMOUNT = 1000000;
     static inline const std::string SAVE_VERSION = "2.5";
 
     static inline const std::string SUPPLY_TYPE_AIR_BOOST = "Air";
