@@ -5,6 +5,7 @@
 #include "game/data/AchievementsData.h"
 #include "game/data/ActorData.h"
 #include "game/data/CollectionsData.h"
+#include "game/data/DataFileWatch.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/MissionsData.h"
 #include "game/data/PrefabData.h"
@@ -386,7 +387,7 @@ void Main::entryPoint() {
     vorn::framework::ScreenMetrics::vPosScaler = vPosScaler;
 
     if (!loadTables()) {
-        // A data file of the installation is missing: nothing can run without it.
+        // A data file of the installation is missing or damaged: nothing can run without it.
         startupFailed = true;
         platform::device().quit();
         return;
@@ -523,7 +524,22 @@ void Main::setUpGameService() {
 
 bool Main::loadTables() {
     using utils::XMLManager;
-    auto read = [](const std::string& name, std::vector<std::uint8_t>& out) {
+    // A file that does not read whole stops the start like a missing one: a partial table
+    // would let the profile services replace what the player saved (missions drawn again).
+    game::DataFileWatch watch;
+    std::string current;
+    auto wholeSoFar = [&] {
+        if (watch.anyDamaged()) {
+            platform::trace("FATAL: data file damaged: " + current);
+            return false;
+        }
+        return true;
+    };
+    auto read = [&](const std::string& name, std::vector<std::uint8_t>& out) {
+        if (!wholeSoFar()) {
+            return false;
+        }
+        current = name;
         return XMLManager::getBinaryXML(name, out);
     };
     std::vector<std::uint8_t> bytes;
@@ -583,6 +599,9 @@ bool Main::loadTables() {
     if (!read(XMLManager::RESULTSMESSAGES, bytes))
         return false;
     owned->resultsMessages = std::make_unique<game::ResultsMessagesData>(bytes);
+    if (!wholeSoFar()) {
+        return false;
+    }
     // The buyers are read each time the collection screen opens, not here.
 
     tileTypes = owned->tileTypes.get();

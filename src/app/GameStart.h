@@ -18,8 +18,8 @@ std::vector<std::string> takeGameOptions(const std::vector<std::string>& args);
 
 // Builds the game on the stage (options as the backend completed them): the device fed from
 // the stage, the asset library, the sound output, the game service and the hub. False when the
-// start-up could not complete (a data file is missing); the program should then exit with
-// exitStatus() instead of running.
+// start-up could not complete (a data file or the art is missing or damaged); the program should
+// then exit with exitStatus() instead of running.
 bool startGame(platform::Stage& stage, const platform::LaunchOptions& options);
 // Lets the game go before the stage is torn down. Harmless when nothing started.
 void stopGame(platform::Stage& stage);

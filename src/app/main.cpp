@@ -9,6 +9,7 @@
 #include "platform/render/Install.h"
 #include "platform/time/FrameRate.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ int play(platform::LaunchOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit the kernel would end the program mid-write without a word; ignored,
+    // the write fails with EFBIG instead and the store's own failure path keeps the old file.
+    std::signal(SIGXFSZ, SIG_IGN);
     platform::LaunchOptions options;
     // The game's own options go first; the platform parses the rest.
     const std::vector<std::string> args =

@@ -1,6 +1,7 @@
 // The tables' side of the binary XML reader.
 #include "game/data/DataFileReader.h"
 
+#include "game/data/DataFileWatch.h"
 #include "game/data/DataValue.h"
 #include "platform/trace/Trace.h"
 #include "vorn/utils/BinaryXMLParser.h"
@@ -15,7 +16,15 @@ DataFileReader::DataFileReader(const std::vector<std::uint8_t>& source, std::str
         platform::trace("Data file has no valid header:", label);
 }
 
-DataFileReader::~DataFileReader() = default;
+DataFileReader::~DataFileReader() {
+    // The parser has already said why; the watch lets the loader refuse the partial table.
+    if (parser->failed())
+        DataFileWatch::noteDamaged(label);
+}
+
+bool DataFileReader::failed() const {
+    return parser->failed();
+}
 
 bool DataFileReader::pull() {
     if (!parser->parseNode())

@@ -44,6 +44,11 @@ public:
     // missing ids are refused with a trace line naming the file.
     bool recordId(const std::string* idText, std::int32_t lowest, std::int32_t& id) const;
 
+    // True once the pass ended before the end of the data: a wrong header, a cut or a damaged
+    // item. The table built so far is partial; the reader also tells the thread's
+    // DataFileWatch when it goes.
+    bool failed() const;
+
     static constexpr std::int32_t MAX_RECORD_ID = 100000;
 
 private:
