@@ -227,3 +227,21 @@ TEST_F(Reliability, ASavedProfileKeepsItsProgressWhateverItsVersionText) {
     EXPECT_NE(keys["Mission1"], "33,7");
     EXPECT_EQ(keys["SaveFormatVersion"], "2.5");
 }
+
+TEST_F(Reliability, AFileSizeLimitFailsTheWritesInsteadOfEndingTheGame) {
+    // 1 KiB, less than the first store write of a new profile. The game's output goes through a
+    // pipe, which the limit does not cover, and its status through a file of a few bytes.
+    const fs::path log = root.path() / "run.log";
+    const fs::path status = root.path() / "status";
+    const std::string command = "(ulimit -f 1; SALTVANE_DATA_DIR=" + install.string() + " " +
+                                (RUNTIME / "saltvane").string() +
+                                " --headless --frames 5 --data-home " + home.string() +
+                                "; echo $? >" + status.string() + ") 2>&1 | cat >" + log.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    output = testing_support::TempFolder::readFile(log);
+    EXPECT_EQ(testing_support::TempFolder::readFile(status), "0\n") << "not ended by SIGXFSZ";
+    EXPECT_TRUE(said("Write failed:")) << output;
+    for (const auto& entry : fs::directory_iterator(home)) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary file is left behind";
+    }
+}
