@@ -543,10 +543,12 @@ bool Main::loadTables() {
     // The prefabs place their actors in screen pixels, hence after the metrics.
     if (!read(XMLManager::TEMPLATES, bytes))
         return false;
-    templates = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot);
+    templates = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot, bitmapScaler,
+                                                   tileWidth, tileHeight);
     if (!read(XMLManager::LOCATIONS, bytes))
         return false;
-    locations = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot);
+    locations = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot, bitmapScaler,
+                                                   tileWidth, tileHeight);
     if (!read(XMLManager::TILE_TYPES, bytes))
         return false;
     owned->tileTypes = std::make_unique<game::TileData>(bytes);

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "Main.h"
 #include "game/data/ActorData.h"
 #include "game/data/DataFileReader.h"
 #include "game/data/DataValue.h"
@@ -39,22 +38,19 @@ std::int32_t truncated(double value) {
 } // namespace
 
 PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actorTable,
-                       const ActorData& creatureTable, const ActorData& lootTable)
+                       const ActorData& creatureTable, const ActorData& lootTable,
+                       std::int32_t scaler, std::int32_t width, std::int32_t height)
     : actors(&actorTable), creatures(&creatureTable), loot(&lootTable),
-      bitmapScaler(Main::bitmapScaler < 1 ? 1 : Main::bitmapScaler),
-      tileWidth(Main::tileWidth < 1 ? ART_TILE_SIZE * bitmapScaler : Main::tileWidth),
-      tileHeight(Main::tileHeight < 1 ? ART_TILE_SIZE * bitmapScaler : Main::tileHeight) {
+      bitmapScaler(scaler < 1 ? 1 : scaler),
+      tileWidth(width < 1 ? ART_TILE_SIZE * bitmapScaler : width),
+      tileHeight(height < 1 ? ART_TILE_SIZE * bitmapScaler : height) {
     read(prefabData);
 }
 
 PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actorTable,
                        const ActorData& creatureTable, const ActorData& lootTable,
                        std::int32_t scaler)
-    : actors(&actorTable), creatures(&creatureTable), loot(&lootTable),
-      bitmapScaler(scaler < 1 ? 1 : scaler), tileWidth(ART_TILE_SIZE * bitmapScaler),
-      tileHeight(ART_TILE_SIZE * bitmapScaler) {
-    read(prefabData);
-}
+    : PrefabData(prefabData, actorTable, creatureTable, lootTable, scaler, 0, 0) {}
 
 void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
     DataFileReader reader(prefabData, "prefab data");
