@@ -31,8 +31,9 @@ void splitAt(std::vector<std::shared_ptr<DepthBand>>& bands, std::int32_t row) {
 DepthBandManager::DepthBandManager() : random(defaultRandom) {}
 
 void DepthBandManager::addDepthBand(std::int32_t bandMin, std::int32_t bandMax) {
-    if (bandMin == bandMax)
+    if (bandMin == bandMax) {
         return;
+    }
     if (bandMin < _min) {
         bandList.insert(bandList.begin(), std::make_shared<DepthBand>(bandMin, _min));
         _min = bandMin;
@@ -48,19 +49,23 @@ void DepthBandManager::addDepthBand(std::int32_t bandMin, std::int32_t bandMax) 
 void DepthBandManager::addToBand(std::int32_t itemId, std::int32_t bandMin, std::int32_t bandMax) {
     bool filing = false;
     for (const auto& band : bandList) {
-        if (!filing && band->min <= bandMin && bandMin < band->max)
+        if (!filing && band->min <= bandMin && bandMin < band->max) {
             filing = true;
-        if (!filing)
+        }
+        if (!filing) {
             continue;
+        }
         band->idList.push_back(itemId);
-        if (band->max >= bandMax)
+        if (band->max >= bandMax) {
             return;
+        }
     }
 }
 
 void DepthBandManager::allowForAllDepths(std::int32_t itemId) {
-    for (const auto& band : bandList)
+    for (const auto& band : bandList) {
         band->idList.push_back(itemId);
+    }
 }
 
 void DepthBandManager::addDefaultBand() {
@@ -72,8 +77,9 @@ void DepthBandManager::addDefaultBand() {
 std::int32_t DepthBandManager::getIdByDepth(std::int32_t depth) const {
     for (const auto& band : bandList) {
         if (band->min <= depth && depth <= band->max) {
-            if (band->idList.empty())
+            if (band->idList.empty()) {
                 return -1;
+            }
             size_t index = static_cast<size_t>(random() * static_cast<double>(band->idList.size()));
             return band->idList[std::min(index, band->idList.size() - 1)];
         }
@@ -83,16 +89,19 @@ std::int32_t DepthBandManager::getIdByDepth(std::int32_t depth) const {
 
 const std::vector<std::int32_t>& DepthBandManager::getIdsForDepth(std::int32_t depth) const {
     static const std::vector<std::int32_t> none;
-    for (const auto& band : bandList)
-        if (band->min <= depth && depth <= band->max)
+    for (const auto& band : bandList) {
+        if (band->min <= depth && depth <= band->max) {
             return band->idList;
+        }
+    }
     return bandList.empty() ? none : bandList.back()->idList;
 }
 
 void DepthBandManager::removeId(std::int32_t id) {
-    for (const auto& band : bandList)
+    for (const auto& band : bandList) {
         band->idList.erase(std::remove(band->idList.begin(), band->idList.end(), id),
                            band->idList.end());
+    }
 }
 
 std::shared_ptr<DepthBandManager> DepthBandManager::clone() const {
@@ -100,8 +109,9 @@ std::shared_ptr<DepthBandManager> DepthBandManager::clone() const {
     copy->_min = _min;
     copy->_max = _max;
     copy->random = random;
-    for (const auto& band : bandList)
+    for (const auto& band : bandList) {
         copy->bandList.push_back(band->clone());
+    }
     return copy;
 }
 
