@@ -34,13 +34,13 @@ void DepthBandManager::addDepthBand(std::int32_t bandMin, std::int32_t bandMax) 
     if (bandMin == bandMax) {
         return;
     }
-    if (bandMin < _min) {
-        bandList.insert(bandList.begin(), std::make_shared<DepthBand>(bandMin, _min));
-        _min = bandMin;
+    if (bandMin < min_) {
+        bandList.insert(bandList.begin(), std::make_shared<DepthBand>(bandMin, min_));
+        min_ = bandMin;
     }
-    if (bandMax > _max) {
-        bandList.push_back(std::make_shared<DepthBand>(_max, bandMax));
-        _max = bandMax;
+    if (bandMax > max_) {
+        bandList.push_back(std::make_shared<DepthBand>(max_, bandMax));
+        max_ = bandMax;
     }
     splitAt(bandList, bandMin);
     splitAt(bandList, bandMax);
@@ -70,8 +70,8 @@ void DepthBandManager::allowForAllDepths(std::int32_t itemId) {
 
 void DepthBandManager::addDefaultBand() {
     bandList.push_back(std::make_shared<DepthBand>(1, 10));
-    _min = 1;
-    _max = 10;
+    min_ = 1;
+    max_ = 10;
 }
 
 std::int32_t DepthBandManager::getIdByDepth(std::int32_t depth) const {
@@ -106,8 +106,8 @@ void DepthBandManager::removeId(std::int32_t id) {
 
 std::shared_ptr<DepthBandManager> DepthBandManager::clone() const {
     auto copy = std::make_shared<DepthBandManager>();
-    copy->_min = _min;
-    copy->_max = _max;
+    copy->min_ = min_;
+    copy->max_ = max_;
     copy->random = random;
     for (const auto& band : bandList) {
         copy->bandList.push_back(band->clone());

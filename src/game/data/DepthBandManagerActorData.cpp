@@ -13,8 +13,8 @@ DepthBandManagerActorData::DepthBandManagerActorData(const ActorData* source) {
 
 void DepthBandManagerActorData::loadActorDataBands(const ActorData& source) {
     bandList.clear();
-    _min = 0;
-    _max = 0;
+    min_ = 0;
+    max_ = 0;
     for (const auto& [name, record] : source.lookUp) {
         if (record->text("depthRestricted") == "true") {
             addDepthBand(record->integer("min"), record->integer("max"));

@@ -84,7 +84,7 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
                 (isMin ? haveMin : haveMax) = true;
             }
             if (haveMin && haveMax) {
-                _bandList.addDepthBand(std::min(rowMin, rowMax), std::max(rowMin, rowMax));
+                bandList_.addDepthBand(std::min(rowMin, rowMax), std::max(rowMin, rowMax));
             }
         } else if (name == "message") {
             // An empty message still holds its place: messages are found by position.
@@ -106,7 +106,7 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
             placeItem(reader, name);
         }
     }
-    _bandList.loadBinaryBands(prefabData, "prefab");
+    bandList_.loadBinaryBands(prefabData, "prefab");
 }
 
 void PrefabData::placeItem(DataFileReader& reader, const std::string& element) {

@@ -41,7 +41,7 @@ public:
     const ActorData* loot;
 
     // A fresh copy of the set's bands at every call, so one dive's removals stay its own.
-    std::shared_ptr<DepthBandManager> bandList() const { return _bandList.clone(); }
+    std::shared_ptr<DepthBandManager> bandList() const { return bandList_.clone(); }
     // The message of prefab `prefabId` (from 1); empty when there is none.
     std::string getMessageId(std::int32_t prefabId) const;
 
@@ -49,7 +49,7 @@ private:
     void read(const std::vector<std::uint8_t>& prefabData);
     void placeItem(DataFileReader& reader, const std::string& element);
 
-    DepthBandManagerBinary _bandList;
+    DepthBandManagerBinary bandList_;
     std::int32_t bitmapScaler;
     std::int32_t tileWidth;
     std::int32_t tileHeight;
