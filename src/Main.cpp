@@ -2,20 +2,7 @@
 // and the tiles on any screen, and the routing of the first screens and of the sign-in.
 #include "Main.h"
 
-#include "game/data/AchievementsData.h"
-#include "game/data/ActorData.h"
-#include "game/data/CollectionsData.h"
-#include "game/data/GenParamsData.h"
-#include "game/data/MissionsData.h"
-#include "game/data/PrefabData.h"
-#include "game/data/RadioMessagesData.h"
-#include "game/data/RanksData.h"
-#include "game/data/ResultsMessagesData.h"
-#include "game/data/ShipsData.h"
-#include "game/data/SuitsData.h"
-#include "game/data/SuppliesData.h"
-#include "game/data/TileData.h"
-#include "game/data/UpgradesData.h"
+#include "game/data/ContentTables.h"
 #include "menu/main/DeveloperScreen.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
@@ -108,18 +95,6 @@ const std::array<std::string, 12> Main::POP_UPS = {
 // What the hub owns for the whole run, kept out of Main.h so that the header needs no table,
 // service or audio header.
 struct Main::Owned {
-    std::unique_ptr<game::TileData> tileTypes;
-    std::unique_ptr<game::GenParamsData> genParams;
-    std::unique_ptr<game::UpgradesData> upgrades;
-    std::unique_ptr<game::SuppliesData> supplies;
-    std::unique_ptr<game::CollectionsData> collections;
-    std::unique_ptr<game::AchievementsData> achievements;
-    std::unique_ptr<game::SuitsData> suits;
-    std::unique_ptr<game::ShipsData> ships;
-    std::unique_ptr<game::RanksData> ranks;
-    std::unique_ptr<game::RadioMessagesData> radioMessages;
-    std::unique_ptr<game::MissionsData> missions;
-    std::unique_ptr<game::ResultsMessagesData> resultsMessages;
     std::unique_ptr<utils::InventoryManager> inventory;
     std::unique_ptr<utils::PreferencesManager> preferences;
     std::unique_ptr<utils::PlayerStats> playerStats;
@@ -321,19 +296,7 @@ void Main::dispose() {
     missionMan = nullptr;
     tutorialMan = nullptr;
     achievementMan = nullptr;
-    actorData = nullptr;
-    tileTypes = nullptr;
-    genParams = nullptr;
-    upgrades = nullptr;
-    supplies = nullptr;
-    collections = nullptr;
-    achievements = nullptr;
-    suits = nullptr;
-    ships = nullptr;
-    ranks = nullptr;
-    radioMessages = nullptr;
-    missions = nullptr;
-    resultsMessages = nullptr;
+    publishTables(nullptr);
     audio = nullptr;
     hudMan = nullptr;
     gameModule = nullptr;
@@ -352,13 +315,8 @@ void Main::dispose() {
         owned->audio.reset();
     }
     proxy.reset();
-    templates.reset();
-    locations.reset();
     owned.reset();
-    actors.reset();
-    creatures.reset();
-    loot.reset();
-    coralTable.reset();
+    tables.reset();
 }
 
 // --- the start-up ---------------------------------------------------------------------------
@@ -522,82 +480,59 @@ void Main::setUpGameService() {
 }
 
 bool Main::loadTables() {
-    using utils::XMLManager;
-    auto read = [](const std::string& name, std::vector<std::uint8_t>& out) {
-        return XMLManager::getBinaryXML(name, out);
-    };
-    std::vector<std::uint8_t> bytes;
-    if (!read(XMLManager::ACTORS, bytes))
+    // The prefab tables place their actors in screen pixels, hence after the metrics.
+    auto loaded = std::make_unique<game::ContentTables>();
+    const bool complete = loaded->load(
+        [](const std::string& file, std::vector<std::uint8_t>& out) {
+            return utils::XMLManager::getBinaryXML(file, out);
+        },
+        bitmapScaler);
+    if (!complete) {
         return false;
-    actors = std::make_unique<game::ActorData>(bytes, XMLManager::ACTORS);
-    if (!read(XMLManager::CREATURES, bytes))
-        return false;
-    creatures = std::make_unique<game::ActorData>(bytes, XMLManager::CREATURES);
-    if (!read(XMLManager::LOOT, bytes))
-        return false;
-    loot = std::make_unique<game::ActorData>(bytes, XMLManager::LOOT);
-    if (!read(XMLManager::CORAL, bytes))
-        return false;
-    coralTable = std::make_unique<game::ActorData>(bytes, XMLManager::CORAL);
-    actorData = actors.get();
-    // The prefabs place their actors in screen pixels, hence after the metrics.
-    if (!read(XMLManager::TEMPLATES, bytes))
-        return false;
-    templates = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot);
-    if (!read(XMLManager::LOCATIONS, bytes))
-        return false;
-    locations = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot);
-    if (!read(XMLManager::TILE_TYPES, bytes))
-        return false;
-    owned->tileTypes = std::make_unique<game::TileData>(bytes);
-    if (!read(XMLManager::GEN_PARAMS, bytes))
-        return false;
-    owned->genParams = std::make_unique<game::GenParamsData>(bytes);
-    if (!read(XMLManager::UPGRADES, bytes))
-        return false;
-    owned->upgrades = std::make_unique<game::UpgradesData>(bytes);
-    if (!read(XMLManager::SUPPLIES, bytes))
-        return false;
-    owned->supplies = std::make_unique<game::SuppliesData>(bytes);
-    if (!read(XMLManager::COLLECTIONS, bytes))
-        return false;
-    owned->collections = std::make_unique<game::CollectionsData>(bytes);
-    if (!read(XMLManager::ACHIEVEMENTS, bytes))
-        return false;
-    owned->achievements = std::make_unique<game::AchievementsData>(bytes);
-    if (!read(XMLManager::SUITS, bytes))
-        return false;
-    owned->suits = std::make_unique<game::SuitsData>(bytes);
-    if (!read(XMLManager::SHIPS, bytes))
-        return false;
-    owned->ships = std::make_unique<game::ShipsData>(bytes);
-    if (!read(XMLManager::RANKS, bytes))
-        return false;
-    owned->ranks = std::make_unique<game::RanksData>(bytes);
-    if (!read(XMLManager::RADIOMESSAGES, bytes))
-        return false;
-    owned->radioMessages = std::make_unique<game::RadioMessagesData>(bytes);
-    if (!read(XMLManager::MISSIONS, bytes))
-        return false;
-    owned->missions = std::make_unique<game::MissionsData>(bytes);
-    if (!read(XMLManager::RESULTSMESSAGES, bytes))
-        return false;
-    owned->resultsMessages = std::make_unique<game::ResultsMessagesData>(bytes);
-    // The buyers are read each time the collection screen opens, not here.
-
-    tileTypes = owned->tileTypes.get();
-    genParams = owned->genParams.get();
-    upgrades = owned->upgrades.get();
-    supplies = owned->supplies.get();
-    collections = owned->collections.get();
-    achievements = owned->achievements.get();
-    suits = owned->suits.get();
-    ships = owned->ships.get();
-    ranks = owned->ranks.get();
-    radioMessages = owned->radioMessages.get();
-    missions = owned->missions.get();
-    resultsMessages = owned->resultsMessages.get();
+    }
+    tables = std::move(loaded);
+    publishTables(tables.get());
     return true;
+}
+
+void Main::publishTables(const game::ContentTables* loaded) {
+    using game::ContentTables;
+    auto get = [loaded]<class T>(T*& target, const std::string& file) {
+        target = loaded != nullptr ? loaded->get<T>(file) : nullptr;
+    };
+    get(actorData, ContentTables::ACTORS);
+    get(tileTypes, ContentTables::TILE_TYPES);
+    get(genParams, ContentTables::GEN_PARAMS);
+    get(upgrades, ContentTables::UPGRADES);
+    get(supplies, ContentTables::SUPPLIES);
+    get(collections, ContentTables::COLLECTIONS);
+    get(achievements, ContentTables::ACHIEVEMENTS);
+    get(suits, ContentTables::SUITS);
+    get(ships, ContentTables::SHIPS);
+    get(ranks, ContentTables::RANKS);
+    get(radioMessages, ContentTables::RADIOMESSAGES);
+    get(missions, ContentTables::MISSIONS);
+    get(resultsMessages, ContentTables::RESULTSMESSAGES);
+}
+
+game::PrefabData* Main::templateData() const {
+    return tables ? tables->get<game::PrefabData>(game::ContentTables::TEMPLATES) : nullptr;
+}
+
+game::PrefabData* Main::locationData() const {
+    return tables ? tables->get<game::PrefabData>(game::ContentTables::LOCATIONS) : nullptr;
+}
+
+game::ActorData* Main::creatureData() const {
+    return tables ? tables->get<game::ActorData>(game::ContentTables::CREATURES) : nullptr;
+}
+
+game::ActorData* Main::lootData() const {
+    return tables ? tables->get<game::ActorData>(game::ContentTables::LOOT) : nullptr;
+}
+
+game::ActorData* Main::coral() const {
+    return tables ? tables->get<game::ActorData>(game::ContentTables::CORAL) : nullptr;
 }
 
 void Main::createProfileServices() {

@@ -27,6 +27,7 @@ namespace vorn::framework {
 class ScreenEvent;
 }
 namespace game {
+class ContentTables;
 class ActorData;
 class PrefabData;
 class TileData;
@@ -181,11 +182,13 @@ public:
     bool gameSaveIsAutosave() const { return googleGameSaveIsAutosave; }
     const std::vector<std::string>& achievementQueue() const { return toastQueue; }
     utils::SaveProxy* saveProxy() const { return proxy.get(); }
-    game::PrefabData* templateData() const { return templates.get(); }
-    game::PrefabData* locationData() const { return locations.get(); }
-    game::ActorData* creatureData() const { return creatures.get(); }
-    game::ActorData* lootData() const { return loot.get(); }
-    game::ActorData* coral() const { return coralTable.get(); }
+    game::PrefabData* templateData() const;
+    game::PrefabData* locationData() const;
+    game::ActorData* creatureData() const;
+    game::ActorData* lootData() const;
+    game::ActorData* coral() const;
+    // Every table the start-up read (none before it, or after a failed one).
+    const game::ContentTables* contentTables() const { return tables.get(); }
 
 protected:
     void entryPoint() override;
@@ -197,6 +200,8 @@ private:
     void setUpDisplay();
     void setUpGameService();
     bool loadTables();
+    // Points the table statics at the loaded tables, or clears them when there are none.
+    static void publishTables(const game::ContentTables* loaded);
     void createProfileServices();
     void registerSounds();
     void applySoundPreference();
@@ -216,12 +221,7 @@ private:
 
     platform::GameService* gameService = nullptr;
     std::unique_ptr<utils::SaveProxy> proxy;
-    std::unique_ptr<game::ActorData> actors;
-    std::unique_ptr<game::ActorData> creatures;
-    std::unique_ptr<game::ActorData> loot;
-    std::unique_ptr<game::ActorData> coralTable;
-    std::unique_ptr<game::PrefabData> templates;
-    std::unique_ptr<game::PrefabData> locations;
+    std::unique_ptr<game::ContentTables> tables;
     std::unique_ptr<Owned> owned;
 
     double foregroundRate = 30;

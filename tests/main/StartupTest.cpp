@@ -3,6 +3,7 @@
 #include "HubWorld.h"
 
 #include "game/data/ActorData.h"
+#include "game/data/ContentTables.h"
 #include "game/data/PrefabData.h"
 #include "menu/main/DeveloperScreen.h"
 #include "utils/InventoryManager.h"
@@ -22,12 +23,6 @@
 using namespace hubtest;
 
 namespace {
-const std::vector<std::string> TABLE_ORDER = {
-    "actors.fi",        "creatures.fi",    "loot.fi",           "coral.fi",    "templates.fi",
-    "locations.fi",     "tiletypes.fi",    "genparams.fi",      "upgrades.fi", "supplies.fi",
-    "collections.fi",   "achievements.fi", "suits.fi",          "ships.fi",    "ranks.fi",
-    "radiomessages.fi", "missions.fi",     "resultsmessages.fi"};
-
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -40,7 +35,8 @@ TEST_F(HubWorld, TheEighteenTablesAreReadInOrderThenTheSplashShowsOverTheBackdro
     std::vector<std::string> dataFiles;
     std::copy_if(reads.begin(), reads.end(), std::back_inserter(dataFiles),
                  [](const std::string& n) { return endsWith(n, ".fi"); });
-    EXPECT_EQ(dataFiles, TABLE_ORDER) << "buyers.fi waits for the collection screen";
+    EXPECT_EQ(dataFiles, game::ContentTables::startUpFiles())
+        << "buyers.fi waits for the collection screen";
 
     ticks(1);
     ASSERT_TRUE(hub->currScreenName());
