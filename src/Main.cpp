@@ -9,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "platform/display/Stage.h"
 #include "platform/files/AppConfig.h"
+#include "platform/files/AppFiles.h"
 #include "platform/gameservice/GamePlayer.h"
 #include "platform/gameservice/GameService.h"
 #include "platform/gameservice/GameServiceEvent.h"
@@ -600,92 +601,55 @@ void Main::createProfileServices() {
 }
 
 void Main::registerSounds() {
+    // The list that tools/audio-gen synthesises from, installed next to the effects. The hub
+    // registers every tune, the effects marked as its own and the groups made only of those;
+    // the dive adds the rest while it runs.
     using vorn::utils::AudioManager;
-    struct Music {
-        const char* id;
-        const char* file;
-    };
-    static const Music MUSIC[] = {
-        {"title tune", "main_theme_final.mp3"},
-        {"ocean ambiance", "oceansurf_seagulls_01_60.mp3"},
-        {"menu tune", "menu_music_final.mp3"},
-        {"results tune", "dive_over_results_final.mp3"},
-        {"dive 1", "dive_level_1_final_mix.mp3"},
-        {"dive 2", "dive_level_2_final_mix.mp3"},
-        {"dive 3", "dive_level_3_final_mix.mp3"},
-        {"dive 4", "dive_level_4_final_mix.mp3"},
-        {"dive 5", "dive_level_5_final_mix.mp3"},
-        {"credits tune", "dive_dive_dive_final.mp3"},
-    };
-    for (const Music& m : MUSIC) {
-        audio->addExternalAudioItem(m.id, AudioManager::AUDIO_MUSIC, m.file, 0.5);
+    using Json = nlohmann::ordered_json;
+    const auto bytes = platform::readAppFile(SOUND_LIST_FOLDER, SOUND_LIST_FILE);
+    const Json list = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false)
+                            : Json(Json::value_t::discarded);
+    if (list.is_discarded() || !list.is_object()) {
+        platform::trace("Sound list missing or unreadable: " + SOUND_LIST_FOLDER + "/" +
+                        SOUND_LIST_FILE);
+        return;
     }
-    struct Effect {
-        const char* id;
-        const char* asset;
-        double volume;
+    const auto text = [](const Json& entry, const char* key) {
+        const auto it = entry.find(key);
+        return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
-    static const Effect EFFECTS[] = {
-        {"splash 1", "SfxSplash1", 1},
-        {"splash 2", "SfxSplash2", 1},
-        {"pop 1", "SfxPop1", 0.2},
-        {"pop 2", "SfxPop2", 0.2},
-        {"bop", "SfxPop3", 1.5},
-        {"gull pop 1", "SfxSeagullPop_01", 1},
-        {"gull pop 2", "SfxSeagullPop_02", 1},
-        {"gull pop 3", "SfxSeagullPop_03", 1},
-        {"balloon pop 1", "SfxBalloonPop1", 1},
-        {"balloon pop 2", "SfxBalloonPop2", 1},
-        {"balloon pop 3", "SfxBalloonPop3", 1},
-        {"item purchase", "SfxItemPurchase", 2},
-        {"item equip", "SfxItemEquip", 2},
-        {"upgrade air", "SfxUpgradeAir", 2},
-        {"upgrade drill", "SfxUpgradeDrill", 2},
-        {"upgrade harpoon 1", "SfxUpgradeHarpoon1", 2},
-        {"upgrade harpoon 2", "SfxUpgradeHarpoon2", 2},
-        {"upgrade harpoon 3", "SfxUpgradeHarpoon3", 2},
-        {"upgrade harpoon 4", "SfxUpgradeHarpoon4", 2},
-        {"upgrade harpoon 5", "SfxUpgradeHarpoon5", 2},
-        {"menu back", "SfxMenuButtonBack", 2},
-        {"menu forward", "SfxMenuButtonForward", 2},
-        {"settings slider on", "SfxMenuSliderOn", 2},
-        {"settings slider off", "SfxMenuSliderOff", 2},
-        {"menu pop up on", "SfxMenuPopUpOn", 2},
-        {"menu pop up off", "SfxMenuPopUpOff", 2},
-        {"hud tool on", "SfxHUDToolOn", 2},
-        {"hud tool off", "SfxHUDToolOff", 2},
-        {"achievement unlocked", "SfxAchievementUnlocked", 1},
-        {"location found", "SfxLocationFound", 1},
-        {"shop swoosh 1", "SfxShopItemSwoosh1", 4},
-        {"shop swoosh 2", "SfxShopItemSwoosh2", 4},
-        {"shop swoosh 3", "SfxShopItemSwoosh3", 4},
-        {"menu slide on", "SfxMenuSlideOn", 2},
-        {"menu slide off", "SfxMenuSlideOff", 2},
-        {"boost 0", "SfxBoost0", 2},
-        {"boost 1b", "SfxBoost1b", 2},
-        {"boost 3", "SfxBoost3", 2},
-        {"boost 4", "SfxBoost4", 2},
-        {"boost explosion", "SfxBoostExplosion", 2},
-        {"boost crash", "SfxBoostCrash", 2},
+    const auto volume = [](const Json& entry) {
+        const auto it = entry.find("volume");
+        return it != entry.end() && it->is_number() ? it->get<double>() : 1.0;
     };
-    for (const Effect& e : EFFECTS) {
-        audio->addAudioItem(e.id, AudioManager::AUDIO_EFFECT, e.asset, e.volume);
+    for (const auto& tune : list.value("music", Json::array())) {
+        audio->addExternalAudioItem(text(tune, "id"), AudioManager::AUDIO_MUSIC, text(tune, "file"),
+                                    volume(tune));
     }
-    struct Group {
-        const char* id;
-        std::vector<const char*> members;
+    std::vector<std::string> registered;
+    for (const auto& effect : list.value("effects", Json::array())) {
+        if (text(effect, "registeredBy") != SOUND_LIST_HUB) {
+            continue;
+        }
+        registered.push_back(text(effect, "id"));
+        audio->addAudioItem(registered.back(), AudioManager::AUDIO_EFFECT, text(effect, "asset"),
+                            volume(effect));
+    }
+    const auto isRegistered = [&registered](const Json& id) {
+        return id.is_string() && std::find(registered.begin(), registered.end(),
+                                           id.get<std::string>()) != registered.end();
     };
-    static const Group GROUPS[] = {
-        {"splash", {"splash 1", "splash 2"}},
-        {"poke", {"pop 1", "pop 2"}},
-        {"gullPop", {"gull pop 1", "gull pop 2", "gull pop 3"}},
-        {"balloonPop", {"balloon pop 1", "balloon pop 2", "balloon pop 3"}},
-        {"shop swoosh", {"shop swoosh 1", "shop swoosh 2", "shop swoosh 3"}},
-    };
-    for (const Group& g : GROUPS) {
-        audio->createGroup(g.id);
-        for (const char* member : g.members) {
-            audio->addItemToGroup(g.id, member);
+    // Each group after its members, as playing a group picks one of them.
+    const Json groups = list.value("groups", Json::object());
+    for (auto group = groups.begin(); group != groups.end(); ++group) {
+        const Json& members = group.value();
+        if (!members.is_array() || members.empty() ||
+            !std::all_of(members.begin(), members.end(), isRegistered)) {
+            continue;
+        }
+        audio->createGroup(group.key());
+        for (const Json& member : members) {
+            audio->addItemToGroup(group.key(), member.get<std::string>());
         }
     }
 }

@@ -139,6 +139,10 @@ public:
     // The device's back key.
     static constexpr unsigned BACK_KEY_CODE = 16777238;
     static inline const std::string AUTOSAVE_SLOT = "autosave";
+    // The sound list of the installation and the mark of the effects the hub registers.
+    static inline const std::string SOUND_LIST_FOLDER = "assets/sounds";
+    static inline const std::string SOUND_LIST_FILE = "sounds.json";
+    static inline const std::string SOUND_LIST_HUB = "hub";
 
     // The start-up stopped on a data file that could not be read; the program should exit.
     static bool startupFailed;

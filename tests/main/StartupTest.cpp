@@ -364,3 +364,15 @@ TEST_F(MissingData, TheCommandLineGivesTheScreenTheDensityAndTheServiceChoice) {
         }
     }
 }
+
+TEST_F(MissingData, WithoutTheSoundListTheGameStartsSilentAndSaysSo) {
+    copyInstallExcept("");
+    platform::TraceCapture traces;
+    start();
+    EXPECT_FALSE(Main::startupFailed);
+    EXPECT_TRUE(traces.contains("Sound list missing or unreadable: assets/sounds/sounds.json"));
+    ASSERT_NE(Main::audio, nullptr);
+    EXPECT_TRUE(Main::audio->audioItems().empty());
+    ticks(1);
+    EXPECT_TRUE(hub->screen()) << "the splash shows all the same";
+}
