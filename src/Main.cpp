@@ -273,7 +273,61 @@ void Main::registerClasses() {
     auto& registry = screenRegistry();
     registry.addScreen<menu::DeveloperScreen>(DEVELOPER_SCREEN);
     registry.addScreen<menu::TitleScreen>(TITLE_SCREEN);
-    // The other names of SCREENS and POP_UPS join here as their classes are built.
+    // The other names of SCREENS and POP_UPS join here as their classes are built, and their
+    // events as rows of routes() below.
+}
+
+namespace {
+// Names sent by screens and pop-ups whose classes are not built yet; each moves into its class
+// when that is built.
+const std::string SETTINGS_SCREEN_PRIVACY = "Settings screen privacy";
+const std::string ALERT_POPUP_OUT = "Alert popup";
+const std::string MESSAGE_BOTTLE_POPUP_OUT = "Message bottle popup";
+const std::string VINYL_POPUP_OUT = "Vinyl popup";
+const std::string NEW_VERSION_POPUP_OUT = "New version popup";
+} // namespace
+
+// What the hub does with each relayed event: one row per name a screen or pop-up sends. Every
+// "Screen out" has re-armed the back key before its row runs.
+const std::vector<Main::Route>& Main::routes() {
+    using menu::DeveloperScreen;
+    using menu::TitleScreen;
+    using vorn::framework::ScreenEvent;
+    const std::string* clicked = &ScreenEvent::BUTTON_CLICKED;
+    const std::string* out = &ScreenEvent::SCREEN_OUT;
+    const auto openPrivacy = [](Main&, ScreenEvent&) {
+        platform::device().openNamedLink("privacy");
+    };
+    const auto clearPopUp = [](Main& hub, ScreenEvent&) { hub.clearPopUps(); };
+    static const std::vector<Route> table = {
+        {clicked, TitleScreen::START_GAME,
+         [](Main& hub, ScreenEvent&) {
+             hub.play("menu forward");
+             hub.transitionToScreen(MAIN_MENU, true, TITLE_TRANSITION_DELAY);
+         }},
+        {clicked, TitleScreen::NEW_VERSION,
+         [](Main& hub, ScreenEvent&) {
+             hub.play("menu pop up on");
+             hub.showPopUp(NEW_VERSION_POPUP);
+         }},
+        {clicked, DeveloperScreen::SIGN_IN_REQUEST,
+         [](Main& hub, ScreenEvent&) {
+             // Once per run, and only once the service has said it is ready.
+             if (!hub.googleGameServiceLoginTriggered && hub.googleGameServiceIsInit) {
+                 hub.googleGameServiceLoginTriggered = true;
+                 hub.googleSignIn();
+             }
+         }},
+        {clicked, TitleScreen::PRIVACY, openPrivacy},
+        {clicked, SETTINGS_SCREEN_PRIVACY, openPrivacy},
+        {out, DeveloperScreen::SPLASH_OUT,
+         [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
+        {out, ALERT_POPUP_OUT, clearPopUp},
+        {out, MESSAGE_BOTTLE_POPUP_OUT, clearPopUp},
+        {out, VINYL_POPUP_OUT, clearPopUp},
+        {out, NEW_VERSION_POPUP_OUT, clearPopUp},
+    };
+    return table;
 }
 
 void Main::dispose() {
@@ -669,34 +723,23 @@ void Main::play(const std::string& soundId) {
 // --- routing -------------------------------------------------------------------------------
 
 void Main::onButtonClicked(vorn::framework::ScreenEvent& event) {
-    const std::string& name = event.name;
-    if (name == "Title start game") {
-        play("menu forward");
-        transitionToScreen(MAIN_MENU, true, TITLE_TRANSITION_DELAY);
-    } else if (name == "New version popup") {
-        play("menu pop up on");
-        showPopUp(NEW_VERSION_POPUP);
-    } else if (name == "Developer trigger sign in") {
-        // Once per run, and only once the service has said it is ready.
-        if (!googleGameServiceLoginTriggered && googleGameServiceIsInit) {
-            googleGameServiceLoginTriggered = true;
-            googleSignIn();
-        }
-    } else if (name == "Title privacy" || name == "Settings screen privacy") {
-        platform::device().openNamedLink("privacy");
-    }
-    // Names no screen of this build sends yet are ignored, as unknown names always are.
+    route(event);
 }
 
 void Main::onScreenOut(vorn::framework::ScreenEvent& event) {
     isBackButtonEnabled = true;
-    const std::string& name = event.name;
-    if (name == "Developer splash") {
-        gotoScreen(TITLE_SCREEN, true);
-    } else if (name == "Alert popup" || name == "Message bottle popup" || name == "Vinyl popup" ||
-               name == "New version popup") {
-        clearPopUps();
+    route(event);
+}
+
+void Main::route(vorn::framework::ScreenEvent& event) {
+    const std::string& type = event.type();
+    for (const Route& row : routes()) {
+        if (row.name == event.name && *row.type == type) {
+            row.action(*this, event);
+            return;
+        }
     }
+    // Names no screen of this build sends yet are ignored, as unknown names always are.
 }
 
 void Main::back() {

@@ -177,6 +177,14 @@ public:
     // own dialog when the player can fix it).
     static bool googleApiAvailable();
 
+    // One row of the hub's routing: the relayed event's type and name, and what the hub does.
+    struct Route {
+        const std::string* type; // ScreenEvent::BUTTON_CLICKED or ScreenEvent::SCREEN_OUT
+        std::string name;        // the sender's constant
+        void (*action)(Main& hub, vorn::framework::ScreenEvent& event);
+    };
+    static const std::vector<Route>& routes();
+
     // --- state the start-up and the sign-in leave, for the hub's checks and tests ----------
     double foregroundFramerate() const { return foregroundRate; }
     double backgroundFramerate() const { return backgroundRate; }
@@ -213,6 +221,7 @@ private:
 
     void onButtonClicked(vorn::framework::ScreenEvent& event);
     void onScreenOut(vorn::framework::ScreenEvent& event);
+    void route(vorn::framework::ScreenEvent& event);
     void onKeyDown(platform::Event& event);
     void onAppActivated();
     void onAppDeactivated();
