@@ -453,7 +453,30 @@ void Main::entryPoint() {
     menuBackground = menu::MenuBkManager::create();
     addChild(menuBackground);
 
-    gotoScreen(DEVELOPER_SCREEN, true);
+    openFirstScreen();
+}
+
+void Main::setReviewStart(std::string screenOrPopUp, std::optional<std::string> diveBoost) {
+    reviewOpen = std::move(screenOrPopUp);
+    reviewDive = std::move(diveBoost);
+}
+
+void Main::openFirstScreen() {
+    if (reviewDive) {
+        // Starting a dive joins with `Game`; until then the review run says so and goes on.
+        platform::trace("Review dive " + *reviewDive + ": no dive exists yet");
+    }
+    if (reviewOpen.empty()) {
+        gotoScreen(DEVELOPER_SCREEN, true);
+        return;
+    }
+    platform::trace("Review open", reviewOpen);
+    if (screenRegistry().hasPopUp(reviewOpen)) {
+        showPopUp(reviewOpen);
+    } else {
+        // A name the registry does not know writes its line and shows nothing.
+        gotoScreen(reviewOpen, true);
+    }
 }
 
 void Main::setUpDisplay() {

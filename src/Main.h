@@ -155,6 +155,11 @@ public:
                   platform::GameService* service = nullptr);
     ~Main() override;
 
+    // Review and test runs only, never a player's: the start-up opens `screenOrPopUp` (a
+    // registered name) instead of the splash, and takes note of the dive asked for. Set before
+    // the hub goes on the stage.
+    void setReviewStart(std::string screenOrPopUp, std::optional<std::string> diveBoost);
+
     // Takes the screens, the backdrop, the services and the tables down; clears the statics.
     // Harmless twice.
     void dispose() override;
@@ -216,6 +221,7 @@ private:
     static void publishTables(const game::ContentTables* loaded);
     void createProfileServices();
     void registerSounds();
+    void openFirstScreen();
     void applySoundPreference();
     void play(const std::string& soundId);
 
@@ -236,6 +242,9 @@ private:
     std::unique_ptr<utils::SaveProxy> proxy;
     std::unique_ptr<game::ContentTables> tables;
     std::unique_ptr<Owned> owned;
+
+    std::string reviewOpen;
+    std::optional<std::string> reviewDive;
 
     double foregroundRate = 30;
     double backgroundRate = 0;

@@ -72,7 +72,7 @@ std::unique_ptr<Backend> makeBackend(const std::string& name) {
     return nullptr;
 }
 
-int play(platform::LaunchOptions& options) {
+int play(platform::LaunchOptions& options, const app::GameOptions& gameOptions) {
     auto backend = makeBackend(options.headless ? "headless" : "window");
     auto stage = platform::make<platform::Stage>(options.width, options.height);
     stage->setColor(BACKGROUND_COLOR);
@@ -83,7 +83,8 @@ int play(platform::LaunchOptions& options) {
     }
     stage->setStageSize(options.width, options.height);
     platform::LaunchOptions::setCurrent(options);
-    const int status = app::startGame(*stage, options) ? backend->run(*stage) : app::exitStatus();
+    const int status =
+        app::startGame(*stage, options, gameOptions) ? backend->run(*stage) : app::exitStatus();
     app::stopGame(*stage);
     stage->dispose();
     return status;
@@ -93,9 +94,10 @@ int play(platform::LaunchOptions& options) {
 int main(int argc, char** argv) {
     platform::LaunchOptions options;
     // The game's own options go first; the platform parses the rest.
-    const std::vector<std::string> args =
-        app::takeGameOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!platform::LaunchOptions::parse(args, options)) {
+    app::GameOptions gameOptions;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!app::takeGameOptions(args, gameOptions) ||
+        !platform::LaunchOptions::parse(args, options)) {
         std::fputs(platform::LaunchOptions::usage().c_str(), stderr);
         return 2;
     }
@@ -107,5 +109,5 @@ int main(int argc, char** argv) {
         platform::random().seed(options.seed);
     }
     platform::render::install();
-    return play(options);
+    return play(options, gameOptions);
 }

@@ -269,6 +269,53 @@ TEST_F(HubWorld, TheBackKeyIsLeftToTheDeviceOnTheSplashAndTheTitle) {
     }
 }
 
+TEST_F(HubWorld, AReviewRunOpensTheNamedScreenOrPopUpInsteadOfTheSplash) {
+    struct Case {
+        std::string open;
+        std::optional<std::string> dive;
+        std::optional<std::string> screen; // current screen after the first tick
+        bool popUp;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, Main::DEVELOPER_SCREEN, false, {}},
+        {Main::TITLE_SCREEN,
+         std::nullopt,
+         Main::TITLE_SCREEN,
+         false,
+         {"Review open menu.TitleScreen"}},
+        {Main::ALERT_POPUP, std::nullopt, std::nullopt, true, {"Review open menu.AlertPopUp"}},
+        // A name the registry does not know shows nothing, and says so.
+        {"menu.NoSuchScreen",
+         std::nullopt,
+         std::nullopt,
+         false,
+         {"Screen class not registered: menu.NoSuchScreen"}},
+        // No dive exists yet: the run notes it and starts as usual.
+        {"",
+         "Super boost",
+         Main::DEVELOPER_SCREEN,
+         false,
+         {"Review dive Super boost: no dive exists yet"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open + "/" + c.dive.value_or("-"));
+        platform::TraceCapture traces;
+        beforeStartUp = [&c](Main& hub) {
+            hub.screenRegistry().addPopUp<menu::DeveloperScreen>(Main::ALERT_POPUP);
+            hub.setReviewStart(c.open, c.dive);
+        };
+        start();
+        ticks(1);
+        EXPECT_EQ(hub->currScreenName(), c.screen);
+        EXPECT_EQ(hub->popUp() != nullptr, c.popUp);
+        for (const std::string& line : c.lines) {
+            EXPECT_TRUE(traces.contains(line)) << line;
+        }
+        stop();
+    }
+}
+
 // --- a missing data file --------------------------------------------------------------------
 
 struct MissingData : HubWorld {
