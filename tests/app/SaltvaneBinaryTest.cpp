@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 const std::string BINARY = std::string(SALTVANE_RUNTIME_DIR) + "/saltvane";
@@ -25,8 +26,9 @@ std::string readAll(const std::filesystem::path& p) {
 struct Binary : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
+        // The process id keeps test runs of other checkouts out of this folder.
         dir = std::filesystem::temp_directory_path() /
-              ("saltvane_app_" +
+              ("saltvane_app_" + std::to_string(::getpid()) + "_" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
