@@ -318,6 +318,11 @@ TEST(TileLayer, PrefabsOnlyBeyondTheExploredBounds) {
         const size_t calls = w.layer.prefabCalls.size();
         w.move(-w.tw, 0);
         const bool grew = !w.layer.generatedTiles.empty();
+        // Two to four draws a generated tile, and one offset draw for a new-territory line.
+        const auto tiles = w.layer.generatedTiles.size();
+        const auto offsets = w.layer.prefabCalls.size() - calls;
+        EXPECT_GE(w.draws() - draws, 2 * tiles + offsets);
+        EXPECT_LE(w.draws() - draws, 4 * tiles + offsets);
         if (w.layer.prefabCalls.size() > calls) {
             const RecordingLayer::Call& call = w.layer.prefabCalls.back();
             EXPECT_EQ(call.side, 'L');
