@@ -852,7 +852,6 @@ void Main::onAppDeactivated() {
         activatedSinceDeactivation = false;
         platform::device().fixBlackDisplay();
     }
-    deactivated = true;
 }
 
 void Main::onAppActivated() {
@@ -865,7 +864,6 @@ void Main::onAppActivated() {
         applySoundPreference();
     }
     activatedSinceDeactivation = true;
-    deactivated = false;
 }
 
 void Main::onStageResize() {
