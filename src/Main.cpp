@@ -817,7 +817,6 @@ void Main::onAppDeactivated() {
         activatedSinceDeactivation = false;
         platform::device().fixBlackDisplay();
     }
-    deactivated = true;
 }
 
 void Main::onAppActivated() {
@@ -830,7 +829,6 @@ void Main::onAppActivated() {
         applySoundPreference();
     }
     activatedSinceDeactivation = true;
-    deactivated = false;
 }
 
 void Main::onStageResize() {

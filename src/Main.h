@@ -249,7 +249,6 @@ private:
     double foregroundRate = 30;
     double backgroundRate = 0;
     std::vector<std::string> toastQueue;
-    bool deactivated = false;
     bool activatedSinceDeactivation = false;
 
     bool googleGameServiceLoginTriggered = false;
