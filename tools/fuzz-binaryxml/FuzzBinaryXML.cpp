@@ -1,117 +1,58 @@
 // libFuzzer entry for the data-file reader and every content table: any bytes, two passes of
-// the reader with every accessor touched, then each table built from the same bytes.
-#include "Main.h"
-#include "game/data/AchievementsData.h"
-#include "game/data/ActorData.h"
+// the reader with every accessor touched, then the table of the input's kind built from it.
 #include "game/data/BuyersData.h"
-#include "game/data/CollectionsData.h"
-#include "game/data/DataFileWatch.h"
-#include "game/data/GenParamsData.h"
-#include "game/data/MissionsData.h"
+#include "game/data/ContentTables.h"
 #include "game/data/PrefabData.h"
-#include "game/data/RadioMessagesData.h"
-#include "game/data/RanksData.h"
-#include "game/data/ResultsMessagesData.h"
-#include "game/data/ShipsData.h"
-#include "game/data/SuitsData.h"
-#include "game/data/SuppliesData.h"
-#include "game/data/TileData.h"
-#include "game/data/UpgradesData.h"
 #include "platform/trace/Trace.h"
 #include "vorn/utils/BinaryXMLParser.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
 
-// The prefab table reads the art scale from the hub; the fuzzer has no hub.
-int Main::bitmapScaler = 1;
-int Main::tileWidth = 31;
-int Main::tileHeight = 31;
-
 namespace {
-// Walks an id-keyed table the way the game does, so that every stored record is touched.
-template <class Table> std::size_t walk(Table& table) {
-    std::size_t seen = 0;
-    table.resetIndex();
-    while (!table.isDone) {
-        if (table.getNextEntry()) {
-            ++seen;
-        }
-    }
-    return seen + static_cast<std::size_t>(table.count);
-}
-
 using Bytes = std::vector<std::uint8_t>;
+using game::ContentTables;
 
-// Every table the start-up builds and the buyers the market reads later, each under the root
-// element of its own data file.
-struct TableBuild {
-    const char* root;
-    std::size_t (*build)(const Bytes&);
-};
-
-template <class Table> std::size_t walked(const Bytes& bytes) {
-    Table table(bytes);
-    return walk(table);
+// The root element of each data file is its name without ".fi"; the buyers' file is "data".
+std::string rootOf(const ContentTables::Row& row) {
+    if (row.file == ContentTables::BUYERS_NAMES) {
+        return "data";
+    }
+    return row.file.substr(0, row.file.size() - 3);
 }
 
-std::size_t actorsAndPrefabs(const Bytes& bytes) {
-    game::ActorData actors(bytes, "fuzz");
-    game::PrefabData prefabs(bytes, actors, actors, actors, 1);
-    return 1;
-}
-
-const TableBuild TABLES[] = {
-    {"actors", actorsAndPrefabs},
-    {"creatures", actorsAndPrefabs},
-    {"loot", actorsAndPrefabs},
-    {"coral", actorsAndPrefabs},
-    {"templates", actorsAndPrefabs},
-    {"locations", actorsAndPrefabs},
-    {"tiletypes",
-     [](const Bytes& bytes) { return static_cast<std::size_t>(game::TileData(bytes).count()); }},
-    {"genparams",
-     [](const Bytes& bytes) {
-         game::GenParamsData table(bytes);
-         return std::size_t{1};
-     }},
-    {"upgrades", walked<game::UpgradesData>},
-    {"supplies", walked<game::SuppliesData>},
-    {"collections", walked<game::CollectionsData>},
-    {"achievements", walked<game::AchievementsData>},
-    {"suits", walked<game::SuitsData>},
-    {"ships", walked<game::ShipsData>},
-    {"ranks", walked<game::RanksData>},
-    {"radiomessages",
-     [](const Bytes& bytes) {
-         game::RadioMessagesData table(bytes);
-         return std::size_t{1};
-     }},
-    {"missions", walked<game::MissionsData>},
-    {"resultsmessages",
-     [](const Bytes& bytes) {
-         game::ResultsMessagesData table(bytes);
-         return std::size_t{1};
-     }},
-    {"data", [](const Bytes& bytes) { return game::BuyersData(bytes).genBuyerName().size(); }},
-};
-
-// One table an input: the one whose data file has the input's root element, so that each seed
-// feeds its own table, else one chosen by the input's length, so that every table also meets
-// foreign and damaged files. Building them all would cost each input fifteen more passes.
+// One table of the content-table list an input: the one whose data file has the input's root
+// element, so that each seed feeds its own table, else one chosen by the input's length, so
+// that every table also meets foreign and damaged files. Building them all would cost each
+// input eighteen more passes. The list is the game's own, so a new table is fuzzed too.
 std::size_t buildTable(const Bytes& bytes, const std::string& root) {
-    const TableBuild* chosen = &TABLES[bytes.size() % std::size(TABLES)];
-    for (const TableBuild& table : TABLES) {
-        if (root == table.root) {
-            chosen = &table;
+    const auto& rows = ContentTables::rows();
+    const ContentTables::Row* chosen = &rows[bytes.size() % rows.size()];
+    for (const ContentTables::Row& row : rows) {
+        if (root == rootOf(row)) {
+            chosen = &row;
         }
     }
-    game::DataFileWatch watch;
-    return chosen->build(bytes) + watch.damagedFiles().size();
+    ContentTables tables;
+    auto serve = [&bytes](const std::string&, Bytes& out) {
+        out = bytes;
+        return true;
+    };
+    // The prefabs resolve their names through the actor tables: those come from the same bytes.
+    if (chosen->type == ContentTables::tagOf<game::PrefabData>()) {
+        for (const std::string& file :
+             {ContentTables::ACTORS, ContentTables::CREATURES, ContentTables::LOOT}) {
+            tables.reload(file, serve);
+        }
+    }
+    std::size_t seen = tables.reload(chosen->file, serve) ? 1 : 0;
+    if (const auto* buyers = tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES)) {
+        seen += buyers->genBuyerName().size();
+    }
+    return seen;
 }
 } // namespace
 
