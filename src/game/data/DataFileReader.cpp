@@ -17,37 +17,39 @@ DataFileReader::DataFileReader(const std::vector<std::uint8_t>& source, std::str
 
 DataFileReader::~DataFileReader() = default;
 
-bool DataFileReader::pull() {
+bool DataFileReader::next() {
     if (!parser->parseNode())
         return false;
     textNode = parser->isTextNode();
     nodeName.clear();
     characterData.clear();
-    attrs.clear();
-    attributesPresent = false;
+    attributeCount = 0;
     if (textNode) {
-        if (parser->characterData())
-            characterData = *parser->characterData();
+        if (auto chunk = parser->characterData())
+            characterData.assign(*chunk);
     } else {
-        if (parser->nodeName())
-            nodeName = *parser->nodeName();
-        if (parser->attributes()) {
-            attributesPresent = true;
-            for (const auto& [key, value] : *parser->attributes())
-                attrs.emplace_back(key, value);
+        if (auto element = parser->nodeName())
+            nodeName.assign(*element);
+        if (const auto* list = parser->attributes()) {
+            for (const auto& entry : *list) {
+                // A null value reads as an absent one.
+                if (!entry.value)
+                    continue;
+                if (attributeCount == attrs.size())
+                    attrs.emplace_back();
+                Attribute& slot = attrs[attributeCount++];
+                slot.key.assign(entry.name);
+                slot.value.assign(*entry.value);
+            }
         }
     }
     return true;
 }
 
-bool DataFileReader::next() {
-    return pull();
-}
-
-const std::string* DataFileReader::attribute(const std::string& key) const {
-    for (const auto& [name, value] : attrs)
-        if (name == key)
-            return &value;
+const std::string* DataFileReader::attribute(std::string_view key) const {
+    for (std::size_t i = 0; i < attributeCount; ++i)
+        if (attrs[i].key == key)
+            return &attrs[i].value;
     return nullptr;
 }
 
@@ -56,8 +58,8 @@ std::optional<std::string> DataFileReader::readText() {
     // field leaves the following element for the next call.
     if (textNode || !parser->parseElementText())
         return std::nullopt;
-    const auto& chunk = parser->characterData();
-    return chunk ? *chunk : std::string();
+    auto chunk = parser->characterData();
+    return chunk ? std::string(*chunk) : std::string();
 }
 
 std::optional<std::string> DataFileReader::takeNode() {

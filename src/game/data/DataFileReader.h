@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn::utils {
@@ -29,9 +30,8 @@ public:
     bool isElement() const { return !textNode; }
     // The element's name; empty for text and for names the reader could not decode.
     const std::string& name() const { return nodeName; }
-    // The element's attribute, or null when it has none of that name.
-    const std::string* attribute(const std::string& key) const;
-    bool hasAttributes() const { return attributesPresent; }
+    // The element's attribute, or null when it has none of that name (or its value is null).
+    const std::string* attribute(std::string_view key) const;
     const std::string& text() const { return characterData; }
 
     // The text of the field element just read, when the element has one. An empty field reads
@@ -48,15 +48,20 @@ public:
     static constexpr std::int32_t MAX_RECORD_ID = 100000;
 
 private:
-    bool pull();
+    struct Attribute {
+        std::string key;
+        std::string value;
+    };
 
     std::unique_ptr<vorn::utils::BinaryXMLParser> parser;
     std::string label;
     bool textNode = false;
-    bool attributesPresent = false;
+    // The current node, copied into buffers that are reused from node to node, so that reading
+    // a file costs no allocation per node once they have grown.
     std::string nodeName;
     std::string characterData;
-    std::vector<std::pair<std::string, std::string>> attrs;
+    std::vector<Attribute> attrs;
+    std::size_t attributeCount = 0;
 };
 
 } // namespace game
