@@ -27,14 +27,11 @@ ActorData::ActorData(const std::vector<std::uint8_t>& source, const std::string&
             continue;
         const std::string& name = reader.name();
         if (isRecordElement(name)) {
-            current.reset();
+            // Kept by name: the id, whatever it says or when it is missing, is only a field.
             inProperties = false;
-            const std::string* idText = reader.attribute("id");
-            std::int32_t id;
-            if (!reader.recordId(idText, 1, id))
-                continue;
             current = std::make_shared<DataRecord>();
-            current->fields["id"] = *idText;
+            if (const std::string* idText = reader.attribute("id"))
+                current->fields["id"] = *idText;
         } else if (!current) {
             continue;
         } else if (name == "name") {

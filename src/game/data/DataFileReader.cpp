@@ -9,10 +9,8 @@ namespace game {
 
 DataFileReader::DataFileReader(const std::vector<std::uint8_t>& source, std::string fileLabel)
     : parser(std::make_unique<vorn::utils::BinaryXMLParser>()), label(std::move(fileLabel)) {
-    // A wrong header leaves nothing to read: the table comes out empty, which the start-up's
-    // own checks and the tests catch.
-    if (!parser->load(source))
-        platform::trace("Data file has no valid header:", label);
+    // A wrong header (the reader says so) leaves nothing to read: the table comes out empty.
+    parser->load(source);
 }
 
 DataFileReader::~DataFileReader() = default;
@@ -70,12 +68,11 @@ std::optional<std::string> DataFileReader::takeNode() {
     return std::nullopt;
 }
 
-bool DataFileReader::recordId(const std::string* idText, std::int32_t lowest,
-                              std::int32_t& id) const {
+bool DataFileReader::recordId(const std::string* idText, std::int32_t& id) const {
     id = DataValue::toInt(idText);
-    if (!idText || !DataValue::isNumber(*idText) || id < lowest || id > MAX_RECORD_ID) {
-        platform::trace("Data record skipped, id out of range:", label,
-                        idText ? "\"" + *idText + "\"" : std::string("(none)"));
+    if (id < 0 || id > MAX_RECORD_ID) {
+        platform::trace("Data record skipped, id out of range:", label, "\"" + *idText + "\"");
+        id = 0;
         return false;
     }
     return true;

@@ -41,10 +41,12 @@ public:
     // its text when it is text, nothing when it is an element or the data ended.
     std::optional<std::string> takeNode();
 
-    // Reads a record id and checks its range [lowest, MAX_RECORD_ID]; out-of-range or
-    // missing ids are refused with a trace line naming the file.
-    bool recordId(const std::string* idText, std::int32_t lowest, std::int32_t& id) const;
+    // The position a record id keeps its record at in a list: the integer of its text, 0 when
+    // the text is missing or no number (a record without an id). False, with a trace line
+    // naming the file, only for a number outside 0 to MAX_RECORD_ID, which no list could hold.
+    bool recordId(const std::string* idText, std::int32_t& id) const;
 
+    // Ids above it would grow a list without bound.
     static constexpr std::int32_t MAX_RECORD_ID = 100000;
 
 private:

@@ -24,10 +24,11 @@ GenParamsData::GenParamsData(const std::vector<std::uint8_t>& source) {
             current = nullptr;
             const std::string* idText = reader.attribute("id");
             std::int32_t id;
-            if (!reader.recordId(idText, 1, id))
+            if (!reader.recordId(idText, id))
                 continue;
             auto record = std::make_shared<DepthRecord>();
-            record->fields["id"] = *idText;
+            if (idText)
+                record->fields["id"] = *idText;
             for (const char* key : {"value", "music"})
                 if (const std::string* value = reader.attribute(key))
                     record->fields[key] = *value;

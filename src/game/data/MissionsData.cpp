@@ -2,6 +2,8 @@
 // next goal or mission.
 #include "game/data/MissionsData.h"
 
+#include "game/data/DataValue.h"
+
 namespace game {
 
 MissionsData::MissionsData(const std::vector<std::uint8_t>& source) {
@@ -24,14 +26,12 @@ MissionsData::MissionsData(const std::vector<std::uint8_t>& source) {
             if (auto text = reader.readText())
                 current->fields[name] = *text;
         } else if (name == "goal") {
-            goal = nullptr;
+            // Goals are kept in a map: any integer id has a place (0 for none or no number).
             const std::string* idText = reader.attribute("id");
-            std::int32_t id;
-            if (!reader.recordId(idText, 1, id))
-                continue;
-            goal = &current->goals[id];
+            goal = &current->goals[DataValue::toInt(idText)];
             goal->clear();
-            (*goal)["id"] = *idText;
+            if (idText)
+                (*goal)["id"] = *idText;
             ++current->goalCount;
         } else if (goal && (name == "statName" || name == "statParam" || name == "targetValue" ||
                             name == "type")) {

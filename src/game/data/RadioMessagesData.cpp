@@ -1,6 +1,8 @@
 // The radio messages table.
 #include "game/data/RadioMessagesData.h"
 
+#include "game/data/DataValue.h"
+
 namespace game {
 
 RadioMessagesData::RadioMessagesData(const std::vector<std::uint8_t>& source) {
@@ -21,13 +23,11 @@ RadioMessagesData::RadioMessagesData(const std::vector<std::uint8_t>& source) {
             if (auto text = reader.readText())
                 current->fields[name] = *text;
         } else if (name == "line") {
-            const std::string* idText = reader.attribute("id");
-            std::int32_t id;
-            if (!reader.recordId(idText, 1, id))
-                continue;
+            // Lines are kept in a map: any integer id has a place (0 for none or no number).
+            std::int32_t id = DataValue::toInt(reader.attribute("id"));
             ++current->lineCount;
             if (auto text = reader.readText())
-                current->lines[id] = *text;
+                current->lines[id] = std::move(*text);
         }
     }
 }

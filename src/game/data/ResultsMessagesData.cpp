@@ -34,10 +34,11 @@ ResultsMessagesData::ResultsMessagesData(const std::vector<std::uint8_t>& source
             continue;
         const std::string* idText = reader.attribute("id");
         std::int32_t id;
-        if (!reader.recordId(idText, 1, id))
+        if (!reader.recordId(idText, id))
             continue;
         auto record = std::make_shared<DataRecord>();
-        record->fields["id"] = *idText;
+        if (idText)
+            record->fields["id"] = *idText;
         if (name == "summary")
             for (const char* key : {"rating", "coinLimit", "depthLimit"})
                 if (const std::string* value = reader.attribute(key))
