@@ -95,7 +95,7 @@ protected:
         while (reader.next()) {
             if (!reader.isElement())
                 continue;
-            const std::string& name = reader.name();
+            const std::string_view name = reader.name();
             if (name == recordElement) {
                 current = beginRecord(reader);
             } else if (current) {
@@ -103,8 +103,8 @@ protected:
                     if (field != name)
                         continue;
                     if (auto text = reader.readText()) {
-                        onField(name, *text);
-                        current->fields[name] = std::move(*text);
+                        onField(reader.name(), *text);
+                        current->fields[reader.name()] = std::move(*text);
                     }
                     break;
                 }

@@ -13,7 +13,7 @@ MissionsData::MissionsData(const std::vector<std::uint8_t>& source) {
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == "mission") {
             goal = nullptr;
             current = beginRecord(reader);
@@ -24,7 +24,7 @@ MissionsData::MissionsData(const std::vector<std::uint8_t>& source) {
         } else if (name == "name" || name == "description" || name == "icon" ||
                    name == "xpReward" || name == "difficulty") {
             if (auto text = reader.readText())
-                current->fields[name] = *text;
+                current->fields[reader.name()] = std::move(*text);
         } else if (name == "goal") {
             // Goals are kept in a map: any integer id has a place (0 for none or no number).
             const std::string* idText = reader.attribute("id");
@@ -36,7 +36,7 @@ MissionsData::MissionsData(const std::vector<std::uint8_t>& source) {
         } else if (goal && (name == "statName" || name == "statParam" || name == "targetValue" ||
                             name == "type")) {
             if (auto text = reader.readText())
-                (*goal)[name] = *text;
+                (*goal)[reader.name()] = std::move(*text);
         }
     }
 }

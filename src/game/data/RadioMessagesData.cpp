@@ -11,7 +11,7 @@ RadioMessagesData::RadioMessagesData(const std::vector<std::uint8_t>& source) {
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == "message") {
             current = beginRecord(reader);
             if (!current)
@@ -21,7 +21,7 @@ RadioMessagesData::RadioMessagesData(const std::vector<std::uint8_t>& source) {
         } else if (name == "name" || name == "reward" || name == "characterAssetNormal" ||
                    name == "characterAssetExpert") {
             if (auto text = reader.readText())
-                current->fields[name] = *text;
+                current->fields[reader.name()] = std::move(*text);
         } else if (name == "line") {
             // Lines are kept in a map: any integer id has a place (0 for none or no number).
             std::int32_t id = DataValue::toInt(reader.attribute("id"));

@@ -29,7 +29,7 @@ ResultsMessagesData::ResultsMessagesData(const std::vector<std::uint8_t>& source
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name != "tip" && name != "summary")
             continue;
         const std::string* idText = reader.attribute("id");
@@ -44,7 +44,7 @@ ResultsMessagesData::ResultsMessagesData(const std::vector<std::uint8_t>& source
                 if (const std::string* value = reader.attribute(key))
                     record->fields[key] = *value;
         if (auto text = reader.readText())
-            record->fields["message"] = *text;
+            record->fields["message"] = std::move(*text);
         if (name == "tip") {
             keep(lookUpTips, id, std::move(record));
             ++tipCount;

@@ -12,7 +12,7 @@ TileData::TileData(const std::vector<std::uint8_t>& source) {
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == "tile") {
             // Kept by the id text whatever it says: a map has room for any key.
             const std::string* id = reader.attribute("id");
@@ -28,7 +28,7 @@ TileData::TileData(const std::vector<std::uint8_t>& source) {
         } else if (name == "std" || name == "top" || name == "mid" || name == "btm" ||
                    name == "stdOre" || name == "topOre" || name == "midOre" || name == "btmOre") {
             if (const std::string* asset = reader.attribute("assetName"))
-                current->fields[name] = *asset;
+                current->fields[reader.name()] = *asset;
         } else if (name == "mined") {
             if (const std::string* id = reader.attribute("id"))
                 current->fields["minedId"] = *id;
