@@ -1,6 +1,6 @@
 // Start-up cost of the game's content: decoding the nineteen data files with the reader, and
-// building every table from them, as the start-up does. Plus the reader's raw throughput on a
-// large synthetic file, which needs no authored data.
+// building every table from them, as the start-up does (goal: all 19 within 5 ms). Plus the
+// reader's raw throughput on a large synthetic file, which needs no authored data.
 #include "fastinfoset/FastInfosetEncoder.h"
 #include "fastinfoset/XmlTextReader.h"
 #include "game/data/AchievementsData.h"
@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +51,19 @@ const std::map<std::string, Bytes>& dataFiles() {
     return files;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The share of one 33.3 ms frame (30 frames per second) that one iteration took, in percent,
+// from the wall time of the whole timed loop.
+void reportFrameShare(benchmark::State& state, Clock::time_point loopStart) {
+    if (state.iterations() == 0) {
+        return;
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+    state.counters["frame_pct"] =
+        seconds / static_cast<double>(state.iterations()) / (1.0 / 30.0) * 100.0;
+}
+
 std::size_t totalOctets(const std::map<std::string, Bytes>& files) {
     std::size_t total = 0;
     for (const auto& [name, bytes] : files) {
@@ -64,6 +78,7 @@ void BM_DecodeAllDataFiles(benchmark::State& state) {
         state.SkipWithError("data files missing from the installation folder");
         return;
     }
+    const auto loopStart = Clock::now();
     for (auto _ : state) {
         std::size_t nodes = 0;
         for (const auto& [name, bytes] : files) {
@@ -76,6 +91,7 @@ void BM_DecodeAllDataFiles(benchmark::State& state) {
         benchmark::DoNotOptimize(nodes);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * totalOctets(files)));
+    reportFrameShare(state, loopStart);
 }
 BENCHMARK(BM_DecodeAllDataFiles)->Unit(benchmark::kMicrosecond);
 
@@ -86,6 +102,7 @@ void BM_BuildEveryTable(benchmark::State& state) {
         return;
     }
     using utils::XMLManager;
+    const auto loopStart = Clock::now();
     for (auto _ : state) {
         game::ActorData actors(files.at(XMLManager::ACTORS));
         game::ActorData creatures(files.at(XMLManager::CREATURES));
@@ -109,6 +126,7 @@ void BM_BuildEveryTable(benchmark::State& state) {
         benchmark::DoNotOptimize(&buyers);
         benchmark::ClobberMemory();
     }
+    reportFrameShare(state, loopStart);
 }
 BENCHMARK(BM_BuildEveryTable)->Unit(benchmark::kMicrosecond);
 
