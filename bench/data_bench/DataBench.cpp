@@ -26,7 +26,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,19 +51,6 @@ const std::map<std::string, Bytes>& dataFiles() {
     return files;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// The share of one 33.3 ms frame (30 frames per second) that one iteration took, in percent,
-// from the wall time of the whole timed loop.
-void reportFrameShare(benchmark::State& state, Clock::time_point loopStart) {
-    if (state.iterations() == 0) {
-        return;
-    }
-    double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
-    state.counters["frame_pct"] =
-        seconds / static_cast<double>(state.iterations()) / (1.0 / 30.0) * 100.0;
-}
-
 std::size_t totalOctets(const std::map<std::string, Bytes>& files) {
     std::size_t total = 0;
     for (const auto& [name, bytes] : files) {
@@ -79,7 +65,6 @@ void BM_DecodeAllDataFiles(benchmark::State& state) {
         state.SkipWithError("data files missing from the installation folder");
         return;
     }
-    const auto loopStart = Clock::now();
     for (auto _ : state) {
         std::size_t nodes = 0;
         for (const auto& [name, bytes] : files) {
@@ -92,7 +77,6 @@ void BM_DecodeAllDataFiles(benchmark::State& state) {
         benchmark::DoNotOptimize(nodes);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * totalOctets(files)));
-    reportFrameShare(state, loopStart);
 }
 BENCHMARK(BM_DecodeAllDataFiles)->Unit(benchmark::kMicrosecond);
 
@@ -103,7 +87,6 @@ void BM_BuildEveryTable(benchmark::State& state) {
         return;
     }
     using utils::XMLManager;
-    const auto loopStart = Clock::now();
     for (auto _ : state) {
         game::ActorData actors(files.at(XMLManager::ACTORS));
         game::ActorData creatures(files.at(XMLManager::CREATURES));
@@ -127,7 +110,6 @@ void BM_BuildEveryTable(benchmark::State& state) {
         benchmark::DoNotOptimize(&buyers);
         benchmark::ClobberMemory();
     }
-    reportFrameShare(state, loopStart);
 }
 BENCHMARK(BM_BuildEveryTable)->Unit(benchmark::kMicrosecond);
 

@@ -45,9 +45,13 @@ bool DataFileReader::next() {
 }
 
 const std::string* DataFileReader::attribute(std::string_view key) const {
-    for (std::size_t i = 0; i < attributeCount; ++i)
-        if (attrs[i].key == key)
+    // Keys are short and often differ only in their last character ("boundL", "boundR").
+    for (std::size_t i = 0; i < attributeCount; ++i) {
+        const std::string& candidate = attrs[i].key;
+        if (candidate.size() == key.size() && (key.empty() || candidate.back() == key.back()) &&
+            candidate == key)
             return &attrs[i].value;
+    }
     return nullptr;
 }
 

@@ -64,6 +64,11 @@ bool isWellFormed(const std::uint8_t* bytes, std::size_t length) {
     return true;
 }
 
+// Attribute names are short and often differ only in their last character ("boundL", "boundR").
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
 std::optional<std::string_view> entryAt(const std::vector<std::string_view>& table,
                                         std::size_t index) {
     if (index >= table.size()) {
@@ -198,7 +203,7 @@ std::optional<std::string_view> BinaryXMLParser::attribute(std::string_view attr
         return std::nullopt;
     }
     for (const Attribute& entry : attributeList) {
-        if (entry.name == attributeName) {
+        if (sameName(entry.name, attributeName)) {
             return entry.value;
         }
     }
@@ -357,7 +362,7 @@ bool BinaryXMLParser::readAttributes(bool& closesElement) {
         }
         bool replaced = false;
         for (Attribute& entry : attributeList) {
-            if (entry.name == *attributeName) {
+            if (sameName(entry.name, *attributeName)) {
                 entry.value = value;
                 replaced = true;
                 break;
