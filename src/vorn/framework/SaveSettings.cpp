@@ -47,11 +47,19 @@ SaveSettings::SaveSettings(std::unique_ptr<platform::LocalStore> store,
     }
     if (!medium) {
         platform::trace("Settings store could not be opened, keeping it in memory:", name);
+    } else {
+        // The map goes into the record once per write, not once per ask.
+        medium->onWrite([this](nlohmann::json& record) { fillRecord(record); });
     }
     open();
 }
 
-SaveSettings::~SaveSettings() = default;
+SaveSettings::~SaveSettings() {
+    if (medium) {
+        flushWait();
+        medium->onWrite({});
+    }
+}
 
 std::int64_t SaveSettings::now() const {
     return clock();
@@ -110,16 +118,34 @@ void SaveSettings::write(bool includeMap) {
     if (!medium) {
         return;
     }
-    nlohmann::json& record = medium->data();
-    record[MUTE_KEY] = settingMute;
     if (includeMap) {
-        record[MAP_KEY] = mapAsJson();
+        mapAsked = true;
         recordHasMap = true;
     }
-    // A failed flush leaves the map in memory as it is; the next write tries again.
+    // A failed write leaves the map in memory as it is; this write tries again. The failure is
+    // heard here, at the write after it.
     if (!medium->flush()) {
         platform::trace("Settings write failed:", name);
     }
+}
+
+void SaveSettings::fillRecord(nlohmann::json& record) {
+    record[MUTE_KEY] = settingMute;
+    if (mapAsked) {
+        record[MAP_KEY] = mapAsJson();
+        mapAsked = false;
+    }
+}
+
+bool SaveSettings::flushWait() {
+    if (!medium) {
+        return true;
+    }
+    if (!medium->flushWait()) {
+        platform::trace("Settings write failed:", name);
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> SaveSettings::getValue(const std::string& key) const {

@@ -1,5 +1,7 @@
 // The one persistent store of the player's settings and progress ("Settings"): a mute flag and a
 // map of saved keys, kept in memory and written whole, at most once per 10 s for plain values.
+// A write "at once" is at once in meaning: the writes asked within one frame are written as one
+// record when the frame ends, by the medium's writer thread (platform::LocalStore).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -35,6 +37,7 @@ public:
     // everything in memory with a trace line.
     SaveSettings(std::unique_ptr<platform::LocalStore> medium, const std::string& settingsName,
                  Clock clock = {});
+    // Waits for the last write.
     ~SaveSettings();
     SaveSettings(const SaveSettings&) = delete;
     SaveSettings& operator=(const SaveSettings&) = delete;
@@ -71,6 +74,9 @@ public:
     std::optional<nlohmann::json> rawEntry(const std::string& key) const;
 
     void forceUpdate();
+    // Hands the asked write over now and waits until it has landed. False (with a trace line)
+    // when a write failed since the last report. Deactivation, quitting and tests use it.
+    bool flushWait();
     // Empties the map and writes at once; the mute flag stays.
     void clearCustomSettings();
 
@@ -86,6 +92,8 @@ public:
 private:
     void open();
     void write(bool includeMap);
+    // Brings the medium's record up to date just before it is written.
+    void fillRecord(nlohmann::json& record);
     nlohmann::json mapAsJson() const;
     std::int64_t now() const;
 
@@ -96,6 +104,8 @@ private:
     bool settingFirstRun = false;
     // Once the record holds a map, every write stores it; a fresh store holds only the flag.
     bool recordHasMap = false;
+    // A write asked since the last one handed over stores the map.
+    bool mapAsked = false;
     std::map<std::string, SharedNode> customSettings;
     std::int64_t lastSave = 0;
 };

@@ -170,6 +170,7 @@ TEST_F(StoreFixture, StoredListsAreAliasesAndRetrievedOnesCopies) {
     auto store = open();
     auto list = std::make_shared<json>(json::array({"Pants"}));
     store->storeArray("SuitsUnlocked", list);
+    LocalStore::endFrame(); // the write leaves with the frame
     list->push_back("Shipwrecked");
     EXPECT_EQ(*store->retrieveArray("SuitsUnlocked"), (json{"Pants", "Shipwrecked"}));
     // Not on the device until the next write, which stores the changed list.
