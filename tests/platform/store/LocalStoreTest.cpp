@@ -101,11 +101,12 @@ TEST(LocalStore, FailedFlushAtAnyStepLeavesTheOldFileReadable) {
         AtomicFile::setFault(
             [step](WriteStep at, const std::filesystem::path&) { return at == step; });
         store->data()["coins"] = 6;
+        capture.clear();
         ASSERT_TRUE(store->flush());
         LocalStore::endFrame();
         platform::StoreWriter::shared().waitAll();
         EXPECT_EQ(dir.read("Settings.json"), before);
-        capture.clear();
+        // The line comes at the first frame-thread call after the failure (endFrame or here).
         EXPECT_FALSE(store->flush());
         EXPECT_TRUE(capture.contains("Write failed:"));
         EXPECT_TRUE(store->flush()); // reported once
