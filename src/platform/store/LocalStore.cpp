@@ -207,16 +207,17 @@ void LocalStore::handOver() {
         return;
     }
     asked = false;
-    if (fill) {
-        fill(record);
-    }
     if (!record.is_object()) {
         trace("Store record is not an object, not written:", name);
         failed = true;
         return;
     }
+    nlohmann::json copy = record;
+    if (fill) {
+        fill(copy);
+    }
     // After a damaged file was moved aside there is no main file, so the good backup stays.
-    StoreWriter::shared().submit(target, record);
+    StoreWriter::shared().submit(target, std::move(copy));
 }
 
 void LocalStore::collectReport() {

@@ -51,8 +51,8 @@ public:
     // Hands the record over now if a write was asked, and waits until every write of this store
     // has landed. False when one of them failed since the last report (with its trace line).
     bool flushWait();
-    // Called just before the record is copied for a write, so that its owner can put the latest
-    // state in (once per write, not once per ask).
+    // Called on the copy of the record that is about to be written (once per write, not once
+    // per ask), so that its owner can add the state it keeps elsewhere; data() is left as it is.
     void onWrite(std::function<void(nlohmann::json& record)> fill);
 
     // Hands over the record of every store that asked for a write, and traces what the writer

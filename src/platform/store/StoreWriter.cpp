@@ -36,6 +36,9 @@ void StoreWriter::submit(const std::shared_ptr<Target>& target, nlohmann::json r
         std::lock_guard<std::mutex> lock(mutex);
         if (!target->queued) {
             ready.push_back(target);
+        } else {
+            // Newest wins; the older record is let go on the writer thread, off the frame.
+            dropped.push_back(std::move(*target->queued));
         }
         target->queued = std::move(record);
         target->queuedNumber = ++target->handedOver;
@@ -101,8 +104,11 @@ void StoreWriter::writeNext(std::unique_lock<std::mutex>& lock) {
     target->queued.reset();
     const std::uint64_t number = target->queuedNumber;
     writing = true;
+    std::vector<nlohmann::json> letGo = std::move(dropped);
+    dropped.clear();
     lock.unlock();
 
+    letGo.clear();
     std::vector<std::string> lines;
     const std::string text = dumpJson(record, 1);
     bool ok = !text.empty() && AtomicFile::write(target->file, text, target->backup, &lines);

@@ -71,6 +71,8 @@ private:
     std::condition_variable work;
     std::condition_variable done;
     std::deque<std::shared_ptr<Target>> ready;
+    // Records replaced by newer ones before they were written.
+    std::vector<nlohmann::json> dropped;
     bool writing = false;
     bool stopping = false;
     // Set when no thread could be started: records are then written by whoever hands them over.

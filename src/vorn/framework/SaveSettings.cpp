@@ -48,7 +48,7 @@ SaveSettings::SaveSettings(std::unique_ptr<platform::LocalStore> store,
     if (!medium) {
         platform::trace("Settings store could not be opened, keeping it in memory:", name);
     } else {
-        // The map goes into the record once per write, not once per ask.
+        // The flag and the map go into the record once per write, not once per ask.
         medium->onWrite([this](nlohmann::json& record) { fillRecord(record); });
     }
     open();
@@ -67,7 +67,7 @@ std::int64_t SaveSettings::now() const {
 
 void SaveSettings::open() {
     nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json& record = medium ? medium->data() : empty;
+    nlohmann::json& record = medium ? medium->data() : empty;
 
     // A flag that is present and not empty was set by an earlier run.
     bool haveMute = false;
@@ -83,10 +83,13 @@ void SaveSettings::open() {
 
     if (auto it = record.find(MAP_KEY); it != record.end()) {
         if (it->is_object()) {
-            for (const auto& [key, value] : it->items()) {
-                customSettings[key] = std::make_shared<nlohmann::json>(value);
+            for (auto& [key, value] : it->get_ref<nlohmann::json::object_t&>()) {
+                customSettings.emplace_hint(customSettings.end(), key,
+                                            std::make_shared<nlohmann::json>(std::move(value)));
             }
             recordHasMap = true;
+            // From here on the map lives in customSettings; each write puts a copy in.
+            medium->data().erase(MAP_KEY);
         } else {
             // Not ours to interpret: start empty, and keep the bad copy until the first write.
             platform::trace("Settings map is not a record, starting empty:", name);
@@ -108,8 +111,10 @@ void SaveSettings::setMute(bool value) {
 
 nlohmann::json SaveSettings::mapAsJson() const {
     nlohmann::json map = nlohmann::json::object();
+    // Both maps are ordered alike, so each entry goes at the end without a search.
+    auto& entries = map.get_ref<nlohmann::json::object_t&>();
     for (const auto& [key, node] : customSettings) {
-        map[key] = node ? *node : nlohmann::json();
+        entries.emplace_hint(entries.end(), key, node ? *node : nlohmann::json());
     }
     return map;
 }
@@ -119,7 +124,6 @@ void SaveSettings::write(bool includeMap) {
         return;
     }
     if (includeMap) {
-        mapAsked = true;
         recordHasMap = true;
     }
     // A failed write leaves the map in memory as it is; this write tries again. The failure is
@@ -129,11 +133,10 @@ void SaveSettings::write(bool includeMap) {
     }
 }
 
-void SaveSettings::fillRecord(nlohmann::json& record) {
+void SaveSettings::fillRecord(nlohmann::json& record) const {
     record[MUTE_KEY] = settingMute;
-    if (mapAsked) {
+    if (recordHasMap) {
         record[MAP_KEY] = mapAsJson();
-        mapAsked = false;
     }
 }
 

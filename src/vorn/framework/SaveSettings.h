@@ -92,8 +92,8 @@ public:
 private:
     void open();
     void write(bool includeMap);
-    // Brings the medium's record up to date just before it is written.
-    void fillRecord(nlohmann::json& record);
+    // Puts the flag and the map into the copy of the record that is about to be written.
+    void fillRecord(nlohmann::json& record) const;
     nlohmann::json mapAsJson() const;
     std::int64_t now() const;
 
@@ -104,8 +104,6 @@ private:
     bool settingFirstRun = false;
     // Once the record holds a map, every write stores it; a fresh store holds only the flag.
     bool recordHasMap = false;
-    // A write asked since the last one handed over stores the map.
-    bool mapAsked = false;
     std::map<std::string, SharedNode> customSettings;
     std::int64_t lastSave = 0;
 };
