@@ -198,8 +198,8 @@ bool LocalStore::flushWait() {
     return !takeFailure();
 }
 
-void LocalStore::onWrite(std::function<void(nlohmann::json&)> fillRecord) {
-    fill = std::move(fillRecord);
+void LocalStore::onWrite(std::function<StoreWriter::Completion()> prepareWrite) {
+    prepare = std::move(prepareWrite);
 }
 
 void LocalStore::handOver() {
@@ -212,10 +212,7 @@ void LocalStore::handOver() {
         failed = true;
         return;
     }
-    nlohmann::json copy = record;
-    if (fill) {
-        fill(copy);
-    }
+    StoreWriter::Record copy{record, prepare ? prepare() : StoreWriter::Completion()};
     // After a damaged file was moved aside there is no main file, so the good backup stays.
     StoreWriter::shared().submit(target, std::move(copy));
 }

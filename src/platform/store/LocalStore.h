@@ -51,9 +51,11 @@ public:
     // Hands the record over now if a write was asked, and waits until every write of this store
     // has landed. False when one of them failed since the last report (with its trace line).
     bool flushWait();
-    // Called on the copy of the record that is about to be written (once per write, not once
-    // per ask), so that its owner can add the state it keeps elsewhere; data() is left as it is.
-    void onWrite(std::function<void(nlohmann::json& record)> fill);
+    // Called on the frame thread when a write is handed over (once per write, not once per
+    // ask); what it gives runs on the writer thread on the copy of the record before it is
+    // encoded, so that the owner can add state it keeps elsewhere without copying it whole on
+    // the frame. data() is left as it is.
+    void onWrite(std::function<StoreWriter::Completion()> prepare);
 
     // Hands over the record of every store that asked for a write, and traces what the writer
     // has to report. The program calls it once per frame, when the frame ends.
@@ -85,7 +87,7 @@ private:
     bool fromBackup = false;
     std::filesystem::path movedAside;
     std::shared_ptr<StoreWriter::Target> target;
-    std::function<void(nlohmann::json&)> fill;
+    std::function<StoreWriter::Completion()> prepare;
     bool asked = false;
     bool failed = false;
 };

@@ -31,7 +31,7 @@ StoreWriter::~StoreWriter() {
     }
 }
 
-void StoreWriter::submit(const std::shared_ptr<Target>& target, nlohmann::json record) {
+void StoreWriter::submit(const std::shared_ptr<Target>& target, Record record) {
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (!target->queued) {
@@ -100,17 +100,20 @@ void StoreWriter::run() {
 void StoreWriter::writeNext(std::unique_lock<std::mutex>& lock) {
     std::shared_ptr<Target> target = std::move(ready.front());
     ready.pop_front();
-    nlohmann::json record = std::move(*target->queued);
+    Record record = std::move(*target->queued);
     target->queued.reset();
     const std::uint64_t number = target->queuedNumber;
     writing = true;
-    std::vector<nlohmann::json> letGo = std::move(dropped);
+    std::vector<Record> letGo = std::move(dropped);
     dropped.clear();
     lock.unlock();
 
     letGo.clear();
     std::vector<std::string> lines;
-    const std::string text = dumpJson(record, 1);
+    if (record.complete) {
+        record.complete(record.data);
+    }
+    const std::string text = dumpJson(record.data, 1);
     bool ok = !text.empty() && AtomicFile::write(target->file, text, target->backup, &lines);
     if (text.empty()) {
         lines.push_back("Write failed: " + target->file.string() + " not encodable");

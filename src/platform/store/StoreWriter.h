@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,16 @@ namespace platform {
 
 class StoreWriter {
 public:
+    // Runs on the writer thread on a record just before it is encoded: the part of a record
+    // that its owner handed over as shared, unchanging pieces rather than as a copy.
+    using Completion = std::function<void(nlohmann::json& record)>;
+
+    // A record handed over, with what completes it.
+    struct Record {
+        nlohmann::json data;
+        Completion complete;
+    };
+
     // One file's writes: what waits to be written and how the last writes went. Shared between
     // the store that hands records over and the writer, which may still hold it after the store
     // is gone.
@@ -27,7 +38,7 @@ public:
         std::filesystem::path backup;
 
         // Guarded by the writer's lock.
-        std::optional<nlohmann::json> queued;
+        std::optional<Record> queued;
         std::uint64_t queuedNumber = 0;
         std::uint64_t handedOver = 0;
         std::uint64_t landed = 0;
@@ -52,7 +63,7 @@ public:
 
     // Hands a record over. A record of the same target that still waits is replaced: only the
     // newest is written. Records of one target land in the order they were handed over.
-    void submit(const std::shared_ptr<Target>& target, nlohmann::json record);
+    void submit(const std::shared_ptr<Target>& target, Record record);
     // Waits until every record handed over for `target` has landed (or failed).
     void wait(const Target& target);
     // Waits until nothing waits and nothing is being written.
@@ -72,7 +83,7 @@ private:
     std::condition_variable done;
     std::deque<std::shared_ptr<Target>> ready;
     // Records replaced by newer ones before they were written.
-    std::vector<nlohmann::json> dropped;
+    std::vector<Record> dropped;
     bool writing = false;
     bool stopping = false;
     // Set when no thread could be started: records are then written by whoever hands them over.

@@ -4,6 +4,8 @@
 // record when the frame ends, by the medium's writer thread (platform::LocalStore).
 #pragma once
 
+#include "platform/store/StoreWriter.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -92,8 +95,11 @@ public:
 private:
     void open();
     void write(bool includeMap);
-    // Puts the flag and the map into the copy of the record that is about to be written.
-    void fillRecord(nlohmann::json& record) const;
+    // Sets an entry; `callerHolds` when the node is the caller's own, which it may change.
+    void put(const std::string& key, SharedNode node, bool callerHolds);
+    // Takes what a write stores (the flag, and the map as shared unchanging nodes) and gives
+    // what puts it into the record on the writer thread.
+    platform::StoreWriter::Completion prepareWrite() const;
     nlohmann::json mapAsJson() const;
     std::int64_t now() const;
 
@@ -105,6 +111,8 @@ private:
     // Once the record holds a map, every write stores it; a fresh store holds only the flag.
     bool recordHasMap = false;
     std::map<std::string, SharedNode> customSettings;
+    // The keys whose node a caller handed in (storeArray/storeObject with a shared node).
+    std::set<std::string> callerNodes;
     std::int64_t lastSave = 0;
 };
 
