@@ -20,6 +20,7 @@
 #include "game/data/UpgradesData.h"
 #include "platform/files/AppFiles.h"
 #include "platform/trace/Trace.h"
+#include "support/FrameShare.h"
 #include "utils/XMLManager.h"
 #include "vorn/utils/BinaryXMLParser.h"
 
@@ -156,4 +157,4 @@ BENCHMARK(BM_ReadSyntheticFile)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosec
 
 } // namespace
 
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

@@ -8,6 +8,7 @@
 #include "platform/random/RandomStream.h"
 #include "platform/store/LocalStore.h"
 #include "platform/trace/Trace.h"
+#include "support/FrameShare.h"
 #include "utils/MissionManager.h"
 #include "utils/PlayerStats.h"
 #include "utils/SaveProxy.h"
@@ -122,4 +123,4 @@ BENCHMARK_CAPTURE(endOfDiveSave, fresh, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(endOfDiveSave, longPlayed, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

@@ -24,7 +24,6 @@ bool DataFileReader::pull() {
     nodeName.clear();
     characterData.clear();
     attrs.clear();
-    attributesPresent = false;
     if (textNode) {
         if (parser->characterData())
             characterData = *parser->characterData();
@@ -32,7 +31,6 @@ bool DataFileReader::pull() {
         if (parser->nodeName())
             nodeName = *parser->nodeName();
         if (parser->attributes()) {
-            attributesPresent = true;
             for (const auto& [key, value] : *parser->attributes())
                 attrs.emplace_back(key, value);
         }

@@ -31,7 +31,6 @@ public:
     const std::string& name() const { return nodeName; }
     // The element's attribute, or null when it has none of that name.
     const std::string* attribute(const std::string& key) const;
-    bool hasAttributes() const { return attributesPresent; }
     const std::string& text() const { return characterData; }
 
     // The text of the field element just read, when the element has one. An empty field reads
@@ -53,7 +52,6 @@ private:
     std::unique_ptr<vorn::utils::BinaryXMLParser> parser;
     std::string label;
     bool textNode = false;
-    bool attributesPresent = false;
     std::string nodeName;
     std::string characterData;
     std::vector<std::pair<std::string, std::string>> attrs;
