@@ -318,11 +318,12 @@ TEST(TileLayer, PrefabsOnlyBeyondTheExploredBounds) {
         const size_t calls = w.layer.prefabCalls.size();
         w.move(-w.tw, 0);
         const bool grew = !w.layer.generatedTiles.empty();
-        // Two to four draws a generated tile, and one offset draw for a new-territory line.
+        // Two to four draws a generated tile, its actor chance draw and at most one pick of a
+        // kind, and one offset draw for a new-territory line.
         const auto tiles = w.layer.generatedTiles.size();
         const auto offsets = w.layer.prefabCalls.size() - calls;
         EXPECT_GE(w.draws() - draws, 2 * tiles + offsets);
-        EXPECT_LE(w.draws() - draws, 4 * tiles + offsets);
+        EXPECT_LE(w.draws() - draws, 6 * tiles + offsets);
         if (w.layer.prefabCalls.size() > calls) {
             const RecordingLayer::Call& call = w.layer.prefabCalls.back();
             EXPECT_EQ(call.side, 'L');
@@ -375,7 +376,9 @@ TEST(TileLayer, SuperBoostChannel) {
             EXPECT_EQ(w.layer.isPointInChannel(tile->pos.x, tile->pos.y), inChannel);
             if (inChannel) {
                 EXPECT_FALSE(tile->isSolid);
-                EXPECT_TRUE(tile->wasDestroyed);
+                // A drawn channel block has taken its mined look, which clears the mark.
+                EXPECT_TRUE(tile->wasDestroyed || tile->id == tile->minedId ||
+                            tile->id == TileNode::EMPTY_TILE);
                 EXPECT_TRUE(tile->colorTransform);
             } else {
                 EXPECT_FALSE(tile->wasDestroyed);
