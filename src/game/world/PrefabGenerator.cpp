@@ -84,8 +84,9 @@ bool PrefabGenerator::generate(const std::string& type, std::int32_t x, std::int
     if (id < 0) {
         return false;
     }
-    const std::string setName = location ? "locations.fi" : "templates.fi";
-    if (id < 1 || id > static_cast<std::int32_t>(set->grids.size()) ||
+    const std::string setName =
+        set->file().empty() ? (location ? "locations.fi" : "templates.fi") : set->file();
+    if (!set->isAccepted(id) || id > static_cast<std::int32_t>(set->grids.size()) ||
         !isBuildable(set->grids[id - 1])) {
         // The set's load-time checks keep such ids out of the bands; never build from one.
         platform::trace(setName + ": prefab " + std::to_string(id) + " has no buildable grid");
