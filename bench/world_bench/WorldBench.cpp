@@ -15,6 +15,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/Install.h"
 #include "platform/trace/Trace.h"
+#include "support/FrameShare.h"
 #include "utils/XMLManager.h"
 
 #include <benchmark/benchmark.h>
@@ -251,4 +252,4 @@ BENCHMARK(BM_FailingSearchAfterADeepDive)->Arg(100)->Arg(300)->Unit(benchmark::k
 
 } // namespace
 
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

@@ -35,22 +35,61 @@ std::unique_ptr<Running>& running() {
     return run;
 }
 
-} // namespace
-
-std::vector<std::string> takeGameOptions(const std::vector<std::string>& args) {
-    std::vector<std::string> rest;
-    for (const std::string& arg : args) {
-        if (arg == "--no-game-service") {
-            platform::device().setGameServiceDisabled(true);
-        } else {
-            rest.push_back(arg);
-        }
-    }
-    return rest;
+// A start that stopped before the hub could run (the art is missing) fails like one the hub
+// stopped itself.
+bool& startStopped() {
+    static bool stopped = false;
+    return stopped;
 }
 
-bool startGame(platform::Stage& stage, const platform::LaunchOptions& options) {
+} // namespace
+
+bool takeGameOptions(std::vector<std::string>& args, GameOptions& out) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--no-game-service") {
+            platform::device().setGameServiceDisabled(true);
+            continue;
+        }
+        std::string* target = nullptr;
+        std::string name;
+        for (const char* option : {"--open", "--dive"}) {
+            if (arg == option || arg.rfind(std::string(option) + "=", 0) == 0) {
+                name = option;
+            }
+        }
+        if (name.empty()) {
+            rest.push_back(arg);
+            continue;
+        }
+        if (name == "--open") {
+            target = &out.open;
+        } else {
+            out.dive.emplace();
+            target = &*out.dive;
+        }
+        if (arg.size() > name.size()) {
+            *target = arg.substr(name.size() + 1);
+        } else if (i + 1 < args.size()) {
+            *target = args[++i];
+        } else {
+            platform::trace("Missing value for option", name);
+            return false;
+        }
+        if (target->empty() || target->rfind("--", 0) == 0) {
+            platform::trace("Missing value for option", name);
+            return false;
+        }
+    }
+    args = std::move(rest);
+    return true;
+}
+
+bool startGame(platform::Stage& stage, const platform::LaunchOptions& options,
+               const GameOptions& gameOptions) {
     stopGame(stage);
+    startStopped() = false;
     auto run = std::make_unique<Running>();
 
     if (!options.dataHome.empty()) {
@@ -83,6 +122,7 @@ bool startGame(platform::Stage& stage, const platform::LaunchOptions& options) {
 
     if (!platform::assets().loaded() && !platform::assets().loadInstalled()) {
         platform::trace("FATAL: the asset library could not be loaded");
+        startStopped() = true;
         running() = std::move(run);
         return false;
     }
@@ -104,6 +144,7 @@ bool startGame(platform::Stage& stage, const platform::LaunchOptions& options) {
     }
 
     run->hub = platform::make<Main>(nullptr, run->service.get());
+    run->hub->setReviewStart(gameOptions.open, gameOptions.dive);
     stage.addChild(run->hub);
     const bool started = !Main::startupFailed;
     running() = std::move(run);
@@ -133,7 +174,7 @@ void stopGame(platform::Stage& stage) {
 }
 
 int exitStatus() {
-    return Main::exitStatus();
+    return startStopped() ? 1 : Main::exitStatus();
 }
 
 } // namespace app

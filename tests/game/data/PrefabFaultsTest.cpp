@@ -120,8 +120,8 @@ TEST(PrefabFaults, TheGameBandsOfferContentAtEveryDepth) {
     game::ActorData actors(read(utils::XMLManager::ACTORS));
     game::ActorData creatures(read(utils::XMLManager::CREATURES));
     game::ActorData loot(read(utils::XMLManager::LOOT));
-    game::PrefabData templates(read(utils::XMLManager::TEMPLATES), actors, creatures, loot);
-    game::PrefabData locations(read(utils::XMLManager::LOCATIONS), actors, creatures, loot);
+    game::PrefabData templates(read(utils::XMLManager::TEMPLATES), actors, creatures, loot, 1);
+    game::PrefabData locations(read(utils::XMLManager::LOCATIONS), actors, creatures, loot, 1);
     EXPECT_EQ(templates.grids.size(), 30u);
     EXPECT_EQ(locations.grids.size(), 96u);
     EXPECT_FALSE(traces.contains("skipped")) << "the game's prefabs pass every check";
