@@ -7,9 +7,13 @@
 namespace game {
 
 class ActorManager;
+class ActorSpawnManager;
+class CreatureSpawnManager;
 class LootManager;
 class TileLayer;
 class TileNode;
+class TilePoolManager;
+class TileShadowManager;
 class Viewport;
 
 class Game {
@@ -20,6 +24,10 @@ public:
     static inline TileLayer* tileLayer1 = nullptr;
     static inline LootManager* lootMan = nullptr;
     static inline ActorManager* actorMan = nullptr;
+    static inline CreatureSpawnManager* creatureSpawnMan = nullptr;
+    static inline ActorSpawnManager* actorSpawnMan = nullptr;
+    static inline TileShadowManager* shadowMan = nullptr;
+    static inline TilePoolManager* tilePoolMan = nullptr;
 
     // The tile holding the world point, or null (also when no dive runs).
     static TileNode* getTileAt(std::int32_t x, std::int32_t y);
