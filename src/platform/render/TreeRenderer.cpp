@@ -17,6 +17,7 @@
 #include "platform/render/BitmapBlit.h"
 #include "platform/render/FilterRaster.h"
 #include "platform/render/GraphicsPainter.h"
+#include "platform/render/PixelComposite.h"
 #include "platform/render/PixelOps.h"
 #include "platform/trace/Trace.h"
 
@@ -272,37 +273,53 @@ PixelView viewOf(const BitmapData& data) {
     return {const_cast<std::uint32_t*>(data.data()), data.width(), data.height(), data.width()};
 }
 
-// Draws pixels through the context's current matrix and clip (rectangular, as every clip this
-// renderer sets is): straight into the target's pixels when it is an image, else through cairo.
-void paintPicture(cairo_t* cr, const PixelView& src, bool bilinear, double alpha) {
-    if (src.empty() || !(alpha > 0)) {
-        return;
-    }
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
-        cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32) {
-        cairo_matrix_t cm;
-        cairo_get_matrix(cr, &cm);
-        double ox = 0, oy = 0;
-        cairo_surface_get_device_offset(target, &ox, &oy);
-        const Matrix m(cm.xx, cm.yx, cm.xy, cm.yy, cm.x0 + ox, cm.y0 + oy);
+// The pixels a context draws into, when they are an ARGB32 image: with the clip (rectangular,
+// as every clip this renderer sets is) and the offset from device space, both in its pixels.
+struct ImageTarget {
+    cairo_surface_t* surface = nullptr;
+    PixelView pixels;
+    BlitClip clip;
+    double offsetX = 0, offsetY = 0;
+
+    // Flushes cairo's pending work; call done() after writing.
+    bool open(cairo_t* cr) {
+        surface = cairo_get_group_target(cr);
+        if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+            return false;
+        }
+        cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
         cairo_save(cr);
         cairo_identity_matrix(cr);
         double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
         cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
         cairo_restore(cr);
-        BlitClip clip;
-        clip.x0 = static_cast<int>(std::floor(std::max(-1e7, cx0 + ox)));
-        clip.y0 = static_cast<int>(std::floor(std::max(-1e7, cy0 + oy)));
-        clip.x1 = static_cast<int>(std::ceil(std::min(1e7, cx1 + ox)));
-        clip.y1 = static_cast<int>(std::ceil(std::min(1e7, cy1 + oy)));
-        cairo_surface_flush(target);
-        const PixelView out{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)),
-                            cairo_image_surface_get_width(target),
-                            cairo_image_surface_get_height(target),
-                            cairo_image_surface_get_stride(target) / 4};
-        BitmapBlit::draw(src, out, clip, m, alpha, bilinear);
-        cairo_surface_mark_dirty(target);
+        clip.x0 = static_cast<int>(std::floor(std::max(-1e7, cx0 + offsetX)));
+        clip.y0 = static_cast<int>(std::floor(std::max(-1e7, cy0 + offsetY)));
+        clip.x1 = static_cast<int>(std::ceil(std::min(1e7, cx1 + offsetX)));
+        clip.y1 = static_cast<int>(std::ceil(std::min(1e7, cy1 + offsetY)));
+        cairo_surface_flush(surface);
+        pixels = {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+                  cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                  cairo_image_surface_get_stride(surface) / 4};
+        return !pixels.empty();
+    }
+    void done() const { cairo_surface_mark_dirty(surface); }
+};
+
+// Draws pixels through the context's current matrix and clip: straight into the target's
+// pixels when it is an image, else through cairo.
+void paintPicture(cairo_t* cr, const PixelView& src, bool bilinear, double alpha) {
+    if (src.empty() || !(alpha > 0)) {
+        return;
+    }
+    ImageTarget target;
+    if (target.open(cr)) {
+        cairo_matrix_t cm;
+        cairo_get_matrix(cr, &cm);
+        const Matrix m(cm.xx, cm.yx, cm.xy, cm.yy, cm.x0 + target.offsetX, cm.y0 + target.offsetY);
+        BitmapBlit::draw(src, target.pixels, target.clip, m, alpha, bilinear);
+        target.done();
         return;
     }
     cairo_surface_t* s = cairo_image_surface_create_for_data(
@@ -374,6 +391,8 @@ struct TreeRenderer::Snapshot {
     int builtX = 0, builtY = 0, builtW = 0, builtH = 0; // the area drawn, before trimming
     Surface tinted;
     ColorTransform tintedBy;
+    // Each row's run of one value, when the rows are mostly runs (see PixelComposite).
+    std::vector<RowRun> runs;
 
     // Cuts the surface down to what was drawn on it: turned and round art leaves wide empty
     // corners that would otherwise be composited every frame, and without the antialiasing
@@ -955,6 +974,22 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
         cairo_restore(cr);
         source = nullptr;
     }
+    if (source && alpha >= 1 && m.a == 1 && m.d == 1 && m.tx == std::floor(m.tx) &&
+        m.ty == std::floor(m.ty) && std::fabs(m.tx) < 1e7 && std::fabs(m.ty) < 1e7) {
+        ImageTarget target;
+        if (target.open(cr)) {
+            const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
+            const int tx = static_cast<int>(m.tx + target.offsetX);
+            const int ty = static_cast<int>(m.ty + target.offsetY);
+            if (opaque) {
+                PixelComposite::copy(px, target.pixels, target.clip, tx, ty);
+            } else {
+                PixelComposite::over(px, target.pixels, target.clip, tx, ty);
+            }
+            target.done();
+            source = nullptr;
+        }
+    }
     if (source) {
         cairo_save(cr);
         setCairoMatrix(cr, m);
@@ -1004,6 +1039,24 @@ void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
     }
     cairo_t* cr = pass.cr;
     const bool whole = x == std::floor(x) && y == std::floor(y);
+    if (whole && alpha >= 1 && std::fabs(x) < 1e7 && std::fabs(y) < 1e7) {
+        // Straight into the pixels: one pass, and rows of one colour (a translucent gradient
+        // layer) read only the target.
+        ImageTarget target;
+        if (target.open(cr)) {
+            const int tx = static_cast<int>(x + target.offsetX);
+            const int ty = static_cast<int>(y + target.offsetY);
+            const bool untinted = source == &snap.surface;
+            if (untinted && snap.opaque) {
+                PixelComposite::copy(source->pixels(), target.pixels, target.clip, tx, ty);
+            } else {
+                PixelComposite::over(source->pixels(), target.pixels, target.clip, tx, ty,
+                                     untinted && !snap.runs.empty() ? &snap.runs : nullptr);
+            }
+            target.done();
+            return;
+        }
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, source->get(), x, y);
@@ -1067,6 +1120,7 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
             snap->tinted = Surface();
             if (snap->misses >= MISSES_BEFORE_DIRECT) {
                 snap->surface = Surface();
+                snap->runs.clear();
                 direct = true;
             } else {
                 snap->surface = Surface(rect.width(), rect.height());
@@ -1079,6 +1133,10 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
                 snap->blank = false;
                 snap->trim();
                 snap->opaque = snap->surface.valid() && snap->surface.computeOpaque();
+                snap->runs.clear();
+                if (!snap->opaque && snap->surface.valid()) {
+                    snap->runs = PixelComposite::findRuns(snap->surface.pixels());
+                }
                 ++counters.snapshotsBuilt;
             }
         }
