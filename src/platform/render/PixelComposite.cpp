@@ -172,6 +172,9 @@ void PixelComposite::over(const PixelView& source, PixelView target, const BlitC
         runs = nullptr;
     }
     const Span v = visible(source, target, clip, x, y);
+    if (v.x1 <= v.x0) {
+        return;
+    }
     for (int ty = v.y0; ty < v.y1; ++ty) {
         const int sy = ty - y;
         const std::uint32_t* in = source.row(sy);
@@ -182,8 +185,8 @@ void PixelComposite::over(const PixelView& source, PixelView target, const BlitC
         }
         // The run in target columns, cut to the visible span.
         const RowRun& run = (*runs)[static_cast<size_t>(sy)];
-        const int r0 = std::clamp(run.x0 + x, v.x0, std::max(v.x0, v.x1));
-        const int r1 = std::clamp(run.x1 + x, r0, std::max(r0, v.x1));
+        const int r0 = std::clamp(run.x0 + x, v.x0, v.x1);
+        const int r1 = std::clamp(run.x1 + x, r0, v.x1);
         overSpan(out + v.x0, in + (v.x0 - x), r0 - v.x0);
         overColour(out + r0, r1 - r0, run.value);
         overSpan(out + r1, in + (r1 - x), v.x1 - r1);
@@ -191,17 +194,37 @@ void PixelComposite::over(const PixelView& source, PixelView target, const BlitC
 }
 
 void PixelComposite::copy(const PixelView& source, PixelView target, const BlitClip& clip, int x,
-                          int y) {
+                          int y, const std::vector<RowRun>* runs) {
     if (source.empty() || target.empty()) {
         return;
+    }
+    if (runs && runs->size() != static_cast<size_t>(source.height)) {
+        runs = nullptr;
     }
     const Span v = visible(source, target, clip, x, y);
     if (v.x1 <= v.x0) {
         return;
     }
+    auto copySpan = [&](std::uint32_t* out, const std::uint32_t* in, int from, int to) {
+        if (to > from) {
+            std::memcpy(out + from, in + (from - x), static_cast<size_t>(to - from) * 4);
+        }
+    };
     for (int ty = v.y0; ty < v.y1; ++ty) {
-        std::memcpy(target.row(ty) + v.x0, source.row(ty - y) + (v.x0 - x),
-                    static_cast<size_t>(v.x1 - v.x0) * 4);
+        const int sy = ty - y;
+        const std::uint32_t* in = source.row(sy);
+        std::uint32_t* out = target.row(ty);
+        if (!runs) {
+            copySpan(out, in, v.x0, v.x1);
+            continue;
+        }
+        // A run is one value: written, not read.
+        const RowRun& run = (*runs)[static_cast<size_t>(sy)];
+        const int r0 = std::clamp(run.x0 + x, v.x0, v.x1);
+        const int r1 = std::clamp(run.x1 + x, r0, v.x1);
+        copySpan(out, in, v.x0, r0);
+        std::fill(out + r0, out + r1, run.value);
+        copySpan(out, in, r1, v.x1);
     }
 }
 

@@ -28,8 +28,9 @@ public:
     // (from findRuns(source)) each row's run is blended as one colour.
     static void over(const PixelView& source, PixelView target, const BlitClip& clip, int x, int y,
                      const std::vector<RowRun>* runs = nullptr);
-    // `source` replaces the pixels under it.
-    static void copy(const PixelView& source, PixelView target, const BlitClip& clip, int x, int y);
+    // `source` replaces the pixels under it; with `runs` each row's run is filled.
+    static void copy(const PixelView& source, PixelView target, const BlitClip& clip, int x, int y,
+                     const std::vector<RowRun>* runs = nullptr);
     // One premultiplied pixel over another.
     static std::uint32_t over(std::uint32_t source, std::uint32_t target);
 };

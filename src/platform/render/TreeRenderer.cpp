@@ -38,6 +38,10 @@ constexpr std::uint64_t KEEP_UNUSED = 90;
 constexpr double EPS = 1e-9;
 // Pictures up to this many pixels are drawn without cairo.
 constexpr int SMALL_PICTURE = 64 * 64;
+// Looks at least this large that opaque art partly covers are drawn only where they show, in
+// at most this many rectangles.
+constexpr long PARTS_MIN_PIXELS = 128 * 128;
+constexpr int PARTS_MAX = 32;
 
 ChannelTransform channels(const ColorTransform& c) {
     ChannelTransform t;
@@ -347,16 +351,69 @@ struct TreeRenderer::Pass {
     // Objects whose own look is hidden under opaque art drawn after them (the whole subtree
     // for masked and filtered ones); only for the stage.
     const std::unordered_set<const DisplayObject*>* hidden = nullptr;
+    // For large looks partly under such art, the parts of the frame they still show in.
+    const std::unordered_map<const DisplayObject*, std::vector<BlitClip>>* uncovered = nullptr;
 
     bool isHidden(const DisplayObject& o) const { return hidden && hidden->count(&o) != 0; }
+    const std::vector<BlitClip>* partsOf(const DisplayObject* o) const {
+        if (!uncovered || !o) {
+            return nullptr;
+        }
+        const auto it = uncovered->find(o);
+        return it == uncovered->end() ? nullptr : &it->second;
+    }
 };
+
+// Runs `draw(clip)` over the target's clip, or over each part of it that is still uncovered.
+template <class Draw>
+void eachPart(const ImageTarget& target, const std::vector<BlitClip>* parts, Draw&& draw) {
+    if (!parts) {
+        draw(target.clip);
+        return;
+    }
+    const int ox = static_cast<int>(target.offsetX), oy = static_cast<int>(target.offsetY);
+    for (const BlitClip& p : *parts) {
+        const BlitClip c{std::max(target.clip.x0, p.x0 + ox), std::max(target.clip.y0, p.y0 + oy),
+                         std::min(target.clip.x1, p.x1 + ox), std::min(target.clip.y1, p.y1 + oy)};
+        if (c.x0 < c.x1 && c.y0 < c.y1) {
+            draw(c);
+        }
+    }
+}
 
 // The walk before the stage is drawn, from the top down: what opaque pictures and snapshots
 // will cover, and which looks lie wholly under them.
 struct TreeRenderer::Occlusion {
     cairo_region_t* covered = nullptr; // by the opaque art of what is drawn later
     std::unordered_set<const DisplayObject*>* hidden = nullptr;
+    std::unordered_map<const DisplayObject*, std::vector<BlitClip>>* uncovered = nullptr;
     int deviceW = 0, deviceH = 0;
+
+    // Notes the parts of a large look's area that stay uncovered, when some of it is covered.
+    void noteUncovered(const DisplayObject& o, const IntRect& r) {
+        const int x0 = std::max(r.x0, 0), y0 = std::max(r.y0, 0);
+        const int x1 = std::min(r.x1, deviceW), y1 = std::min(r.y1, deviceH);
+        if (x1 <= x0 || y1 <= y0 || static_cast<long>(x1 - x0) * (y1 - y0) < PARTS_MIN_PIXELS) {
+            return;
+        }
+        const cairo_rectangle_int_t box{x0, y0, x1 - x0, y1 - y0};
+        if (cairo_region_contains_rectangle(covered, &box) != CAIRO_REGION_OVERLAP_PART) {
+            return;
+        }
+        cairo_region_t* rest = cairo_region_create_rectangle(&box);
+        cairo_region_subtract(rest, covered);
+        const int n = cairo_region_num_rectangles(rest);
+        if (n > 0 && n <= PARTS_MAX) {
+            std::vector<BlitClip>& parts = (*uncovered)[&o];
+            parts.clear();
+            for (int i = 0; i < n; ++i) {
+                cairo_rectangle_int_t part;
+                cairo_region_get_rectangle(rest, i, &part);
+                parts.push_back({part.x, part.y, part.x + part.width, part.y + part.height});
+            }
+        }
+        cairo_region_destroy(rest);
+    }
 
     // Whether the on-screen part of `r` is all covered.
     bool covers(const IntRect& r) const {
@@ -490,9 +547,11 @@ void TreeRenderer::renderStage(const Stage& stage, BackBuffer& buffer) {
 
     // What opaque art will cover: looks under it are not drawn, nor is the stage colour.
     hiddenLooks.clear();
+    uncoveredParts.clear();
     Occlusion occlusion;
     occlusion.covered = cairo_region_create();
     occlusion.hidden = &hiddenLooks;
+    occlusion.uncovered = &uncoveredParts;
     occlusion.deviceW = w;
     occlusion.deviceH = h;
     const auto& children = stage.children();
@@ -525,6 +584,7 @@ void TreeRenderer::renderStage(const Stage& stage, BackBuffer& buffer) {
     pass.deviceW = w;
     pass.deviceH = h;
     pass.hidden = &hiddenLooks;
+    pass.uncovered = &uncoveredParts;
     for (const auto& child : children) {
         drawObject(pass, *child, child->transformMatrix(), ColorTransform(), false, false, false);
     }
@@ -723,10 +783,12 @@ void TreeRenderer::findCovered(Occlusion& occ, const DisplayObject& o, const Mat
         if (!data || !data->data()) {
             return;
         }
-        if (occ.covers(roundedOut(world.transformRect(data->rect()), 2))) {
+        const IntRect area = roundedOut(world.transformRect(data->rect()), 2);
+        if (occ.covers(area)) {
             occ.hidden->insert(&o);
             return;
         }
+        occ.noteUncovered(o, area);
         if (!addOpaqueBitmap(occ, *bitmap, world, color)) {
             addOpaqueSnapshot(occ, o, world, color);
         }
@@ -735,10 +797,12 @@ void TreeRenderer::findCovered(Occlusion& occ, const DisplayObject& o, const Mat
     if (const auto* field = dynamic_cast<const TextField*>(&o)) {
         // Text never leaves its box.
         const Rectangle box(0, 0, field->fieldWidth(), field->fieldHeight());
-        if (occ.covers(roundedOut(world.transformRect(box), 2))) {
+        const IntRect area = roundedOut(world.transformRect(box), 2);
+        if (occ.covers(area)) {
             occ.hidden->insert(&o);
             return;
         }
+        occ.noteUncovered(o, area);
         addOpaqueSnapshot(occ, o, world, color);
         return;
     }
@@ -785,7 +849,9 @@ bool TreeRenderer::hideCachedLook(Occlusion& occ, const DisplayObject& o,
             return false;
         }
     }
-    if (!occ.covers(shifted(rect, snapped(world.tx), snapped(world.ty)))) {
+    const IntRect area = shifted(rect, snapped(world.tx), snapped(world.ty));
+    if (!occ.covers(area)) {
+        occ.noteUncovered(o, area);
         return false;
     }
     occ.hidden->insert(&o);
@@ -981,11 +1047,13 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
             const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
             const int tx = static_cast<int>(m.tx + target.offsetX);
             const int ty = static_cast<int>(m.ty + target.offsetY);
-            if (opaque) {
-                PixelComposite::copy(px, target.pixels, target.clip, tx, ty);
-            } else {
-                PixelComposite::over(px, target.pixels, target.clip, tx, ty);
-            }
+            eachPart(target, pass.partsOf(&bitmap), [&](const BlitClip& clip) {
+                if (opaque) {
+                    PixelComposite::copy(px, target.pixels, clip, tx, ty);
+                } else {
+                    PixelComposite::over(px, target.pixels, clip, tx, ty);
+                }
+            });
             target.done();
             source = nullptr;
         }
@@ -1020,7 +1088,8 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
 // --- snapshots -------------------------------------------------------------------------------
 
 void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
-                             const ColorTransform& color, bool keepTransparent) {
+                             const ColorTransform& color, bool keepTransparent,
+                             const DisplayObject* owner) {
     if (!snap.surface.valid()) {
         return;
     }
@@ -1047,12 +1116,15 @@ void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
             const int tx = static_cast<int>(x + target.offsetX);
             const int ty = static_cast<int>(y + target.offsetY);
             const bool untinted = source == &snap.surface;
-            if (untinted && snap.opaque) {
-                PixelComposite::copy(source->pixels(), target.pixels, target.clip, tx, ty);
-            } else {
-                PixelComposite::over(source->pixels(), target.pixels, target.clip, tx, ty,
-                                     untinted && !snap.runs.empty() ? &snap.runs : nullptr);
-            }
+            const PixelView px = source->pixels();
+            const std::vector<RowRun>* runs = untinted && !snap.runs.empty() ? &snap.runs : nullptr;
+            eachPart(target, pass.partsOf(owner), [&](const BlitClip& clip) {
+                if (untinted && snap.opaque) {
+                    PixelComposite::copy(px, target.pixels, clip, tx, ty, runs);
+                } else {
+                    PixelComposite::over(px, target.pixels, clip, tx, ty, runs);
+                }
+            });
             target.done();
             return;
         }
@@ -1134,7 +1206,7 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
                 snap->trim();
                 snap->opaque = snap->surface.valid() && snap->surface.computeOpaque();
                 snap->runs.clear();
-                if (!snap->opaque && snap->surface.valid()) {
+                if (snap->surface.valid()) {
                     snap->runs = PixelComposite::findRuns(snap->surface.pixels());
                 }
                 ++counters.snapshotsBuilt;
@@ -1143,7 +1215,7 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
     }
     if (!direct) {
         composite(pass, *snap, snapped(world.tx) + snap->originX, snapped(world.ty) + snap->originY,
-                  color, keepTransparent);
+                  color, keepTransparent, &o);
         return;
     }
     cairo_t* cr = pass.cr;

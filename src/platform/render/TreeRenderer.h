@@ -7,6 +7,7 @@
 #include "platform/display/RenderHooks.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
+#include "platform/render/BitmapBlit.h"
 #include "platform/render/Surface.h"
 #include "platform/render/TextEngine.h"
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -97,8 +99,9 @@ private:
     void drawCachedLook(Pass& pass, const DisplayObject& o, const Rectangle& localBounds,
                         const Matrix& world, const ColorTransform& color, Paint&& paint,
                         bool keepTransparent, bool paintsWithAlpha);
+    // `owner` is the object whose look the snapshot is (its uncovered parts limit the drawing).
     void composite(Pass& pass, Snapshot& snap, double x, double y, const ColorTransform& color,
-                   bool keepTransparent);
+                   bool keepTransparent, const DisplayObject* owner = nullptr);
     const Picture* picture(const BitmapData& data, int scaleX, int scaleY,
                            const ColorTransform& color);
     // Before a stage frame, from the top object down: marks the looks that opaque art drawn
@@ -120,7 +123,10 @@ private:
     std::unordered_map<const DisplayObject*, std::unique_ptr<Snapshot>> filtered;
     std::map<PictureKey, std::unique_ptr<Picture>> pictures;
     std::unordered_map<const TextField*, std::unique_ptr<TextEntry>> texts;
-    std::unordered_set<const DisplayObject*> hiddenLooks; // this frame's, kept for its buckets
+    // This frame's hidden looks and the uncovered parts of partly covered ones (kept for their
+    // buckets).
+    std::unordered_set<const DisplayObject*> hiddenLooks;
+    std::unordered_map<const DisplayObject*, std::vector<BlitClip>> uncoveredParts;
     std::uint64_t frame = 0;
     Stats counters;
 };

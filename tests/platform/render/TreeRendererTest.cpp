@@ -637,3 +637,35 @@ TEST_F(Scene, WhatOpaqueArtStopsCoveringShowsAgainOnTheNextFrame) {
     EXPECT_EQ(at(32, 0), 0xFF4799E5u);
     EXPECT_EQ(at(33, 0), 0xFF0000FFu);
 }
+
+TEST(PartlyCoveredLooks, AreDrawnWhereTheyShowAsTheCoverMoves) {
+    // A large backdrop (opaque or faded) under an opaque picture over half the frame: the
+    // backdrop is laid only beside the picture, and where the picture was the frame before.
+    render::install();
+    for (double backdropAlpha : {1.0, 0.5}) {
+        auto stage = make<Stage>(300, 200);
+        stage->setColor(0x000000);
+        auto back = make<Shape>();
+        back->graphics().beginFill(0xFF0000, backdropAlpha);
+        back->graphics().drawRect(0, 0, 300, 200);
+        stage->addChild(back);
+        auto cover = make<Bitmap>(std::make_shared<BitmapData>(150, 200, true, 0xFF0000FF));
+        stage->addChild(cover);
+        TreeRenderer renderer;
+        BackBuffer buffer(1, 1);
+        const std::uint32_t red = backdropAlpha == 1 ? 0xFFFF0000u : 0xFF800000u;
+        for (int x : {0, 150, 75}) {
+            cover->setX(x);
+            for (int frame = 0; frame < 2; ++frame) { // the second from the snapshot
+                renderer.renderStage(*stage, buffer);
+                for (int px : {0, 74, 75, 149, 150, 224, 225, 299}) {
+                    const bool covered = px >= x && px < x + 150;
+                    const std::uint32_t got = buffer.pixel(px, 100);
+                    EXPECT_NEAR(int((got >> 16) & 0xFF), covered ? 0 : int((red >> 16) & 0xFF), 1)
+                        << "alpha " << backdropAlpha << " cover at " << x << " pixel " << px;
+                    EXPECT_EQ(got & 0xFF, covered ? 0xFFu : 0u) << px;
+                }
+            }
+        }
+    }
+}
