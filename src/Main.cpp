@@ -2,26 +2,14 @@
 // and the tiles on any screen, and the routing of the first screens and of the sign-in.
 #include "Main.h"
 
-#include "game/data/AchievementsData.h"
-#include "game/data/ActorData.h"
-#include "game/data/CollectionsData.h"
-#include "game/data/GenParamsData.h"
-#include "game/data/MissionsData.h"
-#include "game/data/PrefabData.h"
-#include "game/data/RadioMessagesData.h"
-#include "game/data/RanksData.h"
-#include "game/data/ResultsMessagesData.h"
-#include "game/data/ShipsData.h"
-#include "game/data/SuitsData.h"
-#include "game/data/SuppliesData.h"
-#include "game/data/TileData.h"
-#include "game/data/UpgradesData.h"
+#include "game/data/ContentTables.h"
 #include "menu/main/DeveloperScreen.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
 #include "platform/device/Device.h"
 #include "platform/display/Stage.h"
 #include "platform/files/AppConfig.h"
+#include "platform/files/AppFiles.h"
 #include "platform/gameservice/GamePlayer.h"
 #include "platform/gameservice/GameService.h"
 #include "platform/gameservice/GameServiceEvent.h"
@@ -108,18 +96,6 @@ const std::array<std::string, 12> Main::POP_UPS = {
 // What the hub owns for the whole run, kept out of Main.h so that the header needs no table,
 // service or audio header.
 struct Main::Owned {
-    std::unique_ptr<game::TileData> tileTypes;
-    std::unique_ptr<game::GenParamsData> genParams;
-    std::unique_ptr<game::UpgradesData> upgrades;
-    std::unique_ptr<game::SuppliesData> supplies;
-    std::unique_ptr<game::CollectionsData> collections;
-    std::unique_ptr<game::AchievementsData> achievements;
-    std::unique_ptr<game::SuitsData> suits;
-    std::unique_ptr<game::ShipsData> ships;
-    std::unique_ptr<game::RanksData> ranks;
-    std::unique_ptr<game::RadioMessagesData> radioMessages;
-    std::unique_ptr<game::MissionsData> missions;
-    std::unique_ptr<game::ResultsMessagesData> resultsMessages;
     std::unique_ptr<utils::InventoryManager> inventory;
     std::unique_ptr<utils::PreferencesManager> preferences;
     std::unique_ptr<utils::PlayerStats> playerStats;
@@ -134,6 +110,7 @@ double roundHalfUp(double v) {
     return std::floor(v + 0.5);
 }
 
+// Percent escapes only: the runtime's text keeps "+" as itself, so "&DP=+160" is a signed number.
 std::string urlDecode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -143,8 +120,6 @@ std::string urlDecode(const std::string& text) {
             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
             out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
             i += 2;
-        } else if (text[i] == '+') {
-            out += ' ';
         } else {
             out += text[i];
         }
@@ -163,16 +138,18 @@ std::optional<double> Main::parseDensity(const std::string& capabilities) {
     if (rest.empty()) {
         return 0.0;
     }
+    const std::size_t digitsFrom = rest[0] == '+' || rest[0] == '-' ? 1 : 0;
+    const std::string unsignedPart = rest.substr(digitsFrom);
+    if (unsignedPart.empty() || unsignedPart == ".") {
+        return std::nullopt;
+    }
     bool dot = false;
-    for (char c : rest) {
+    for (char c : unsignedPart) {
         if (c == '.' && !dot) {
             dot = true;
         } else if (!std::isdigit(static_cast<unsigned char>(c))) {
             return std::nullopt;
         }
-    }
-    if (rest == ".") {
-        return std::nullopt;
     }
     return std::strtod(rest.c_str(), nullptr);
 }
@@ -297,7 +274,61 @@ void Main::registerClasses() {
     auto& registry = screenRegistry();
     registry.addScreen<menu::DeveloperScreen>(DEVELOPER_SCREEN);
     registry.addScreen<menu::TitleScreen>(TITLE_SCREEN);
-    // The other names of SCREENS and POP_UPS join here as their classes are built.
+    // The other names of SCREENS and POP_UPS join here as their classes are built, and their
+    // events as rows of routes() below.
+}
+
+namespace {
+// Names sent by screens and pop-ups whose classes are not built yet; each moves into its class
+// when that is built.
+const std::string SETTINGS_SCREEN_PRIVACY = "Settings screen privacy";
+const std::string ALERT_POPUP_OUT = "Alert popup";
+const std::string MESSAGE_BOTTLE_POPUP_OUT = "Message bottle popup";
+const std::string VINYL_POPUP_OUT = "Vinyl popup";
+const std::string NEW_VERSION_POPUP_OUT = "New version popup";
+} // namespace
+
+// What the hub does with each relayed event: one row per name a screen or pop-up sends. Every
+// "Screen out" has re-armed the back key before its row runs.
+const std::vector<Main::Route>& Main::routes() {
+    using menu::DeveloperScreen;
+    using menu::TitleScreen;
+    using vorn::framework::ScreenEvent;
+    const std::string* clicked = &ScreenEvent::BUTTON_CLICKED;
+    const std::string* out = &ScreenEvent::SCREEN_OUT;
+    const auto openPrivacy = [](Main&, ScreenEvent&) {
+        platform::device().openNamedLink("privacy");
+    };
+    const auto clearPopUp = [](Main& hub, ScreenEvent&) { hub.clearPopUps(); };
+    static const std::vector<Route> table = {
+        {clicked, TitleScreen::START_GAME,
+         [](Main& hub, ScreenEvent&) {
+             hub.play("menu forward");
+             hub.transitionToScreen(MAIN_MENU, true, TITLE_TRANSITION_DELAY);
+         }},
+        {clicked, TitleScreen::NEW_VERSION,
+         [](Main& hub, ScreenEvent&) {
+             hub.play("menu pop up on");
+             hub.showPopUp(NEW_VERSION_POPUP);
+         }},
+        {clicked, DeveloperScreen::SIGN_IN_REQUEST,
+         [](Main& hub, ScreenEvent&) {
+             // Once per run, and only once the service has said it is ready.
+             if (!hub.googleGameServiceLoginTriggered && hub.googleGameServiceIsInit) {
+                 hub.googleGameServiceLoginTriggered = true;
+                 hub.googleSignIn();
+             }
+         }},
+        {clicked, TitleScreen::PRIVACY, openPrivacy},
+        {clicked, SETTINGS_SCREEN_PRIVACY, openPrivacy},
+        {out, DeveloperScreen::SPLASH_OUT,
+         [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
+        {out, ALERT_POPUP_OUT, clearPopUp},
+        {out, MESSAGE_BOTTLE_POPUP_OUT, clearPopUp},
+        {out, VINYL_POPUP_OUT, clearPopUp},
+        {out, NEW_VERSION_POPUP_OUT, clearPopUp},
+    };
+    return table;
 }
 
 void Main::dispose() {
@@ -321,19 +352,7 @@ void Main::dispose() {
     missionMan = nullptr;
     tutorialMan = nullptr;
     achievementMan = nullptr;
-    actorData = nullptr;
-    tileTypes = nullptr;
-    genParams = nullptr;
-    upgrades = nullptr;
-    supplies = nullptr;
-    collections = nullptr;
-    achievements = nullptr;
-    suits = nullptr;
-    ships = nullptr;
-    ranks = nullptr;
-    radioMessages = nullptr;
-    missions = nullptr;
-    resultsMessages = nullptr;
+    publishTables(nullptr);
     audio = nullptr;
     hudMan = nullptr;
     gameModule = nullptr;
@@ -352,13 +371,8 @@ void Main::dispose() {
         owned->audio.reset();
     }
     proxy.reset();
-    templates.reset();
-    locations.reset();
     owned.reset();
-    actors.reset();
-    creatures.reset();
-    loot.reset();
-    coralTable.reset();
+    tables.reset();
 }
 
 // --- the start-up ---------------------------------------------------------------------------
@@ -440,7 +454,30 @@ void Main::entryPoint() {
     menuBackground = menu::MenuBkManager::create();
     addChild(menuBackground);
 
-    gotoScreen(DEVELOPER_SCREEN, true);
+    openFirstScreen();
+}
+
+void Main::setReviewStart(std::string screenOrPopUp, std::optional<std::string> diveBoost) {
+    reviewOpen = std::move(screenOrPopUp);
+    reviewDive = std::move(diveBoost);
+}
+
+void Main::openFirstScreen() {
+    if (reviewDive) {
+        // Starting a dive joins with `Game`; until then the review run says so and goes on.
+        platform::trace("Review dive " + *reviewDive + ": no dive exists yet");
+    }
+    if (reviewOpen.empty()) {
+        gotoScreen(DEVELOPER_SCREEN, true);
+        return;
+    }
+    platform::trace("Review open", reviewOpen);
+    if (screenRegistry().hasPopUp(reviewOpen)) {
+        showPopUp(reviewOpen);
+    } else {
+        // A name the registry does not know writes its line and shows nothing.
+        gotoScreen(reviewOpen, true);
+    }
 }
 
 void Main::setUpDisplay() {
@@ -522,82 +559,59 @@ void Main::setUpGameService() {
 }
 
 bool Main::loadTables() {
-    using utils::XMLManager;
-    auto read = [](const std::string& name, std::vector<std::uint8_t>& out) {
-        return XMLManager::getBinaryXML(name, out);
-    };
-    std::vector<std::uint8_t> bytes;
-    if (!read(XMLManager::ACTORS, bytes))
+    // The prefab tables place their actors in screen pixels, hence after the metrics.
+    auto loaded = std::make_unique<game::ContentTables>();
+    const bool complete = loaded->load(
+        [](const std::string& file, std::vector<std::uint8_t>& out) {
+            return utils::XMLManager::getBinaryXML(file, out);
+        },
+        bitmapScaler);
+    if (!complete) {
         return false;
-    actors = std::make_unique<game::ActorData>(bytes, XMLManager::ACTORS);
-    if (!read(XMLManager::CREATURES, bytes))
-        return false;
-    creatures = std::make_unique<game::ActorData>(bytes, XMLManager::CREATURES);
-    if (!read(XMLManager::LOOT, bytes))
-        return false;
-    loot = std::make_unique<game::ActorData>(bytes, XMLManager::LOOT);
-    if (!read(XMLManager::CORAL, bytes))
-        return false;
-    coralTable = std::make_unique<game::ActorData>(bytes, XMLManager::CORAL);
-    actorData = actors.get();
-    // The prefabs place their actors in screen pixels, hence after the metrics.
-    if (!read(XMLManager::TEMPLATES, bytes))
-        return false;
-    templates = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot);
-    if (!read(XMLManager::LOCATIONS, bytes))
-        return false;
-    locations = std::make_unique<game::PrefabData>(bytes, *actors, *creatures, *loot);
-    if (!read(XMLManager::TILE_TYPES, bytes))
-        return false;
-    owned->tileTypes = std::make_unique<game::TileData>(bytes);
-    if (!read(XMLManager::GEN_PARAMS, bytes))
-        return false;
-    owned->genParams = std::make_unique<game::GenParamsData>(bytes);
-    if (!read(XMLManager::UPGRADES, bytes))
-        return false;
-    owned->upgrades = std::make_unique<game::UpgradesData>(bytes);
-    if (!read(XMLManager::SUPPLIES, bytes))
-        return false;
-    owned->supplies = std::make_unique<game::SuppliesData>(bytes);
-    if (!read(XMLManager::COLLECTIONS, bytes))
-        return false;
-    owned->collections = std::make_unique<game::CollectionsData>(bytes);
-    if (!read(XMLManager::ACHIEVEMENTS, bytes))
-        return false;
-    owned->achievements = std::make_unique<game::AchievementsData>(bytes);
-    if (!read(XMLManager::SUITS, bytes))
-        return false;
-    owned->suits = std::make_unique<game::SuitsData>(bytes);
-    if (!read(XMLManager::SHIPS, bytes))
-        return false;
-    owned->ships = std::make_unique<game::ShipsData>(bytes);
-    if (!read(XMLManager::RANKS, bytes))
-        return false;
-    owned->ranks = std::make_unique<game::RanksData>(bytes);
-    if (!read(XMLManager::RADIOMESSAGES, bytes))
-        return false;
-    owned->radioMessages = std::make_unique<game::RadioMessagesData>(bytes);
-    if (!read(XMLManager::MISSIONS, bytes))
-        return false;
-    owned->missions = std::make_unique<game::MissionsData>(bytes);
-    if (!read(XMLManager::RESULTSMESSAGES, bytes))
-        return false;
-    owned->resultsMessages = std::make_unique<game::ResultsMessagesData>(bytes);
-    // The buyers are read each time the collection screen opens, not here.
-
-    tileTypes = owned->tileTypes.get();
-    genParams = owned->genParams.get();
-    upgrades = owned->upgrades.get();
-    supplies = owned->supplies.get();
-    collections = owned->collections.get();
-    achievements = owned->achievements.get();
-    suits = owned->suits.get();
-    ships = owned->ships.get();
-    ranks = owned->ranks.get();
-    radioMessages = owned->radioMessages.get();
-    missions = owned->missions.get();
-    resultsMessages = owned->resultsMessages.get();
+    }
+    tables = std::move(loaded);
+    publishTables(tables.get());
     return true;
+}
+
+void Main::publishTables(const game::ContentTables* loaded) {
+    using game::ContentTables;
+    auto get = [loaded]<class T>(T*& target, const std::string& file) {
+        target = loaded != nullptr ? loaded->get<T>(file) : nullptr;
+    };
+    get(actorData, ContentTables::ACTORS);
+    get(tileTypes, ContentTables::TILE_TYPES);
+    get(genParams, ContentTables::GEN_PARAMS);
+    get(upgrades, ContentTables::UPGRADES);
+    get(supplies, ContentTables::SUPPLIES);
+    get(collections, ContentTables::COLLECTIONS);
+    get(achievements, ContentTables::ACHIEVEMENTS);
+    get(suits, ContentTables::SUITS);
+    get(ships, ContentTables::SHIPS);
+    get(ranks, ContentTables::RANKS);
+    get(radioMessages, ContentTables::RADIOMESSAGES);
+    get(missions, ContentTables::MISSIONS);
+    get(resultsMessages, ContentTables::RESULTSMESSAGES);
+}
+
+game::PrefabData* Main::templateData() const {
+    return tables ? tables->get<game::PrefabData>(game::ContentTables::TEMPLATES) : nullptr;
+}
+
+game::PrefabData* Main::locationData() const {
+    return tables ? tables->get<game::PrefabData>(game::ContentTables::LOCATIONS) : nullptr;
+}
+
+game::ActorData* Main::creatureData() const {
+    return tables ? tables->get<game::ActorData>(game::ContentTables::CREATURES) : nullptr;
+}
+
+game::ActorData* Main::lootData() const {
+    return tables ? tables->get<game::ActorData>(game::ContentTables::LOOT) : nullptr;
+}
+
+game::ActorData* Main::coral() const {
+    return tables ? tables->get<game::ActorData>(game::ContentTables::CORAL) : nullptr;
 }
 
 void Main::createProfileServices() {
@@ -665,92 +679,55 @@ void Main::createProfileServices() {
 }
 
 void Main::registerSounds() {
+    // The list that tools/audio-gen synthesises from, installed next to the effects. The hub
+    // registers every tune, the effects marked as its own and the groups made only of those;
+    // the dive adds the rest while it runs.
     using vorn::utils::AudioManager;
-    struct Music {
-        const char* id;
-        const char* file;
-    };
-    static const Music MUSIC[] = {
-        {"title tune", "main_theme_final.mp3"},
-        {"ocean ambiance", "oceansurf_seagulls_01_60.mp3"},
-        {"menu tune", "menu_music_final.mp3"},
-        {"results tune", "dive_over_results_final.mp3"},
-        {"dive 1", "dive_level_1_final_mix.mp3"},
-        {"dive 2", "dive_level_2_final_mix.mp3"},
-        {"dive 3", "dive_level_3_final_mix.mp3"},
-        {"dive 4", "dive_level_4_final_mix.mp3"},
-        {"dive 5", "dive_level_5_final_mix.mp3"},
-        {"credits tune", "dive_dive_dive_final.mp3"},
-    };
-    for (const Music& m : MUSIC) {
-        audio->addExternalAudioItem(m.id, AudioManager::AUDIO_MUSIC, m.file, 0.5);
+    using Json = nlohmann::ordered_json;
+    const auto bytes = platform::readAppFile(SOUND_LIST_FOLDER, SOUND_LIST_FILE);
+    const Json list = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false)
+                            : Json(Json::value_t::discarded);
+    if (list.is_discarded() || !list.is_object()) {
+        platform::trace("Sound list missing or unreadable: " + SOUND_LIST_FOLDER + "/" +
+                        SOUND_LIST_FILE);
+        return;
     }
-    struct Effect {
-        const char* id;
-        const char* asset;
-        double volume;
+    const auto text = [](const Json& entry, const char* key) {
+        const auto it = entry.find(key);
+        return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
-    static const Effect EFFECTS[] = {
-        {"splash 1", "SfxSplash1", 1},
-        {"splash 2", "SfxSplash2", 1},
-        {"pop 1", "SfxPop1", 0.2},
-        {"pop 2", "SfxPop2", 0.2},
-        {"bop", "SfxPop3", 1.5},
-        {"gull pop 1", "SfxSeagullPop_01", 1},
-        {"gull pop 2", "SfxSeagullPop_02", 1},
-        {"gull pop 3", "SfxSeagullPop_03", 1},
-        {"balloon pop 1", "SfxBalloonPop1", 1},
-        {"balloon pop 2", "SfxBalloonPop2", 1},
-        {"balloon pop 3", "SfxBalloonPop3", 1},
-        {"item purchase", "SfxItemPurchase", 2},
-        {"item equip", "SfxItemEquip", 2},
-        {"upgrade air", "SfxUpgradeAir", 2},
-        {"upgrade drill", "SfxUpgradeDrill", 2},
-        {"upgrade harpoon 1", "SfxUpgradeHarpoon1", 2},
-        {"upgrade harpoon 2", "SfxUpgradeHarpoon2", 2},
-        {"upgrade harpoon 3", "SfxUpgradeHarpoon3", 2},
-        {"upgrade harpoon 4", "SfxUpgradeHarpoon4", 2},
-        {"upgrade harpoon 5", "SfxUpgradeHarpoon5", 2},
-        {"menu back", "SfxMenuButtonBack", 2},
-        {"menu forward", "SfxMenuButtonForward", 2},
-        {"settings slider on", "SfxMenuSliderOn", 2},
-        {"settings slider off", "SfxMenuSliderOff", 2},
-        {"menu pop up on", "SfxMenuPopUpOn", 2},
-        {"menu pop up off", "SfxMenuPopUpOff", 2},
-        {"hud tool on", "SfxHUDToolOn", 2},
-        {"hud tool off", "SfxHUDToolOff", 2},
-        {"achievement unlocked", "SfxAchievementUnlocked", 1},
-        {"location found", "SfxLocationFound", 1},
-        {"shop swoosh 1", "SfxShopItemSwoosh1", 4},
-        {"shop swoosh 2", "SfxShopItemSwoosh2", 4},
-        {"shop swoosh 3", "SfxShopItemSwoosh3", 4},
-        {"menu slide on", "SfxMenuSlideOn", 2},
-        {"menu slide off", "SfxMenuSlideOff", 2},
-        {"boost 0", "SfxBoost0", 2},
-        {"boost 1b", "SfxBoost1b", 2},
-        {"boost 3", "SfxBoost3", 2},
-        {"boost 4", "SfxBoost4", 2},
-        {"boost explosion", "SfxBoostExplosion", 2},
-        {"boost crash", "SfxBoostCrash", 2},
+    const auto volume = [](const Json& entry) {
+        const auto it = entry.find("volume");
+        return it != entry.end() && it->is_number() ? it->get<double>() : 1.0;
     };
-    for (const Effect& e : EFFECTS) {
-        audio->addAudioItem(e.id, AudioManager::AUDIO_EFFECT, e.asset, e.volume);
+    for (const auto& tune : list.value("music", Json::array())) {
+        audio->addExternalAudioItem(text(tune, "id"), AudioManager::AUDIO_MUSIC, text(tune, "file"),
+                                    volume(tune));
     }
-    struct Group {
-        const char* id;
-        std::vector<const char*> members;
+    std::vector<std::string> registered;
+    for (const auto& effect : list.value("effects", Json::array())) {
+        if (text(effect, "registeredBy") != SOUND_LIST_HUB) {
+            continue;
+        }
+        registered.push_back(text(effect, "id"));
+        audio->addAudioItem(registered.back(), AudioManager::AUDIO_EFFECT, text(effect, "asset"),
+                            volume(effect));
+    }
+    const auto isRegistered = [&registered](const Json& id) {
+        return id.is_string() && std::find(registered.begin(), registered.end(),
+                                           id.get<std::string>()) != registered.end();
     };
-    static const Group GROUPS[] = {
-        {"splash", {"splash 1", "splash 2"}},
-        {"poke", {"pop 1", "pop 2"}},
-        {"gullPop", {"gull pop 1", "gull pop 2", "gull pop 3"}},
-        {"balloonPop", {"balloon pop 1", "balloon pop 2", "balloon pop 3"}},
-        {"shop swoosh", {"shop swoosh 1", "shop swoosh 2", "shop swoosh 3"}},
-    };
-    for (const Group& g : GROUPS) {
-        audio->createGroup(g.id);
-        for (const char* member : g.members) {
-            audio->addItemToGroup(g.id, member);
+    // Each group after its members, as playing a group picks one of them.
+    const Json groups = list.value("groups", Json::object());
+    for (auto group = groups.begin(); group != groups.end(); ++group) {
+        const Json& members = group.value();
+        if (!members.is_array() || members.empty() ||
+            !std::all_of(members.begin(), members.end(), isRegistered)) {
+            continue;
+        }
+        audio->createGroup(group.key());
+        for (const Json& member : members) {
+            audio->addItemToGroup(group.key(), member.get<std::string>());
         }
     }
 }
@@ -770,34 +747,23 @@ void Main::play(const std::string& soundId) {
 // --- routing -------------------------------------------------------------------------------
 
 void Main::onButtonClicked(vorn::framework::ScreenEvent& event) {
-    const std::string& name = event.name;
-    if (name == "Title start game") {
-        play("menu forward");
-        transitionToScreen(MAIN_MENU, true, TITLE_TRANSITION_DELAY);
-    } else if (name == "New version popup") {
-        play("menu pop up on");
-        showPopUp(NEW_VERSION_POPUP);
-    } else if (name == "Developer trigger sign in") {
-        // Once per run, and only once the service has said it is ready.
-        if (!googleGameServiceLoginTriggered && googleGameServiceIsInit) {
-            googleGameServiceLoginTriggered = true;
-            googleSignIn();
-        }
-    } else if (name == "Title privacy" || name == "Settings screen privacy") {
-        platform::device().openNamedLink("privacy");
-    }
-    // Names no screen of this build sends yet are ignored, as unknown names always are.
+    route(event);
 }
 
 void Main::onScreenOut(vorn::framework::ScreenEvent& event) {
     isBackButtonEnabled = true;
-    const std::string& name = event.name;
-    if (name == "Developer splash") {
-        gotoScreen(TITLE_SCREEN, true);
-    } else if (name == "Alert popup" || name == "Message bottle popup" || name == "Vinyl popup" ||
-               name == "New version popup") {
-        clearPopUps();
+    route(event);
+}
+
+void Main::route(vorn::framework::ScreenEvent& event) {
+    const std::string& type = event.type();
+    for (const Route& row : routes()) {
+        if (row.name == event.name && *row.type == type) {
+            row.action(*this, event);
+            return;
+        }
     }
+    // Names no screen of this build sends yet are ignored, as unknown names always are.
 }
 
 void Main::back() {
@@ -852,7 +818,6 @@ void Main::onAppDeactivated() {
         activatedSinceDeactivation = false;
         platform::device().fixBlackDisplay();
     }
-    deactivated = true;
 }
 
 void Main::onAppActivated() {
@@ -865,7 +830,6 @@ void Main::onAppActivated() {
         applySoundPreference();
     }
     activatedSinceDeactivation = true;
-    deactivated = false;
 }
 
 void Main::onStageResize() {

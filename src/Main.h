@@ -27,6 +27,7 @@ namespace vorn::framework {
 class ScreenEvent;
 }
 namespace game {
+class ContentTables;
 class ActorData;
 class PrefabData;
 class TileData;
@@ -138,6 +139,10 @@ public:
     // The device's back key.
     static constexpr unsigned BACK_KEY_CODE = 16777238;
     static inline const std::string AUTOSAVE_SLOT = "autosave";
+    // The sound list of the installation and the mark of the effects the hub registers.
+    static inline const std::string SOUND_LIST_FOLDER = "assets/sounds";
+    static inline const std::string SOUND_LIST_FILE = "sounds.json";
+    static inline const std::string SOUND_LIST_HUB = "hub";
 
     // The start-up stopped on a data file that could not be read; the program should exit.
     static bool startupFailed;
@@ -149,6 +154,11 @@ public:
     explicit Main(std::unique_ptr<vorn::framework::SaveSettings> store = nullptr,
                   platform::GameService* service = nullptr);
     ~Main() override;
+
+    // Review and test runs only, never a player's: the start-up opens `screenOrPopUp` (a
+    // registered name) instead of the splash, and takes note of the dive asked for. Set before
+    // the hub goes on the stage.
+    void setReviewStart(std::string screenOrPopUp, std::optional<std::string> diveBoost);
 
     // Takes the screens, the backdrop, the services and the tables down; clears the statics.
     // Harmless twice.
@@ -172,6 +182,14 @@ public:
     // own dialog when the player can fix it).
     static bool googleApiAvailable();
 
+    // One row of the hub's routing: the relayed event's type and name, and what the hub does.
+    struct Route {
+        const std::string* type; // ScreenEvent::BUTTON_CLICKED or ScreenEvent::SCREEN_OUT
+        std::string name;        // the sender's constant
+        void (*action)(Main& hub, vorn::framework::ScreenEvent& event);
+    };
+    static const std::vector<Route>& routes();
+
     // --- state the start-up and the sign-in leave, for the hub's checks and tests ----------
     double foregroundFramerate() const { return foregroundRate; }
     double backgroundFramerate() const { return backgroundRate; }
@@ -181,11 +199,13 @@ public:
     bool gameSaveIsAutosave() const { return googleGameSaveIsAutosave; }
     const std::vector<std::string>& achievementQueue() const { return toastQueue; }
     utils::SaveProxy* saveProxy() const { return proxy.get(); }
-    game::PrefabData* templateData() const { return templates.get(); }
-    game::PrefabData* locationData() const { return locations.get(); }
-    game::ActorData* creatureData() const { return creatures.get(); }
-    game::ActorData* lootData() const { return loot.get(); }
-    game::ActorData* coral() const { return coralTable.get(); }
+    game::PrefabData* templateData() const;
+    game::PrefabData* locationData() const;
+    game::ActorData* creatureData() const;
+    game::ActorData* lootData() const;
+    game::ActorData* coral() const;
+    // Every table the start-up read (none before it, or after a failed one).
+    const game::ContentTables* contentTables() const { return tables.get(); }
 
 protected:
     void entryPoint() override;
@@ -197,13 +217,17 @@ private:
     void setUpDisplay();
     void setUpGameService();
     bool loadTables();
+    // Points the table statics at the loaded tables, or clears them when there are none.
+    static void publishTables(const game::ContentTables* loaded);
     void createProfileServices();
     void registerSounds();
+    void openFirstScreen();
     void applySoundPreference();
     void play(const std::string& soundId);
 
     void onButtonClicked(vorn::framework::ScreenEvent& event);
     void onScreenOut(vorn::framework::ScreenEvent& event);
+    void route(vorn::framework::ScreenEvent& event);
     void onKeyDown(platform::Event& event);
     void onAppActivated();
     void onAppDeactivated();
@@ -216,18 +240,15 @@ private:
 
     platform::GameService* gameService = nullptr;
     std::unique_ptr<utils::SaveProxy> proxy;
-    std::unique_ptr<game::ActorData> actors;
-    std::unique_ptr<game::ActorData> creatures;
-    std::unique_ptr<game::ActorData> loot;
-    std::unique_ptr<game::ActorData> coralTable;
-    std::unique_ptr<game::PrefabData> templates;
-    std::unique_ptr<game::PrefabData> locations;
+    std::unique_ptr<game::ContentTables> tables;
     std::unique_ptr<Owned> owned;
+
+    std::string reviewOpen;
+    std::optional<std::string> reviewDive;
 
     double foregroundRate = 30;
     double backgroundRate = 0;
     std::vector<std::string> toastQueue;
-    bool deactivated = false;
     bool activatedSinceDeactivation = false;
 
     bool googleGameServiceLoginTriggered = false;

@@ -6,6 +6,7 @@
 #include "platform/random/RandomStream.h"
 #include "platform/store/LocalStore.h"
 #include "platform/trace/Trace.h"
+#include "support/FrameShare.h"
 #include "utils/MissionManager.h"
 #include "utils/PlayerStats.h"
 #include "utils/SaveProxy.h"
@@ -98,4 +99,4 @@ void BM_EndOfDiveSave(benchmark::State& state) {
 BENCHMARK(BM_EndOfDiveSave)->Unit(benchmark::kMillisecond);
 
 } // namespace
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

@@ -4,6 +4,7 @@
 #include "platform/bytes/ByteArray.h"
 #include "platform/json/Json.h"
 #include "platform/store/LocalStore.h"
+#include "support/FrameShare.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,4 +64,4 @@ void encodePayload(benchmark::State& state) {
 }
 BENCHMARK(encodePayload)->Unit(benchmark::kMicrosecond);
 } // namespace
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

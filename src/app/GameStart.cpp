@@ -37,19 +37,50 @@ std::unique_ptr<Running>& running() {
 
 } // namespace
 
-std::vector<std::string> takeGameOptions(const std::vector<std::string>& args) {
+bool takeGameOptions(std::vector<std::string>& args, GameOptions& out) {
     std::vector<std::string> rest;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--no-game-service") {
             platform::device().setGameServiceDisabled(true);
-        } else {
+            continue;
+        }
+        std::string* target = nullptr;
+        std::string name;
+        for (const char* option : {"--open", "--dive"}) {
+            if (arg == option || arg.rfind(std::string(option) + "=", 0) == 0) {
+                name = option;
+            }
+        }
+        if (name.empty()) {
             rest.push_back(arg);
+            continue;
+        }
+        if (name == "--open") {
+            target = &out.open;
+        } else {
+            out.dive.emplace();
+            target = &*out.dive;
+        }
+        if (arg.size() > name.size()) {
+            *target = arg.substr(name.size() + 1);
+        } else if (i + 1 < args.size()) {
+            *target = args[++i];
+        } else {
+            platform::trace("Missing value for option", name);
+            return false;
+        }
+        if (target->empty() || target->rfind("--", 0) == 0) {
+            platform::trace("Missing value for option", name);
+            return false;
         }
     }
-    return rest;
+    args = std::move(rest);
+    return true;
 }
 
-bool startGame(platform::Stage& stage, const platform::LaunchOptions& options) {
+bool startGame(platform::Stage& stage, const platform::LaunchOptions& options,
+               const GameOptions& gameOptions) {
     stopGame(stage);
     auto run = std::make_unique<Running>();
 
@@ -104,6 +135,7 @@ bool startGame(platform::Stage& stage, const platform::LaunchOptions& options) {
     }
 
     run->hub = platform::make<Main>(nullptr, run->service.get());
+    run->hub->setReviewStart(gameOptions.open, gameOptions.dive);
     stage.addChild(run->hub);
     const bool started = !Main::startupFailed;
     running() = std::move(run);

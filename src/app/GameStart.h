@@ -1,6 +1,7 @@
 // Where the game takes over the stage once a backend is ready.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,27 @@ struct LaunchOptions;
 
 namespace app {
 
-// Options of the game's own that the platform's command line does not know; they are taken out
-// of the arguments before the platform parses the rest. "--no-game-service" runs without the
-// online game service.
-std::vector<std::string> takeGameOptions(const std::vector<std::string>& args);
+// Options of the game's own that the platform's command line does not know.
+struct GameOptions {
+    // For reviews and tests, never offered to a player: the registered screen or pop-up that
+    // opens instead of the splash ("--open NAME"), and the boost of a dive to start at once
+    // ("--dive BOOST").
+    std::string open;
+    std::optional<std::string> dive;
+};
+
+// Takes the game's own options out of the arguments before the platform parses the rest, and
+// gives what is left. "--no-game-service" runs without the online game service; "--open" and
+// "--dive" take their value as the next word or after "=". False, with a trace line naming the
+// option, when a value is missing.
+bool takeGameOptions(std::vector<std::string>& args, GameOptions& out);
 
 // Builds the game on the stage (options as the backend completed them): the device fed from
 // the stage, the asset library, the sound output, the game service and the hub. False when the
 // start-up could not complete (a data file is missing); the program should then exit with
 // exitStatus() instead of running.
-bool startGame(platform::Stage& stage, const platform::LaunchOptions& options);
+bool startGame(platform::Stage& stage, const platform::LaunchOptions& options,
+               const GameOptions& gameOptions = {});
 // Lets the game go before the stage is torn down. Harmless when nothing started.
 void stopGame(platform::Stage& stage);
 // The status the program ends with: non-zero after a failed start-up.

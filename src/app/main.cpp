@@ -10,6 +10,7 @@
 #include "platform/time/FrameRate.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,35 +18,73 @@ namespace {
 // The game's background colour, shown wherever nothing is drawn.
 constexpr std::uint32_t BACKGROUND_COLOR = 0x4799E5;
 
-int play(platform::LaunchOptions& options) {
+// What the program needs of a backend: open (completing the options), then run the stage until
+// the run ends, giving the exit status.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool open(platform::LaunchOptions& options) = 0;
+    virtual int run(platform::Stage& stage) = 0;
+};
+
+class HeadlessRun : public Backend {
+public:
+    bool open(platform::LaunchOptions& options) override {
+        backend.open(options);
+        return true;
+    }
+    int run(platform::Stage& stage) override { return backend.run(stage); }
+
+private:
+    platform::HeadlessBackend backend;
+};
+
+class WindowRun : public Backend {
+public:
+    bool open(platform::LaunchOptions& options) override {
+        if (!backend.open(options)) {
+            std::fputs("saltvane: no window could be opened (try --headless)\n", stderr);
+            return false;
+        }
+        return true;
+    }
+    int run(platform::Stage& stage) override { return backend.run(stage); }
+
+private:
+    platform::SdlBackend backend;
+};
+
+struct BackendChoice {
+    const char* name;
+    std::unique_ptr<Backend> (*make)();
+};
+const BackendChoice BACKENDS[] = {
+    {"headless", [] { return std::unique_ptr<Backend>(std::make_unique<HeadlessRun>()); }},
+    {"window", [] { return std::unique_ptr<Backend>(std::make_unique<WindowRun>()); }},
+};
+
+std::unique_ptr<Backend> makeBackend(const std::string& name) {
+    for (const BackendChoice& choice : BACKENDS) {
+        if (name == choice.name) {
+            return choice.make();
+        }
+    }
+    return nullptr;
+}
+
+int play(platform::LaunchOptions& options, const app::GameOptions& gameOptions) {
+    auto backend = makeBackend(options.headless ? "headless" : "window");
     auto stage = platform::make<platform::Stage>(options.width, options.height);
     stage->setColor(BACKGROUND_COLOR);
     stage->setFrameRate(platform::DEFAULT_FRAME_RATE);
-    int status = 0;
-    if (options.headless) {
-        platform::HeadlessBackend backend;
-        backend.open(options);
-        stage->setStageSize(options.width, options.height);
-        platform::LaunchOptions::setCurrent(options);
-        if (app::startGame(*stage, options)) {
-            status = backend.run(*stage);
-        } else {
-            status = app::exitStatus();
-        }
-    } else {
-        platform::SdlBackend backend;
-        if (!backend.open(options)) {
-            std::fputs("saltvane: no window could be opened (try --headless)\n", stderr);
-            return 1;
-        }
-        stage->setStageSize(options.width, options.height);
-        platform::LaunchOptions::setCurrent(options);
-        if (app::startGame(*stage, options)) {
-            status = backend.run(*stage);
-        } else {
-            status = app::exitStatus();
-        }
+    if (!backend || !backend->open(options)) {
+        stage->dispose();
+        return 1;
     }
+    stage->setStageSize(options.width, options.height);
+    platform::LaunchOptions::setCurrent(options);
+    const int status =
+        app::startGame(*stage, options, gameOptions) ? backend->run(*stage) : app::exitStatus();
     app::stopGame(*stage);
     stage->dispose();
     return status;
@@ -55,9 +94,10 @@ int play(platform::LaunchOptions& options) {
 int main(int argc, char** argv) {
     platform::LaunchOptions options;
     // The game's own options go first; the platform parses the rest.
-    const std::vector<std::string> args =
-        app::takeGameOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!platform::LaunchOptions::parse(args, options)) {
+    app::GameOptions gameOptions;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!app::takeGameOptions(args, gameOptions) ||
+        !platform::LaunchOptions::parse(args, options)) {
         std::fputs(platform::LaunchOptions::usage().c_str(), stderr);
         return 2;
     }
@@ -69,5 +109,5 @@ int main(int argc, char** argv) {
         platform::random().seed(options.seed);
     }
     platform::render::install();
-    return play(options);
+    return play(options, gameOptions);
 }

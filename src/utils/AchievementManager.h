@@ -46,6 +46,41 @@ public:
     static constexpr std::int32_t COLLECTION_COMPLETE_COUNT = 18;
     static constexpr std::int32_t MAX_STAR_COLLECTIONS_COUNT = 25;
 
+    // The link names by which the game reports the named achievements.
+    static inline const std::string LINK_NET_PROFITS = "Net_profits";
+    static inline const std::string LINK_LOOK_AT_ME = "Look_at_me";
+    static inline const std::string LINK_FULL_BOAT = "Full_Boat";
+    static inline const std::string LINK_FANCY_PANTS = "Fancy_Pants";
+    static inline const std::string LINK_BIGGER_BOAT = "Bigger_boat";
+    static inline const std::string LINK_NEW_TOY = "New_Toy";
+    static inline const std::string LINK_TECHNOMANIAC = "Technomaniac";
+    static inline const std::string LINK_SHOPAHOLIC = "Shopaholic";
+    static inline const std::string LINK_BELONGS_IN_A_MUSEUM = "Belongs_in_a_museum";
+    static inline const std::string LINK_COLLECTOMANIAC = "Collectomaniac";
+    static inline const std::string LINK_CERTIFIED_RESELLER = "Certified_Reseller";
+    static inline const std::string LINK_COLLECTION_COMPLETIONIST = "Collection_Completionist";
+    static inline const std::string LINK_GOING_GOING_GONE = "Going_Going_Gone";
+    static inline const std::string LINK_DIVE_ADDICTION = "Dive_Addiction";
+    static inline const std::string LINK_LOVING_THE_JOB = "Loving_the_job";
+    static inline const std::string LINK_PACIFISHTIC = "Pacifishtic";
+    static inline const std::string LINK_OUT_OF_YOUR_DEPTH = "Out_of_your_depth";
+    static inline const std::string LINK_OCEANOGRAPHER = "Oceanographer";
+    static inline const std::string LINK_HI_DAD = "Hi_Dad";
+    static inline const std::string LINK_BAD_ON_PORPOISE = "Bad_On_Porpoise";
+    static inline const std::string LINK_SASHIMI_SUPPER = "Sashimi_Supper";
+    static inline const std::string LINK_SERIAL_KRILLER = "Serial_Kriller";
+    static inline const std::string LINK_SWIMMING_WITH_THE_FISHES = "Swimming_with_the_fishes";
+    static inline const std::string LINK_PEARL_HUNTER = "Pearl_Hunter";
+    static inline const std::string LINK_MASTER_PEARL_HUNTER = "Master_Pearl_Hunter";
+    static inline const std::string LINK_CORONATION = "Coronation";
+    static inline const std::string LINK_LAST_GASP = "Last_Gasp";
+    static inline const std::string LINK_SPLASHED_THE_CASH = "Splashed_the_cash";
+    static inline const std::string LINK_FIRST_PLUNGE = "First_Plunge";
+    static inline const std::string LINK_ADRENALINE_JUNKIE = "Adrenaline_Junkie";
+    static inline const std::string LINK_BUSINESS_IS_BOOMING = "Business_is_booming";
+    static inline const std::string LINK_BIRD_SPOTTING = "Bird_Spotting";
+    static inline const std::string LINK_SHARK_SURPRISE = "Shark_Surprise";
+
     // Keeps the proxy and the table (which may be missing: then there is nothing to track) and
     // loads.
     AchievementManager(SaveProxy& saveState, const game::AchievementsData* table);

@@ -3,26 +3,19 @@
 // set in the store through the save proxy the moment it happens.
 #pragma once
 
+#include "utils/InventoryCoins.h"
+#include "utils/InventoryCollections.h"
+#include "utils/InventoryContext.h"
+#include "utils/InventoryGear.h"
+#include "utils/InventorySupplies.h"
+#include "utils/InventoryTables.h"
 #include "utils/ProfileService.h"
 
-#include <array>
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace game {
-class SuitsData;
-class ShipsData;
-class UpgradesData;
-class SuppliesData;
-class CollectionsData;
-class RanksData;
-class DataRecord;
-class CollectionRecord;
-} // namespace game
 
 namespace utils {
 
@@ -32,19 +25,13 @@ class StatsReporter;
 class HintStepReporter;
 class DiveLink;
 
-// The content tables the inventory reads; any may be missing (the operations then refuse).
-struct InventoryTables {
-    const game::SuitsData* suits = nullptr;
-    const game::ShipsData* ships = nullptr;
-    const game::UpgradesData* upgrades = nullptr;
-    const game::SuppliesData* supplies = nullptr;
-    const game::CollectionsData* collections = nullptr;
-    const game::RanksData* ranks = nullptr;
-};
-
+// The inventory's rules live in four parts behind this one face: coins and ranks
+// (InventoryCoins), consumables and supplies (InventorySupplies), gear (InventoryGear), and
+// collections and the market (InventoryCollections). This class holds the save keys and names,
+// runs the load with the save-format upgrade and the starting kit, and forwards the rest.
 class InventoryManager : public ProfileService {
 public:
-    using Date = std::chrono::system_clock::time_point;
+    using Date = InventoryCollections::Date;
 
     static constexpr std::int32_t INITIAL_COINS = 1000;
     static inline const std::string INITIAL_SUIT_PANTS = "Pants";
@@ -58,11 +45,6 @@ public:
     static constexpr std::int32_t MAX_UPGRADE_LEVEL = 5;
     static constexpr std::int32_t MAX_COLLECTION_RATING = 3;
     static constexpr std::int32_t MAX_EMERGENCY_BUYABLE = 2;
-    static constexpr std::int32_t SUIT_UNLOCK_COUNT = 28;
-    static constexpr std::int32_t SHIP_UNLOCK_COUNT = 16;
-    static constexpr std::int32_t COLLECTION_COMPLETE_COUNT = 18;
-    static constexpr std::int32_t MAX_STAR_COLLECTIONS_COUNT = 25;
-    static constexpr std::int32_t COIN_OWN_AMOUNT = 1000000;
     static inline const std::string SAVE_VERSION = "2.5";
 
     static inline const std::string SUPPLY_TYPE_AIR_BOOST = "Air";
@@ -146,11 +128,11 @@ public:
     InventoryManager(SaveProxy& saveState, const InventoryTables& tables);
 
     // The services this one reports to; each may be unset (reports are then skipped).
-    void setAchievementReporter(AchievementReporter* reporter) { achievements = reporter; }
-    void setStatsReporter(StatsReporter* reporter) { stats = reporter; }
-    void setHintStepReporter(HintStepReporter* reporter) { hintSteps = reporter; }
-    void setDiveLink(DiveLink* link) { dive = link; }
-    void setTables(const InventoryTables& newTables) { tables = newTables; }
+    void setAchievementReporter(AchievementReporter* reporter) { context.achievements = reporter; }
+    void setStatsReporter(StatsReporter* reporter) { context.stats = reporter; }
+    void setHintStepReporter(HintStepReporter* reporter) { context.hintSteps = reporter; }
+    void setDiveLink(DiveLink* link) { context.dive = link; }
+    void setTables(const InventoryTables& newTables) { context.tables = newTables; }
 
     // --- Life cycle ---
     void init() override;
@@ -165,11 +147,11 @@ public:
     void purgeAchievements();
 
     // --- Coins, experience, rank ---
-    std::int32_t coinTotal() const { return coins; }
+    std::int32_t coinTotal() const { return purse.total(); }
     std::int32_t addCoins(std::int64_t coinAmount, bool allowCache = true);
-    std::int32_t xpTotal() const { return xp; }
+    std::int32_t xpTotal() const { return purse.xpTotal(); }
     bool addXp(std::int64_t xpAmount);
-    std::int32_t rank() const { return currentRank; }
+    std::int32_t rank() const { return purse.rank(); }
     std::optional<std::string> rankName() const;
 
     // --- Consumables ---
@@ -204,35 +186,41 @@ public:
     void removeEmergencyAir();
     void removeEmergencyAttBuff();
     void removeEmergencyDefBuff();
-    bool isEmergencyAirAvailable() const { return torpedoes[0] > 0; }
-    bool isEmergencyAttBuffAvailable() const { return torpedoes[1] > 0; }
-    bool isEmergencyDefBuffAvailable() const { return torpedoes[2] > 0; }
+    bool isEmergencyAirAvailable() const { return emergencyAirCount() > 0; }
+    bool isEmergencyAttBuffAvailable() const { return emergencyAttBuffCount() > 0; }
+    bool isEmergencyDefBuffAvailable() const { return emergencyDefBuffCount() > 0; }
     bool launchEmergencyAirSupply();
     bool launchEmergencyAttBuff();
     bool launchEmergencyDefBuff();
-    std::int32_t emergencyAirCount() const { return torpedoes[0]; }
-    std::int32_t emergencyAttBuffCount() const { return torpedoes[1]; }
-    std::int32_t emergencyDefBuffCount() const { return torpedoes[2]; }
+    std::int32_t emergencyAirCount() const {
+        return supplies.torpedoCount(InventorySupplies::AIR_TORPEDO);
+    }
+    std::int32_t emergencyAttBuffCount() const {
+        return supplies.torpedoCount(InventorySupplies::ATTACK_TORPEDO);
+    }
+    std::int32_t emergencyDefBuffCount() const {
+        return supplies.torpedoCount(InventorySupplies::DEFENCE_TORPEDO);
+    }
 
     // --- Suits and ships ---
-    const std::optional<std::string>& equippedSuit() const { return suits.equipped; }
-    const std::optional<std::string>& equippedShip() const { return ships.equipped; }
-    const std::optional<std::string>& activeShipPerk() const { return shipPerk; }
-    const std::vector<std::string>& availableSuits() const { return suits.owned; }
-    const std::vector<std::string>& availableShips() const { return ships.owned; }
-    const std::vector<std::string>& newlyUnlockedSuits() const { return suits.fresh; }
-    const std::vector<std::string>& newlyUnlockedShips() const { return ships.fresh; }
+    const std::optional<std::string>& equippedSuit() const { return gear.suits().equipped; }
+    const std::optional<std::string>& equippedShip() const { return gear.ships().equipped; }
+    const std::optional<std::string>& activeShipPerk() const { return gear.activeShipPerk(); }
+    const std::vector<std::string>& availableSuits() const { return gear.suits().owned; }
+    const std::vector<std::string>& availableShips() const { return gear.ships().owned; }
+    const std::vector<std::string>& newlyUnlockedSuits() const { return gear.suits().fresh; }
+    const std::vector<std::string>& newlyUnlockedShips() const { return gear.ships().fresh; }
     bool equipSuit(const std::string& suitName);
     bool equipShip(const std::string& shipName);
     bool isSuitAvailable(const std::string& suitName) const;
     bool isShipAvailable(const std::string& shipName) const;
-    std::int32_t suitsOwnedCount() const { return static_cast<std::int32_t>(suits.owned.size()); }
-    std::int32_t shipsOwnedCount() const { return static_cast<std::int32_t>(ships.owned.size()); }
+    std::int32_t suitsOwnedCount() const { return gear.ownedCount(false); }
+    std::int32_t shipsOwnedCount() const { return gear.ownedCount(true); }
     std::int32_t getSuitCost(const std::string& suitName) const;
     std::int32_t getShipCost(const std::string& shipName) const;
     bool canAffordSuit(const std::string& suitName) const;
     bool canAffordShip(const std::string& shipName) const;
-    // An award is given free and is never refused for lack of coins.
+    // An award is given free, but is refused like a purchase when its cost exceeds the coins.
     bool buySuit(const std::string& suitName, bool isAwarded = false);
     bool buyShip(const std::string& shipName, bool isAwarded = false);
     bool isSuitLocked(const std::string& suitName) const;
@@ -243,8 +231,8 @@ public:
     bool unlockSuit(const std::string& suitName);
     bool unlockShip(const std::string& shipName);
     void unlockAllShips();
-    bool isNewSuits() const { return !suits.fresh.empty(); }
-    bool isNewShips() const { return !ships.fresh.empty(); }
+    bool isNewSuits() const { return !gear.suits().fresh.empty(); }
+    bool isNewShips() const { return !gear.ships().fresh.empty(); }
     bool isSuitNew(const std::string& suitName) const;
     bool isShipNew(const std::string& shipName) const;
     void clearNewSuitStatus();
@@ -254,14 +242,13 @@ public:
     std::int32_t activeAirPerkBonus() const;
 
     // --- Upgrades ---
-    std::int32_t airUpgradeLevel() const { return levels[0]; }
-    std::int32_t gunUpgradeLevel() const { return levels[1]; }
-    std::int32_t drillUpgradeLevel() const { return levels[2]; }
+    std::int32_t airUpgradeLevel() const { return gear.level(0); }
+    std::int32_t gunUpgradeLevel() const { return gear.level(1); }
+    std::int32_t drillUpgradeLevel() const { return gear.level(2); }
     std::int32_t getUpgradeCost(const std::string& type) const;
     bool canAffordUpgrade(const std::string& type) const;
     bool isAffordableUpgrade() const;
-    // An awarded level is paid like a bought one, but never refused for lack of coins: it
-    // then costs what the player holds.
+    // An awarded level is paid like a bought one and refused like one for lack of coins.
     bool buyUpgrade(const std::string& type, std::int32_t upgradeLevel, bool isAwarded = false);
 
     // --- Collections ---
@@ -270,7 +257,7 @@ public:
     void unlockAllCollections();
     bool isCollectionStarted(const std::string& collectionName) const;
     bool isCollectionNew(const std::string& collectionName) const;
-    bool isAnyNewCollections() const { return !newCollections.empty(); }
+    bool isAnyNewCollections() const { return collections.isAnyNewCollections(); }
     void clearNewItemStatus();
     std::int32_t collectionCount() const;
     std::int32_t completeCollectionCount() const;
@@ -281,8 +268,10 @@ public:
     std::int32_t getCollectionRating(const std::string& collectionName) const;
     void incrementCollectionRating(const std::string& collectionName);
     void emptyCollection(const std::string& collectionName);
-    const std::vector<std::string>& collectedItems() const { return items; }
-    const std::vector<std::int32_t>& collectionRatings() const { return ratings; }
+    const std::vector<std::string>& collectedItems() const { return collections.collectedItems(); }
+    const std::vector<std::int32_t>& collectionRatings() const {
+        return collections.collectionRatings();
+    }
 
     // --- The market ---
     std::optional<std::string> getCollectionBidder(const std::string& collectionName) const;
@@ -299,101 +288,16 @@ public:
     void clearBidDuration(const std::string& collectionName);
 
 private:
-    enum Consumable {
-        KEY,
-        AIR_BOOST,
-        ATTACK_BUFF,
-        DEFENCE_BUFF,
-        SUPER_BOOST,
-        TURBO_BOOST,
-        CONSUMABLES
-    };
-    enum class SupplyForm { SINGLE, VALUE_PACK, FILL };
-    struct SupplyType {
-        Consumable consumable;
-        SupplyForm form;
-    };
-    struct Gear {
-        std::vector<std::string> owned;
-        std::vector<std::string> fresh;
-        std::optional<std::string> equipped;
-    };
-
-    static std::optional<SupplyType> supplyType(const std::string& type);
-    static const std::string& consumableKey(Consumable consumable);
-    void addConsumable(Consumable consumable);
-    bool useConsumable(Consumable consumable);
-    void storeConsumable(Consumable consumable, bool allowCache);
-
-    bool buyEmergency(int kind);
-    void addEmergency(int kind);
-    void removeEmergency(int kind);
-    bool launchEmergency(int kind);
-
-    const game::DataRecord* gearRecord(bool ship, const std::string& name) const;
-    Gear& gear(bool ship) { return ship ? ships : suits; }
-    const Gear& gear(bool ship) const { return ship ? ships : suits; }
-    bool buyGear(bool ship, const std::string& name, bool isAwarded);
-    bool unlockGear(bool ship, const std::string& name);
-    bool isGearLocked(bool ship, const std::string& name) const;
-    void storeGearList(bool ship, bool fresh);
-    std::int32_t suitBonus(const std::string& field) const;
-    void checkForEverythingPurchased();
-
-    static int upgradeIndex(const std::string& type);
-    void storeLevel(int index);
-
-    const game::CollectionRecord* collectionRecord(const std::string& collectionName) const;
-    void markCollectionStarted(const std::string& collectionName);
-    void markCollectionNew(const std::string& collectionName);
-    void storeItems();
-    void storeRatings();
-    void storeMarket(const std::string& key);
-
     bool updateSaveFormat();
-    void ratingFix();
-    void loadScalar(const std::string& key, std::int32_t& target, std::int32_t fallback,
-                    std::int32_t minimum);
-    void loadGear(bool ship);
-    void loadCollections();
-    void loadMarket();
 
-    void completeAchievement(const std::string& linkName);
-    void setAchievementPercent(const std::string& linkName, double percent);
-    void reportSpent(std::int32_t amount);
-
-    SaveProxy& saveState;
-    InventoryTables tables;
-    AchievementReporter* achievements = nullptr;
-    StatsReporter* stats = nullptr;
-    HintStepReporter* hintSteps = nullptr;
-    DiveLink* dive = nullptr;
+    InventoryContext context;
+    InventoryCoins purse{context};
+    InventorySupplies supplies{context, purse};
+    InventoryGear gear{context, purse};
+    InventoryCollections collections{context};
 
     bool newProfile = false;
     bool newVersion = false;
-
-    std::int32_t coins = 0;
-    std::int32_t xp = 0;
-    std::int32_t currentRank = 1;
-    std::array<std::int32_t, CONSUMABLES> consumables{};
-
-    Gear suits;
-    Gear ships;
-    std::optional<std::string> shipPerk;
-
-    // air, gun, drill
-    std::array<std::int32_t, 3> levels{};
-    // air, attack, defence
-    std::array<std::int32_t, 3> torpedoes{};
-
-    std::vector<std::string> items;
-    std::vector<std::string> collectionsStarted;
-    std::vector<std::string> newCollections;
-    std::vector<std::int32_t> ratings;
-    std::map<std::string, std::optional<std::string>> bidders;
-    std::map<std::string, std::optional<std::int32_t>> bidValues;
-    std::map<std::string, std::optional<Date>> sellTimestamps;
-    std::map<std::string, std::optional<std::int32_t>> bidDurations;
 };
 
 } // namespace utils

@@ -69,7 +69,7 @@ bool MissionDesc::hasDiveGoal() const {
 }
 
 std::string MissionDesc::saveString() const {
-    std::string out = std::to_string(_id);
+    std::string out = std::to_string(id_);
     for (const MissionGoal& g : goals) {
         out += "," + std::to_string(g.progress);
     }
@@ -77,9 +77,9 @@ std::string MissionDesc::saveString() const {
 }
 
 std::string MissionDesc::toString() const {
-    std::string out = "[MissionDesc id=" + std::to_string(_id) + " name=\"" + _name +
-                      "\" description=\"" + _description + "\" reward=" + std::to_string(_reward) +
-                      " difficulty=\"" + _difficulty + "\"]";
+    std::string out = "[MissionDesc id=" + std::to_string(id_) + " name=\"" + name_ +
+                      "\" description=\"" + description_ + "\" reward=" + std::to_string(reward_) +
+                      " difficulty=\"" + difficulty_ + "\"]";
     for (const MissionGoal& g : goals) {
         out += "\n  " + g.toString();
     }

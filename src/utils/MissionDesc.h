@@ -14,15 +14,15 @@ class MissionDesc {
 public:
     MissionDesc(std::int32_t id, std::string name, std::string description, std::string iconName,
                 std::int32_t reward, std::string difficulty)
-        : _id(id), _name(std::move(name)), _description(std::move(description)),
-          _iconName(std::move(iconName)), _reward(reward), _difficulty(std::move(difficulty)) {}
+        : id_(id), name_(std::move(name)), description_(std::move(description)),
+          iconName_(std::move(iconName)), reward_(reward), difficulty_(std::move(difficulty)) {}
 
-    std::int32_t id() const { return _id; }
-    const std::string& name() const { return _name; }
-    const std::string& description() const { return _description; }
-    const std::string& iconName() const { return _iconName; }
-    std::int32_t reward() const { return _reward; }
-    const std::string& difficulty() const { return _difficulty; }
+    std::int32_t id() const { return id_; }
+    const std::string& name() const { return name_; }
+    const std::string& description() const { return description_; }
+    const std::string& iconName() const { return iconName_; }
+    std::int32_t reward() const { return reward_; }
+    const std::string& difficulty() const { return difficulty_; }
 
     void addGoal(std::string statName, std::optional<std::string> statParam,
                  std::int32_t targetValue, std::string type);
@@ -53,12 +53,12 @@ public:
 private:
     const MissionGoal* goal(int goalId) const;
 
-    std::int32_t _id;
-    std::string _name;
-    std::string _description;
-    std::string _iconName;
-    std::int32_t _reward;
-    std::string _difficulty;
+    std::int32_t id_;
+    std::string name_;
+    std::string description_;
+    std::string iconName_;
+    std::int32_t reward_;
+    std::string difficulty_;
 };
 
 } // namespace utils

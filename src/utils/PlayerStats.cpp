@@ -133,16 +133,6 @@ const std::string& PlayerStats::counterKey(Counter counter) {
     return none;
 }
 
-const std::string& PlayerStats::tallyKey(Tally tally) {
-    for (const Key& key : keys()) {
-        if (key.form == Form::MAP && key.index == tally) {
-            return key.name;
-        }
-    }
-    static const std::string none;
-    return none;
-}
-
 PlayerStats::PlayerStats(SaveProxy& saveState) : saveState(saveState) {
     init();
     initDiveVars();
@@ -220,7 +210,7 @@ void PlayerStats::commitList(const CountMap& source, CountMap& dest) {
 }
 
 void PlayerStats::initDiveVars() {
-    dive_.fill(0);
+    diveCounts.fill(0);
     for (CountMap& map : diveTallies) {
         map.clear();
     }
@@ -255,20 +245,21 @@ void PlayerStats::endDive() {
     if (isAllAirUsed) {
         overall[DIVES_COMPLETED] = SavedValue::add(overall[DIVES_COMPLETED], 1);
     }
-    if (dive_[MAX_DEPTH] > overall[MAX_DEPTH]) {
+    if (diveCounts[MAX_DEPTH] > overall[MAX_DEPTH]) {
         // The first dive that reaches any depth is no new best.
         isBestDepth_ = overall[MAX_DEPTH] > 0;
-        overall[MAX_DEPTH] = dive_[MAX_DEPTH];
+        overall[MAX_DEPTH] = diveCounts[MAX_DEPTH];
     }
     for (Counter counter : ADDED_AT_END) {
-        overall[counter] = SavedValue::add(overall[counter], dive_[counter]);
+        overall[counter] = SavedValue::add(overall[counter], diveCounts[counter]);
     }
-    overall[MAX_MINE_CHAIN] = std::max(overall[MAX_MINE_CHAIN], dive_[MAX_MINE_CHAIN]);
-    overall[MAX_LANTERN_COMBO] = std::max(overall[MAX_LANTERN_COMBO], dive_[MAX_LANTERN_COMBO]);
+    overall[MAX_MINE_CHAIN] = std::max(overall[MAX_MINE_CHAIN], diveCounts[MAX_MINE_CHAIN]);
+    overall[MAX_LANTERN_COMBO] =
+        std::max(overall[MAX_LANTERN_COMBO], diveCounts[MAX_LANTERN_COMBO]);
     saveStats();
-    if (isAllAirUsed && dive_[PLAYER_NORMAL_HITS] == 0 && dive_[PLAYER_CRITICAL_HITS] == 0 &&
-        dive_[PLAYER_MISSES] == 0) {
-        achievement("Pacifishtic", 100);
+    if (isAllAirUsed && diveCounts[PLAYER_NORMAL_HITS] == 0 &&
+        diveCounts[PLAYER_CRITICAL_HITS] == 0 && diveCounts[PLAYER_MISSES] == 0) {
+        achievement(AchievementManager::LINK_PACIFISHTIC, 100);
     }
     if (gameService.signedIn()) {
         postScores();
@@ -282,15 +273,16 @@ void PlayerStats::forceGCSync() {
 }
 
 void PlayerStats::setDepth(std::int32_t metres) {
-    if (metres <= dive_[MAX_DEPTH]) {
+    if (metres <= diveCounts[MAX_DEPTH]) {
         return;
     }
     if (metres >= AchievementManager::TARGET_DEPTH) {
-        achievement("Out_of_your_depth", 100);
+        achievement(AchievementManager::LINK_OUT_OF_YOUR_DEPTH, 100);
     }
-    mission("depth", std::nullopt, SavedValue::saturate(std::int64_t{metres} - dive_[MAX_DEPTH]),
+    mission("depth", std::nullopt,
+            SavedValue::saturate(std::int64_t{metres} - diveCounts[MAX_DEPTH]),
             std::max(metres, overall[MAX_DEPTH]));
-    dive_[MAX_DEPTH] = metres;
+    diveCounts[MAX_DEPTH] = metres;
 }
 
 void PlayerStats::depthEntered(std::int32_t depthId) {
@@ -321,10 +313,11 @@ void PlayerStats::foundLocation(const std::string& locationName, std::int32_t bo
         mission("locationsFound", locationName, 1,
                 SavedValue::add(countIn(overallTallies[LOCATIONS_FOUND], locationName), 1));
         double finds = static_cast<double>(sum(overallTallies[LOCATIONS_FOUND]) + sum(found));
-        achievement("Oceanographer", finds / AchievementManager::LOCATION_FIND_COUNT * 100);
+        achievement(AchievementManager::LINK_OCEANOGRAPHER,
+                    finds / AchievementManager::LOCATION_FIND_COUNT * 100);
     }
     if (locationName == "95" && equippedSuit() == "Cthulhu") {
-        achievement("Hi_Dad", 100);
+        achievement(AchievementManager::LINK_HI_DAD, 100);
     }
     if (std::find(PORPOISE_LOCATIONS.begin(), PORPOISE_LOCATIONS.end(), locationName) !=
         PORPOISE_LOCATIONS.end()) {
@@ -332,7 +325,7 @@ void PlayerStats::foundLocation(const std::string& locationName, std::int32_t bo
         for (const std::string& id : PORPOISE_LOCATIONS) {
             seen += isFoundLocationBefore(id) ? 1 : 0;
         }
-        achievement("Bad_On_Porpoise", seen / 5.0 * 100);
+        achievement(AchievementManager::LINK_BAD_ON_PORPOISE, seen / 5.0 * 100);
     }
 }
 
@@ -349,9 +342,9 @@ void PlayerStats::defeatedCreature(const std::string& category, std::int32_t bon
         SavedValue::add(countIn(overallTallies[CREATURES_DEFEATED], category), defeated[category]));
     cancelHint(TutorialManager::FIRST_CREATURE, TutorialManager::DEFAULT_CANCEL_THRESHOLD);
     std::int64_t total = sum(overallTallies[CREATURES_DEFEATED]) + sum(defeated);
-    achievement("Sashimi_Supper",
+    achievement(AchievementManager::LINK_SASHIMI_SUPPER,
                 static_cast<double>(total) / AchievementManager::BASIC_DEFEAT_COUNT * 100);
-    achievement("Serial_Kriller",
+    achievement(AchievementManager::LINK_SERIAL_KRILLER,
                 static_cast<double>(total) / AchievementManager::ADVANCED_DEFEAT_COUNT * 100);
     mission("totalCreaturesDefeated", category, 1, SavedValue::saturate(total));
     creatureBonus_ = SavedValue::add(creatureBonus_, bonus);
@@ -369,7 +362,7 @@ void PlayerStats::defeatedByCreature(const std::string& category) {
             SavedValue::add(countIn(overallTallies[DEFEATED_BY_CREATURES], category),
                             defeats[category]));
     if (sum(overallTallies[DEFEATED_BY_CREATURES]) + 1 >= AchievementManager::DEFEATED_BY_AMOUNT) {
-        achievement("Swimming_with_the_fishes", 100);
+        achievement(AchievementManager::LINK_SWIMMING_WITH_THE_FISHES, 100);
     }
 }
 
@@ -427,7 +420,9 @@ void PlayerStats::reportPearlCollected(bool isGold) {
     count(counter);
     mission(isGold ? "goldPearlsCollected" : "pearlsCollected", std::nullopt, 1, both(counter));
     double goal = isGold ? AchievementManager::GOLD_PEARL_AMOUNT : AchievementManager::PEARL_AMOUNT;
-    achievement(isGold ? "Master_Pearl_Hunter" : "Pearl_Hunter", both(counter) / goal * 100);
+    achievement(isGold ? AchievementManager::LINK_MASTER_PEARL_HUNTER
+                       : AchievementManager::LINK_PEARL_HUNTER,
+                both(counter) / goal * 100);
     pearlShipReward();
 }
 
@@ -442,7 +437,7 @@ void PlayerStats::reportCollectableFound(const std::string& iconName) {
     std::string suit = equippedSuit();
     if ((suit == "Queenie" || suit == "Zeena") &&
         (iconName == "Royal_KingCrown" || iconName == "Royal_QueenCrown")) {
-        achievement("Coronation", 100);
+        achievement(AchievementManager::LINK_CORONATION, 100);
     }
     if (tutorial) {
         // An item found while the hint cannot show counts toward dropping it.
@@ -470,7 +465,7 @@ void PlayerStats::reportAirBoostersUsed() {
     platform::trace("Report air booster used");
     count(AIR_BOOSTERS_USED);
     mission("airBoostersUsed", std::nullopt, 1, both(AIR_BOOSTERS_USED));
-    achievement("Last_Gasp", 100);
+    achievement(AchievementManager::LINK_LAST_GASP, 100);
 }
 
 void PlayerStats::reportAttack(const std::string& assailant, const std::string& type) {
@@ -500,8 +495,9 @@ void PlayerStats::reportAttack(const std::string& assailant, const std::string& 
 void PlayerStats::reportMineDetonated() {
     count(MINES_DETONATED);
     pendingMines = SavedValue::add(pendingMines, 1);
-    achievement("Business_is_booming", static_cast<double>(both(MINES_DETONATED)) /
-                                           AchievementManager::MINES_AMOUNT * 100);
+    achievement(AchievementManager::LINK_BUSINESS_IS_BOOMING,
+                static_cast<double>(both(MINES_DETONATED)) / AchievementManager::MINES_AMOUNT *
+                    100);
     mission("minesDetonated", std::nullopt, 1, both(MINES_DETONATED));
     cancelHint(TutorialManager::MINES, TutorialManager::DEFAULT_CANCEL_THRESHOLD);
 }
@@ -553,26 +549,26 @@ void PlayerStats::reportEmergencySupplyLaunched(const std::string& type) {
 }
 
 void PlayerStats::reportMineChain(std::int32_t chain) {
-    dive_[MAX_MINE_CHAIN] = std::max(dive_[MAX_MINE_CHAIN], chain);
+    diveCounts[MAX_MINE_CHAIN] = std::max(diveCounts[MAX_MINE_CHAIN], chain);
     mission("mineChain", std::nullopt, chain,
-            std::max(dive_[MAX_MINE_CHAIN], overall[MAX_MINE_CHAIN]));
+            std::max(diveCounts[MAX_MINE_CHAIN], overall[MAX_MINE_CHAIN]));
 }
 
 void PlayerStats::reportLanternCombo(std::int32_t combo) {
-    dive_[MAX_LANTERN_COMBO] = std::max(dive_[MAX_LANTERN_COMBO], combo);
+    diveCounts[MAX_LANTERN_COMBO] = std::max(diveCounts[MAX_LANTERN_COMBO], combo);
     mission("maxLanternCombo", std::nullopt, combo,
-            std::max(dive_[MAX_LANTERN_COMBO], overall[MAX_LANTERN_COMBO]));
+            std::max(diveCounts[MAX_LANTERN_COMBO], overall[MAX_LANTERN_COMBO]));
 }
 
 bool PlayerStats::hasSupplyLaunched(const std::string& type) const {
     if (type == "Air") {
-        return dive_[EMERGENCY_AIR_LAUNCHED] > 0;
+        return diveCounts[EMERGENCY_AIR_LAUNCHED] > 0;
     }
     if (type == "Att") {
-        return dive_[EMERGENCY_ATT_BUFFS_LAUNCHED] > 0;
+        return diveCounts[EMERGENCY_ATT_BUFFS_LAUNCHED] > 0;
     }
     if (type == "Def") {
-        return dive_[EMERGENCY_DEF_BUFFS_LAUNCHED] > 0;
+        return diveCounts[EMERGENCY_DEF_BUFFS_LAUNCHED] > 0;
     }
     return false;
 }
@@ -583,7 +579,7 @@ void PlayerStats::reportCoinsSpent(std::int32_t amount) {
     overall[COINS_SPENT] = SavedValue::add(overall[COINS_SPENT], amount);
     saveState.setValue(counterKey(COINS_SPENT), std::to_string(overall[COINS_SPENT]), true);
     if (achievements) {
-        int id = achievements->getIdByName("Splashed_the_cash");
+        int id = achievements->getIdByName(AchievementManager::LINK_SPLASHED_THE_CASH);
         if (achievements->getAchievementProgress(id) < 100) {
             achievements->setAchievementProgress(id, static_cast<double>(overall[COINS_SPENT]) /
                                                          AchievementManager::COIN_SPEND_AMOUNT *
@@ -613,8 +609,8 @@ void PlayerStats::reportSuperBoostUsed() {
     saveState.setValue(counterKey(SUPER_BOOSTS_USED), std::to_string(overall[SUPER_BOOSTS_USED]),
                        true);
     mission("superBoostsUsed", std::nullopt, 1, overall[SUPER_BOOSTS_USED]);
-    achievement("First_Plunge", 100);
-    achievement("Adrenaline_Junkie",
+    achievement(AchievementManager::LINK_FIRST_PLUNGE, 100);
+    achievement(AchievementManager::LINK_ADRENALINE_JUNKIE,
                 std::trunc(static_cast<double>(std::int64_t{overall[SUPER_BOOSTS_USED]} +
                                                overall[TURBO_BOOSTS_USED]) /
                            AchievementManager::USE_BOOST_COUNT * 100));
@@ -625,8 +621,8 @@ void PlayerStats::reportTurboBoostUsed() {
     saveState.setValue(counterKey(TURBO_BOOSTS_USED), std::to_string(overall[TURBO_BOOSTS_USED]),
                        true);
     mission("turboBoostsUsed", std::nullopt, 1, overall[TURBO_BOOSTS_USED]);
-    achievement("First_Plunge", 100);
-    achievement("Adrenaline_Junkie",
+    achievement(AchievementManager::LINK_FIRST_PLUNGE, 100);
+    achievement(AchievementManager::LINK_ADRENALINE_JUNKIE,
                 std::trunc(static_cast<double>(std::int64_t{overall[SUPER_BOOSTS_USED]} +
                                                overall[TURBO_BOOSTS_USED]) /
                            AchievementManager::USE_BOOST_COUNT * 100));
@@ -635,7 +631,7 @@ void PlayerStats::reportTurboBoostUsed() {
 void PlayerStats::reportSeagullExploded() {
     // In memory only: the count reaches the store with the next end-of-dive save.
     overall[SEAGULLS_EXPLODED] = SavedValue::add(overall[SEAGULLS_EXPLODED], 1);
-    achievement("Bird_Spotting", 100);
+    achievement(AchievementManager::LINK_BIRD_SPOTTING, 100);
 }
 
 // --- Lists ---
@@ -647,36 +643,36 @@ std::vector<StatPair> PlayerStats::getImportantDiveStats(int wanted) {
     }
     std::vector<StatPair> list = {
         {"Coins Found", format(lootValue_)},
-        {"Total Turns Played", format(dive_[DURATION])},
+        {"Total Turns Played", format(diveCounts[DURATION])},
         {"Locations Found", format(locations)},
-        {"Player Normal Hits", format(dive_[PLAYER_NORMAL_HITS])},
-        {"Player Critical Hits", format(dive_[PLAYER_CRITICAL_HITS])},
-        {"Player Misses", format(dive_[PLAYER_MISSES])},
-        {"Creature Normal Hits", format(dive_[CREATURE_NORMAL_HITS])},
-        {"Creature Critical Hits", format(dive_[CREATURE_CRITICAL_HITS])},
-        {"Creature Misses", format(dive_[CREATURE_MISSES])},
+        {"Player Normal Hits", format(diveCounts[PLAYER_NORMAL_HITS])},
+        {"Player Critical Hits", format(diveCounts[PLAYER_CRITICAL_HITS])},
+        {"Player Misses", format(diveCounts[PLAYER_MISSES])},
+        {"Creature Normal Hits", format(diveCounts[CREATURE_NORMAL_HITS])},
+        {"Creature Critical Hits", format(diveCounts[CREATURE_CRITICAL_HITS])},
+        {"Creature Misses", format(diveCounts[CREATURE_MISSES])},
         {"Creatures Defeated", format(sum(diveTallies[CREATURES_DEFEATED]))},
-        {"Collectables Found", format(dive_[LOOT_ITEMS_COLLECTED])},
-        {"Pearls Collected", format(dive_[PEARLS_COLLECTED])},
-        {"Blocks Drilled", format(dive_[BLOCKS_MINED])},
-        {"Ore Collected", format(dive_[ORE_COLLECTED])},
-        {"Normal Chests Opened", format(dive_[NORMAL_CHESTS_OPENED])},
-        {"Locked Chests Opened", format(dive_[LOCKED_CHESTS_OPENED])},
-        {"Locked Chests Bashed", format(dive_[LOCKED_CHESTS_BASHED])},
-        {"Mines Detonated", format(dive_[MINES_DETONATED])},
-        {"Refinery Cores Destroyed", format(dive_[REFINERY_CORES_DESTROYED])},
-        {"Air Used", format(dive_[AIR_USED])},
-        {"Air boosters used", format(dive_[AIR_BOOSTERS_USED])},
-        {"Attack Buffs Used", format(dive_[ATTACK_BUFFS_USED])},
-        {"Defense Buffs Used", format(dive_[DEFENCE_BUFFS_USED])},
-        {"Missions Completed", format(dive_[MISSIONS_COMPLETED])},
-        {"Beacons Activated", format(dive_[LANTERNS_ACTIVATED])},
+        {"Collectables Found", format(diveCounts[LOOT_ITEMS_COLLECTED])},
+        {"Pearls Collected", format(diveCounts[PEARLS_COLLECTED])},
+        {"Blocks Drilled", format(diveCounts[BLOCKS_MINED])},
+        {"Ore Collected", format(diveCounts[ORE_COLLECTED])},
+        {"Normal Chests Opened", format(diveCounts[NORMAL_CHESTS_OPENED])},
+        {"Locked Chests Opened", format(diveCounts[LOCKED_CHESTS_OPENED])},
+        {"Locked Chests Bashed", format(diveCounts[LOCKED_CHESTS_BASHED])},
+        {"Mines Detonated", format(diveCounts[MINES_DETONATED])},
+        {"Refinery Cores Destroyed", format(diveCounts[REFINERY_CORES_DESTROYED])},
+        {"Air Used", format(diveCounts[AIR_USED])},
+        {"Air boosters used", format(diveCounts[AIR_BOOSTERS_USED])},
+        {"Attack Buffs Used", format(diveCounts[ATTACK_BUFFS_USED])},
+        {"Defense Buffs Used", format(diveCounts[DEFENCE_BUFFS_USED])},
+        {"Missions Completed", format(diveCounts[MISSIONS_COMPLETED])},
+        {"Beacons Activated", format(diveCounts[LANTERNS_ACTIVATED])},
         {"Probes Collected", format(sum(diveTallies[PROBES_COLLECTED]))},
-        {"Tactical Puffs", format(dive_[PUFFER_KILLS])},
-        {"Max Mine Chain", format(dive_[MAX_MINE_CHAIN])},
-        {"Max Beacon Combo", format(dive_[MAX_LANTERN_COMBO])},
-        {"Beacon Defeats", format(dive_[LANTERN_KILLS])},
-        {"Crystals Collected", format(dive_[CRYSTALS_COLLECTED])},
+        {"Tactical Puffs", format(diveCounts[PUFFER_KILLS])},
+        {"Max Mine Chain", format(diveCounts[MAX_MINE_CHAIN])},
+        {"Max Beacon Combo", format(diveCounts[MAX_LANTERN_COMBO])},
+        {"Beacon Defeats", format(diveCounts[LANTERN_KILLS])},
+        {"Crystals Collected", format(diveCounts[CRYSTALS_COLLECTED])},
     };
     // Drop the zeros by moving the last pair into each gap, back to front; the screen shows
     // the survivors in the order this leaves them.
@@ -764,11 +760,11 @@ std::int32_t PlayerStats::missionsCompleted() const {
 // --- Helpers ---
 
 void PlayerStats::count(Counter counter, std::int64_t by) {
-    dive_[counter] = SavedValue::add(dive_[counter], by);
+    diveCounts[counter] = SavedValue::add(diveCounts[counter], by);
 }
 
 std::int32_t PlayerStats::both(Counter counter) const {
-    return SavedValue::add(overall[counter], dive_[counter]);
+    return SavedValue::add(overall[counter], diveCounts[counter]);
 }
 
 void PlayerStats::mission(const std::string& statName, const std::optional<std::string>& statParam,

@@ -144,7 +144,6 @@ public:
     // All 47 keys in load and save order.
     static const std::array<Key, 47>& keys();
     static const std::string& counterKey(Counter counter);
-    static const std::string& tallyKey(Tally tally);
 
     // Keeps the proxy, loads the lifetime totals and clears the dive.
     explicit PlayerStats(SaveProxy& saveState);
@@ -176,7 +175,7 @@ public:
     void forceGCSync();
     // The diver's depth in metres; only a greater one counts.
     void setDepth(std::int32_t metres);
-    std::int32_t depth() const { return dive_[MAX_DEPTH]; }
+    std::int32_t depth() const { return diveCounts[MAX_DEPTH]; }
     void depthEntered(std::int32_t depthId);
     std::int32_t depthId() const { return currentDepthId; }
     void reportTurnComplete();
@@ -226,7 +225,7 @@ public:
     std::vector<StatPair> getStatList() const;
 
     // --- Read-only values ---
-    std::int32_t diveDuration() const { return dive_[DURATION]; }
+    std::int32_t diveDuration() const { return diveCounts[DURATION]; }
     std::int32_t locationBonus() const { return locationBonus_; }
     std::int32_t creatureBonus() const { return creatureBonus_; }
     std::int32_t lootValue() const { return lootValue_; }
@@ -245,7 +244,7 @@ public:
 
     // The lifetime total and this dive's counter of each count (for screens and checks).
     std::int32_t lifetime(Counter counter) const { return overall[counter]; }
-    std::int32_t thisDive(Counter counter) const { return dive_[counter]; }
+    std::int32_t thisDive(Counter counter) const { return diveCounts[counter]; }
     const CountMap& lifetime(Tally tally) const { return overallTallies[tally]; }
     const CountMap& thisDive(Tally tally) const { return diveTallies[tally]; }
 
@@ -280,7 +279,7 @@ private:
     std::array<std::optional<nlohmann::json>, TALLY_COUNT> carried;
 
     // This dive. Depth and turns live at MAX_DEPTH and DURATION.
-    std::array<std::int32_t, COUNTER_COUNT> dive_{};
+    std::array<std::int32_t, COUNTER_COUNT> diveCounts{};
     std::array<CountMap, TALLY_COUNT> diveTallies;
     std::int32_t currentDepthId = 0;
     std::int32_t diveCompleteBonus_ = 0;

@@ -85,7 +85,6 @@ public:
     bool isStepCompleted(const std::string& stepId) const;
 
     const std::vector<std::string>& completedSteps() const { return completed; }
-    std::int32_t lastHintTurn() const { return lastTurn; }
 
     void dispose();
 

@@ -6,12 +6,8 @@
 
 namespace utils {
 
-const std::array<std::string, 19>& XMLManager::allFiles() {
-    static const std::array<std::string, 19> files = {
-        ACTORS,     CREATURES,     LOOT,     CORAL,           TEMPLATES,    LOCATIONS, TILE_TYPES,
-        GEN_PARAMS, UPGRADES,      SUPPLIES, COLLECTIONS,     ACHIEVEMENTS, SUITS,     SHIPS,
-        RANKS,      RADIOMESSAGES, MISSIONS, RESULTSMESSAGES, BUYERS_NAMES};
-    return files;
+const std::vector<std::string>& XMLManager::allFiles() {
+    return Tables::files();
 }
 
 std::optional<std::vector<std::uint8_t>> XMLManager::getBinaryXML(const std::string& name) {

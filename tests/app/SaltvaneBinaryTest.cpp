@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 const std::string BINARY = std::string(SALTVANE_RUNTIME_DIR) + "/saltvane";
@@ -25,8 +26,9 @@ std::string readAll(const std::filesystem::path& p) {
 struct Binary : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
+        // The process id keeps test runs of other checkouts out of this folder.
         dir = std::filesystem::temp_directory_path() /
-              ("saltvane_app_" +
+              ("saltvane_app_" + std::to_string(::getpid()) + "_" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -80,11 +82,24 @@ TEST_F(Binary, SizeAndInputOptions) {
 }
 
 TEST_F(Binary, BadCommandLinesExitWithUsage) {
-    for (const char* args : {"--frames", "--size 12", "--what", "--headless --frames -3"}) {
+    for (const char* args : {"--frames", "--size 12", "--what", "--headless --frames -3",
+                             "--headless --open", "--headless --dive=", "--open --headless"}) {
         EXPECT_EQ(runBinary(args, dir / "log"), 2) << args;
         EXPECT_NE(readAll(dir / "log").find("usage: saltvane"), std::string::npos) << args;
     }
     EXPECT_EQ(runBinary("--help", dir / "log"), 0);
     EXPECT_EQ(runBinary("--headless --input " + (dir / "missing.txt").string(), dir / "log"), 0);
     EXPECT_NE(readAll(dir / "log").find("Input script not readable"), std::string::npos);
+}
+
+TEST_F(Binary, ReviewOptionsOpenAScreenAndNoteTheDive) {
+    const auto png = dir / "title.png";
+    ASSERT_EQ(runBinary("--headless --frames 2 --open menu.TitleScreen --dive=Turbo --data-home " +
+                            dir.string() + " --screenshot " + png.string(),
+                        dir / "log"),
+              0)
+        << readAll(dir / "log");
+    const std::string log = readAll(dir / "log");
+    EXPECT_NE(log.find("Review open menu.TitleScreen"), std::string::npos) << log;
+    EXPECT_NE(log.find("Review dive Turbo: no dive exists yet"), std::string::npos) << log;
 }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ struct HubWorld : ::testing::Test {
         std::make_unique<platform::FakeGameService>();
     std::vector<std::string> heard;
     int tick = 0;
+    // Runs on the new hub before it goes on the stage (where its start-up runs).
+    std::function<void(Main&)> beforeStartUp;
 
     static void SetUpTestSuite() {
         platform::render::install();
@@ -100,6 +103,9 @@ struct HubWorld : ::testing::Test {
                     }
                 },
                 platform::ListenerOwner::strong());
+        }
+        if (beforeStartUp) {
+            beforeStartUp(*hub);
         }
         stage->addChild(hub);
     }

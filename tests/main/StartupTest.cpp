@@ -3,6 +3,7 @@
 #include "HubWorld.h"
 
 #include "game/data/ActorData.h"
+#include "game/data/ContentTables.h"
 #include "game/data/PrefabData.h"
 #include "menu/main/DeveloperScreen.h"
 #include "utils/InventoryManager.h"
@@ -22,12 +23,6 @@
 using namespace hubtest;
 
 namespace {
-const std::vector<std::string> TABLE_ORDER = {
-    "actors.fi",        "creatures.fi",    "loot.fi",           "coral.fi",    "templates.fi",
-    "locations.fi",     "tiletypes.fi",    "genparams.fi",      "upgrades.fi", "supplies.fi",
-    "collections.fi",   "achievements.fi", "suits.fi",          "ships.fi",    "ranks.fi",
-    "radiomessages.fi", "missions.fi",     "resultsmessages.fi"};
-
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -40,7 +35,8 @@ TEST_F(HubWorld, TheEighteenTablesAreReadInOrderThenTheSplashShowsOverTheBackdro
     std::vector<std::string> dataFiles;
     std::copy_if(reads.begin(), reads.end(), std::back_inserter(dataFiles),
                  [](const std::string& n) { return endsWith(n, ".fi"); });
-    EXPECT_EQ(dataFiles, TABLE_ORDER) << "buyers.fi waits for the collection screen";
+    EXPECT_EQ(dataFiles, game::ContentTables::startUpFiles())
+        << "buyers.fi waits for the collection screen";
 
     ticks(1);
     ASSERT_TRUE(hub->currScreenName());
@@ -273,6 +269,53 @@ TEST_F(HubWorld, TheBackKeyIsLeftToTheDeviceOnTheSplashAndTheTitle) {
     }
 }
 
+TEST_F(HubWorld, AReviewRunOpensTheNamedScreenOrPopUpInsteadOfTheSplash) {
+    struct Case {
+        std::string open;
+        std::optional<std::string> dive;
+        std::optional<std::string> screen; // current screen after the first tick
+        bool popUp;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, Main::DEVELOPER_SCREEN, false, {}},
+        {Main::TITLE_SCREEN,
+         std::nullopt,
+         Main::TITLE_SCREEN,
+         false,
+         {"Review open menu.TitleScreen"}},
+        {Main::ALERT_POPUP, std::nullopt, std::nullopt, true, {"Review open menu.AlertPopUp"}},
+        // A name the registry does not know shows nothing, and says so.
+        {"menu.NoSuchScreen",
+         std::nullopt,
+         std::nullopt,
+         false,
+         {"Screen class not registered: menu.NoSuchScreen"}},
+        // No dive exists yet: the run notes it and starts as usual.
+        {"",
+         "Super boost",
+         Main::DEVELOPER_SCREEN,
+         false,
+         {"Review dive Super boost: no dive exists yet"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open + "/" + c.dive.value_or("-"));
+        platform::TraceCapture traces;
+        beforeStartUp = [&c](Main& hub) {
+            hub.screenRegistry().addPopUp<menu::DeveloperScreen>(Main::ALERT_POPUP);
+            hub.setReviewStart(c.open, c.dive);
+        };
+        start();
+        ticks(1);
+        EXPECT_EQ(hub->currScreenName(), c.screen);
+        EXPECT_EQ(hub->popUp() != nullptr, c.popUp);
+        for (const std::string& line : c.lines) {
+            EXPECT_TRUE(traces.contains(line)) << line;
+        }
+        stop();
+    }
+}
+
 // --- a missing data file --------------------------------------------------------------------
 
 struct MissingData : HubWorld {
@@ -367,4 +410,16 @@ TEST_F(MissingData, TheCommandLineGivesTheScreenTheDensityAndTheServiceChoice) {
             EXPECT_EQ(output.find(line), std::string::npos) << line;
         }
     }
+}
+
+TEST_F(MissingData, WithoutTheSoundListTheGameStartsSilentAndSaysSo) {
+    copyInstallExcept("");
+    platform::TraceCapture traces;
+    start();
+    EXPECT_FALSE(Main::startupFailed);
+    EXPECT_TRUE(traces.contains("Sound list missing or unreadable: assets/sounds/sounds.json"));
+    ASSERT_NE(Main::audio, nullptr);
+    EXPECT_TRUE(Main::audio->audioItems().empty());
+    ticks(1);
+    EXPECT_TRUE(hub->screen()) << "the splash shows all the same";
 }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (parser.attributes()) {
             for (const auto& [key, value] : *parser.attributes()) {
-                octets += key.size() + value.size();
+                octets += key.size() + (value ? value->size() : 0);
             }
             parser.attribute("id");
         }

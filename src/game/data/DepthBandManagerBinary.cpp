@@ -8,13 +8,15 @@ namespace game {
 
 void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& source,
                                              const std::string& nodeName) {
-    if (bandList.empty())
+    if (bandList.empty()) {
         addDefaultBand();
+    }
     DataFileReader reader(source, "prefab bands");
     std::int32_t currentId = 0;
     while (reader.next()) {
-        if (!reader.isElement())
+        if (!reader.isElement()) {
             continue;
+        }
         const std::string& name = reader.name();
         if (name == nodeName) {
             currentId = static_cast<std::int32_t>(DataValue::toUInt(reader.attribute("id")));
@@ -29,8 +31,9 @@ void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& so
             std::int32_t rowMin = 0;
             std::int32_t rowMax = 0;
             while (!(haveMin && haveMax) && reader.next()) {
-                if (!reader.isElement())
+                if (!reader.isElement()) {
                     continue;
+                }
                 if (reader.name() == "min" || reader.name() == "max") {
                     bool isMin = reader.name() == "min";
                     auto text = reader.readText();
@@ -40,8 +43,9 @@ void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& so
                     (isMin ? haveMin : haveMax) = true;
                 }
             }
-            if (haveMin && haveMax)
+            if (haveMin && haveMax) {
                 addToBand(currentId, rowMin, rowMax);
+            }
         }
     }
 }

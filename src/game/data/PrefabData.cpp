@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "Main.h"
 #include "game/data/ActorData.h"
 #include "game/data/DataFileReader.h"
 #include "game/data/DataValue.h"
@@ -20,8 +19,9 @@ std::vector<std::string> splitCommas(const std::string& text) {
         size_t comma = text.find(',', start);
         tokens.push_back(
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
+        if (comma == std::string::npos) {
             return tokens;
+        }
         start = comma + 1;
     }
 }
@@ -31,50 +31,51 @@ double number(const DataFileReader& reader, const char* key) {
 }
 
 std::int32_t truncated(double value) {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         return 0;
+    }
     return static_cast<std::int32_t>(std::trunc(value));
 }
 
 } // namespace
 
 PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actorTable,
-                       const ActorData& creatureTable, const ActorData& lootTable)
+                       const ActorData& creatureTable, const ActorData& lootTable,
+                       std::int32_t scaler, std::int32_t width, std::int32_t height)
     : actors(&actorTable), creatures(&creatureTable), loot(&lootTable),
-      bitmapScaler(Main::bitmapScaler < 1 ? 1 : Main::bitmapScaler),
-      tileWidth(Main::tileWidth < 1 ? ART_TILE_SIZE * bitmapScaler : Main::tileWidth),
-      tileHeight(Main::tileHeight < 1 ? ART_TILE_SIZE * bitmapScaler : Main::tileHeight) {
+      bitmapScaler(scaler < 1 ? 1 : scaler),
+      tileWidth(width < 1 ? ART_TILE_SIZE * bitmapScaler : width),
+      tileHeight(height < 1 ? ART_TILE_SIZE * bitmapScaler : height) {
     read(prefabData);
 }
 
 PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actorTable,
                        const ActorData& creatureTable, const ActorData& lootTable,
                        std::int32_t scaler)
-    : actors(&actorTable), creatures(&creatureTable), loot(&lootTable),
-      bitmapScaler(scaler < 1 ? 1 : scaler), tileWidth(ART_TILE_SIZE * bitmapScaler),
-      tileHeight(ART_TILE_SIZE * bitmapScaler) {
-    read(prefabData);
-}
+    : PrefabData(prefabData, actorTable, creatureTable, lootTable, scaler, 0, 0) {}
 
 void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
     DataFileReader reader(prefabData, "prefab data");
     while (reader.next()) {
-        if (!reader.isElement())
+        if (!reader.isElement()) {
             continue;
+        }
         const std::string& name = reader.name();
         if (name == "prefab") {
             grids.emplace_back();
         } else if (name == "depth") {
             const std::string* restricted = reader.attribute("restricted");
-            if (!restricted || *restricted != "true")
+            if (!restricted || *restricted != "true") {
                 continue;
+            }
             bool haveMin = false;
             bool haveMax = false;
             std::int32_t rowMin = 0;
             std::int32_t rowMax = 0;
             while (!(haveMin && haveMax) && reader.next()) {
-                if (!reader.isElement() || (reader.name() != "min" && reader.name() != "max"))
+                if (!reader.isElement() || (reader.name() != "min" && reader.name() != "max")) {
                     continue;
+                }
                 bool isMin = reader.name() == "min";
                 auto text = reader.readText();
                 std::int32_t row =
@@ -82,8 +83,9 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
                 (isMin ? rowMin : rowMax) = row;
                 (isMin ? haveMin : haveMax) = true;
             }
-            if (haveMin && haveMax)
-                _bandList.addDepthBand(std::min(rowMin, rowMax), std::max(rowMin, rowMax));
+            if (haveMin && haveMax) {
+                bandList_.addDepthBand(std::min(rowMin, rowMax), std::max(rowMin, rowMax));
+            }
         } else if (name == "message") {
             // An empty message still holds its place: messages are found by position.
             auto text = reader.readText();
@@ -104,7 +106,7 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
             placeItem(reader, name);
         }
     }
-    _bandList.loadBinaryBands(prefabData, "prefab");
+    bandList_.loadBinaryBands(prefabData, "prefab");
 }
 
 void PrefabData::placeItem(DataFileReader& reader, const std::string& element) {
@@ -147,20 +149,23 @@ void PrefabData::placeItem(DataFileReader& reader, const std::string& element) {
         flipV && *flipV == "true", 1.0);
 
     for (std::int32_t r = r0; r < static_cast<std::int32_t>(grid.cells.size()); ++r) {
-        if (r > r0 && r * tileHeight > boundB * bitmapScaler)
+        if (r > r0 && r * tileHeight > boundB * bitmapScaler) {
             break;
+        }
         auto& row = grid.cells[r];
         for (std::int32_t c = c0; c < static_cast<std::int32_t>(row.size()); ++c) {
-            if (c > c0 && c * tileWidth > boundR * bitmapScaler)
+            if (c > c0 && c * tileWidth > boundR * bitmapScaler) {
                 break;
+            }
             row[c].addActor(def);
         }
     }
 }
 
 std::string PrefabData::getMessageId(std::int32_t prefabId) const {
-    if (prefabId < 1 || prefabId > static_cast<std::int32_t>(messageList.size()))
+    if (prefabId < 1 || prefabId > static_cast<std::int32_t>(messageList.size())) {
         return std::string();
+    }
     return messageList[prefabId - 1];
 }
 

@@ -9,6 +9,7 @@
 #include "game/data/ActorData.h"
 #include "game/data/BuyersData.h"
 #include "game/data/CollectionsData.h"
+#include "game/data/ContentTables.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/MissionsData.h"
 #include "game/data/PrefabData.h"
@@ -46,21 +47,22 @@ struct Content {
     std::map<std::string, std::vector<std::uint8_t>> bytes;
     std::vector<std::string> missing;
     std::vector<std::string> traceLines;
-    std::unique_ptr<game::ActorData> actors, creatures, loot, coral;
-    std::unique_ptr<game::PrefabData> templates, locations;
-    std::unique_ptr<game::TileData> tiles;
-    std::unique_ptr<game::GenParamsData> genParams;
-    std::unique_ptr<game::UpgradesData> upgrades;
-    std::unique_ptr<game::SuppliesData> supplies;
-    std::unique_ptr<game::CollectionsData> collections;
-    std::unique_ptr<game::AchievementsData> achievements;
-    std::unique_ptr<game::SuitsData> suits;
-    std::unique_ptr<game::ShipsData> ships;
-    std::unique_ptr<game::RanksData> ranks;
-    std::unique_ptr<game::RadioMessagesData> radio;
-    std::unique_ptr<game::MissionsData> missions;
-    std::unique_ptr<game::ResultsMessagesData> results;
-    std::unique_ptr<game::BuyersData> buyers;
+    game::ContentTables tables;
+    game::ActorData *actors, *creatures, *loot, *coral;
+    game::PrefabData *templates, *locations;
+    game::TileData* tiles;
+    game::GenParamsData* genParams;
+    game::UpgradesData* upgrades;
+    game::SuppliesData* supplies;
+    game::CollectionsData* collections;
+    game::AchievementsData* achievements;
+    game::SuitsData* suits;
+    game::ShipsData* ships;
+    game::RanksData* ranks;
+    game::RadioMessagesData* radio;
+    game::MissionsData* missions;
+    game::ResultsMessagesData* results;
+    game::BuyersData* buyers;
 
     Content() {
         // The encoded files live in the build's installation folder.
@@ -72,28 +74,33 @@ struct Content {
                 missing.push_back(name);
             bytes[name] = std::move(data);
         }
-        actors = std::make_unique<game::ActorData>(bytes[XMLManager::ACTORS], XMLManager::ACTORS);
-        creatures =
-            std::make_unique<game::ActorData>(bytes[XMLManager::CREATURES], XMLManager::CREATURES);
-        loot = std::make_unique<game::ActorData>(bytes[XMLManager::LOOT], XMLManager::LOOT);
-        coral = std::make_unique<game::ActorData>(bytes[XMLManager::CORAL], XMLManager::CORAL);
-        templates = std::make_unique<game::PrefabData>(bytes[XMLManager::TEMPLATES], *actors,
-                                                       *creatures, *loot, 2);
-        locations = std::make_unique<game::PrefabData>(bytes[XMLManager::LOCATIONS], *actors,
-                                                       *creatures, *loot, 2);
-        tiles = std::make_unique<game::TileData>(bytes[XMLManager::TILE_TYPES]);
-        genParams = std::make_unique<game::GenParamsData>(bytes[XMLManager::GEN_PARAMS]);
-        upgrades = std::make_unique<game::UpgradesData>(bytes[XMLManager::UPGRADES]);
-        supplies = std::make_unique<game::SuppliesData>(bytes[XMLManager::SUPPLIES]);
-        collections = std::make_unique<game::CollectionsData>(bytes[XMLManager::COLLECTIONS]);
-        achievements = std::make_unique<game::AchievementsData>(bytes[XMLManager::ACHIEVEMENTS]);
-        suits = std::make_unique<game::SuitsData>(bytes[XMLManager::SUITS]);
-        ships = std::make_unique<game::ShipsData>(bytes[XMLManager::SHIPS]);
-        ranks = std::make_unique<game::RanksData>(bytes[XMLManager::RANKS]);
-        radio = std::make_unique<game::RadioMessagesData>(bytes[XMLManager::RADIOMESSAGES]);
-        missions = std::make_unique<game::MissionsData>(bytes[XMLManager::MISSIONS]);
-        results = std::make_unique<game::ResultsMessagesData>(bytes[XMLManager::RESULTSMESSAGES]);
-        buyers = std::make_unique<game::BuyersData>(bytes[XMLManager::BUYERS_NAMES]);
+        // Every table, the buyers too, built as the game builds them.
+        tables.load(
+            [this](const std::string& name, std::vector<std::uint8_t>& out) {
+                out = bytes[name];
+                return true;
+            },
+            2, true);
+        using game::ContentTables;
+        actors = tables.get<game::ActorData>(ContentTables::ACTORS);
+        creatures = tables.get<game::ActorData>(ContentTables::CREATURES);
+        loot = tables.get<game::ActorData>(ContentTables::LOOT);
+        coral = tables.get<game::ActorData>(ContentTables::CORAL);
+        templates = tables.get<game::PrefabData>(ContentTables::TEMPLATES);
+        locations = tables.get<game::PrefabData>(ContentTables::LOCATIONS);
+        tiles = tables.get<game::TileData>(ContentTables::TILE_TYPES);
+        genParams = tables.get<game::GenParamsData>(ContentTables::GEN_PARAMS);
+        upgrades = tables.get<game::UpgradesData>(ContentTables::UPGRADES);
+        supplies = tables.get<game::SuppliesData>(ContentTables::SUPPLIES);
+        collections = tables.get<game::CollectionsData>(ContentTables::COLLECTIONS);
+        achievements = tables.get<game::AchievementsData>(ContentTables::ACHIEVEMENTS);
+        suits = tables.get<game::SuitsData>(ContentTables::SUITS);
+        ships = tables.get<game::ShipsData>(ContentTables::SHIPS);
+        ranks = tables.get<game::RanksData>(ContentTables::RANKS);
+        radio = tables.get<game::RadioMessagesData>(ContentTables::RADIOMESSAGES);
+        missions = tables.get<game::MissionsData>(ContentTables::MISSIONS);
+        results = tables.get<game::ResultsMessagesData>(ContentTables::RESULTSMESSAGES);
+        buyers = tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES);
         traceLines = capture.lines();
     }
 
@@ -240,7 +247,7 @@ TEST(RealContent, ActorTablesUseKnownBehavioursAndProperties) {
         "lootType", "coinValue",  "defence",   "baseAttack", "strength", "damageClass",
         "moveCost", "attackCost", "viewAngle", "viewCone",   "viewRange"};
     std::set<std::string> seenBehaviours;
-    for (const auto* table : {c.actors.get(), c.creatures.get(), c.loot.get(), c.coral.get()}) {
+    for (const auto* table : {c.actors, c.creatures, c.loot, c.coral}) {
         std::set<std::int32_t> ids;
         for (const auto& [name, record] : table->lookUp) {
             const std::string behaviour = record->text("behaviour");
@@ -306,7 +313,7 @@ TEST(RealContent, ActorTablesUseKnownBehavioursAndProperties) {
 
 TEST(RealContent, PrefabsResolveTheirCellsItemsAndMessages) {
     const Content& c = content();
-    for (const auto* set : {c.templates.get(), c.locations.get()}) {
+    for (const auto* set : {c.templates, c.locations}) {
         ASSERT_FALSE(set->grids.empty());
         EXPECT_EQ(set->grids.size(), set->messageList.size());
         for (size_t p = 0; p < set->grids.size(); ++p) {

@@ -309,14 +309,41 @@ TEST_F(ProfileTest, SuitsAndShipsCostsLocksHintsAndBonuses) {
     EXPECT_EQ(inv.activeShipPerk(), "noEffect");
     EXPECT_TRUE(inv.equipShip("Wood"));
     EXPECT_EQ(inv.activeShipPerk(), "OneFreeAirBoost");
-    // An award costing more than the coins held is still given, free.
+    // An award costing more than the coins held is refused; within them it is given free.
+    EXPECT_FALSE(inv.buyShip("Yacht", true));
+    EXPECT_FALSE(inv.isShipAvailable("Yacht"));
+    inv.addCoins(4000, false);
     EXPECT_TRUE(inv.buyShip("Yacht", true));
-    EXPECT_EQ(inv.coinTotal(), 1000);
+    EXPECT_EQ(inv.coinTotal(), 5000);
+    EXPECT_EQ(p->stats.spent, std::vector<std::int32_t>{2000});
     EXPECT_EQ(p->achievements.timesCompleted("Bigger_boat"), 0);
     EXPECT_EQ(inv.activeShipPerk(), "OneFreeAirBoost");
     auto again = open();
     EXPECT_EQ(again->inventory->activeShipPerk(), "OneFreeAirBoost");
     EXPECT_EQ(again->inventory->activeAttPerkBonus(), 20);
+}
+
+TEST_F(ProfileTest, AnAwardBeyondTheCoinsHeldIsRefusedAndChangesNothing) {
+    auto p = open();
+    InventoryManager& inv = *p->inventory;
+    inv.addCoins(-inv.coinTotal(), false);
+    p->stats.spent.clear();
+    p->hints.cancels.clear();
+    const json before = diskKeys();
+    const auto completions = p->achievements.completions;
+
+    EXPECT_FALSE(inv.buySuit("Diva", true));
+    EXPECT_FALSE(inv.buyShip("Yacht", true));
+    EXPECT_FALSE(inv.buyUpgrade("air", 2, true));
+
+    EXPECT_EQ(inv.coinTotal(), 0);
+    EXPECT_FALSE(inv.isSuitAvailable("Diva"));
+    EXPECT_FALSE(inv.isShipAvailable("Yacht"));
+    EXPECT_EQ(inv.airUpgradeLevel(), 1);
+    EXPECT_TRUE(p->stats.spent.empty());
+    EXPECT_TRUE(p->hints.cancels.empty());
+    EXPECT_EQ(p->achievements.completions, completions);
+    EXPECT_EQ(diskKeys(), before);
 }
 
 TEST_F(ProfileTest, FreeUnlocksMarkNewAndTheTwentyEighthSuitCompletesLookAtMe) {

@@ -312,9 +312,12 @@ TEST_F(ProfileTest, ResetKeepsCoinsAndSoundAndGivesAPlayableKit) {
     struct Case {
         std::int32_t coins;
         std::int32_t after;
+        bool pricedGear; // "Shipwrecked" (400) and "Wood" (300) are covered by the coins
     };
-    // 0 coins stays 0; 120 pays air (100) and what is left of gun; 5000 pays all three.
-    for (const Case& c : {Case{0, 0}, Case{120, 0}, Case{5000, 4700}}) {
+    // The kit's awards wait for the coins like purchases: 0 coins pays nothing and gets only the
+    // free gear; 120 pays air (100) and nothing else; 5000 pays all three levels. Whatever
+    // level the coins did not cover comes free, so every row can dive.
+    for (const Case& c : {Case{0, 0, false}, Case{120, 20, false}, Case{5000, 4700, true}}) {
         SCOPED_TRACE(c.coins);
         testing_support::TempFolder folder;
         Profile p(folder.path(), tables);
@@ -338,8 +341,14 @@ TEST_F(ProfileTest, ResetKeepsCoinsAndSoundAndGivesAPlayableKit) {
         EXPECT_EQ(inv.airUpgradeLevel(), 1);
         EXPECT_EQ(inv.gunUpgradeLevel(), 1);
         EXPECT_EQ(inv.drillUpgradeLevel(), 1);
-        EXPECT_EQ(sorted(inv.availableSuits()), (Strings{"AndroidBot", "Pants", "Shipwrecked"}));
-        EXPECT_EQ(sorted(inv.availableShips()), (Strings{"Party", "Wave", "Wood"}));
+        if (c.pricedGear) {
+            EXPECT_EQ(sorted(inv.availableSuits()),
+                      (Strings{"AndroidBot", "Pants", "Shipwrecked"}));
+            EXPECT_EQ(sorted(inv.availableShips()), (Strings{"Party", "Wave", "Wood"}));
+        } else {
+            EXPECT_EQ(sorted(inv.availableSuits()), (Strings{"AndroidBot", "Pants"}));
+            EXPECT_EQ(sorted(inv.availableShips()), (Strings{"Party", "Wave"}));
+        }
         EXPECT_EQ(inv.getSupplyCount("Key"), 0);
         EXPECT_EQ(inv.xpTotal(), 0);
         EXPECT_EQ(inv.rank(), 1);

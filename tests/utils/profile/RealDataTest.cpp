@@ -3,6 +3,7 @@
 
 #include "platform/files/AppFiles.h"
 #include "platform/trace/Trace.h"
+#include "utils/PlayerStats.h"
 
 using namespace profile_test;
 using utils::InventoryManager;
@@ -86,4 +87,49 @@ TEST(RealData, ANewProfileFromTheGamesTablesGetsItsKit) {
     }
     EXPECT_TRUE(inv.rankName().has_value());
     EXPECT_GT(inv.collectionCount(), 0);
+}
+
+// A reset gives the kit again with the coins noted before it. Each level 1 of the game's
+// tables costs 100: the awards take only what the coins cover, at table prices, and the levels
+// left over come free, so every row ends playable.
+TEST(RealData, AResetPaysTheKitOnlyWithTheCoinsNoted) {
+    RealTables real;
+    {
+        platform::TraceCapture quiet;
+        if (!real.load()) {
+            GTEST_SKIP() << "the data files are not in the installation folder yet";
+        }
+    }
+    struct Case {
+        std::int32_t noted;
+        std::int32_t after;
+        std::int32_t spent;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{150, 50, 100}, Case{250, 50, 200}}) {
+        SCOPED_TRACE(c.noted);
+        testing_support::TempFolder dir;
+        vorn::framework::SaveSettings settings(platform::LocalStore::openAt(dir.path(), "Settings"),
+                                               "Settings", [] { return std::int64_t{0}; });
+        utils::SaveProxy proxy(settings);
+        InventoryManager inv(proxy, real.view());
+        utils::PlayerStats stats(proxy);
+        inv.setStatsReporter(&stats);
+        proxy.setInventory(&inv);
+        proxy.setStatisticsService(&stats);
+        inv.initialSetUp();
+        inv.addCoins(c.noted - inv.coinTotal(), false);
+
+        proxy.resetProfile();
+        EXPECT_EQ(inv.coinTotal(), c.after);
+        EXPECT_EQ(stats.lifetime(utils::PlayerStats::COINS_SPENT), c.spent);
+        EXPECT_EQ(settings.getValue("CoinsSpent"), std::to_string(c.spent));
+        EXPECT_EQ(inv.airUpgradeLevel(), 1);
+        EXPECT_EQ(inv.gunUpgradeLevel(), 1);
+        EXPECT_EQ(inv.drillUpgradeLevel(), 1);
+        EXPECT_EQ(inv.equippedSuit(), "Pants");
+        EXPECT_EQ(inv.equippedShip(), "Wave");
+        EXPECT_TRUE(inv.isSuitAvailable("Shipwrecked")); // free in the table
+        EXPECT_TRUE(inv.isShipAvailable("Wood"));
+        EXPECT_EQ(settings.getValue("CoinTotal"), std::to_string(c.after));
+    }
 }

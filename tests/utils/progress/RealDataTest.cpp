@@ -8,6 +8,7 @@
 #include "platform/files/AppFiles.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace progress_test;
 using utils::PlayerStats;
@@ -103,6 +104,44 @@ TEST(ProgressRealData, EveryMissionGoalFollowsAReportedStatistic) {
         }
     }
     EXPECT_GT(missions, 3) << "more missions than slots, so draws never run dry";
+}
+
+// What each mission of the game counts, by id: 'D' only what one dive achieves (its goals start
+// again at every dive), 'O' a lifetime total or record, including what came before the mission
+// was drawn, 'A' what is done while the mission is held, across dives. A mission says "in one
+// dive" exactly when it is a one-dive mission, so the player is never told a goal that the
+// counting does not follow.
+TEST(ProgressRealData, EveryMissionSaysInOneDiveExactlyWhenItCountsOneDive) {
+    auto file = readInstalled("missions.fi");
+    if (!file) {
+        GTEST_SKIP() << "the data files are not in the installation folder yet";
+    }
+    game::MissionsData table(*file);
+    const std::string kinds = std::string("OOOAAAADAA") + // missions 1 to 10
+                              "AAOAADDADA" +              // 11 to 20
+                              "AAAAAAAAAA" +              // 21 to 30
+                              "AAADAAAAOA" +              // 31 to 40
+                              "AOAAAAADA";                // 41 to 49
+    const std::map<char, std::string> goalType = {
+        {'D', "dive"}, {'O', "overall"}, {'A', "accumulated"}};
+    std::size_t seen = 0;
+    for (std::size_t id = 1; id < table.lookUp.size(); ++id) {
+        const game::MissionRecord* record = table.getParamsById(static_cast<std::int32_t>(id));
+        if (!record) {
+            continue;
+        }
+        ++seen;
+        SCOPED_TRACE("mission " + std::to_string(id) + ": " + record->text("description"));
+        ASSERT_LE(id, kinds.size()) << "a mission this test does not know yet";
+        const char kind = kinds[id - 1];
+        for (const auto& [goalId, goal] : record->goals) {
+            EXPECT_EQ(goal.at("type"), goalType.at(kind)) << "goal " << goalId;
+        }
+        const bool saysOneDive =
+            record->text("description").find("in one dive") != std::string::npos;
+        EXPECT_EQ(saysOneDive, kind == 'D');
+    }
+    EXPECT_EQ(seen, 49u);
 }
 
 } // namespace

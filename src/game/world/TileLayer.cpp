@@ -1,0 +1,750 @@
+// The dive's world of tiles: the first block, growth and stitching round the camera, look-ups,
+// paths and the emptying of tiles.
+#include "game/world/TileLayer.h"
+
+#include "game/dive/Viewport.h"
+#include "game/world/ContentGenerator.h"
+#include "platform/random/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+constexpr int N = TileNode::NORTH;
+constexpr int E = TileNode::EAST;
+constexpr int S = TileNode::SOUTH;
+constexpr int W = TileNode::WEST;
+
+int opposite(int side) {
+    return (side + 2) % 4;
+}
+
+// Links a's `side` to b and b's opposite side back to a.
+void link(TileNode* a, int side, TileNode* b) {
+    a->leaves[side] = b;
+    b->leaves[opposite(side)] = a;
+}
+
+void setLeft(platform::Rectangle& rect, double left) {
+    const double right = rect.right();
+    rect.x = left;
+    rect.width = right - left;
+}
+void setRight(platform::Rectangle& rect, double right) {
+    rect.width = right - rect.x;
+}
+void setTop(platform::Rectangle& rect, double top) {
+    const double bottom = rect.bottom();
+    rect.y = top;
+    rect.height = bottom - top;
+}
+void setBottom(platform::Rectangle& rect, double bottom) {
+    rect.height = bottom - rect.y;
+}
+} // namespace
+
+TileLayer::TileLayer(Game* gameRef, std::shared_ptr<platform::DisplayObjectContainer> target,
+                     Viewport* viewPortRef, TilePoolManager* tileManRef,
+                     ContentGenerator* contentGenRef, std::int32_t tileWidth,
+                     std::int32_t tileHeight, std::int32_t floorLevel)
+    : viewPort(viewPortRef), floorLevel(floorLevel), gameRef(gameRef), target(std::move(target)),
+      tileManRef(tileManRef), contentGenRef(contentGenRef), tileWidth(tileWidth),
+      tileHeight(tileHeight) {}
+
+void TileLayer::setBoostChannel(std::int32_t xPos, std::int32_t width, std::int32_t depth) {
+    diveChannel =
+        platform::Rectangle(xPos - width / 2.0, floorLevel, width, double(depth) - floorLevel);
+}
+
+bool TileLayer::isPointInChannel(double x, double y) const {
+    if (!diveChannel) {
+        return false;
+    }
+    return diveChannel->left() <= x && x < diveChannel->right() && floorLevel <= y &&
+           y < diveChannel->bottom();
+}
+
+TileNode* TileLayer::generateTile(double x, double y, const TileNode* n, const TileNode* e,
+                                  const TileNode* s, const TileNode* w, bool forceTopEdge) {
+    const std::int32_t id = contentGenRef->getTileId(n, e, s, w, forceTopEdge);
+    TileNode& tile =
+        nodes.emplace_back(id, contentGenRef->minedId(), contentGenRef->minedColour(),
+                           contentGenRef->getTileType(), contentGenRef->getTileToughness(), x, y);
+    if (isPointInChannel(x, y)) {
+        tile.destroy(false);
+    }
+    return &tile;
+}
+
+TileNode* TileLayer::makeOpenRowTile(double x) {
+    return &nodes.emplace_back(EMPTY_TILE, -1, 1, 0, 0, x, double(floorLevel) - tileHeight);
+}
+
+// --- the first block ------------------------------------------------------------------------
+
+void TileLayer::populate() {
+    if (rootNode || !viewPort || !contentGenRef) {
+        return;
+    }
+    const double tw = tileWidth;
+    const double th = tileHeight;
+    const double x0 = std::floor((viewPort->x - 3 * tw) / tw) * tw;
+    double y0 = static_cast<std::int32_t>(viewPort->y / th) * th;
+    if (y0 < floorLevel) {
+        y0 = floorLevel;
+    }
+
+    std::vector<TileNode*> previousColumn;
+    std::vector<TileNode*> column;
+    std::vector<TileNode*> topRow;
+    TileNode* last = nullptr;
+    double lastX = x0;
+    for (double x = x0; x - viewPort->x < viewPort->width + 2 * tw; x += tw) {
+        column.clear();
+        size_t row = 0;
+        for (double y = y0; y - viewPort->y < viewPort->height + th; y += th, ++row) {
+            TileNode* north = column.empty() ? nullptr : column.back();
+            TileNode* west = row < previousColumn.size() ? previousColumn[row] : nullptr;
+            contentGenRef->setDepth(static_cast<std::int32_t>(y / th));
+            TileNode* tile = generateTile(x, y, north, nullptr, nullptr, west, y <= floorLevel);
+            if (north) {
+                link(north, S, tile);
+            }
+            if (west) {
+                link(west, E, tile);
+            }
+            if (!rootNode) {
+                rootNode = tile;
+            }
+            if (row == 0) {
+                topRow.push_back(tile);
+            }
+            column.push_back(tile);
+            last = tile;
+            lastX = x;
+        }
+        if (column.empty()) {
+            break;
+        }
+        previousColumn.swap(column);
+    }
+    if (!rootNode) {
+        return;
+    }
+    mapBounds = platform::Rectangle(x0, y0, lastX + tw - x0, last->pos.y + th - y0);
+    topLeftNode = growTopLeftNode = rootNode;
+    bottomRightNode = growBottomRightNode = last;
+
+    // The open row over the block's columns; linked down only where the block starts at row 10.
+    const bool atSeabed = y0 == floorLevel;
+    TileNode* previous = nullptr;
+    for (TileNode* top : topRow) {
+        TileNode* open = makeOpenRowTile(top->pos.x);
+        if (previous) {
+            link(previous, E, open);
+        } else {
+            floorLeftNode = open;
+        }
+        if (atSeabed) {
+            link(open, S, top);
+        } else {
+            edgesB.push_back(open);
+        }
+        previous = open;
+    }
+    floorRightNode = previous;
+    if (atSeabed) {
+        topLeftNode = growTopLeftNode = floorLeftNode;
+    }
+
+    for (TileNode* t = bottomRightNode; t; t = t->leaves[N]) {
+        edgesR.push_back(t);
+    }
+    for (TileNode* t = bottomRightNode; t; t = t->leaves[W]) {
+        edgesB.push_back(t);
+    }
+    for (TileNode* t = topLeftNode; t; t = t->leaves[E]) {
+        edgesT.push_back(t);
+    }
+    for (TileNode* t = topLeftNode; t; t = t->leaves[S]) {
+        edgesL.push_back(t);
+    }
+}
+
+void TileLayer::initViewport() {
+    if (!rootNode || !viewPort) {
+        return;
+    }
+    const double yTop = std::max(viewPort->y, double(floorLevel));
+    const double yBottom = std::max(viewPort->bottom(), double(floorLevel));
+
+    if (TileNode* tile =
+            getTileAt(static_cast<std::int32_t>(viewPort->x), static_cast<std::int32_t>(yTop))) {
+        topLeftNode = tile;
+    }
+    growTopLeftNode = topLeftNode;
+    for (int i = 0; i < 2 && growTopLeftNode->leaves[W]; ++i) {
+        growTopLeftNode = growTopLeftNode->leaves[W];
+    }
+    for (int i = 0; i < 2; ++i) {
+        TileNode* north = growTopLeftNode->leaves[N];
+        if (!north || north->pos.y < floorLevel) {
+            break;
+        }
+        growTopLeftNode = north;
+    }
+
+    if (TileNode* tile = getTileAt(static_cast<std::int32_t>(viewPort->right()),
+                                   static_cast<std::int32_t>(yBottom))) {
+        bottomRightNode = tile;
+    }
+    growBottomRightNode = bottomRightNode;
+    for (int i = 0; i < 2 && growBottomRightNode->leaves[E]; ++i) {
+        growBottomRightNode = growBottomRightNode->leaves[E];
+    }
+    for (int i = 0; i < 2 && growBottomRightNode->leaves[S]; ++i) {
+        growBottomRightNode = growBottomRightNode->leaves[S];
+    }
+}
+
+void TileLayer::dispose() {
+    gameRef = nullptr;
+    target.reset();
+    tileManRef = nullptr;
+    contentGenRef = nullptr;
+    viewPort = nullptr;
+}
+
+// --- one refresh ----------------------------------------------------------------------------
+
+void TileLayer::viewportMoved() {
+    refresh();
+}
+
+void TileLayer::refresh() {
+    newlyVisible.clear();
+    generatedTiles.clear();
+    if (!viewPort || !contentGenRef || !topLeftNode || !bottomRightNode || !growTopLeftNode ||
+        !growBottomRightNode) {
+        return;
+    }
+    stepLeft();
+    stepRight();
+    stepUp();
+    stepDown();
+    contentGenRef->generateActors(generatedTiles);
+}
+
+void TileLayer::stepLeft() {
+    if (viewPort->x < topLeftNode->pos.x) {
+        bool needed = !growTopLeftNode->leaves[W];
+        for (TileNode* t = growTopLeftNode->leaves[W]; !needed && t;) {
+            if (!(t->pos.y < growBottomRightNode->pos.y)) {
+                break;
+            }
+            TileNode* next = t->leaves[S];
+            if (!next || !next->leaves[E]) {
+                needed = true;
+            }
+            t = next;
+        }
+        if (needed) {
+            const bool newTerritory = growTopLeftNode->pos.x - tileWidth < mapBounds.left();
+            growLeft();
+            if (newTerritory && growTopLeftNode->leaves[W]) {
+                TileNode* attach = growTopLeftNode->leaves[W];
+                while (attach && attach->pos.y < topLeftNode->pos.y) {
+                    attach = attach->leaves[S];
+                }
+                const auto offset = static_cast<std::int32_t>(platform::random().uniform() *
+                                                              (viewPort->height / tileHeight));
+                if (attach) {
+                    prefabLeft(attach, offset);
+                }
+            }
+        }
+        if (topLeftNode->leaves[W] && growTopLeftNode->leaves[W]) {
+            topLeftNode = topLeftNode->leaves[W];
+            growTopLeftNode = growTopLeftNode->leaves[W];
+            for (TileNode* t = topLeftNode; t && t->pos.y <= bottomRightNode->pos.y;
+                 t = t->leaves[S]) {
+                newlyVisible.push_back(t);
+            }
+        }
+    } else if (viewPort->x > topLeftNode->pos.x + tileWidth) {
+        if (topLeftNode->leaves[E] && growTopLeftNode->leaves[E]) {
+            topLeftNode = topLeftNode->leaves[E];
+            growTopLeftNode = growTopLeftNode->leaves[E];
+        }
+    }
+}
+
+void TileLayer::stepRight() {
+    if (viewPort->right() > bottomRightNode->pos.x + tileWidth) {
+        bool needed = !growBottomRightNode->leaves[E];
+        for (TileNode* t = growBottomRightNode->leaves[E]; !needed && t;) {
+            if (!(t->pos.y > growTopLeftNode->pos.y)) {
+                break;
+            }
+            TileNode* next = t->leaves[N];
+            if (!next || !next->leaves[W]) {
+                needed = true;
+            }
+            t = next;
+        }
+        if (needed) {
+            const bool newTerritory =
+                growBottomRightNode->pos.x + 2 * tileWidth > mapBounds.right();
+            growRight();
+            if (newTerritory && growBottomRightNode->leaves[E]) {
+                TileNode* attach = growBottomRightNode->leaves[E];
+                while (attach && attach->pos.y > topLeftNode->pos.y) {
+                    attach = attach->leaves[N];
+                }
+                const auto offset = static_cast<std::int32_t>(platform::random().uniform() *
+                                                              (viewPort->height / tileHeight));
+                if (attach) {
+                    prefabRight(attach, offset);
+                }
+            }
+        }
+        if (bottomRightNode->leaves[E] && growBottomRightNode->leaves[E]) {
+            bottomRightNode = bottomRightNode->leaves[E];
+            growBottomRightNode = growBottomRightNode->leaves[E];
+            for (TileNode* t = bottomRightNode; t && t->pos.y >= topLeftNode->pos.y;
+                 t = t->leaves[N]) {
+                newlyVisible.push_back(t);
+            }
+        }
+    } else if (viewPort->right() < bottomRightNode->pos.x) {
+        if (bottomRightNode->leaves[W] && growBottomRightNode->leaves[W]) {
+            bottomRightNode = bottomRightNode->leaves[W];
+            growBottomRightNode = growBottomRightNode->leaves[W];
+        }
+    }
+}
+
+void TileLayer::stepUp() {
+    if (viewPort->y < topLeftNode->pos.y) {
+        if (topLeftNode->pos.y > floorLevel) {
+            bool needed = !growTopLeftNode->leaves[N];
+            for (TileNode* t = growTopLeftNode->leaves[N]; !needed && t;) {
+                if (!(t->pos.x < growBottomRightNode->pos.x)) {
+                    break;
+                }
+                TileNode* next = t->leaves[E];
+                if (!next || !next->leaves[S]) {
+                    needed = true;
+                }
+                t = next;
+            }
+            if (needed && growTopLeftNode->pos.y > floorLevel) {
+                growTop();
+            }
+            if (topLeftNode->leaves[N]) {
+                topLeftNode = topLeftNode->leaves[N];
+                TileNode* north = growTopLeftNode->leaves[N];
+                if (north && north->pos.y >= floorLevel) {
+                    growTopLeftNode = north;
+                }
+                for (TileNode* t = topLeftNode; t && t->pos.x <= bottomRightNode->pos.x;
+                     t = t->leaves[E]) {
+                    newlyVisible.push_back(t);
+                }
+            }
+        } else if (topLeftNode->pos.y == floorLevel && growTopLeftNode->pos.y == floorLevel) {
+            // Joins the open row to a seabed that was first reached from below.
+            for (TileNode* t = growTopLeftNode; t && t->pos.x <= growBottomRightNode->pos.x;
+                 t = t->leaves[E]) {
+                for (size_t k = edgesB.size(); k-- > 0;) {
+                    TileNode* open = edgesB[k];
+                    if (open->pos.x == t->pos.x && open->pos.y == t->pos.y - tileHeight) {
+                        link(open, S, t);
+                        break;
+                    }
+                }
+            }
+        }
+    } else if (viewPort->y > topLeftNode->pos.y + tileHeight) {
+        if (topLeftNode->leaves[S]) {
+            topLeftNode = topLeftNode->leaves[S];
+            if (topLeftNode->pos.y - growTopLeftNode->pos.y > 2 * tileHeight &&
+                growTopLeftNode->leaves[S]) {
+                growTopLeftNode = growTopLeftNode->leaves[S];
+            }
+        }
+    }
+}
+
+void TileLayer::stepDown() {
+    if (viewPort->bottom() > bottomRightNode->pos.y + tileHeight) {
+        bool needed = !growBottomRightNode->leaves[S];
+        for (TileNode* t = growBottomRightNode->leaves[S]; !needed && t;) {
+            if (!(t->pos.x > growTopLeftNode->pos.x)) {
+                break;
+            }
+            TileNode* next = t->leaves[W];
+            if (!next || !next->leaves[N]) {
+                needed = true;
+            }
+            t = next;
+        }
+        if (needed) {
+            const bool newTerritory =
+                growBottomRightNode->pos.y + 2 * tileHeight > mapBounds.bottom();
+            growBottom();
+            if (newTerritory && growBottomRightNode->leaves[S]) {
+                TileNode* attach = growBottomRightNode->leaves[S];
+                while (attach && attach->pos.x > topLeftNode->pos.x) {
+                    attach = attach->leaves[W];
+                }
+                const auto offset = static_cast<std::int32_t>(platform::random().uniform() *
+                                                              (viewPort->width / tileWidth));
+                if (attach) {
+                    prefabBottom(attach, offset);
+                }
+            }
+        }
+        if (bottomRightNode->leaves[S] && growBottomRightNode->leaves[S]) {
+            bottomRightNode = bottomRightNode->leaves[S];
+            growBottomRightNode = growBottomRightNode->leaves[S];
+            for (TileNode* t = bottomRightNode; t && t->pos.x >= topLeftNode->pos.x;
+                 t = t->leaves[W]) {
+                newlyVisible.push_back(t);
+            }
+        }
+    } else if (viewPort->bottom() < bottomRightNode->pos.y) {
+        TileNode* north = bottomRightNode->leaves[N];
+        if (north && north->pos.y >= floorLevel && growBottomRightNode->leaves[N]) {
+            bottomRightNode = north;
+            growBottomRightNode = growBottomRightNode->leaves[N];
+        }
+    }
+}
+
+void TileLayer::prefabLeft(TileNode*, std::int32_t) {}
+void TileLayer::prefabRight(TileNode*, std::int32_t) {}
+void TileLayer::prefabBottom(TileNode*, std::int32_t) {}
+
+// --- growing a line -------------------------------------------------------------------------
+
+void TileLayer::growLeft() {
+    const double newX = growTopLeftNode->pos.x - tileWidth;
+    setLeft(mapBounds, std::min(mapBounds.left(), newX));
+    growSeabedLeft(newX);
+    growLine.clear();
+    stitchEdgeList.clear();
+    ignoreEdgeList.clear();
+    TileNode* previous = nullptr;
+    for (TileNode* g = growTopLeftNode; g && g->pos.y <= growBottomRightNode->pos.y;
+         g = g->leaves[S]) {
+        growLine.push_back(g);
+        TileNode* entry = g->leaves[W];
+        if (!entry) {
+            contentGenRef->setDepth(static_cast<std::int32_t>(g->pos.y / tileHeight));
+            entry =
+                generateTile(newX, g->pos.y, previous, g, nullptr, nullptr, g->pos.y == floorLevel);
+            generatedTiles.push_back(entry);
+        }
+        stitchEdgeList.push_back(entry);
+        previous = g;
+    }
+    stitchLine(S, E);
+}
+
+void TileLayer::growRight() {
+    const double newX = growBottomRightNode->pos.x + tileWidth;
+    setRight(mapBounds, std::max(mapBounds.right(), newX + tileWidth));
+    growSeabedRight(newX);
+    growLine.clear();
+    stitchEdgeList.clear();
+    ignoreEdgeList.clear();
+    TileNode* previous = nullptr;
+    for (TileNode* g = growBottomRightNode; g && g->pos.y >= growTopLeftNode->pos.y;
+         g = g->leaves[N]) {
+        growLine.push_back(g);
+        TileNode* entry = g->leaves[E];
+        if (!entry) {
+            contentGenRef->setDepth(static_cast<std::int32_t>(g->pos.y / tileHeight));
+            entry =
+                generateTile(newX, g->pos.y, nullptr, nullptr, previous, g, g->pos.y == floorLevel);
+            generatedTiles.push_back(entry);
+        }
+        stitchEdgeList.push_back(entry);
+        previous = g;
+    }
+    stitchLine(N, W);
+}
+
+void TileLayer::growTop() {
+    const double newY = growTopLeftNode->pos.y - tileHeight;
+    setTop(mapBounds, std::min(mapBounds.top(), newY));
+    growLine.clear();
+    stitchEdgeList.clear();
+    ignoreEdgeList.clear();
+    contentGenRef->setDepth(static_cast<std::int32_t>(newY / tileHeight));
+    TileNode* previous = nullptr;
+    for (TileNode* g = growTopLeftNode; g && g->pos.x <= growBottomRightNode->pos.x;
+         g = g->leaves[E]) {
+        growLine.push_back(g);
+        TileNode* entry = g->leaves[N];
+        if (!entry) {
+            entry = generateTile(g->pos.x, newY, nullptr, nullptr, g, previous, newY == floorLevel);
+            generatedTiles.push_back(entry);
+        }
+        stitchEdgeList.push_back(entry);
+        previous = g;
+    }
+    stitchLine(E, S);
+}
+
+void TileLayer::growBottom() {
+    const double newY = growBottomRightNode->pos.y + tileHeight;
+    setBottom(mapBounds, std::max(mapBounds.bottom(), newY + tileHeight));
+    growLine.clear();
+    stitchEdgeList.clear();
+    ignoreEdgeList.clear();
+    contentGenRef->setDepth(static_cast<std::int32_t>(newY / tileHeight));
+    TileNode* previous = nullptr;
+    for (TileNode* g = growBottomRightNode; g && g->pos.x >= growTopLeftNode->pos.x;
+         g = g->leaves[W]) {
+        growLine.push_back(g);
+        TileNode* entry = g->leaves[S];
+        if (!entry) {
+            entry = generateTile(g->pos.x, newY, g, previous, nullptr, nullptr, false);
+            generatedTiles.push_back(entry);
+        }
+        stitchEdgeList.push_back(entry);
+        previous = g;
+    }
+    stitchLine(W, N);
+}
+
+std::vector<TileNode*>& TileLayer::openSide(int side) {
+    switch (side) {
+    case N:
+        return edgesT;
+    case E:
+        return edgesR;
+    case S:
+        return edgesB;
+    default:
+        return edgesL;
+    }
+}
+
+void TileLayer::stitchLine(int along, int toLine) {
+    // Existing edge tiles take over the places of the tiles just generated there.
+    std::vector<TileNode*>& takeOver = openSide(toLine);
+    for (size_t i = 0; i < takeOver.size();) {
+        TileNode* existing = takeOver[i];
+        bool matched = false;
+        for (size_t k = stitchEdgeList.size(); k-- > 0;) {
+            if (stitchEdgeList[k]->pos == existing->pos) {
+                stitchEdgeList[k] = existing;
+                ignoreEdgeList.push_back(existing);
+                matched = true;
+                break;
+            }
+        }
+        if (matched) {
+            takeOver[i] = takeOver.back();
+            takeOver.pop_back();
+        } else {
+            ++i;
+        }
+    }
+
+    const int outward = opposite(toLine);
+    std::vector<TileNode*>& joins = openSide(outward);
+    for (TileNode* entry : stitchEdgeList) {
+        if (std::find(ignoreEdgeList.begin(), ignoreEdgeList.end(), entry) ==
+            ignoreEdgeList.end()) {
+            joins.push_back(entry);
+        }
+    }
+
+    for (size_t k = 0; k < stitchEdgeList.size(); ++k) {
+        if (k + 1 < stitchEdgeList.size()) {
+            link(stitchEdgeList[k], along, stitchEdgeList[k + 1]);
+        }
+        link(stitchEdgeList[k], toLine, growLine[k]);
+    }
+
+    for (size_t k = joins.size(); k-- > 0;) {
+        if (joins[k]->leaves[outward]) {
+            joins[k] = joins.back();
+            joins.pop_back();
+        }
+    }
+
+    if (stitchEdgeList.empty()) {
+        return;
+    }
+    // The two ends look for an edge tile beside them on the line's own axis.
+    auto joinEnd = [this](TileNode* entry, int side) {
+        const double dx = side == E ? tileWidth : side == W ? -tileWidth : 0;
+        const double dy = side == S ? tileHeight : side == N ? -tileHeight : 0;
+        findEdgeNode = platform::Point(entry->pos.x + dx, entry->pos.y + dy);
+        std::vector<TileNode*>& candidates = openSide(opposite(side));
+        if (TileNode* found = findEdges(candidates)) {
+            link(entry, side, found);
+            removeEdges(candidates, found);
+        } else {
+            openSide(side).push_back(entry);
+        }
+    };
+    joinEnd(stitchEdgeList.front(), opposite(along));
+    joinEnd(stitchEdgeList.back(), along);
+}
+
+void TileLayer::growSeabedLeft(double targetX) {
+    while (floorLeftNode && floorLeftNode->pos.x > targetX) {
+        TileNode* open = makeOpenRowTile(floorLeftNode->pos.x - tileWidth);
+        link(open, E, floorLeftNode);
+        edgesL.push_back(open);
+        edgesT.push_back(open);
+        edgesB.push_back(open);
+        floorLeftNode = open;
+    }
+}
+
+void TileLayer::growSeabedRight(double targetX) {
+    while (floorRightNode && floorRightNode->pos.x < targetX) {
+        TileNode* open = makeOpenRowTile(floorRightNode->pos.x + tileWidth);
+        link(floorRightNode, E, open);
+        edgesR.push_back(open);
+        edgesT.push_back(open);
+        edgesB.push_back(open);
+        floorRightNode = open;
+    }
+}
+
+void TileLayer::removeEdges(std::vector<TileNode*>& list, const TileNode* tile) {
+    for (size_t k = list.size(); k-- > 0;) {
+        if (list[k] == tile) {
+            list[k] = list.back();
+            list.pop_back();
+        }
+    }
+}
+
+TileNode* TileLayer::findEdges(const std::vector<TileNode*>& list) const {
+    for (TileNode* entry : list) {
+        if (entry->pos == findEdgeNode) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+// --- look-ups -------------------------------------------------------------------------------
+
+TileNode* TileLayer::getTileAt(std::int32_t x, std::int32_t y) {
+    if (y < floorLevel - tileHeight || !topLeftNode) {
+        return nullptr;
+    }
+    TileNode* tile = topLeftNode;
+    int direction = x < tile->pos.x ? W : E;
+    bool columnFound = false;
+    bool rowFound = false;
+    // A walk over a well-formed grid never revisits a tile; the cap only guards a damaged one.
+    size_t stepsLeft = 16 * nodes.size() + 16;
+    while (stepsLeft-- > 0) {
+        bool passed = false;
+        switch (direction) {
+        case N:
+            passed = y > tile->pos.y + tileHeight;
+            break;
+        case E:
+            passed = x < tile->pos.x;
+            break;
+        case S:
+            passed = y < tile->pos.y;
+            break;
+        default:
+            passed = x > tile->pos.x + tileWidth;
+            break;
+        }
+        if (tile->pos.x <= x && x < tile->pos.x + tileWidth) {
+            columnFound = true;
+        }
+        if (tile->pos.y <= y && y < tile->pos.y + tileHeight) {
+            rowFound = true;
+        }
+        if (columnFound && rowFound) {
+            // The marks stay set once found, so the walk may end in the right row of another
+            // column; only a tile that holds the point is the answer.
+            if (tile->pos.x <= x && x < tile->pos.x + tileWidth && tile->pos.y <= y &&
+                y < tile->pos.y + tileHeight) {
+                return tile;
+            }
+            break;
+        }
+        const bool horizontal = direction == E || direction == W;
+        if (passed || !tile->leaves[direction] || (horizontal && columnFound) ||
+            (!horizontal && rowFound)) {
+            const int turned = horizontal ? (y < tile->pos.y ? N : S) : (x < tile->pos.x ? W : E);
+            if (!tile->leaves[turned]) {
+                break;
+            }
+            direction = turned;
+        }
+        tile = tile->leaves[direction];
+    }
+    // The walk could not reach the point, or reached its column but not its row there: look for
+    // the tile that holds it through the links (none when no linked tile does).
+    std::vector<TileNode*> path = pathFinder.findPathToPoint(topLeftNode, platform::Point(x, y), 1);
+    return path.empty() ? nullptr : path.back();
+}
+
+TileNode* TileLayer::getTileUnderPoint(std::int32_t x, std::int32_t y) const {
+    if (!viewPort || !topLeftNode) {
+        return nullptr;
+    }
+    const auto worldX = static_cast<std::int32_t>(viewPort->x + x);
+    const auto worldY = static_cast<std::int32_t>(viewPort->y + y);
+    TileNode* tile = topLeftNode;
+    while (tile && !(tile->pos.x <= worldX && worldX < tile->pos.x + tileWidth)) {
+        tile = tile->pos.x > worldX ? nullptr : tile->leaves[E];
+    }
+    while (tile && !(tile->pos.y <= worldY && worldY < tile->pos.y + tileHeight)) {
+        tile = tile->pos.y > worldY ? nullptr : tile->leaves[S];
+    }
+    return tile;
+}
+
+bool TileLayer::isNeighbour(const TileNode* tile1, const TileNode* tile2) {
+    if (!tile1 || !tile2) {
+        return false;
+    }
+    const auto& l = tile1->leaves;
+    if (l[N] == tile2 || l[E] == tile2 || l[S] == tile2 || l[W] == tile2) {
+        return true;
+    }
+    return (l[N] && l[N]->leaves[E] == tile2) || (l[E] && l[E]->leaves[S] == tile2) ||
+           (l[S] && l[S]->leaves[W] == tile2) || (l[W] && l[W]->leaves[N] == tile2);
+}
+
+std::vector<TileNode*> TileLayer::getPathToNode(TileNode* startNode, TileNode* endNode, bool,
+                                                std::int32_t drillStrength) {
+    return pathFinder.findPathToNode(startNode, endNode, drillStrength);
+}
+
+std::vector<TileNode*> TileLayer::getPathToPoint(TileNode* startNode, std::int32_t x,
+                                                 std::int32_t y, bool, std::int32_t drillStrength) {
+    return pathFinder.findPathToPoint(startNode, platform::Point(x, y), drillStrength);
+}
+
+void TileLayer::removeTiles(const std::vector<TileNode*>& removeList) {
+    for (size_t k = removeList.size(); k-- > 0;) {
+        TileNode* tile = removeList[k];
+        if (tile && tile->id != EMPTY_TILE) {
+            tile->empty();
+        }
+    }
+}
+
+} // namespace game

@@ -1,0 +1,125 @@
+// The one list of data files: its order, the tables it builds from the installed files, and a
+// file that cannot be read stopping the load where it is.
+#include "game/data/ContentTables.h"
+#include "game/data/ActorData.h"
+#include "game/data/BuyersData.h"
+#include "game/data/PrefabData.h"
+#include "game/data/SuitsData.h"
+#include "game/data/TileData.h"
+#include "platform/files/AppFiles.h"
+#include "platform/trace/Trace.h"
+#include "utils/XMLManager.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using game::ContentTables;
+
+namespace {
+
+// The installed files through the game's own reader, with every name it was asked for.
+struct RecordingReader {
+    std::vector<std::string> asked;
+    std::string failOn;
+    ContentTables::Reader reader() {
+        return [this](const std::string& file, std::vector<std::uint8_t>& out) {
+            asked.push_back(file);
+            if (file == failOn) {
+                out.clear();
+                return false;
+            }
+            return utils::XMLManager::getBinaryXML(file, out);
+        };
+    }
+};
+
+struct ContentTablesTest : ::testing::Test {
+    void SetUp() override { platform::setInstallDir(SALTVANE_RUNTIME_DIR); }
+};
+
+} // namespace
+
+TEST(ContentTablesList, TheStartUpOrderThenTheBuyersWhichWaitForTheirScreen) {
+    const std::vector<std::string> startUp = {
+        "actors.fi",        "creatures.fi",    "loot.fi",           "coral.fi",    "templates.fi",
+        "locations.fi",     "tiletypes.fi",    "genparams.fi",      "upgrades.fi", "supplies.fi",
+        "collections.fi",   "achievements.fi", "suits.fi",          "ships.fi",    "ranks.fi",
+        "radiomessages.fi", "missions.fi",     "resultsmessages.fi"};
+    EXPECT_EQ(ContentTables::startUpFiles(), startUp);
+    std::vector<std::string> all = startUp;
+    all.push_back("buyers.fi");
+    EXPECT_EQ(ContentTables::files(), all);
+    EXPECT_EQ(utils::XMLManager::allFiles(), all) << "the reader names the same files";
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size());
+    EXPECT_EQ(&utils::XMLManager::SUITS, &ContentTables::SUITS) << "one definition of each name";
+}
+
+TEST_F(ContentTablesTest, EveryStartUpTableIsBuiltFromItsFileAndReachableByItsType) {
+    RecordingReader read;
+    ContentTables tables;
+    platform::TraceCapture traces;
+    ASSERT_TRUE(tables.load(read.reader(), 3));
+    EXPECT_EQ(read.asked, ContentTables::startUpFiles());
+    EXPECT_FALSE(traces.contains("FATAL"));
+
+    for (const ContentTables::Row& row : ContentTables::rows()) {
+        SCOPED_TRACE(row.file);
+        // A lookup under the wrong type finds nothing rather than a table of another kind.
+        const bool isActors = row.type == ContentTables::tagOf<game::ActorData>();
+        EXPECT_EQ(tables.get<game::ActorData>(row.file) != nullptr, isActors && row.atStartUp);
+    }
+    EXPECT_NE(tables.get<game::SuitsData>(ContentTables::SUITS), nullptr);
+    EXPECT_NE(tables.get<game::TileData>(ContentTables::TILE_TYPES), nullptr);
+    EXPECT_EQ(tables.get<game::SuitsData>(ContentTables::SHIPS), nullptr);
+    EXPECT_EQ(tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES), nullptr);
+
+    // The prefabs resolve their names through the actors, creatures and loot, never the coral.
+    for (const std::string& file : {ContentTables::TEMPLATES, ContentTables::LOCATIONS}) {
+        const auto* prefabs = tables.get<game::PrefabData>(file);
+        ASSERT_NE(prefabs, nullptr) << file;
+        EXPECT_FALSE(prefabs->grids.empty()) << file;
+        EXPECT_EQ(prefabs->actors, tables.get<game::ActorData>(ContentTables::ACTORS));
+        EXPECT_EQ(prefabs->creatures, tables.get<game::ActorData>(ContentTables::CREATURES));
+        EXPECT_EQ(prefabs->loot, tables.get<game::ActorData>(ContentTables::LOOT));
+    }
+    EXPECT_EQ(tables.bitmapScaler(), 3);
+
+    // The collection screen builds the buyers when it opens, and again on the next visit.
+    ASSERT_TRUE(tables.reload(ContentTables::BUYERS_NAMES, read.reader()));
+    auto* buyers = tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES);
+    EXPECT_NE(buyers, nullptr);
+    ASSERT_TRUE(tables.reload(ContentTables::BUYERS_NAMES, read.reader()));
+    EXPECT_NE(tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES), nullptr);
+    EXPECT_FALSE(tables.reload("nothing.fi", read.reader()));
+
+    tables.dispose();
+    tables.dispose();
+    EXPECT_EQ(tables.get<game::ActorData>(ContentTables::ACTORS), nullptr);
+}
+
+TEST_F(ContentTablesTest, AFileThatCannotBeReadStopsTheLoadThereAndKeepsWhatCameBefore) {
+    const auto& order = ContentTables::startUpFiles();
+    for (const std::string& failing :
+         {ContentTables::ACTORS, ContentTables::TEMPLATES, ContentTables::RESULTSMESSAGES}) {
+        SCOPED_TRACE(failing);
+        RecordingReader read;
+        read.failOn = failing;
+        ContentTables tables;
+        EXPECT_FALSE(tables.load(read.reader(), 2));
+        ASSERT_FALSE(read.asked.empty());
+        EXPECT_EQ(read.asked.back(), failing) << "nothing after it is read";
+        EXPECT_TRUE(std::equal(read.asked.begin(), read.asked.end(), order.begin()));
+        EXPECT_EQ(tables.get<game::ActorData>(ContentTables::ACTORS) != nullptr,
+                  failing != ContentTables::ACTORS);
+    }
+    // A failed rebuild leaves the table that was there.
+    RecordingReader read;
+    ContentTables tables;
+    ASSERT_TRUE(tables.load(read.reader(), 2, true));
+    auto* buyers = tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES);
+    ASSERT_NE(buyers, nullptr);
+    read.failOn = ContentTables::BUYERS_NAMES;
+    EXPECT_FALSE(tables.reload(ContentTables::BUYERS_NAMES, read.reader()));
+    EXPECT_EQ(tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES), buyers);
+}

@@ -1,0 +1,180 @@
+// The goldens of the real program run headless: each screen at the sizes of its row, the store
+// after a first start, and traced lines of a run (the shape the replays of recorded dives take:
+// a seed, a boost and an input script, their per-turn state hashes compared line by line).
+// ./dev test --update-goldens rewrites them all.
+#include "support/Goldens.h"
+#include "platform/TempFolder.h"
+
+#include <cairo.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <regex>
+
+using testing_support::HeadlessRun;
+
+namespace {
+
+struct ScreenGolden {
+    std::string file; // under tests/goldens/
+    HeadlessRun run;  // the screen to open, the size, the frames and the input
+};
+
+HeadlessRun screen(const std::string& open, int width, int height, int frames,
+                   const std::string& input = "") {
+    HeadlessRun run;
+    run.open = open;
+    run.width = width;
+    run.height = height;
+    run.frames = frames;
+    run.input = input;
+    return run;
+}
+
+// Every screen at 960x640 and a wide phone. A new screen adds its rows here.
+const ScreenGolden SCREENS[] = {
+    // The splash faded in, as every run starts.
+    {"splash-960x640.png", screen("", 960, 640, 30)},
+    {"splash-2400x1080.png", screen("", 2400, 1080, 30)},
+    // The title with its logo in place and the prompt showing.
+    {"title-960x640.png", screen("menu.TitleScreen", 960, 640, 60)},
+    {"title-2400x1080.png", screen("menu.TitleScreen", 2400, 1080, 60)},
+    // The way a player gets there: a tap cuts the splash short.
+    {"title-after-splash-960x640.png", screen("", 960, 640, 110, "2 tap 480 320\n")},
+};
+
+struct TraceGolden {
+    std::string file;
+    HeadlessRun run;
+    std::vector<std::string> prefixes; // the traced lines that make the golden
+};
+
+HeadlessRun sized(int width, int height, double density) {
+    HeadlessRun run;
+    run.width = width;
+    run.height = height;
+    run.density = density;
+    return run;
+}
+
+// Traced lines of whole runs. The replays of recorded dives join here as rows of a seed,
+// `run.dive` (the boost) and `run.input`, compared on their per-turn state-hash lines.
+const TraceGolden TRACES[] = {
+    {"metrics-2400x1080.txt",
+     sized(2400, 1080, 400),
+     {"isHighQuality ", "menuScaler ", "menuOffsetX ", "menuOffsetY ", "vPosScaler ",
+      "bitmapScaler ", "mcScaler ", "tileWidth ", "tileHeight "}},
+};
+
+// Rows print as their golden's file in test output.
+void PrintTo(const ScreenGolden& row, std::ostream* os) {
+    *os << row.file;
+}
+void PrintTo(const TraceGolden& row, std::ostream* os) {
+    *os << row.file;
+}
+
+template <class Row> std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+    std::string name = info.param.file.substr(0, info.param.file.find('.'));
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+struct ScreenGoldens : ::testing::TestWithParam<ScreenGolden> {};
+struct TraceGoldens : ::testing::TestWithParam<TraceGolden> {};
+
+// Values that change with the moment of the run (dates and times as text) read the same.
+void normaliseTimes(nlohmann::json& value) {
+    static const std::regex DATE(R"(^\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}.*)?$)");
+    if (value.is_object() || value.is_array()) {
+        for (auto& child : value) {
+            normaliseTimes(child);
+        }
+    } else if (value.is_string() && std::regex_match(value.get<std::string>(), DATE)) {
+        value = "<time>";
+    }
+}
+
+} // namespace
+
+TEST_P(ScreenGoldens, TheRenderedFrameMatchesItsGolden) {
+    const ScreenGolden& row = GetParam();
+    testing_support::TempFolder dir;
+    const auto result = testing_support::runHeadless(row.run, dir.path());
+    ASSERT_EQ(result.status, 0) << result.log;
+    if (!row.run.open.empty()) {
+        EXPECT_EQ(result.log.find("Screen class not registered: " + row.run.open),
+                  std::string::npos)
+            << "the row names a screen the hub does not register";
+    }
+    EXPECT_TRUE(testing_support::matchesPngGolden(row.file, result.screenshot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Goldens, ScreenGoldens, ::testing::ValuesIn(SCREENS),
+                         rowName<ScreenGolden>);
+
+TEST_P(TraceGoldens, TheTracedLinesMatchTheirGolden) {
+    const TraceGolden& row = GetParam();
+    testing_support::TempFolder dir;
+    const auto result = testing_support::runHeadless(row.run, dir.path());
+    ASSERT_EQ(result.status, 0) << result.log;
+    const std::string lines = testing_support::linesStartingWith(result.log, row.prefixes);
+    ASSERT_FALSE(lines.empty()) << result.log;
+    EXPECT_TRUE(testing_support::matchesTextGolden(row.file, lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(Goldens, TraceGoldens, ::testing::ValuesIn(TRACES), rowName<TraceGolden>);
+
+TEST(Goldens, TheStoreAfterAFirstStartMatchesItsGolden) {
+    // Past the splash's sign-in request, so the game service has had its say in the profile.
+    HeadlessRun run;
+    run.frames = 40;
+    testing_support::TempFolder dir;
+    const auto result = testing_support::runHeadless(run, dir.path());
+    ASSERT_EQ(result.status, 0) << result.log;
+    std::ifstream in(result.dataHome / "Settings.json");
+    ASSERT_TRUE(in) << "no store written";
+    auto store = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(store.is_discarded()) << "the store is not JSON";
+    normaliseTimes(store);
+    EXPECT_TRUE(testing_support::matchesTextGolden("store-first-start.json", store.dump(1) + "\n"));
+}
+
+TEST(GoldenHarness, APixelChangeBeyondTheToleranceFailsAndASmallOneDoesNot) {
+    testing_support::TempFolder dir;
+    auto write = [&](const std::string& name, std::uint32_t colour, int changed) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+        auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+        const int stride = cairo_image_surface_get_stride(s) / 4;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                px[y * stride + x] = y * 100 + x < changed ? colour : 0xFF4799E5u;
+            }
+        }
+        cairo_surface_mark_dirty(s);
+        const auto path = dir.path() / name;
+        cairo_surface_write_to_png(s, path.c_str());
+        cairo_surface_destroy(s);
+        return path;
+    };
+    const auto golden = write("golden.png", 0, 0);
+    const testing_support::PixelTolerance tolerance;
+    auto compare = [&](const std::filesystem::path& actual) {
+        return testing_support::pngsMatch(golden, actual, tolerance, "harness-check.png");
+    };
+    // A shade within the channel tolerance on every pixel, and a wrong colour on 0.1% of them.
+    EXPECT_TRUE(compare(write("shade.png", 0xFF4A9CE8u, 10000)));
+    EXPECT_TRUE(compare(write("speck.png", 0xFFFF0000u, 10)));
+    // A wrong colour on 1% of the pixels, or on all of them by a little more than the tolerance.
+    EXPECT_FALSE(compare(write("patch.png", 0xFFFF0000u, 100)));
+    EXPECT_FALSE(compare(write("tint.png", 0xFF4799F0u, 10000)));
+    // Another size never matches.
+    cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
+    cairo_surface_write_to_png(small, (dir.path() / "small.png").c_str());
+    cairo_surface_destroy(small);
+    EXPECT_FALSE(compare(dir.path() / "small.png"));
+}

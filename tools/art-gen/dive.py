@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Draws the dive's backdrop and diver art: the ocean texture (PNG) and a library file with the
+mid-layer rock silhouettes, the three light-shaft clips and the placeholder diver clip.
+
+The texture is a faint caustic net in white on transparent, tileable, larger than the 250-pixel
+slices so that the slicer cuts it. The silhouettes are drawn at three times the tile art (a
+62-unit cell) with an overhang of 8 units on every side, so that neighbours overlap. Deterministic.
+Usage: dive.py BITMAP_DIR LIBRARY_JSON NAMES_TXT
+"""
+import json
+import math
+import sys
+
+from backdrop import write_png
+
+TEXTURE = 320  # art pixels; shown at the tile scale, so always above 250 on screen
+
+DIRECTIONS = ['u', 'ur', 'r', 'dr', 'd', 'dl', 'l', 'ul']
+# The body leans into its swim: degrees clockwise from upright (head first).
+LEAN = {'u': 0, 'ur': 45, 'r': 80, 'dr': 120, 'd': 180, 'dl': -120, 'l': -80, 'ul': -45}
+
+
+def ocean_texture():
+    """Overlapping sine ridges: bright where two ridges meet, like light through waves."""
+    pixels = []
+    k = 2 * math.pi / TEXTURE
+    for y in range(TEXTURE):
+        row = []
+        for x in range(TEXTURE):
+            a = math.sin(k * 3 * x + 2 * math.sin(k * 2 * y))
+            b = math.sin(k * 4 * y + 2 * math.sin(k * 3 * x + 1.0))
+            c = math.sin(k * (2 * x + 3 * y) + 1.7)
+            v = max(0.0, 1 - abs(a + b) * 1.6) + 0.5 * max(0.0, 1 - abs(b + c) * 2.0)
+            row.append((255, 255, 255, min(255, int(v * 170))))
+        pixels.append(row)
+    return pixels
+
+
+def silhouette(top_round, bottom_round, bumps):
+    """A rock cell as a poly: square sides, a rounded top or bottom where water touches it."""
+    lo, hi = -8, 70  # the 62-unit cell with 8 units of overhang each side
+    points = []
+    steps = 8
+    # top edge, left to right
+    for i in range(steps + 1):
+        x = lo + (hi - lo) * i / steps
+        y = lo + bumps[i % len(bumps)]
+        if top_round:
+            y = 4 + 14 * (1 - math.sin(math.pi * i / steps)) + bumps[i % len(bumps)]
+        points += [round(x, 1), round(y, 1)]
+    # bottom edge, right to left
+    for i in range(steps, -1, -1):
+        x = lo + (hi - lo) * i / steps
+        y = hi - bumps[(i + 3) % len(bumps)]
+        if bottom_round:
+            y = 58 - 14 * (1 - math.sin(math.pi * i / steps)) - bumps[(i + 3) % len(bumps)]
+        points += [round(x, 1), round(y, 1)]
+    return {'kind': 'shape', 'draw': [['fill', '@rockShade'], ['poly'] + points, ['end'],
+                                      ['fill', '@rock', 0.5],
+                                      ['ellipse', 14, 18 if top_round else 6, 22, 10], ['end']]}
+
+
+def light_shaft(length, width, frames):
+    """A beam hanging from its origin, breathing slowly; it turns about the top."""
+    beam = {'kind': 'shape', 'draw': [
+        ['linear', ['@surf', '@surf'], [0.2, 0], [0, 255], 90, -width / 2, 0, width, length],
+        ['poly', -width * 0.3, 0, width * 0.3, 0, width / 2, length, -width / 2, length],
+        ['end']]}
+    return {'kind': 'clip', 'frames': frames, 'children': [
+        {'name': 'Beam', 'symbol': beam, 'alpha': 0.7, 'tween': 'easeInOut',
+         'keys': [{'frame': frames // 2, 'alpha': 1.0, 'scaleX': 1.15, 'tween': 'easeInOut'},
+                  {'frame': frames, 'alpha': 0.7, 'scaleX': 1.0}]}]}
+
+
+def diver():
+    """A stand-in diver: suit, legs, arms, helmet and a hit box, leaning into its swim."""
+    body = {'kind': 'shape', 'draw': [['fill', '@sun'], ['roundRect', -22, -40, 44, 62, 18],
+                                      ['end'], ['fill', '@sunShade'],
+                                      ['roundRect', -22, 4, 44, 18, 12], ['end'],
+                                      ['fill', '@teal'], ['roundRect', -14, -30, 28, 10, 6],
+                                      ['end']]}
+    legs = {'kind': 'shape', 'draw': [['fill', '@sunShade'], ['roundRect', -20, 18, 16, 34, 10],
+                                      ['roundRect', 4, 18, 16, 34, 10], ['end'],
+                                      ['fill', '@ink'], ['ellipse', -24, 46, 22, 10],
+                                      ['ellipse', 2, 46, 22, 10], ['end']]}
+    arm = {'kind': 'shape', 'draw': [['fill', '@sunShade'], ['roundRect', -7, -4, 14, 36, 10],
+                                     ['end']]}
+    face = {'kind': 'shape', 'draw': [['fill', '@rockLight'], ['circle', 0, -52, 22], ['end'],
+                                      ['fill', '@surf'], ['circle', 0, -52, 14], ['end'],
+                                      ['fill', '@foam', 0.8], ['circle', -5, -57, 4], ['end']]}
+    hit = {'kind': 'shape', 'draw': [['fill', '@ink', 0], ['rect', -40, -62, 80, 124], ['end']]}
+
+    segments = [('dive_idle', 0, 24), ('dive_treading_idle', 0, 24)]
+    segments += [('dive_swim_%s_loop' % d, LEAN[d], 16) for d in DIRECTIONS]
+    labels, scripts, keys_body = {}, {}, []
+    frame = 1
+    for label, lean, length in segments:
+        labels[label] = frame
+        last = frame + length - 1
+        scripts[str(last)] = ['gotoAndPlay:' + label]
+        swim = label.startswith('dive_swim')
+        kick = 8 if swim else 3
+        keys_body += [{'frame': frame, 'rotation': lean, 'y': 0, 'tween': 'easeInOut'},
+                      {'frame': frame + length // 2, 'y': -kick, 'tween': 'easeInOut'},
+                      {'frame': last, 'y': 0}]
+        frame = last + 1
+    frames = frame - 1
+    labels['dive_swim_loop'] = labels['dive_swim_d_loop']
+
+    def part(name, symbol, keys):
+        first = dict(keys[0])
+        first.pop('frame')
+        child = {'name': name, 'symbol': symbol}
+        child.update(first)
+        child['keys'] = keys[1:]
+        return child
+
+    figure = {'kind': 'clip', 'children': [
+        {'name': 'Legs', 'symbol': legs}, {'name': 'Arm_L', 'symbol': arm, 'x': -24, 'y': -30},
+        {'name': 'Body', 'symbol': body}, {'name': 'Arm_R', 'symbol': arm, 'x': 24, 'y': -30},
+        {'name': 'Face', 'symbol': face}]}
+    return {'kind': 'clip', 'frames': frames, 'labels': labels, 'scripts': scripts,
+            'comment': 'Stand-in diver: idle, treading and the eight swim loops.',
+            'children': [part('Figure', figure, keys_body),
+                         {'name': 'HitBox', 'symbol': hit}]}
+
+
+def main(bitmap_dir, library_path, names_path):
+    write_png('%s/OceanTexture.png' % bitmap_dir, TEXTURE, TEXTURE, ocean_texture())
+    symbols = {'OceanTexture': {'kind': 'bitmap', 'file': 'OceanTexture.png', 'smoothing': False}}
+    kinds = {'Bottom': (False, True), 'Middle': (False, False), 'Top': (True, False),
+             'Single': (True, True)}
+    for kind, (top, bottom) in kinds.items():
+        symbols['Midtile_%s_1' % kind] = silhouette(top, bottom, [0, 2, 1, 3, 0, 2])
+        symbols['Midtile_%s_2' % kind] = silhouette(top, bottom, [3, 0, 2, 0, 1, 4, 1])
+    for i, (length, width, frames) in enumerate([(900, 70, 90), (1100, 110, 120),
+                                                (760, 48, 75)]):
+        symbols['LightShaft%d' % (i + 1)] = light_shaft(length, width, frames)
+    symbols['Diver_design'] = diver()
+    library = {'comment': 'The dive backdrop, light shafts and stand-in diver (tools/art-gen/'
+               'dive.py).', 'symbols': symbols}
+    with open(library_path, 'w') as f:
+        json.dump(library, f, indent=1)
+        f.write('\n')
+    with open(names_path, 'w') as f:
+        f.write('# Art the dive names (tools/art-gen/dive.py).\n')
+        f.write(''.join(n + '\n' for n in symbols))
+
+
+if __name__ == '__main__':
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    main(*sys.argv[1:])
