@@ -1,7 +1,7 @@
 // Frame time of a busy dive-like scene: a gradient backdrop, about 120 tiles of 31x31 art at a
 // whole-number scale, 80 rotated sprites swimming about (each turning to a new heading now and
 // then), 10 glowing text fields (one changing every frame) and 200 moving, fading particles.
-// Reports the median frame time in milliseconds and as a share of the 33.3 ms frame.
+// Reports the median frame time in milliseconds (printed also as a share of the 33.3 ms frame).
 // BM_DiveFrameAllTurning is the worst case in which every sprite turns every frame; the real
 // title screen is in TitleFrame.cpp.
 #include "platform/display/Bitmap.h"
@@ -184,8 +184,6 @@ void runFrames(benchmark::State& state, bool allTurning) {
     const double median = times.empty() ? 0 : times[times.size() / 2];
     state.counters["median_ms"] = median;
     state.counters["p90_ms"] = times.empty() ? 0 : times[times.size() * 9 / 10];
-    // Against the 33.3 ms of a frame at 30 frames a second.
-    state.counters["frame_share_pct"] = median / (1000.0 / 30) * 100;
 }
 
 void BM_DiveFrame(benchmark::State& state) {

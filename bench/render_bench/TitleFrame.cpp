@@ -84,7 +84,6 @@ void BM_TitleFrame(benchmark::State& state) {
     const double median = times.empty() ? 0 : times[times.size() / 2];
     state.counters["median_ms"] = median;
     state.counters["p90_ms"] = times.empty() ? 0 : times[times.size() * 9 / 10];
-    state.counters["frame_share_pct"] = median / FRAME_MS * 100;
     hub->dispose();
     stage->dispose();
     std::filesystem::remove_all(dir);
