@@ -63,6 +63,12 @@ std::map<std::string, bool> staticsSet() {
     };
 }
 
+// The two that outlive their dive.
+std::map<std::string, bool> keptSet() {
+    return {{"creatureSpawnMan", Game::creatureSpawnMan != nullptr},
+            {"actorSpawnMan", Game::actorSpawnMan != nullptr}};
+}
+
 TEST_F(GameTest, APlainDiveStartsAtRow13AndABoostedOneWithTheCameraBottomAtItsDepth) {
     struct Case {
         std::string boost;
@@ -132,13 +138,15 @@ public:
         std::size_t sounds;
         std::size_t groups;
         std::map<std::string, bool> statics;
+        std::map<std::string, bool> kept;
+        const void* creatures;
     };
     std::vector<Snapshot> steps;
 
 protected:
     void initStepDone(int step) override {
-        steps.push_back(
-            {step, Main::audio->audioItems().size(), Main::audio->groups().size(), staticsSet()});
+        steps.push_back({step, Main::audio->audioItems().size(), Main::audio->groups().size(),
+                         staticsSet(), keptSet(), Game::creatureSpawnMan});
     }
 };
 
@@ -174,6 +182,10 @@ TEST_F(GameTest, TheInitialisationRunsItsStepsInOrderAndTheTearDownClearsTheStat
         EXPECT_TRUE(dive->steps[step - 1].statics.at(name)) << name;
         EXPECT_TRUE(dive->steps.back().statics.at(name)) << name;
     }
+    // The spawn pickers of an earlier dive are replaced at steps 24 and 25.
+    EXPECT_NE(dive->steps[23].creatures, dive->steps[22].creatures);
+    EXPECT_TRUE(dive->steps[23].kept.at("creatureSpawnMan"));
+    EXPECT_TRUE(dive->steps[24].kept.at("actorSpawnMan"));
     EXPECT_EQ(Main::hudMan->currAir, Main::hudMan->maxAir);
     EXPECT_GT(Main::hudMan->maxAir, 0);
 
@@ -186,6 +198,8 @@ TEST_F(GameTest, TheInitialisationRunsItsStepsInOrderAndTheTearDownClearsTheStat
     for (const auto& [name, set] : staticsSet()) {
         EXPECT_FALSE(set) << name;
     }
+    ASSERT_NE(creatures, nullptr);
+    ASSERT_NE(chests, nullptr);
     EXPECT_EQ(Game::creatureSpawnMan, creatures);
     EXPECT_EQ(Game::actorSpawnMan, chests);
     EXPECT_EQ(Game::bkTint, tint);
@@ -343,11 +357,12 @@ TEST_F(GameTest, ADrillContactShakesATileWithHitPointsAndTakesThemEvenBelowZero)
     dive.player()->dispatchEvent(game::Player::DRILL_CONTACT);
     EXPECT_EQ(tile->hitPoints, -dive.drillStrength());
     ticks(6);
-    EXPECT_FALSE(tile->wasDestroyed);
+    EXPECT_TRUE(tile->isSolid);
+    EXPECT_FALSE(tile->colorTransform.has_value());
     ticks(1); // the shake's twelfth step ends it, and the tile breaks
     EXPECT_EQ(dive.tileWobbler()->activeCount(), 0u);
-    EXPECT_TRUE(tile->wasDestroyed);
     EXPECT_FALSE(tile->isSolid);
+    EXPECT_TRUE(tile->colorTransform.has_value()); // its mined tint
 
     platform::TraceCapture traces;
     dive.player()->setMiningTile(nullptr);
