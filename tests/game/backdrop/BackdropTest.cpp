@@ -66,11 +66,11 @@ TEST_F(Backdrop, TheWaterColourFollowsTheStops) {
 
 TEST_F(Backdrop, TheTextureFadesInFromTheSurfaceAndScrollsAtAFifth) {
     auto ocean = make({0}, {0x4FB8D8}, false);
-    EXPECT_GT(ocean->textureWidth(), 250); // the slicer cuts it
+    ASSERT_GT(ocean->textureWidth(), 250); // the slicer cuts it
     const auto alphaAt = [&](double y, bool force) {
         view.y = y;
         ocean->update(force);
-        return ocean->oceanLayer()->alpha();
+        return ocean->textureAlpha();
     };
     EXPECT_EQ(alphaAt(-10, false), 0);
     EXPECT_NEAR(alphaAt(350, false), 0.04, 1e-9);
@@ -152,17 +152,17 @@ TEST_F(Backdrop, TheRockLayerTakesOnTheWaterColour) {
     auto ocean = make({0}, {0x336699}, true);
     view.y = -400;
     ocean->update();
-    EXPECT_EQ(ocean->midLayer()->colorTransform().redMultiplier, 0);
-    EXPECT_EQ(ocean->midLayer()->colorTransform().redOffset, 0x33);
+    EXPECT_EQ(ocean->midLayerTint().redMultiplier, 0);
+    EXPECT_EQ(ocean->midLayerTint().redOffset, 0x33);
     view.y = -186;
     ocean->update();
-    EXPECT_NEAR(ocean->midLayer()->colorTransform().redMultiplier, 0, 1e-9);
+    EXPECT_NEAR(ocean->midLayerTint().redMultiplier, 0, 1e-9);
     view.y = 157;
     ocean->update();
-    EXPECT_NEAR(ocean->midLayer()->colorTransform().redMultiplier, 1 - 0.85, 1e-9);
+    EXPECT_NEAR(ocean->midLayerTint().redMultiplier, 1 - 0.85, 1e-9);
     view.y = 900;
     ocean->update();
-    EXPECT_NEAR(ocean->midLayer()->colorTransform().redMultiplier, 0.3, 1e-9);
+    EXPECT_NEAR(ocean->midLayerTint().redMultiplier, 0.3, 1e-9);
 }
 
 struct Shafts : Backdrop {
