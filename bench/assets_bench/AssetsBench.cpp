@@ -3,6 +3,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/trace/Trace.h"
+#include "support/FrameShare.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,4 +112,4 @@ static void BM_TemplateInstance(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateInstance)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

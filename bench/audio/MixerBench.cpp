@@ -1,7 +1,9 @@
-// Cost of one device buffer (1024 frames) with every channel busy, and of decoding music.
+// Cost of one device buffer (1024 frames) with every channel busy; music decoding is in
+// Mp3Bench.cpp.
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundMixer.h"
+#include "support/FrameShare.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,4 +31,4 @@ static void fullMixerBuffer(benchmark::State& state) {
 }
 BENCHMARK(fullMixerBuffer)->Arg(1)->Arg(8)->Arg(32);
 
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

@@ -1,6 +1,6 @@
 // Start-up cost of the game's content: decoding the nineteen data files with the reader, and
-// building every table from them, as the start-up does. Plus the reader's raw throughput on a
-// large synthetic file, which needs no authored data.
+// building every table from them, as the start-up does (goal: all 19 within 5 ms). Plus the
+// reader's raw throughput on a large synthetic file, which needs no authored data.
 #include "fastinfoset/FastInfosetEncoder.h"
 #include "fastinfoset/XmlTextReader.h"
 #include "game/data/AchievementsData.h"
@@ -20,6 +20,7 @@
 #include "game/data/UpgradesData.h"
 #include "platform/files/AppFiles.h"
 #include "platform/trace/Trace.h"
+#include "support/FrameShare.h"
 #include "utils/XMLManager.h"
 #include "vorn/utils/BinaryXMLParser.h"
 
@@ -91,8 +92,8 @@ void BM_BuildEveryTable(benchmark::State& state) {
         game::ActorData creatures(files.at(XMLManager::CREATURES));
         game::ActorData loot(files.at(XMLManager::LOOT));
         game::ActorData coral(files.at(XMLManager::CORAL));
-        game::PrefabData templates(files.at(XMLManager::TEMPLATES), actors, creatures, loot);
-        game::PrefabData locations(files.at(XMLManager::LOCATIONS), actors, creatures, loot);
+        game::PrefabData templates(files.at(XMLManager::TEMPLATES), actors, creatures, loot, 1);
+        game::PrefabData locations(files.at(XMLManager::LOCATIONS), actors, creatures, loot, 1);
         game::TileData tiles(files.at(XMLManager::TILE_TYPES));
         game::GenParamsData genParams(files.at(XMLManager::GEN_PARAMS));
         game::UpgradesData upgrades(files.at(XMLManager::UPGRADES));
@@ -156,4 +157,4 @@ BENCHMARK(BM_ReadSyntheticFile)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosec
 
 } // namespace
 
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

@@ -5,6 +5,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "support/FrameShare.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,4 +92,4 @@ static void BM_BoundsOfTheWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_BoundsOfTheWorld);
 
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

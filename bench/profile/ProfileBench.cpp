@@ -1,6 +1,7 @@
 // What the profile costs: a whole-store write (temporary file, fsync, rename) of a full
 // profile, a cached coin change between timed writes, and the cloud payload out and in.
 #include "platform/store/LocalStore.h"
+#include "support/FrameShare.h"
 #include "utils/SaveProxy.h"
 #include "vorn/framework/SaveSettings.h"
 
@@ -80,4 +81,4 @@ BENCHMARK(BM_PayloadRoundTrip)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

@@ -13,6 +13,7 @@
 #include "platform/render/BackBuffer.h"
 #include "platform/render/Install.h"
 #include "platform/render/TreeRenderer.h"
+#include "support/FrameShare.h"
 
 #include <benchmark/benchmark.h>
 
@@ -202,4 +203,4 @@ BENCHMARK(BM_DiveFrameAllTurning)
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

@@ -147,8 +147,10 @@ int main(int argc, char** argv) {
     game::ActorData actors(table(utils::XMLManager::ACTORS));
     game::ActorData creatures(table(utils::XMLManager::CREATURES));
     game::ActorData loot(table(utils::XMLManager::LOOT));
-    game::PrefabData templates(table(utils::XMLManager::TEMPLATES), actors, creatures, loot);
-    game::PrefabData locations(table(utils::XMLManager::LOCATIONS), actors, creatures, loot);
+    game::PrefabData templates(table(utils::XMLManager::TEMPLATES), actors, creatures, loot,
+                               Main::bitmapScaler, Main::tileWidth, Main::tileHeight);
+    game::PrefabData locations(table(utils::XMLManager::LOCATIONS), actors, creatures, loot,
+                               Main::bitmapScaler, Main::tileWidth, Main::tileHeight);
     platform::random().seed(options.seed);
 
     // Pictures only with --png: the tile pool, the shadows and a container for them.

@@ -31,15 +31,16 @@ void splitAt(std::vector<std::shared_ptr<DepthBand>>& bands, std::int32_t row) {
 DepthBandManager::DepthBandManager() : random(defaultRandom) {}
 
 void DepthBandManager::addDepthBand(std::int32_t bandMin, std::int32_t bandMax) {
-    if (bandMin == bandMax)
+    if (bandMin == bandMax) {
         return;
-    if (bandMin < _min) {
-        bandList.insert(bandList.begin(), std::make_shared<DepthBand>(bandMin, _min));
-        _min = bandMin;
     }
-    if (bandMax > _max) {
-        bandList.push_back(std::make_shared<DepthBand>(_max, bandMax));
-        _max = bandMax;
+    if (bandMin < min_) {
+        bandList.insert(bandList.begin(), std::make_shared<DepthBand>(bandMin, min_));
+        min_ = bandMin;
+    }
+    if (bandMax > max_) {
+        bandList.push_back(std::make_shared<DepthBand>(max_, bandMax));
+        max_ = bandMax;
     }
     splitAt(bandList, bandMin);
     splitAt(bandList, bandMax);
@@ -48,32 +49,37 @@ void DepthBandManager::addDepthBand(std::int32_t bandMin, std::int32_t bandMax) 
 void DepthBandManager::addToBand(std::int32_t itemId, std::int32_t bandMin, std::int32_t bandMax) {
     bool filing = false;
     for (const auto& band : bandList) {
-        if (!filing && band->min <= bandMin && bandMin < band->max)
+        if (!filing && band->min <= bandMin && bandMin < band->max) {
             filing = true;
-        if (!filing)
+        }
+        if (!filing) {
             continue;
+        }
         band->idList.push_back(itemId);
-        if (band->max >= bandMax)
+        if (band->max >= bandMax) {
             return;
+        }
     }
 }
 
 void DepthBandManager::allowForAllDepths(std::int32_t itemId) {
-    for (const auto& band : bandList)
+    for (const auto& band : bandList) {
         band->idList.push_back(itemId);
+    }
 }
 
 void DepthBandManager::addDefaultBand() {
     bandList.push_back(std::make_shared<DepthBand>(1, 10));
-    _min = 1;
-    _max = 10;
+    min_ = 1;
+    max_ = 10;
 }
 
 std::int32_t DepthBandManager::getIdByDepth(std::int32_t depth) const {
     for (const auto& band : bandList) {
         if (band->min <= depth && depth <= band->max) {
-            if (band->idList.empty())
+            if (band->idList.empty()) {
                 return -1;
+            }
             size_t index = static_cast<size_t>(random() * static_cast<double>(band->idList.size()));
             return band->idList[std::min(index, band->idList.size() - 1)];
         }
@@ -83,25 +89,29 @@ std::int32_t DepthBandManager::getIdByDepth(std::int32_t depth) const {
 
 const std::vector<std::int32_t>& DepthBandManager::getIdsForDepth(std::int32_t depth) const {
     static const std::vector<std::int32_t> none;
-    for (const auto& band : bandList)
-        if (band->min <= depth && depth <= band->max)
+    for (const auto& band : bandList) {
+        if (band->min <= depth && depth <= band->max) {
             return band->idList;
+        }
+    }
     return bandList.empty() ? none : bandList.back()->idList;
 }
 
 void DepthBandManager::removeId(std::int32_t id) {
-    for (const auto& band : bandList)
+    for (const auto& band : bandList) {
         band->idList.erase(std::remove(band->idList.begin(), band->idList.end(), id),
                            band->idList.end());
+    }
 }
 
 std::shared_ptr<DepthBandManager> DepthBandManager::clone() const {
     auto copy = std::make_shared<DepthBandManager>();
-    copy->_min = _min;
-    copy->_max = _max;
+    copy->min_ = min_;
+    copy->max_ = max_;
     copy->random = random;
-    for (const auto& band : bandList)
+    for (const auto& band : bandList) {
         copy->bandList.push_back(band->clone());
+    }
     return copy;
 }
 

@@ -25,8 +25,8 @@ public:
     void removeId(std::int32_t id);
     std::shared_ptr<DepthBandManager> clone() const;
 
-    std::int32_t min() const { return _min; }
-    std::int32_t max() const { return _max; }
+    std::int32_t min() const { return min_; }
+    std::int32_t max() const { return max_; }
     const std::vector<std::shared_ptr<DepthBand>>& bands() const { return bandList; }
 
     // Uniform numbers in [0, 1): the game's gameplay stream unless a test replaces it.
@@ -39,8 +39,8 @@ protected:
     void addDefaultBand();
 
     std::vector<std::shared_ptr<DepthBand>> bandList;
-    std::int32_t _min = 0;
-    std::int32_t _max = 0;
+    std::int32_t min_ = 0;
+    std::int32_t max_ = 0;
 };
 
 } // namespace game

@@ -6,24 +6,29 @@
 namespace game {
 
 DepthBandManagerActorData::DepthBandManagerActorData(const ActorData* source) {
-    if (source)
+    if (source) {
         loadActorDataBands(*source);
+    }
 }
 
 void DepthBandManagerActorData::loadActorDataBands(const ActorData& source) {
     bandList.clear();
-    _min = 0;
-    _max = 0;
-    for (const auto& [name, record] : source.lookUp)
-        if (record->text("depthRestricted") == "true")
-            addDepthBand(record->integer("min"), record->integer("max"));
-    if (bandList.empty())
-        addDefaultBand();
+    min_ = 0;
+    max_ = 0;
     for (const auto& [name, record] : source.lookUp) {
-        if (record->text("depthRestricted") == "true")
+        if (record->text("depthRestricted") == "true") {
+            addDepthBand(record->integer("min"), record->integer("max"));
+        }
+    }
+    if (bandList.empty()) {
+        addDefaultBand();
+    }
+    for (const auto& [name, record] : source.lookUp) {
+        if (record->text("depthRestricted") == "true") {
             addToBand(record->integer("id"), record->integer("min"), record->integer("max"));
-        else
+        } else {
             allowForAllDepths(record->integer("id"));
+        }
     }
 }
 

@@ -9,8 +9,9 @@ namespace game {
 void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& source,
                                              const std::string& nodeName,
                                              const std::vector<bool>* accepted) {
-    if (bandList.empty())
+    if (bandList.empty()) {
         addDefaultBand();
+    }
     DataFileReader reader(source, "prefab bands");
     std::int32_t currentId = 0;
     bool filing = true;
@@ -21,8 +22,9 @@ void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& so
     };
     while (pending || reader.next()) {
         pending = false;
-        if (!reader.isElement())
+        if (!reader.isElement()) {
             continue;
+        }
         const std::string& name = reader.name();
         if (name == nodeName) {
             currentId = static_cast<std::int32_t>(DataValue::toUInt(reader.attribute("id")));
@@ -31,8 +33,9 @@ void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& so
         } else if (name == "depth") {
             const std::string* restricted = reader.attribute("restricted");
             if (!restricted || *restricted != "true") {
-                if (filing)
+                if (filing) {
                     allowForAllDepths(currentId);
+                }
                 continue;
             }
             bool haveMin = false;
@@ -40,8 +43,9 @@ void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& so
             std::int32_t rowMin = 0;
             std::int32_t rowMax = 0;
             while (!(haveMin && haveMax) && reader.next()) {
-                if (!reader.isElement())
+                if (!reader.isElement()) {
                     continue;
+                }
                 if (endsDepth(reader.name())) {
                     pending = true;
                     break;
@@ -55,8 +59,9 @@ void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& so
                     (isMin ? haveMin : haveMax) = true;
                 }
             }
-            if (haveMin && haveMax && filing)
+            if (haveMin && haveMax && filing) {
                 addToBand(currentId, rowMin, rowMax);
+            }
         }
     }
 }

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "Main.h"
 #include "game/data/ActorData.h"
 #include "game/data/DataFileReader.h"
 #include "game/data/DataValue.h"
@@ -20,8 +19,9 @@ std::vector<std::string> splitCommas(const std::string& text) {
         size_t comma = text.find(',', start);
         tokens.push_back(
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
+        if (comma == std::string::npos) {
             return tokens;
+        }
         start = comma + 1;
     }
 }
@@ -31,30 +31,28 @@ double number(const DataFileReader& reader, const char* key) {
 }
 
 std::int32_t truncated(double value) {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         return 0;
+    }
     return static_cast<std::int32_t>(std::trunc(value));
 }
 
 } // namespace
 
 PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actorTable,
-                       const ActorData& creatureTable, const ActorData& lootTable)
+                       const ActorData& creatureTable, const ActorData& lootTable,
+                       std::int32_t scaler, std::int32_t width, std::int32_t height)
     : actors(&actorTable), creatures(&creatureTable), loot(&lootTable),
-      bitmapScaler(Main::bitmapScaler < 1 ? 1 : Main::bitmapScaler),
-      tileWidth(Main::tileWidth < 1 ? ART_TILE_SIZE * bitmapScaler : Main::tileWidth),
-      tileHeight(Main::tileHeight < 1 ? ART_TILE_SIZE * bitmapScaler : Main::tileHeight) {
+      bitmapScaler(scaler < 1 ? 1 : scaler),
+      tileWidth(width < 1 ? ART_TILE_SIZE * bitmapScaler : width),
+      tileHeight(height < 1 ? ART_TILE_SIZE * bitmapScaler : height) {
     read(prefabData);
 }
 
 PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actorTable,
                        const ActorData& creatureTable, const ActorData& lootTable,
                        std::int32_t scaler)
-    : actors(&actorTable), creatures(&creatureTable), loot(&lootTable),
-      bitmapScaler(scaler < 1 ? 1 : scaler), tileWidth(ART_TILE_SIZE * bitmapScaler),
-      tileHeight(ART_TILE_SIZE * bitmapScaler) {
-    read(prefabData);
-}
+    : PrefabData(prefabData, actorTable, creatureTable, lootTable, scaler, 0, 0) {}
 
 void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
     DataFileReader reader(prefabData, "prefab data");
@@ -70,11 +68,13 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
     bool pending = false; // the current node ended a depth element and is still to be read
     while (pending || reader.next()) {
         pending = false;
-        if (!reader.isElement())
+        if (!reader.isElement()) {
             continue;
+        }
         const std::string& name = reader.name();
-        if (fileName.empty())
+        if (fileName.empty()) {
             fileName = name == "prefab" ? std::string("prefab file") : name + ".fi";
+        }
         if (name == "prefab") {
             grids.emplace_back();
             accepted.push_back(true);
@@ -82,21 +82,24 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
             idAttributes.push_back(id ? static_cast<std::int32_t>(DataValue::toUInt(id)) : 0);
         } else if (name == "depth") {
             const std::string* restricted = reader.attribute("restricted");
-            if (!restricted || *restricted != "true")
+            if (!restricted || *restricted != "true") {
                 continue;
+            }
             bool haveMin = false;
             bool haveMax = false;
             std::int32_t rowMin = 0;
             std::int32_t rowMax = 0;
             while (!(haveMin && haveMax) && reader.next()) {
-                if (!reader.isElement())
+                if (!reader.isElement()) {
                     continue;
+                }
                 if (endsDepth(reader.name())) {
                     pending = true;
                     break;
                 }
-                if (reader.name() != "min" && reader.name() != "max")
+                if (reader.name() != "min" && reader.name() != "max") {
                     continue;
+                }
                 bool isMin = reader.name() == "min";
                 auto text = reader.readText();
                 std::int32_t row =
@@ -104,10 +107,11 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
                 (isMin ? rowMin : rowMax) = row;
                 (isMin ? haveMin : haveMax) = true;
             }
-            if (haveMin && haveMax)
-                _bandList.addDepthBand(std::min(rowMin, rowMax), std::max(rowMin, rowMax));
-            else if (!grids.empty())
+            if (haveMin && haveMax) {
+                bandList_.addDepthBand(std::min(rowMin, rowMax), std::max(rowMin, rowMax));
+            } else if (!grids.empty()) {
                 reject(grids.size() - 1, "has a restricted depth without both min and max");
+            }
         } else if (name == "message") {
             // An empty message still holds its place: messages are found by position.
             auto text = reader.readText();
@@ -147,7 +151,7 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
             }
         }
     }
-    _bandList.loadBinaryBands(prefabData, "prefab", &accepted);
+    bandList_.loadBinaryBands(prefabData, "prefab", &accepted);
 }
 
 bool PrefabData::endsDepth(const std::string& element) {
@@ -199,20 +203,23 @@ void PrefabData::placeItem(DataFileReader& reader, const std::string& element) {
         flipV && *flipV == "true", 1.0);
 
     for (std::int32_t r = r0; r < static_cast<std::int32_t>(grid.cells.size()); ++r) {
-        if (r > r0 && r * tileHeight > boundB * bitmapScaler)
+        if (r > r0 && r * tileHeight > boundB * bitmapScaler) {
             break;
+        }
         auto& row = grid.cells[r];
         for (std::int32_t c = c0; c < static_cast<std::int32_t>(row.size()); ++c) {
-            if (c > c0 && c * tileWidth > boundR * bitmapScaler)
+            if (c > c0 && c * tileWidth > boundR * bitmapScaler) {
                 break;
+            }
             row[c].addActor(def);
         }
     }
 }
 
 std::string PrefabData::getMessageId(std::int32_t prefabId) const {
-    if (prefabId < 1 || prefabId > static_cast<std::int32_t>(messageList.size()))
+    if (prefabId < 1 || prefabId > static_cast<std::int32_t>(messageList.size())) {
         return std::string();
+    }
     return messageList[prefabId - 1];
 }
 

@@ -23,12 +23,13 @@ public:
     // Art pixels per tile side: placements are authored at this size.
     static constexpr std::int32_t ART_TILE_SIZE = 31;
 
-    // Reads the whole file. Positions are scaled by Main::bitmapScaler and bounds become cells
-    // by Main::tileWidth and Main::tileHeight, so the screen metrics must be set first. The
-    // tables must outlive this.
+    // Reads the whole file. Positions are scaled by the screen's bitmapScaler and bounds become
+    // cells of tileWidth x tileHeight pixels (the hub's screen metrics; a size below 1 means
+    // 31 x bitmapScaler). The tables must outlive this.
     PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actors,
-               const ActorData& creatures, const ActorData& loot);
-    // The same with an explicit art scale (a tile is then 31 x bitmapScaler pixels square).
+               const ActorData& creatures, const ActorData& loot, std::int32_t bitmapScaler,
+               std::int32_t tileWidth, std::int32_t tileHeight);
+    // The same with square tiles of the art size (31 x bitmapScaler pixels).
     PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorData& actors,
                const ActorData& creatures, const ActorData& loot, std::int32_t bitmapScaler);
 
@@ -40,7 +41,7 @@ public:
     const ActorData* loot;
 
     // A fresh copy of the set's bands at every call, so one dive's removals stay its own.
-    std::shared_ptr<DepthBandManager> bandList() const { return _bandList.clone(); }
+    std::shared_ptr<DepthBandManager> bandList() const { return bandList_.clone(); }
     // The message of prefab `prefabId` (from 1); empty when there is none.
     std::string getMessageId(std::int32_t prefabId) const;
     // Whether the prefab passed the load-time checks (its id is then in the bands).
@@ -54,7 +55,7 @@ private:
     void read(const std::vector<std::uint8_t>& prefabData);
     void placeItem(DataFileReader& reader, const std::string& element);
 
-    DepthBandManagerBinary _bandList;
+    DepthBandManagerBinary bandList_;
     std::vector<bool> accepted; // by position
     std::string fileName;
     std::int32_t bitmapScaler;

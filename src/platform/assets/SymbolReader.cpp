@@ -455,289 +455,381 @@ std::unique_ptr<Symbol> SymbolReader::readButton(const std::string& name, const 
 std::unique_ptr<Symbol> SymbolReader::readClip(const std::string& name, const Json& def) {
     auto timeline = std::make_shared<Timeline>();
     timeline->symbolName = name;
+    if (!readFrameCount(name, def, *timeline) || !readLabels(name, def, *timeline) ||
+        !readScripts(name, def, *timeline) || !readChildren(name, def, *timeline)) {
+        return nullptr;
+    }
+    return std::make_unique<ClipSymbol>(name, std::move(timeline));
+}
+
+bool SymbolReader::readFrameCount(const std::string& name, const Json& def, Timeline& timeline) {
     double frames = 1;
     if (const Json* f = field(def, "frames")) {
         if (!number(*f, frames) || frames < 1 || frames > MAX_FRAMES ||
             frames != std::floor(frames)) {
             problem(name,
                     "\"frames\" must be a whole number from 1 to " + std::to_string(MAX_FRAMES));
-            return nullptr;
+            return false;
         }
     }
-    const int total = int(frames);
-    timeline->totalFrames = total;
-    timeline->scripts.resize(size_t(total) + 1);
+    timeline.totalFrames = int(frames);
+    timeline.scripts.resize(size_t(timeline.totalFrames) + 1);
+    return true;
+}
 
-    if (const Json* labels = field(def, "labels")) {
-        if (!labels->is_object()) {
-            problem(name, "\"labels\" must map names to frames");
-            return nullptr;
-        }
-        for (const auto& [label, frameValue] : labels->items()) {
-            double f = 0;
-            if (!number(frameValue, f) || f < 1 || f > total || f != std::floor(f)) {
-                problem(name, "label \"" + label + "\" is not on a frame of the clip");
-                return nullptr;
-            }
-            timeline->labels.push_back({label, int(f)});
-        }
-        std::stable_sort(
-            timeline->labels.begin(), timeline->labels.end(),
-            [](const FrameLabel& a, const FrameLabel& b) { return a.frame < b.frame; });
+bool SymbolReader::readLabels(const std::string& name, const Json& def, Timeline& timeline) {
+    const Json* labels = field(def, "labels");
+    if (!labels) {
+        return true;
     }
+    if (!labels->is_object()) {
+        problem(name, "\"labels\" must map names to frames");
+        return false;
+    }
+    for (const auto& [label, frameValue] : labels->items()) {
+        double f = 0;
+        if (!number(frameValue, f) || f < 1 || f > timeline.totalFrames || f != std::floor(f)) {
+            problem(name, "label \"" + label + "\" is not on a frame of the clip");
+            return false;
+        }
+        timeline.labels.push_back({label, int(f)});
+    }
+    std::stable_sort(timeline.labels.begin(), timeline.labels.end(),
+                     [](const FrameLabel& a, const FrameLabel& b) { return a.frame < b.frame; });
+    return true;
+}
 
+bool SymbolReader::frameOf(const Timeline& timeline, const Json& v, double& out) const {
     // Frames of children and keys may be given by label.
-    auto frameOf = [&](const Json& v, double& out) {
-        if (v.is_string()) {
-            if (const int f = timeline->frameOfLabel(v.get<std::string>()); f > 0) {
-                out = f;
-                return true;
-            }
+    if (v.is_string()) {
+        if (const int f = timeline.frameOfLabel(v.get<std::string>()); f > 0) {
+            out = f;
+            return true;
         }
-        return number(v, out);
-    };
+    }
+    return number(v, out);
+}
 
-    if (const Json* scripts = field(def, "scripts")) {
-        if (!scripts->is_object()) {
-            problem(name, "\"scripts\" must map frames to lists of actions");
-            return nullptr;
+bool SymbolReader::readScripts(const std::string& name, const Json& def, Timeline& timeline) {
+    const Json* scripts = field(def, "scripts");
+    if (!scripts) {
+        return true;
+    }
+    if (!scripts->is_object()) {
+        problem(name, "\"scripts\" must map frames to lists of actions");
+        return false;
+    }
+    for (const auto& [key, actions] : scripts->items()) {
+        int frame = 0;
+        if (!parseInt(key, frame)) {
+            // A label may stand for its frame.
+            frame = timeline.frameOfLabel(key);
         }
-        for (const auto& [key, actions] : scripts->items()) {
-            int frame = 0;
-            if (!parseInt(key, frame)) {
-                // A label may stand for its frame.
-                frame = timeline->frameOfLabel(key);
-            }
-            if (frame < 1 || frame > total) {
-                problem(name, "script frame \"" + key + "\" is not on a frame of the clip");
-                return nullptr;
-            }
-            std::vector<std::string> texts;
-            if (actions.is_string()) {
-                texts.push_back(actions.get<std::string>());
-            } else if (actions.is_array()) {
-                for (const auto& a : actions) {
-                    if (!a.is_string()) {
-                        problem(name, "frame " + key + ": actions are texts");
-                        return nullptr;
-                    }
-                    texts.push_back(a.get<std::string>());
-                }
-            } else {
-                problem(name, "frame " + key + ": actions are texts");
-                return nullptr;
-            }
-            for (const std::string& text : texts) {
-                std::string error;
-                auto action = FrameAction::parse(text, error);
-                if (!action) {
-                    problem(name, "frame " + key + ": " + error);
-                    return nullptr;
-                }
-                if (action->levelsUp == 0 && !action->name.empty() &&
-                    (action->kind == FrameAction::Kind::GotoAndPlay ||
-                     action->kind == FrameAction::Kind::GotoAndStop) &&
-                    timeline->frameOfLabel(action->name) == 0) {
-                    problem(name, "frame " + key + ": no label \"" + action->name + "\"");
-                    return nullptr;
-                }
-                if (action->frame > total && action->levelsUp == 0) {
-                    problem(name, "frame " + key + ": no frame " + std::to_string(action->frame));
-                    return nullptr;
-                }
-                timeline->scripts[size_t(frame)].push_back(std::move(*action));
+        if (frame < 1 || frame > timeline.totalFrames) {
+            problem(name, "script frame \"" + key + "\" is not on a frame of the clip");
+            return false;
+        }
+        std::vector<std::string> texts;
+        if (!readActionTexts(name, key, actions, texts)) {
+            return false;
+        }
+        for (const std::string& text : texts) {
+            if (!readAction(name, key, text, timeline, timeline.scripts[size_t(frame)])) {
+                return false;
             }
         }
     }
+    return true;
+}
 
-    if (const Json* children = field(def, "children")) {
-        if (!children->is_array() || children->size() > MAX_CHILDREN) {
-            problem(name, "\"children\" must be a list");
-            return nullptr;
+bool SymbolReader::readActionTexts(const std::string& name, const std::string& key,
+                                   const Json& actions, std::vector<std::string>& texts) {
+    if (actions.is_string()) {
+        texts.push_back(actions.get<std::string>());
+        return true;
+    }
+    if (!actions.is_array()) {
+        problem(name, "frame " + key + ": actions are texts");
+        return false;
+    }
+    for (const auto& a : actions) {
+        if (!a.is_string()) {
+            problem(name, "frame " + key + ": actions are texts");
+            return false;
         }
-        size_t index = 0;
-        for (const auto& c : *children) {
-            ++index;
-            if (!c.is_object()) {
-                problem(name, "each child is an object");
-                return nullptr;
-            }
-            TimelineChild child;
-            if (const Json* n = field(c, "name")) {
-                if (!n->is_string()) {
-                    problem(name, "child name must be a text");
-                    return nullptr;
-                }
-                child.name = n->get<std::string>();
-            }
-            const std::string who =
-                "child " + (child.name.empty() ? "#" + std::to_string(index) : child.name);
-            const Json* sym = field(c, "symbol");
-            if (!sym) {
-                problem(name, who + " has no \"symbol\"");
-                return nullptr;
-            }
-            child.symbol = readReference(
-                name, *sym,
-                name + "/" + (child.name.empty() ? "#" + std::to_string(index) : child.name));
-            if (failed) {
-                return nullptr;
-            }
-            child.firstFrame = 1;
-            child.lastFrame = total;
-            if (const Json* span = field(c, "frames")) {
-                double a = 0, b = 0;
-                bool ok = false;
-                if (span->is_array() && span->size() == 2) {
-                    ok = frameOf((*span)[0], a) && frameOf((*span)[1], b);
-                } else if (frameOf(*span, a)) {
-                    b = a;
-                    ok = true;
-                }
-                if (!ok || a < 1 || b < a || b > total || a != std::floor(a) ||
-                    b != std::floor(b)) {
-                    problem(name, who + ": \"frames\" must be [first, last] within the clip");
-                    return nullptr;
-                }
-                child.firstFrame = int(a);
-                child.lastFrame = int(b);
-            }
-            for (const char* flag : {"mouseEnabled", "mouseChildren"}) {
-                if (const Json* v = field(c, flag)) {
-                    if (!v->is_boolean()) {
-                        problem(name,
-                                who + ": \"" + std::string(flag) + "\" must be true or false");
-                        return nullptr;
-                    }
-                    (std::string(flag) == "mouseEnabled" ? child.mouseEnabled
-                                                         : child.mouseChildren) = v->get<bool>();
-                }
-            }
+        texts.push_back(a.get<std::string>());
+    }
+    return true;
+}
 
-            // Each keyframe starts from the one before it; the child's own fields give the
-            // state on its first frame.
-            ChildState state;
-            Ease ease = Ease::None;
-            auto readState = [&](const Json& obj, ChildState& s, Ease& e, bool keyframe) -> bool {
-                for (const auto& [key, value] : obj.items()) {
-                    double n = 0;
-                    if (key == "name" || key == "symbol" || key == "frames" || key == "keys" ||
-                        key == "mouseEnabled" || key == "mouseChildren" ||
-                        (keyframe && key == "frame")) {
-                        continue;
-                    }
-                    if (key == "tween") {
-                        auto parsed = value.is_string() ? Tween::fromName(value.get<std::string>())
-                                                        : std::nullopt;
-                        if (!parsed) {
-                            problem(name,
-                                    who + ": tween is none, linear, easeIn, easeOut or easeInOut");
-                            return false;
-                        }
-                        e = *parsed;
-                    } else if (key == "visible") {
-                        if (!value.is_boolean()) {
-                            problem(name, who + ": \"visible\" must be true or false");
-                            return false;
-                        }
-                        s.visible = value.get<bool>();
-                    } else if (key == "colour" || key == "color") {
-                        if (!value.is_array() || value.size() != 8) {
-                            problem(name, who + ": \"colour\" is 4 multipliers and 4 offsets");
-                            return false;
-                        }
-                        for (size_t i = 0; i < 8; ++i) {
-                            if (!number(value[i], s.colour[i])) {
-                                problem(name, who + ": bad colour value");
-                                return false;
-                            }
-                        }
-                    } else if (key == "tint") {
-                        // ["#RRGGBB", amount]: the colour mixed in by amount (0..1).
-                        std::uint32_t rgb = 0;
-                        double amount = 0;
-                        if (!value.is_array() || value.size() != 2 || !colour(value[0], rgb) ||
-                            !number(value[1], amount)) {
-                            problem(name, who + ": \"tint\" is [colour, amount]");
-                            return false;
-                        }
-                        const double keep = 1.0 - amount;
-                        s.colour = {keep,
-                                    keep,
-                                    keep,
-                                    1.0,
-                                    double((rgb >> 16) & 0xFF) * amount,
-                                    double((rgb >> 8) & 0xFF) * amount,
-                                    double(rgb & 0xFF) * amount,
-                                    0.0};
-                    } else if (number(value, n)) {
-                        if (key == "x") {
-                            s.x = n;
-                        } else if (key == "y") {
-                            s.y = n;
-                        } else if (key == "scaleX") {
-                            s.scaleX = n;
-                        } else if (key == "scaleY") {
-                            s.scaleY = n;
-                        } else if (key == "scale") {
-                            s.scaleX = s.scaleY = n;
-                        } else if (key == "rotation") {
-                            s.rotation = n;
-                        } else if (key == "alpha") {
-                            s.alpha = n;
-                        } else {
-                            problem(name, who + ": unknown field \"" + key + "\"");
-                            return false;
-                        }
-                    } else {
-                        problem(name, who + ": unknown or bad field \"" + key + "\"");
-                        return false;
-                    }
-                }
-                return true;
-            };
-            if (!readState(c, state, ease, false)) {
-                return nullptr;
+bool SymbolReader::readAction(const std::string& name, const std::string& key,
+                              const std::string& text, const Timeline& timeline,
+                              std::vector<FrameAction>& script) {
+    std::string error;
+    auto action = FrameAction::parse(text, error);
+    if (!action) {
+        problem(name, "frame " + key + ": " + error);
+        return false;
+    }
+    if (action->levelsUp == 0 && !action->name.empty() &&
+        (action->kind == FrameAction::Kind::GotoAndPlay ||
+         action->kind == FrameAction::Kind::GotoAndStop) &&
+        timeline.frameOfLabel(action->name) == 0) {
+        problem(name, "frame " + key + ": no label \"" + action->name + "\"");
+        return false;
+    }
+    if (action->frame > timeline.totalFrames && action->levelsUp == 0) {
+        problem(name, "frame " + key + ": no frame " + std::to_string(action->frame));
+        return false;
+    }
+    script.push_back(std::move(*action));
+    return true;
+}
+
+bool SymbolReader::readChildren(const std::string& name, const Json& def, Timeline& timeline) {
+    const Json* children = field(def, "children");
+    if (!children) {
+        return true;
+    }
+    if (!children->is_array() || children->size() > MAX_CHILDREN) {
+        problem(name, "\"children\" must be a list");
+        return false;
+    }
+    size_t index = 0;
+    for (const auto& c : *children) {
+        ++index;
+        if (!c.is_object()) {
+            problem(name, "each child is an object");
+            return false;
+        }
+        TimelineChild child;
+        if (!readChild(name, c, index, timeline, child)) {
+            return false;
+        }
+        timeline.children.push_back(std::move(child));
+    }
+    return true;
+}
+
+bool SymbolReader::readChild(const std::string& name, const Json& c, size_t index,
+                             const Timeline& timeline, TimelineChild& child) {
+    if (const Json* n = field(c, "name")) {
+        if (!n->is_string()) {
+            problem(name, "child name must be a text");
+            return false;
+        }
+        child.name = n->get<std::string>();
+    }
+    const std::string who =
+        "child " + (child.name.empty() ? "#" + std::to_string(index) : child.name);
+    const Json* sym = field(c, "symbol");
+    if (!sym) {
+        problem(name, who + " has no \"symbol\"");
+        return false;
+    }
+    child.symbol = readReference(
+        name, *sym, name + "/" + (child.name.empty() ? "#" + std::to_string(index) : child.name));
+    if (failed) {
+        return false;
+    }
+    if (!readChildSpan(name, who, c, timeline, child) || !readChildFlags(name, who, c, child)) {
+        return false;
+    }
+    // Each keyframe starts from the one before it; the child's own fields give the state on
+    // its first frame.
+    ChildState state;
+    Ease ease = Ease::None;
+    if (!readState(name, who, c, state, ease, false)) {
+        return false;
+    }
+    child.keyframes.push_back({child.firstFrame, state, ease});
+    return readKeys(name, who, c, timeline, child);
+}
+
+bool SymbolReader::readChildSpan(const std::string& name, const std::string& who, const Json& c,
+                                 const Timeline& timeline, TimelineChild& child) {
+    const int total = timeline.totalFrames;
+    child.firstFrame = 1;
+    child.lastFrame = total;
+    const Json* span = field(c, "frames");
+    if (!span) {
+        return true;
+    }
+    double a = 0, b = 0;
+    bool ok = false;
+    if (span->is_array() && span->size() == 2) {
+        ok = frameOf(timeline, (*span)[0], a) && frameOf(timeline, (*span)[1], b);
+    } else if (frameOf(timeline, *span, a)) {
+        b = a;
+        ok = true;
+    }
+    if (!ok || a < 1 || b < a || b > total || a != std::floor(a) || b != std::floor(b)) {
+        problem(name, who + ": \"frames\" must be [first, last] within the clip");
+        return false;
+    }
+    child.firstFrame = int(a);
+    child.lastFrame = int(b);
+    return true;
+}
+
+bool SymbolReader::readChildFlags(const std::string& name, const std::string& who, const Json& c,
+                                  TimelineChild& child) {
+    for (const char* flag : {"mouseEnabled", "mouseChildren"}) {
+        if (const Json* v = field(c, flag)) {
+            if (!v->is_boolean()) {
+                problem(name, who + ": \"" + std::string(flag) + "\" must be true or false");
+                return false;
             }
-            child.keyframes.push_back({child.firstFrame, state, ease});
-            if (const Json* keys = field(c, "keys")) {
-                if (!keys->is_array()) {
-                    problem(name, who + ": \"keys\" must be a list");
-                    return nullptr;
-                }
-                for (const auto& k : *keys) {
-                    double f = 0;
-                    const Json* fr = k.is_object() ? field(k, "frame") : nullptr;
-                    if (!fr || !frameOf(*fr, f) || f != std::floor(f) || f < child.firstFrame ||
-                        f > child.lastFrame) {
-                        problem(name, who + ": each key needs a \"frame\" inside the child's span");
-                        return nullptr;
-                    }
-                    // The state carries on from the key before; the curve does not.
-                    Keyframe key = child.keyframes.back();
-                    key.frame = int(f);
-                    key.ease = Ease::None;
-                    if (key.frame < child.keyframes.back().frame) {
-                        problem(name, who + ": keys must be in frame order");
-                        return nullptr;
-                    }
-                    if (!readState(k, key.state, key.ease, true)) {
-                        return nullptr;
-                    }
-                    if (key.frame == child.keyframes.back().frame) {
-                        if (key.ease == Ease::None) {
-                            key.ease = child.keyframes.back().ease;
-                        }
-                        child.keyframes.back() = key;
-                    } else {
-                        child.keyframes.push_back(key);
-                    }
-                }
-            }
-            timeline->children.push_back(std::move(child));
+            (std::string(flag) == "mouseEnabled" ? child.mouseEnabled : child.mouseChildren) =
+                v->get<bool>();
         }
     }
-    return std::make_unique<ClipSymbol>(name, std::move(timeline));
+    return true;
+}
+
+bool SymbolReader::readState(const std::string& name, const std::string& who, const Json& obj,
+                             ChildState& s, Ease& e, bool keyframe) {
+    for (const auto& [key, value] : obj.items()) {
+        if (key == "name" || key == "symbol" || key == "frames" || key == "keys" ||
+            key == "mouseEnabled" || key == "mouseChildren" || (keyframe && key == "frame")) {
+            continue;
+        }
+        if (!readStateField(name, who, key, value, s, e)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SymbolReader::readStateField(const std::string& name, const std::string& who,
+                                  const std::string& key, const Json& value, ChildState& s,
+                                  Ease& e) {
+    double n = 0;
+    if (key == "tween") {
+        auto parsed = value.is_string() ? Tween::fromName(value.get<std::string>()) : std::nullopt;
+        if (!parsed) {
+            problem(name, who + ": tween is none, linear, easeIn, easeOut or easeInOut");
+            return false;
+        }
+        e = *parsed;
+    } else if (key == "visible") {
+        if (!value.is_boolean()) {
+            problem(name, who + ": \"visible\" must be true or false");
+            return false;
+        }
+        s.visible = value.get<bool>();
+    } else if (key == "colour" || key == "color") {
+        return readColourTransform(name, who, value, s);
+    } else if (key == "tint") {
+        return readTint(name, who, value, s);
+    } else if (number(value, n)) {
+        return readStateNumber(name, who, key, n, s);
+    } else {
+        problem(name, who + ": unknown or bad field \"" + key + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool SymbolReader::readColourTransform(const std::string& name, const std::string& who,
+                                       const Json& value, ChildState& s) {
+    if (!value.is_array() || value.size() != 8) {
+        problem(name, who + ": \"colour\" is 4 multipliers and 4 offsets");
+        return false;
+    }
+    for (size_t i = 0; i < 8; ++i) {
+        if (!number(value[i], s.colour[i])) {
+            problem(name, who + ": bad colour value");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SymbolReader::readTint(const std::string& name, const std::string& who, const Json& value,
+                            ChildState& s) {
+    // ["#RRGGBB", amount]: the colour mixed in by amount (0..1).
+    std::uint32_t rgb = 0;
+    double amount = 0;
+    if (!value.is_array() || value.size() != 2 || !colour(value[0], rgb) ||
+        !number(value[1], amount)) {
+        problem(name, who + ": \"tint\" is [colour, amount]");
+        return false;
+    }
+    const double keep = 1.0 - amount;
+    s.colour = {keep,
+                keep,
+                keep,
+                1.0,
+                double((rgb >> 16) & 0xFF) * amount,
+                double((rgb >> 8) & 0xFF) * amount,
+                double(rgb & 0xFF) * amount,
+                0.0};
+    return true;
+}
+
+bool SymbolReader::readStateNumber(const std::string& name, const std::string& who,
+                                   const std::string& key, double n, ChildState& s) {
+    if (key == "x") {
+        s.x = n;
+    } else if (key == "y") {
+        s.y = n;
+    } else if (key == "scaleX") {
+        s.scaleX = n;
+    } else if (key == "scaleY") {
+        s.scaleY = n;
+    } else if (key == "scale") {
+        s.scaleX = s.scaleY = n;
+    } else if (key == "rotation") {
+        s.rotation = n;
+    } else if (key == "alpha") {
+        s.alpha = n;
+    } else {
+        problem(name, who + ": unknown field \"" + key + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool SymbolReader::readKeys(const std::string& name, const std::string& who, const Json& c,
+                            const Timeline& timeline, TimelineChild& child) {
+    const Json* keys = field(c, "keys");
+    if (!keys) {
+        return true;
+    }
+    if (!keys->is_array()) {
+        problem(name, who + ": \"keys\" must be a list");
+        return false;
+    }
+    for (const auto& k : *keys) {
+        double f = 0;
+        const Json* fr = k.is_object() ? field(k, "frame") : nullptr;
+        if (!fr || !frameOf(timeline, *fr, f) || f != std::floor(f) || f < child.firstFrame ||
+            f > child.lastFrame) {
+            problem(name, who + ": each key needs a \"frame\" inside the child's span");
+            return false;
+        }
+        // The state carries on from the key before; the curve does not.
+        Keyframe key = child.keyframes.back();
+        key.frame = int(f);
+        key.ease = Ease::None;
+        if (key.frame < child.keyframes.back().frame) {
+            problem(name, who + ": keys must be in frame order");
+            return false;
+        }
+        if (!readState(name, who, k, key.state, key.ease, true)) {
+            return false;
+        }
+        if (key.frame == child.keyframes.back().frame) {
+            if (key.ease == Ease::None) {
+                key.ease = child.keyframes.back().ease;
+            }
+            child.keyframes.back() = key;
+        } else {
+            child.keyframes.push_back(key);
+        }
+    }
+    return true;
 }
 
 } // namespace platform

@@ -4,6 +4,11 @@
 
 #include "platform/assets/Palette.h"
 #include "platform/assets/Symbol.h"
+#include "platform/clips/ChildState.h"
+#include "platform/clips/FrameAction.h"
+#include "platform/clips/Timeline.h"
+#include "platform/clips/TimelineChild.h"
+#include "platform/clips/Tween.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +40,36 @@ private:
     std::unique_ptr<Symbol> readText(const std::string& name, const nlohmann::json& def);
     std::unique_ptr<Symbol> readButton(const std::string& name, const nlohmann::json& def);
     std::unique_ptr<Symbol> readClip(const std::string& name, const nlohmann::json& def);
+    // The steps of a clip: each reports its own problem and returns false on one.
+    bool readFrameCount(const std::string& name, const nlohmann::json& def, Timeline& timeline);
+    bool readLabels(const std::string& name, const nlohmann::json& def, Timeline& timeline);
+    bool readScripts(const std::string& name, const nlohmann::json& def, Timeline& timeline);
+    bool readActionTexts(const std::string& name, const std::string& key,
+                         const nlohmann::json& actions, std::vector<std::string>& texts);
+    bool readAction(const std::string& name, const std::string& key, const std::string& text,
+                    const Timeline& timeline, std::vector<FrameAction>& script);
+    bool readChildren(const std::string& name, const nlohmann::json& def, Timeline& timeline);
+    bool readChild(const std::string& name, const nlohmann::json& c, size_t index,
+                   const Timeline& timeline, TimelineChild& child);
+    bool readChildSpan(const std::string& name, const std::string& who, const nlohmann::json& c,
+                       const Timeline& timeline, TimelineChild& child);
+    bool readChildFlags(const std::string& name, const std::string& who, const nlohmann::json& c,
+                        TimelineChild& child);
+    // The look fields of a child or of one of its keys (`keyframe`: a key, which has a frame).
+    bool readState(const std::string& name, const std::string& who, const nlohmann::json& obj,
+                   ChildState& s, Ease& e, bool keyframe);
+    bool readStateField(const std::string& name, const std::string& who, const std::string& key,
+                        const nlohmann::json& value, ChildState& s, Ease& e);
+    bool readColourTransform(const std::string& name, const std::string& who,
+                             const nlohmann::json& value, ChildState& s);
+    bool readTint(const std::string& name, const std::string& who, const nlohmann::json& value,
+                  ChildState& s);
+    bool readStateNumber(const std::string& name, const std::string& who, const std::string& key,
+                         double n, ChildState& s);
+    bool readKeys(const std::string& name, const std::string& who, const nlohmann::json& c,
+                  const Timeline& timeline, TimelineChild& child);
+    // A frame number, or a label of the timeline standing for its frame.
+    bool frameOf(const Timeline& timeline, const nlohmann::json& v, double& out) const;
     bool readCommon(Symbol& symbol, const nlohmann::json& def);
     // A symbol reference: a name, or an inline description registered as `inlineName`.
     std::string readReference(const std::string& owner, const nlohmann::json& ref,

@@ -76,37 +76,7 @@ std::string replaceAll(const std::string& text, const SymbolTemplate::Params& pa
 std::optional<SymbolTemplate> SymbolTemplate::read(const std::string& pattern,
                                                    const nlohmann::json& def, std::string& error) {
     SymbolTemplate t;
-    t.pattern_ = pattern;
-    size_t pos = 0;
-    while (pos < pattern.size()) {
-        const size_t open = pattern.find('{', pos);
-        if (open == std::string::npos) {
-            t.parts.push_back({pattern.substr(pos), ""});
-            break;
-        }
-        if (open > pos) {
-            t.parts.push_back({pattern.substr(pos, open - pos), ""});
-        }
-        const size_t close = pattern.find('}', open);
-        if (close == std::string::npos || close == open + 1) {
-            error = "bad template pattern";
-            return std::nullopt;
-        }
-        if (!t.parts.empty() && !t.parts.back().param.empty()) {
-            // Two parameters side by side cannot be told apart.
-            error = "template parameters need text between them";
-            return std::nullopt;
-        }
-        t.parts.push_back({"", pattern.substr(open + 1, close - open - 1)});
-        pos = close + 1;
-    }
-    bool hasParam = false;
-    for (const Part& p : t.parts) {
-        t.literalLength_ += p.literal.size();
-        hasParam = hasParam || !p.param.empty();
-    }
-    if (!hasParam) {
-        error = "template pattern has no parameter";
+    if (!t.readPattern(pattern, error)) {
         return std::nullopt;
     }
     if (!def.is_object() || !def.contains("symbol") || !def["symbol"].is_object()) {
@@ -114,7 +84,6 @@ std::optional<SymbolTemplate> SymbolTemplate::read(const std::string& pattern,
         return std::nullopt;
     }
     t.symbol = def["symbol"];
-
     if (def.contains("params")) {
         if (!def["params"].is_object()) {
             error = "template \"params\" must be an object";
@@ -122,52 +91,7 @@ std::optional<SymbolTemplate> SymbolTemplate::read(const std::string& pattern,
         }
         for (const auto& [name, rule] : def["params"].items()) {
             Derived d;
-            d.name = name;
-            auto textOf = [&](const char* key) -> std::string {
-                return rule.contains(key) && rule[key].is_string() ? rule[key].get<std::string>()
-                                                                   : std::string();
-            };
-            if (!rule.is_object()) {
-                error = "template parameter " + name + " must be an object";
-                return std::nullopt;
-            }
-            if (rule.contains("pick")) {
-                d.kind = Derived::Kind::Pick;
-                if (!rule["pick"].is_array() || rule["pick"].empty()) {
-                    error = "template parameter " + name + ": \"pick\" needs a list";
-                    return std::nullopt;
-                }
-                for (const auto& c : rule["pick"]) {
-                    d.choices.push_back(c.is_string() ? c.get<std::string>() : c.dump());
-                }
-                d.from = textOf("by");
-            } else if (rule.contains("words")) {
-                d.kind = Derived::Kind::Words;
-                d.from = textOf("words");
-            } else if (rule.contains("upper")) {
-                d.kind = Derived::Kind::Upper;
-                d.from = textOf("upper");
-            } else if (rule.contains("lower")) {
-                d.kind = Derived::Kind::Lower;
-                d.from = textOf("lower");
-            } else if (rule.contains("has")) {
-                d.kind = Derived::Kind::Has;
-                const auto& has = rule["has"];
-                if (!has.is_array() || has.size() != 2 || !has[0].is_string() ||
-                    !has[1].is_string()) {
-                    error = "template parameter " + name + ": \"has\" needs [param, text]";
-                    return std::nullopt;
-                }
-                d.from = has[0].get<std::string>();
-                d.needle = has[1].get<std::string>();
-                d.whenTrue = textOf("then");
-                d.whenFalse = textOf("else");
-            } else {
-                error = "template parameter " + name + " has no rule";
-                return std::nullopt;
-            }
-            if (d.from.empty()) {
-                error = "template parameter " + name + " names no source parameter";
+            if (!readDerived(name, rule, d, error)) {
                 return std::nullopt;
             }
             t.derived.push_back(std::move(d));
@@ -175,27 +99,114 @@ std::optional<SymbolTemplate> SymbolTemplate::read(const std::string& pattern,
     }
     if (def.contains("overrides") && def["overrides"].is_object()) {
         for (const auto& [instance, values] : def["overrides"].items()) {
-            Params p;
-            if (values.is_object()) {
-                for (const auto& [k, v] : values.items()) {
-                    p[k] = v.is_string() ? v.get<std::string>() : v.dump();
-                }
-            }
-            t.overrides[instance] = std::move(p);
+            t.overrides[instance] = paramsOf(values);
         }
     }
     if (def.contains("samples") && def["samples"].is_array()) {
         for (const auto& sample : def["samples"]) {
-            Params p;
-            if (sample.is_object()) {
-                for (const auto& [k, v] : sample.items()) {
-                    p[k] = v.is_string() ? v.get<std::string>() : v.dump();
-                }
-            }
-            t.samples.push_back(std::move(p));
+            t.samples.push_back(paramsOf(sample));
         }
     }
     return t;
+}
+
+bool SymbolTemplate::readPattern(const std::string& pattern, std::string& error) {
+    pattern_ = pattern;
+    size_t pos = 0;
+    while (pos < pattern.size()) {
+        const size_t open = pattern.find('{', pos);
+        if (open == std::string::npos) {
+            parts.push_back({pattern.substr(pos), ""});
+            break;
+        }
+        if (open > pos) {
+            parts.push_back({pattern.substr(pos, open - pos), ""});
+        }
+        const size_t close = pattern.find('}', open);
+        if (close == std::string::npos || close == open + 1) {
+            error = "bad template pattern";
+            return false;
+        }
+        if (!parts.empty() && !parts.back().param.empty()) {
+            // Two parameters side by side cannot be told apart.
+            error = "template parameters need text between them";
+            return false;
+        }
+        parts.push_back({"", pattern.substr(open + 1, close - open - 1)});
+        pos = close + 1;
+    }
+    bool hasParam = false;
+    for (const Part& p : parts) {
+        literalLength_ += p.literal.size();
+        hasParam = hasParam || !p.param.empty();
+    }
+    if (!hasParam) {
+        error = "template pattern has no parameter";
+        return false;
+    }
+    return true;
+}
+
+bool SymbolTemplate::readDerived(const std::string& name, const nlohmann::json& rule, Derived& d,
+                                 std::string& error) {
+    d.name = name;
+    auto textOf = [&rule](const char* key) -> std::string {
+        return rule.contains(key) && rule[key].is_string() ? rule[key].get<std::string>()
+                                                           : std::string();
+    };
+    if (!rule.is_object()) {
+        error = "template parameter " + name + " must be an object";
+        return false;
+    }
+    if (rule.contains("pick")) {
+        d.kind = Derived::Kind::Pick;
+        if (!rule["pick"].is_array() || rule["pick"].empty()) {
+            error = "template parameter " + name + ": \"pick\" needs a list";
+            return false;
+        }
+        for (const auto& c : rule["pick"]) {
+            d.choices.push_back(c.is_string() ? c.get<std::string>() : c.dump());
+        }
+        d.from = textOf("by");
+    } else if (rule.contains("words")) {
+        d.kind = Derived::Kind::Words;
+        d.from = textOf("words");
+    } else if (rule.contains("upper")) {
+        d.kind = Derived::Kind::Upper;
+        d.from = textOf("upper");
+    } else if (rule.contains("lower")) {
+        d.kind = Derived::Kind::Lower;
+        d.from = textOf("lower");
+    } else if (rule.contains("has")) {
+        d.kind = Derived::Kind::Has;
+        const auto& has = rule["has"];
+        if (!has.is_array() || has.size() != 2 || !has[0].is_string() || !has[1].is_string()) {
+            error = "template parameter " + name + ": \"has\" needs [param, text]";
+            return false;
+        }
+        d.from = has[0].get<std::string>();
+        d.needle = has[1].get<std::string>();
+        d.whenTrue = textOf("then");
+        d.whenFalse = textOf("else");
+    } else {
+        error = "template parameter " + name + " has no rule";
+        return false;
+    }
+    if (d.from.empty()) {
+        error = "template parameter " + name + " names no source parameter";
+        return false;
+    }
+    return true;
+}
+
+SymbolTemplate::Params SymbolTemplate::paramsOf(const nlohmann::json& values) {
+    Params p;
+    if (values.is_object()) {
+        for (const auto& [k, v] : values.items()) {
+            p[k] = v.is_string() ? v.get<std::string>() : v.dump();
+        }
+    }
+    return p;
 }
 
 bool SymbolTemplate::matchFrom(const std::string& name, size_t pos, size_t part,

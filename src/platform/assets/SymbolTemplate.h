@@ -43,6 +43,13 @@ private:
         std::string needle, whenTrue, whenFalse; // Has
     };
 
+    // The literal and parameter parts of the pattern.
+    bool readPattern(const std::string& pattern, std::string& error);
+    // One derived parameter: a rule that makes it from the captured ones.
+    static bool readDerived(const std::string& name, const nlohmann::json& rule, Derived& d,
+                            std::string& error);
+    // An object of texts (other values as their JSON text); empty for anything else.
+    static Params paramsOf(const nlohmann::json& values);
     bool matchFrom(const std::string& name, size_t pos, size_t part, Params& out) const;
     Params derive(const std::string& name, Params params) const;
     void substitute(nlohmann::json& value, const Params& params) const;

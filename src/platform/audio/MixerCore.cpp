@@ -1,6 +1,7 @@
 // Mixing of the shared voices; everything here runs with the core's mutex held.
 #include "platform/audio/MixerCore.h"
 
+#include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
 
 #include <algorithm>
@@ -35,6 +36,16 @@ void MixerCore::renderLocked(float* out, std::size_t frames) {
     for (Voice& v : voices) {
         if (v.state != VoiceState::Playing && v.state != VoiceState::Releasing) {
             continue;
+        }
+        if (v.source != nullptr) {
+            // Music decodes as it plays: this buffer's frames first. At the end the decoder
+            // finds the exact length, and a loop restarts within what is decoded already.
+            v.source->decodeTo(std::min(v.cursor + frames, v.frames));
+            v.frames = v.source->frameCount();
+            v.startFrame = std::min(v.startFrame, v.frames);
+            if (!v.source->streaming()) {
+                v.source = nullptr;
+            }
         }
         if (v.cursor >= v.frames) {
             // Nothing left to play (a start offset past the end): done at once.
@@ -104,6 +115,7 @@ void MixerCore::collectFinishedLocked() {
         }
         if (v.state == VoiceState::Free) {
             v.data = nullptr;
+            v.source = nullptr;
             holders[static_cast<std::size_t>(i)].reset();
         }
     }

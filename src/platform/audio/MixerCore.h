@@ -25,6 +25,8 @@ struct Voice {
     VoiceState state = VoiceState::Free;
     std::uint64_t serial = 0;
     const float* data = nullptr;
+    // Set while the sound still decodes as it plays; `frames` then follows its length.
+    const Sound* source = nullptr;
     std::size_t frames = 0;
     std::size_t startFrame = 0;
     std::size_t cursor = 0;

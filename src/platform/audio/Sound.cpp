@@ -1,6 +1,7 @@
 // Sound sources: asset WAVs by class name, MP3 files by file name, or samples made in code.
 #include "platform/audio/Sound.h"
 
+#include "platform/audio/Mp3Stream.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/files/AppFiles.h"
 #include "platform/trace/Trace.h"
@@ -24,11 +25,17 @@ bool isClassName(const std::string& name) {
 } // namespace
 
 Sound::Sound(PcmSamples samples, std::string name)
-    : samples_(std::move(samples)), name_(std::move(name)) {
-    if (samples_.size() % 2 != 0) {
-        samples_.pop_back();
+    : whole(std::move(samples)), name_(std::move(name)) {
+    if (whole.size() % 2 != 0) {
+        whole.pop_back();
     }
+    data_ = whole.data();
 }
+
+Sound::Sound(std::unique_ptr<Mp3Stream> mp3, std::string name)
+    : stream(std::move(mp3)), data_(stream->data()), name_(std::move(name)) {}
+
+Sound::~Sound() = default;
 
 std::shared_ptr<Sound> Sound::fromSamples(PcmSamples interleaved, const std::string& name) {
     return std::shared_ptr<Sound>(new Sound(std::move(interleaved), name));
@@ -57,11 +64,13 @@ std::shared_ptr<Sound> Sound::fromFile(const std::string& fileName) {
     if (!bytes) {
         return nullptr;
     }
-    return fromMp3(*bytes, fileName);
+    return fromMp3(std::move(*bytes), fileName);
 }
 
-std::shared_ptr<Sound> Sound::fromMp3(const std::vector<std::uint8_t>& bytes,
-                                      const std::string& name) {
+std::shared_ptr<Sound> Sound::fromMp3(std::vector<std::uint8_t> bytes, const std::string& name) {
+    if (auto mp3 = Mp3Stream::open(bytes)) {
+        return std::shared_ptr<Sound>(new Sound(std::move(mp3), name));
+    }
     auto pcm = SoundDecoders::decodeMp3(bytes);
     if (!pcm) {
         trace("Sound file unreadable:", name);
@@ -74,15 +83,37 @@ double Sound::length() const {
     return static_cast<double>(frameCount()) * 1000.0 / SoundMixer::SAMPLE_RATE;
 }
 
+std::size_t Sound::frameCount() const {
+    return stream ? stream->frameCount() : whole.size() / 2;
+}
+
+std::size_t Sound::decodedFrames() const {
+    return stream ? stream->decodedFrames() : whole.size() / 2;
+}
+
+std::size_t Sound::decodeTo(std::size_t frames) const {
+    return stream ? stream->decodeTo(frames) : whole.size() / 2;
+}
+
+bool Sound::streaming() const {
+    return stream && !stream->finished();
+}
+
+std::span<const float> Sound::samples() const {
+    const std::size_t frames = decodeTo(static_cast<std::size_t>(-1));
+    return {data_, frames * 2};
+}
+
 std::size_t Sound::extract(std::vector<float>& target, std::size_t frames,
                            std::size_t startFrame) const {
     target.clear();
-    if (startFrame >= frameCount()) {
+    const std::size_t ready =
+        decodeTo(startFrame + std::min(frames, static_cast<std::size_t>(-1) - startFrame));
+    if (startFrame >= ready) {
         return 0;
     }
-    std::size_t n = std::min(frames, frameCount() - startFrame);
-    target.assign(samples_.begin() + static_cast<std::ptrdiff_t>(startFrame * 2),
-                  samples_.begin() + static_cast<std::ptrdiff_t>((startFrame + n) * 2));
+    const std::size_t n = std::min(frames, ready - startFrame);
+    target.assign(data_ + startFrame * 2, data_ + (startFrame + n) * 2);
     return n;
 }
 

@@ -31,7 +31,7 @@ struct HandleCloser {
 
 // Linear interpolation is enough here: mpg123 resamples itself whenever it can, and this only
 // runs for rates it refused.
-PcmSamples resampleStereo(const PcmSamples& in, long fromRate) {
+PcmSamples resampleStereo(PcmSamples in, long fromRate) {
     if (fromRate == SoundDecoders::SAMPLE_RATE || in.empty()) {
         return in;
     }
@@ -136,7 +136,7 @@ std::optional<PcmSamples> SoundDecoders::decodeMp3(const std::vector<std::uint8_
             s = 0.0f;
         }
     }
-    return resampleStereo(samples, rate);
+    return resampleStereo(std::move(samples), rate);
 }
 
 void SoundDecoders::setWavDecoder(WavDecoder decoder) {

@@ -46,7 +46,8 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound
     Voice& v = core->voices[static_cast<std::size_t>(slot)];
     v = Voice{};
     v.serial = core->nextSerial++;
-    v.data = sound->samples().data();
+    v.data = sound->data();
+    v.source = sound->streaming() ? sound.get() : nullptr;
     v.frames = sound->frameCount();
     double start = std::isfinite(startMs) ? std::max(0.0, startMs) : 0.0;
     double startFrame = std::round(start * SAMPLE_RATE / 1000.0);
@@ -137,6 +138,7 @@ void SoundMixer::stopAll() {
         for (auto& v : core->voices) {
             v.state = VoiceState::Free;
             v.data = nullptr;
+            v.source = nullptr;
         }
         for (auto& h : core->holders) {
             h.reset();

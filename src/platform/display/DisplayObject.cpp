@@ -11,12 +11,12 @@
 
 namespace platform {
 
-DisplayObject::DisplayObject() : lookVersion_(nextLookVersion()) {}
+DisplayObject::DisplayObject() : lookVersion(nextLookVersion()) {}
 
 DisplayObject::~DisplayObject() {
-    FrameBroadcast::leave(broadcastSlot_);
+    FrameBroadcast::leave(broadcastSlot);
     if (mask_) {
-        --mask_->maskUsers_;
+        --mask_->maskUsers;
     }
 }
 
@@ -50,12 +50,12 @@ EventDispatcher* DisplayObject::eventParent() const {
 
 void DisplayObject::listenerAdded(const std::string& type) {
     if (FrameBroadcast::isBroadcastType(type)) {
-        FrameBroadcast::join(*this, broadcastSlot_);
+        FrameBroadcast::join(*this, broadcastSlot);
     }
 }
 
 void DisplayObject::touchLook() {
-    lookVersion_ = nextLookVersion();
+    lookVersion = nextLookVersion();
 }
 
 // --- transform ----------------------------------------------------------------------------
@@ -103,13 +103,13 @@ void DisplayObject::setRotation(double degrees) {
 }
 
 const Matrix& DisplayObject::transformMatrix() const {
-    if (matrixDirty_) {
+    if (matrixDirty) {
         if (rotation_ == 0) {
             matrix_ = Matrix(scaleX_, 0, 0, scaleY_, x_, y_);
         } else {
             matrix_.createBox(scaleX_, scaleY_, rotation_ * std::numbers::pi / 180, x_, y_);
         }
-        matrixDirty_ = false;
+        matrixDirty = false;
     }
     return matrix_;
 }
@@ -166,11 +166,11 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
         m = nullptr;
     }
     if (mask_) {
-        --mask_->maskUsers_;
+        --mask_->maskUsers;
     }
     mask_ = std::move(m);
     if (mask_) {
-        ++mask_->maskUsers_;
+        ++mask_->maskUsers;
     }
 }
 

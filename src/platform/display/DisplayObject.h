@@ -92,11 +92,11 @@ public:
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
     void setMask(std::shared_ptr<DisplayObject> m);
     // True while this object is some object's mask (then it is not drawn, nor hit).
-    bool isMask() const { return maskUsers_ > 0; }
+    bool isMask() const { return maskUsers > 0; }
 
     // Stamp of the object's own look: graphics, text, bitmap pixels, filters and colour (not the
     // alpha alone, which the renderer applies when compositing). Changes whenever these change.
-    virtual std::uint64_t renderVersion() const { return lookVersion_; }
+    virtual std::uint64_t renderVersion() const { return lookVersion; }
 
     // --- size and bounds ----------------------------------------------------------------
     // The object's own content (no children) in its own space; empty when it draws nothing.
@@ -169,7 +169,7 @@ private:
     friend void notifyAddedToStage(DisplayObject& object);
     friend void notifyRemovedFromStage(DisplayObject& object);
 
-    void invalidateMatrix() { matrixDirty_ = true; }
+    void invalidateMatrix() { matrixDirty = true; }
 
     std::string name_;
     DisplayObjectContainer* parent_ = nullptr;
@@ -182,15 +182,15 @@ private:
     ColorTransform colorTransform_;
     FilterList filters_;
     std::shared_ptr<DisplayObject> mask_;
-    std::uint64_t lookVersion_ = 0;
-    int maskUsers_ = 0;
-    std::int32_t broadcastSlot_ = -1; // place in the frame-broadcast list, -1 when not listed
-    mutable bool matrixDirty_ = false;
+    std::uint64_t lookVersion = 0;
+    int maskUsers = 0;
+    std::int32_t broadcastSlot = -1; // place in the frame-broadcast list, -1 when not listed
+    mutable bool matrixDirty = false;
     bool visible_ = true;
     bool cacheAsBitmap_ = false;
     bool mouseEnabled_ = true;
     bool disposed_ = false;
-    bool stageNotified_ = false; // ADDED_TO_STAGE delivered and REMOVED_FROM_STAGE not yet
+    bool stageNotified = false; // ADDED_TO_STAGE delivered and REMOVED_FROM_STAGE not yet
 };
 
 } // namespace platform

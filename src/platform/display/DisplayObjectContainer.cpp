@@ -19,8 +19,8 @@ DisplayObjectContainer::~DisplayObjectContainer() {
 }
 
 void notifyAddedToStage(DisplayObject& object) {
-    if (!object.stageNotified_ && object.stage() != nullptr) {
-        object.stageNotified_ = true;
+    if (!object.stageNotified && object.stage() != nullptr) {
+        object.stageNotified = true;
         Event event(Event::ADDED_TO_STAGE);
         object.dispatchEvent(event);
     }
@@ -38,8 +38,8 @@ void notifyAddedToStage(DisplayObject& object) {
 }
 
 void notifyRemovedFromStage(DisplayObject& object) {
-    if (object.stageNotified_) {
-        object.stageNotified_ = false;
+    if (object.stageNotified) {
+        object.stageNotified = false;
         Event event(Event::REMOVED_FROM_STAGE);
         object.dispatchEvent(event);
     }

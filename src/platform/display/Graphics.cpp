@@ -221,83 +221,22 @@ void Graphics::copyFrom(const Graphics& other) {
     changed();
 }
 
-const Graphics::Geometry& Graphics::geometry() const {
-    if (geometry_) {
-        return *geometry_;
-    }
-    auto g = std::make_unique<Geometry>();
+// Walks the drawing commands once, turning pen moves into fill polygons and stroked polylines.
+struct Graphics::GeometryBuilder {
+    std::unique_ptr<Geometry> g = std::make_unique<Geometry>();
     bool filling = false;
     double halfLine = -1; // < 0: no line
     Point pen{0, 0};
     Polygon fillPath;
     Polygon linePath;
 
-    auto flushFill = [&]() {
-        if (filling && fillPath.size() >= 3) {
-            g->fills.back().push_back(fillPath);
-        }
-        fillPath.clear();
-    };
-    auto flushLine = [&](bool closed) {
-        if (halfLine >= 0 && linePath.size() >= 2) {
-            g->strokes.push_back({linePath, halfLine, closed});
-        }
-        linePath.clear();
-    };
-    auto startAt = [&](const Point& p) {
-        if (filling) {
-            fillPath.push_back(p);
-        }
-        if (halfLine >= 0) {
-            linePath.push_back(p);
-        }
-    };
-    auto extend = [&](const Point& p) {
-        if (filling) {
-            if (fillPath.empty()) {
-                fillPath.push_back(pen);
-            }
-            fillPath.push_back(p);
-        }
-        if (halfLine >= 0) {
-            if (linePath.empty()) {
-                linePath.push_back(pen);
-            }
-            linePath.push_back(p);
-        }
-        pen = p;
-    };
-    auto closedShape = [&](Polygon&& poly, const Point& newPen) {
-        flushFill();
-        flushLine(false);
-        if (filling) {
-            g->fills.back().push_back(poly);
-        }
-        if (halfLine >= 0) {
-            g->strokes.push_back({std::move(poly), halfLine, true});
-        }
-        pen = newPen;
-    };
-    auto beginAnyFill = [&]() {
-        flushFill();
-        flushLine(false);
-        g->fills.emplace_back();
-        filling = true;
-    };
-
-    for (const auto& command : commands_) {
+    void apply(const GraphicsCommand& command) {
         if (std::holds_alternative<SolidFill>(command) ||
             std::holds_alternative<GradientFill>(command) ||
             std::holds_alternative<BitmapFill>(command)) {
             beginAnyFill();
         } else if (std::holds_alternative<EndFill>(command)) {
-            const bool closeLine = filling && !linePath.empty();
-            if (closeLine && !fillPath.empty()) {
-                linePath.push_back(fillPath.front());
-            }
-            flushFill();
-            flushLine(false);
-            filling = false;
+            endFill();
         } else if (auto* s = std::get_if<LineStyle>(&command)) {
             flushLine(false);
             halfLine = s->hasLine() ? std::max(s->thickness, 1.0) / 2 : -1;
@@ -309,18 +248,14 @@ const Graphics::Geometry& Graphics::geometry() const {
         } else if (auto* l = std::get_if<LineTo>(&command)) {
             extend({l->x, l->y});
         } else if (auto* c = std::get_if<CurveTo>(&command)) {
-            const Point p0 = pen;
-            const double span = std::fabs(c->controlX - p0.x) + std::fabs(c->controlY - p0.y) +
-                                std::fabs(c->anchorX - c->controlX) +
-                                std::fabs(c->anchorY - c->controlY);
-            const int n = segmentsFor(span);
-            for (int i = 1; i <= n; ++i) {
-                const double t = double(i) / n;
-                const double u = 1 - t;
-                extend({u * u * p0.x + 2 * u * t * c->controlX + t * t * c->anchorX,
-                        u * u * p0.y + 2 * u * t * c->controlY + t * t * c->anchorY});
-            }
-        } else if (auto* r = std::get_if<DrawRect>(&command)) {
+            curveTo(*c);
+        } else {
+            applyShape(command);
+        }
+    }
+
+    void applyShape(const GraphicsCommand& command) {
+        if (auto* r = std::get_if<DrawRect>(&command)) {
             closedShape({{r->x, r->y},
                          {r->x + r->width, r->y},
                          {r->x + r->width, r->y + r->height},
@@ -342,22 +277,119 @@ const Graphics::Geometry& Graphics::geometry() const {
             closedShape(std::move(poly), {e->x + e->width, e->y + e->height / 2});
         }
     }
-    flushFill();
-    flushLine(false);
 
-    for (const auto& fill : g->fills) {
-        for (const auto& poly : fill) {
-            for (const auto& p : poly) {
-                g->include(p.x, p.y, p.x, p.y);
+    // The last open paths, then the bounds of everything, lines by half their width.
+    std::unique_ptr<Geometry> finish() {
+        flushFill();
+        flushLine(false);
+        for (const auto& fill : g->fills) {
+            for (const auto& poly : fill) {
+                for (const auto& p : poly) {
+                    g->include(p.x, p.y, p.x, p.y);
+                }
             }
         }
+        for (const auto& s : g->strokes) {
+            for (const auto& p : s.points) {
+                g->include(p.x - s.halfWidth, p.y - s.halfWidth, p.x + s.halfWidth,
+                           p.y + s.halfWidth);
+            }
+        }
+        return std::move(g);
     }
-    for (const auto& s : g->strokes) {
-        for (const auto& p : s.points) {
-            g->include(p.x - s.halfWidth, p.y - s.halfWidth, p.x + s.halfWidth, p.y + s.halfWidth);
+
+    void flushFill() {
+        if (filling && fillPath.size() >= 3) {
+            g->fills.back().push_back(fillPath);
+        }
+        fillPath.clear();
+    }
+
+    void flushLine(bool closed) {
+        if (halfLine >= 0 && linePath.size() >= 2) {
+            g->strokes.push_back({linePath, halfLine, closed});
+        }
+        linePath.clear();
+    }
+
+    void startAt(const Point& p) {
+        if (filling) {
+            fillPath.push_back(p);
+        }
+        if (halfLine >= 0) {
+            linePath.push_back(p);
         }
     }
-    geometry_ = std::move(g);
+
+    void extend(const Point& p) {
+        if (filling) {
+            if (fillPath.empty()) {
+                fillPath.push_back(pen);
+            }
+            fillPath.push_back(p);
+        }
+        if (halfLine >= 0) {
+            if (linePath.empty()) {
+                linePath.push_back(pen);
+            }
+            linePath.push_back(p);
+        }
+        pen = p;
+    }
+
+    void curveTo(const CurveTo& c) {
+        const Point p0 = pen;
+        const double span = std::fabs(c.controlX - p0.x) + std::fabs(c.controlY - p0.y) +
+                            std::fabs(c.anchorX - c.controlX) + std::fabs(c.anchorY - c.controlY);
+        const int n = segmentsFor(span);
+        for (int i = 1; i <= n; ++i) {
+            const double t = double(i) / n;
+            const double u = 1 - t;
+            extend({u * u * p0.x + 2 * u * t * c.controlX + t * t * c.anchorX,
+                    u * u * p0.y + 2 * u * t * c.controlY + t * t * c.anchorY});
+        }
+    }
+
+    void closedShape(Polygon&& poly, const Point& newPen) {
+        flushFill();
+        flushLine(false);
+        if (filling) {
+            g->fills.back().push_back(poly);
+        }
+        if (halfLine >= 0) {
+            g->strokes.push_back({std::move(poly), halfLine, true});
+        }
+        pen = newPen;
+    }
+
+    void beginAnyFill() {
+        flushFill();
+        flushLine(false);
+        g->fills.emplace_back();
+        filling = true;
+    }
+
+    void endFill() {
+        // The outline of a filled path closes with the fill.
+        const bool closeLine = filling && !linePath.empty();
+        if (closeLine && !fillPath.empty()) {
+            linePath.push_back(fillPath.front());
+        }
+        flushFill();
+        flushLine(false);
+        filling = false;
+    }
+};
+
+const Graphics::Geometry& Graphics::geometry() const {
+    if (geometry_) {
+        return *geometry_;
+    }
+    GeometryBuilder builder;
+    for (const auto& command : commands_) {
+        builder.apply(command);
+    }
+    geometry_ = builder.finish();
     return *geometry_;
 }
 

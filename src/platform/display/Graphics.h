@@ -59,6 +59,7 @@ public:
 
 private:
     struct Geometry;
+    struct GeometryBuilder;
     void changed();
     const Geometry& geometry() const;
 

@@ -11,18 +11,18 @@
 namespace platform {
 
 PointerRouter::PointerRouter(Stage& stage) : stage_(stage) {
-    overChain_.reserve(16);
-    newChain_.reserve(16);
-    oldChain_.reserve(16);
+    overChain.reserve(16);
+    newChain.reserve(16);
+    oldChain.reserve(16);
 }
 
 void PointerRouter::reset() {
     down_ = false;
     pressed_.reset();
-    overTarget_.reset();
-    overChain_.clear();
+    overTarget.reset();
+    overChain.clear();
     swipe_.reset();
-    swipeTarget_.reset();
+    swipeTarget.reset();
 }
 
 DisplayObject* PointerRouter::targetAt(double x, double y) const {
@@ -41,26 +41,26 @@ void PointerRouter::send(DisplayObject& target, const std::string& type, Display
 }
 
 void PointerRouter::updateOver(const std::shared_ptr<DisplayObject>& target) {
-    std::shared_ptr<DisplayObject> old = overTarget_.lock();
+    std::shared_ptr<DisplayObject> old = overTarget.lock();
     if (old == target) {
         return;
     }
-    newChain_.clear();
+    newChain.clear();
     for (DisplayObject* o = target.get(); o != nullptr; o = o->parent()) {
         if (auto held = o->sharedSelf()) {
-            newChain_.push_back(std::move(held));
+            newChain.push_back(std::move(held));
         }
     }
-    oldChain_.clear();
-    for (const auto& weak : overChain_) {
+    oldChain.clear();
+    for (const auto& weak : overChain) {
         if (auto held = weak.lock()) {
-            oldChain_.push_back(std::move(held));
+            oldChain.push_back(std::move(held));
         }
     }
-    overTarget_ = target;
-    overChain_.clear();
-    for (const auto& o : newChain_) {
-        overChain_.push_back(o);
+    overTarget = target;
+    overChain.clear();
+    for (const auto& o : newChain) {
+        overChain.push_back(o);
     }
     auto inChain = [](const std::vector<std::shared_ptr<DisplayObject>>& chain,
                       const DisplayObject* o) {
@@ -71,8 +71,8 @@ void PointerRouter::updateOver(const std::shared_ptr<DisplayObject>& target) {
         send(*old, MouseEvent::MOUSE_OUT, target.get());
     }
     // Innermost first: the object left last is the outermost one.
-    for (const auto& o : oldChain_) {
-        if (!inChain(newChain_, o.get())) {
+    for (const auto& o : oldChain) {
+        if (!inChain(newChain, o.get())) {
             send(*o, MouseEvent::ROLL_OUT, target.get());
         }
     }
@@ -80,13 +80,13 @@ void PointerRouter::updateOver(const std::shared_ptr<DisplayObject>& target) {
         send(*target, MouseEvent::MOUSE_OVER, old.get());
     }
     // Outermost first.
-    for (auto it = newChain_.rbegin(); it != newChain_.rend(); ++it) {
-        if (!inChain(oldChain_, it->get())) {
+    for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
+        if (!inChain(oldChain, it->get())) {
             send(**it, MouseEvent::ROLL_OVER, old.get());
         }
     }
-    newChain_.clear();
-    oldChain_.clear();
+    newChain.clear();
+    oldChain.clear();
 }
 
 void PointerRouter::handle(PointerKind kind, double x, double y, std::int64_t timeMs) {
@@ -114,7 +114,7 @@ void PointerRouter::handle(PointerKind kind, double x, double y, std::int64_t ti
     switch (kind) {
     case PointerKind::Down:
         pressed_ = target;
-        swipeTarget_ = target;
+        swipeTarget = target;
         send(*target, MouseEvent::MOUSE_DOWN);
         break;
     case PointerKind::Move:
@@ -137,8 +137,8 @@ void PointerRouter::handle(PointerKind kind, double x, double y, std::int64_t ti
 
     Swipe swipe;
     if (swipe_.feed(kind, x, y, timeMs, swipe) && Multitouch::supportsGestureEvents()) {
-        std::shared_ptr<DisplayObject> on = swipeTarget_.lock();
-        swipeTarget_.reset();
+        std::shared_ptr<DisplayObject> on = swipeTarget.lock();
+        swipeTarget.reset();
         if (on && on->stage() == &stage_) {
             TransformGestureEvent event(TransformGestureEvent::GESTURE_SWIPE, swipe.offsetX,
                                         swipe.offsetY);

@@ -53,12 +53,12 @@ private:
     double y_ = 0;
     bool down_ = false;
     std::weak_ptr<DisplayObject> pressed_;
-    std::weak_ptr<DisplayObject> overTarget_;
-    std::vector<std::weak_ptr<DisplayObject>> overChain_;  // the over target and its ancestors
-    std::vector<std::shared_ptr<DisplayObject>> newChain_; // reused each sample
-    std::vector<std::shared_ptr<DisplayObject>> oldChain_; // reused each sample
+    std::weak_ptr<DisplayObject> overTarget;
+    std::vector<std::weak_ptr<DisplayObject>> overChain;  // the over target and its ancestors
+    std::vector<std::shared_ptr<DisplayObject>> newChain; // reused each sample
+    std::vector<std::shared_ptr<DisplayObject>> oldChain; // reused each sample
     SwipeDetector swipe_;
-    std::weak_ptr<DisplayObject> swipeTarget_;
+    std::weak_ptr<DisplayObject> swipeTarget;
 };
 
 } // namespace platform

@@ -15,10 +15,10 @@ namespace platform {
 const std::string Stage::ORIENTATION_CHANGE = "orientationChange";
 
 Stage::Stage(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)), router_(*this) {
-    queue_.reserve(64);
-    dispatching_.reserve(64);
-    stageNotified_ = true; // the stage is on itself from the start
+    : width_(std::max(0, width)), height_(std::max(0, height)), router(*this) {
+    queue.reserve(64);
+    dispatching.reserve(64);
+    stageNotified = true; // the stage is on itself from the start
 }
 
 Stage::~Stage() = default;
@@ -70,7 +70,7 @@ void Stage::setQuality(const std::string& name) {
 
 void Stage::setOrientation(const std::string& o) {
     orientation_ = o;
-    queue_.push_back({InputKind::Orientation, PointerKind::Move, 0, 0, 0, 0, false});
+    queue.push_back({InputKind::Orientation, PointerKind::Move, 0, 0, 0, 0, false});
 }
 
 DisplayObject* Stage::focus() const {
@@ -86,31 +86,31 @@ void Stage::setFocus(const std::shared_ptr<DisplayObject>& object) {
 }
 
 void Stage::queuePointer(PointerKind kind, double x, double y) {
-    queue_.push_back({InputKind::Pointer, kind, x, y, 0, 0, false});
+    queue.push_back({InputKind::Pointer, kind, x, y, 0, 0, false});
 }
 
 void Stage::queueKey(bool down, std::uint32_t keyCode, std::uint32_t charCode) {
-    queue_.push_back({InputKind::Key, PointerKind::Move, 0, 0, keyCode, charCode, down});
+    queue.push_back({InputKind::Key, PointerKind::Move, 0, 0, keyCode, charCode, down});
 }
 
 void Stage::queueActivation(bool active) {
-    queue_.push_back({InputKind::Activation, PointerKind::Move, 0, 0, 0, 0, active});
+    queue.push_back({InputKind::Activation, PointerKind::Move, 0, 0, 0, 0, active});
 }
 
 void Stage::queueResize(int width, int height) {
-    queue_.push_back(
+    queue.push_back(
         {InputKind::Resize, PointerKind::Move, double(width), double(height), 0, 0, false});
 }
 
 void Stage::dispatchQueuedInput() {
     // Input queued by the handlers themselves waits for the next tick.
-    dispatching_.clear();
-    std::swap(dispatching_, queue_);
+    dispatching.clear();
+    std::swap(dispatching, queue);
     auto keep = sharedSelf();
-    for (const QueuedInput& in : dispatching_) {
+    for (const QueuedInput& in : dispatching) {
         switch (in.kind) {
         case InputKind::Pointer:
-            router_.handle(in.pointer, in.x, in.y, clock().millis());
+            router.handle(in.pointer, in.x, in.y, clock().millis());
             break;
         case InputKind::Key: {
             KeyboardEvent event(in.flag ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, in.code,
@@ -133,7 +133,7 @@ void Stage::dispatchQueuedInput() {
         }
         }
     }
-    dispatching_.clear();
+    dispatching.clear();
 }
 
 void Stage::walkTimelines(DisplayObject& object, bool scripts) {
@@ -157,7 +157,7 @@ void Stage::walkTimelines(DisplayObject& object, bool scripts) {
 
 void Stage::tick() {
     auto keep = sharedSelf();
-    ++frames_;
+    ++frames;
     dispatchQueuedInput();
     if (frameRate_ <= 0) {
         return;
@@ -176,8 +176,8 @@ void Stage::dispose() {
     if (isDisposed()) {
         return;
     }
-    queue_.clear();
-    router_.reset();
+    queue.clear();
+    router.reset();
     renderHandler = nullptr;
     DisplayObjectContainer::dispose();
 }

@@ -77,9 +77,9 @@ public:
     void setFocus(const std::shared_ptr<DisplayObject>& object);
 
     // The pointer's last position in stage space.
-    double pointerX() const { return router_.pointerX(); }
-    double pointerY() const { return router_.pointerY(); }
-    bool pointerDown() const { return router_.buttonDown(); }
+    double pointerX() const { return router.pointerX(); }
+    double pointerY() const { return router.pointerY(); }
+    bool pointerDown() const { return router.buttonDown(); }
 
     // --- backends -------------------------------------------------------------------------
     void queuePointer(PointerKind kind, double x, double y);
@@ -90,13 +90,13 @@ public:
 
     void tick();
     // Ticks done so far.
-    std::uint64_t frameCount() const { return frames_; }
+    std::uint64_t frameCount() const { return frames; }
     std::function<void(Stage&)> renderHandler;
 
     // Step 1 alone: the queued input, dispatched now (tick() calls it).
     void dispatchQueuedInput();
 
-    PointerRouter& pointerRouter() { return router_; }
+    PointerRouter& pointerRouter() { return router; }
 
     // The stage is never a child: these refuse.
     void setWidth(double) override {}
@@ -128,10 +128,10 @@ private:
     bool autoOrients_ = false;
     bool showDefaultContextMenu_ = true;
     std::weak_ptr<DisplayObject> focus_;
-    std::vector<QueuedInput> queue_;
-    std::vector<QueuedInput> dispatching_;
-    PointerRouter router_;
-    std::uint64_t frames_ = 0;
+    std::vector<QueuedInput> queue;
+    std::vector<QueuedInput> dispatching;
+    PointerRouter router;
+    std::uint64_t frames = 0;
 };
 
 } // namespace platform

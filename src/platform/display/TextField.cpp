@@ -8,16 +8,16 @@
 
 namespace platform {
 
-TextField::TextField() : defaultFormat_(TextFormat::defaults()) {}
+TextField::TextField() : defaultFormat(TextFormat::defaults()) {}
 
 void TextField::reindex() {
-    offsets_.clear();
+    offsets.clear();
     for (size_t i = 0; i < text_.size(); ++i) {
         if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) {
-            offsets_.push_back(i);
+            offsets.push_back(i);
         }
     }
-    offsets_.push_back(text_.size());
+    offsets.push_back(text_.size());
 }
 
 size_t TextField::byteOffset(int index) const {
@@ -27,11 +27,11 @@ size_t TextField::byteOffset(int index) const {
     if (index >= length()) {
         return text_.size();
     }
-    return offsets_[static_cast<size_t>(index)];
+    return offsets[static_cast<size_t>(index)];
 }
 
 void TextField::textChanged() {
-    layoutDirty_ = true;
+    layoutDirty = true;
     touchLook();
     applyAutoSize();
 }
@@ -41,7 +41,7 @@ void TextField::setText(const std::string& utf8) {
     reindex();
     runs_.clear();
     if (length() > 0) {
-        runs_.push_back({0, length(), defaultFormat_});
+        runs_.push_back({0, length(), defaultFormat});
     }
     textChanged();
 }
@@ -51,7 +51,7 @@ void TextField::appendText(const std::string& utf8) {
         return;
     }
     const int before = length();
-    const TextFormat format = runs_.empty() ? defaultFormat_ : runs_.back().format;
+    const TextFormat format = runs_.empty() ? defaultFormat : runs_.back().format;
     text_ += utf8;
     reindex();
     runs_.push_back({before, length(), format});
@@ -60,7 +60,7 @@ void TextField::appendText(const std::string& utf8) {
 }
 
 void TextField::setDefaultTextFormat(const TextFormat& format) {
-    defaultFormat_.merge(format);
+    defaultFormat.merge(format);
 }
 
 void TextField::normaliseRuns() {
@@ -115,7 +115,7 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
 TextFormat TextField::getTextFormat(int begin, int end) const {
     const int n = length();
     if (n == 0) {
-        return defaultFormat_;
+        return defaultFormat;
     }
     if (begin < 0) {
         begin = 0;
@@ -125,7 +125,7 @@ TextFormat TextField::getTextFormat(int begin, int end) const {
     }
     if (begin >= n || end > n || begin > end) {
         trace("getTextFormat: range out of bounds", begin, end);
-        return defaultFormat_;
+        return defaultFormat;
     }
     if (end == begin) {
         end = begin + 1;
@@ -143,18 +143,18 @@ TextFormat TextField::getTextFormat(int begin, int end) const {
             out.intersect(run.format);
         }
     }
-    return first ? defaultFormat_ : out;
+    return first ? defaultFormat : out;
 }
 
 std::uint32_t TextField::textColor() const {
-    const TextFormat& f = runs_.empty() ? defaultFormat_ : runs_.front().format;
+    const TextFormat& f = runs_.empty() ? defaultFormat : runs_.front().format;
     return f.color.value_or(0);
 }
 
 void TextField::setTextColor(std::uint32_t rgb) {
     TextFormat colour;
     colour.color = rgb & 0xFFFFFF;
-    defaultFormat_.merge(colour);
+    defaultFormat.merge(colour);
     for (auto& run : runs_) {
         run.format.merge(colour);
     }
@@ -204,19 +204,19 @@ void TextField::setBackgroundColor(std::uint32_t rgb) {
 }
 
 double TextField::fieldWidth() const {
-    return boxWidth_;
+    return boxWidth;
 }
 double TextField::fieldHeight() const {
-    return boxHeight_;
+    return boxHeight;
 }
 
 void TextField::setFieldSize(double w, double h) {
     if (!std::isfinite(w) || !std::isfinite(h)) {
         return;
     }
-    boxWidth_ = std::max(0.0, w);
-    boxHeight_ = std::max(0.0, h);
-    layoutDirty_ = true; // wrapping depends on the width
+    boxWidth = std::max(0.0, w);
+    boxHeight = std::max(0.0, h);
+    layoutDirty = true; // wrapping depends on the width
     touchLook();
 }
 
@@ -225,7 +225,7 @@ void TextField::setWidth(double w) {
     if (s == 0 || !std::isfinite(w)) {
         return;
     }
-    setFieldSize(w / s, boxHeight_);
+    setFieldSize(w / s, boxHeight);
 }
 
 void TextField::setHeight(double h) {
@@ -233,18 +233,18 @@ void TextField::setHeight(double h) {
     if (s == 0 || !std::isfinite(h)) {
         return;
     }
-    setFieldSize(boxWidth_, h / s);
+    setFieldSize(boxWidth, h / s);
 }
 
 const TextLayout& TextField::layout() const {
     RenderHooks* hooks = renderHooks();
-    if (layoutDirty_ || layoutBy_ != hooks) {
-        layoutBy_ = hooks;
+    if (layoutDirty || layoutBy != hooks) {
+        layoutBy = hooks;
         layout_ = hooks ? hooks->layoutText(*this) : estimateLayout(*this);
         if (layout_.numLines < 1) {
             layout_.numLines = std::max(1, static_cast<int>(layout_.lines.size()));
         }
-        layoutDirty_ = false;
+        layoutDirty = false;
     }
     return layout_;
 }
@@ -254,11 +254,11 @@ void TextField::applyAutoSize() {
         return;
     }
     const TextLayout& l = layout();
-    const double oldW = boxWidth_;
+    const double oldW = boxWidth;
     const double newH = l.textHeight + 2 * GUTTER;
     const double newW = wordWrap_ ? oldW : l.textWidth + 2 * GUTTER;
-    boxWidth_ = newW;
-    boxHeight_ = newH;
+    boxWidth = newW;
+    boxHeight = newH;
     double shift = 0;
     if (autoSize_ == TextFieldAutoSize::Center) {
         shift = (oldW - newW) / 2;
@@ -282,11 +282,11 @@ LineMetrics TextField::getLineMetrics(int line) const {
 }
 
 Rectangle TextField::contentBounds() const {
-    return {0, 0, boxWidth_, boxHeight_};
+    return {0, 0, boxWidth, boxHeight};
 }
 
 bool TextField::hitContent(double localX, double localY) const {
-    return localX >= 0 && localY >= 0 && localX < boxWidth_ && localY < boxHeight_;
+    return localX >= 0 && localY >= 0 && localX < boxWidth && localY < boxHeight;
 }
 
 std::uint64_t TextField::renderVersion() const {

@@ -35,9 +35,9 @@ public:
     void setText(const std::string& utf8);
     void appendText(const std::string& utf8);
     // Number of characters (code points).
-    int length() const { return static_cast<int>(offsets_.size()) - 1; }
+    int length() const { return static_cast<int>(offsets.size()) - 1; }
 
-    const TextFormat& defaultTextFormat() const { return defaultFormat_; }
+    const TextFormat& defaultTextFormat() const { return defaultFormat; }
     // Sets the fields `format` sets; applies to text set from now on.
     void setDefaultTextFormat(const TextFormat& format);
     // begin -1: the whole text; end -1: the one character at begin. Out-of-range indexes write a
@@ -104,14 +104,14 @@ private:
     void normaliseRuns();
 
     std::string text_;
-    std::vector<size_t> offsets_{0}; // byte offset of each character, plus the end
+    std::vector<size_t> offsets{0}; // byte offset of each character, plus the end
     std::vector<TextRun> runs_;
-    TextFormat defaultFormat_;
+    TextFormat defaultFormat;
     mutable TextLayout layout_;
-    mutable bool layoutDirty_ = true;
-    mutable const RenderHooks* layoutBy_ = nullptr; // who made layout_
-    double boxWidth_ = 100;
-    double boxHeight_ = 100;
+    mutable bool layoutDirty = true;
+    mutable const RenderHooks* layoutBy = nullptr; // who made layout_
+    double boxWidth = 100;
+    double boxHeight = 100;
     std::uint32_t borderColor_ = 0x000000;
     std::uint32_t backgroundColor_ = 0xFFFFFF;
     TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;

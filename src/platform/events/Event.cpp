@@ -41,11 +41,11 @@ std::string Event::toString() const {
 void Event::resetDispatchState() {
     target_ = nullptr;
     currentTarget_ = nullptr;
-    phase_ = EventPhase::None;
-    stopped_ = false;
-    stoppedImmediately_ = false;
-    defaultPrevented_ = false;
-    dispatched_ = false;
+    phase = EventPhase::None;
+    stopped = false;
+    stoppedImmediately = false;
+    defaultPrevented = false;
+    dispatched = false;
 }
 
 } // namespace platform

@@ -36,26 +36,26 @@ public:
 
     EventDispatcher* target() const { return target_; }
     EventDispatcher* currentTarget() const { return currentTarget_; }
-    EventPhase eventPhase() const { return phase_; }
+    EventPhase eventPhase() const { return phase; }
 
     template <class T> T* targetAs() const { return dynamic_cast<T*>(target_); }
     template <class T> T* currentTargetAs() const { return dynamic_cast<T*>(currentTarget_); }
 
     // Stops the event after the listeners of the current object have run.
-    void stopPropagation() { stopped_ = true; }
+    void stopPropagation() { stopped = true; }
     // Stops the event at once, skipping the remaining listeners of the current object too.
     void stopImmediatePropagation() {
-        stopped_ = true;
-        stoppedImmediately_ = true;
+        stopped = true;
+        stoppedImmediately = true;
     }
     void preventDefault() {
         if (cancelable_) {
-            defaultPrevented_ = true;
+            defaultPrevented = true;
         }
     }
-    bool isDefaultPrevented() const { return defaultPrevented_; }
-    bool isPropagationStopped() const { return stopped_; }
-    bool isImmediatePropagationStopped() const { return stoppedImmediately_; }
+    bool isDefaultPrevented() const { return defaultPrevented; }
+    bool isPropagationStopped() const { return stopped; }
+    bool isImmediatePropagationStopped() const { return stoppedImmediately; }
 
     // A fresh copy with no dispatch state; subclasses override to copy their fields.
     virtual std::shared_ptr<Event> clone() const;
@@ -75,11 +75,11 @@ private:
     bool cancelable_ = false;
     EventDispatcher* target_ = nullptr;
     EventDispatcher* currentTarget_ = nullptr;
-    EventPhase phase_ = EventPhase::None;
-    bool stopped_ = false;
-    bool stoppedImmediately_ = false;
-    bool defaultPrevented_ = false;
-    bool dispatched_ = false;
+    EventPhase phase = EventPhase::None;
+    bool stopped = false;
+    bool stoppedImmediately = false;
+    bool defaultPrevented = false;
+    bool dispatched = false;
 };
 
 } // namespace platform

@@ -90,11 +90,11 @@ bool EventDispatcher::dispatchEvent(const std::string& type, bool bubbles) {
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
-    if (event.dispatched_) {
+    if (event.dispatched) {
         auto copy = event.clone();
         return dispatchEvent(*copy);
     }
-    event.dispatched_ = true;
+    event.dispatched = true;
     event.target_ = this;
 
     // Hold the target and the whole path alive until the dispatch returns: a listener may remove
@@ -115,22 +115,22 @@ bool EventDispatcher::dispatchEvent(Event& event) {
         }
     }
 
-    event.phase_ = EventPhase::AtTarget;
+    event.phase = EventPhase::AtTarget;
     event.currentTarget_ = this;
     invokeListeners(event);
 
-    for (size_t i = 0; i < path.size() && !event.stopped_; ++i) {
+    for (size_t i = 0; i < path.size() && !event.stopped; ++i) {
         if (!*pathAlive[i]) {
             break;
         }
-        event.phase_ = EventPhase::Bubbling;
+        event.phase = EventPhase::Bubbling;
         event.currentTarget_ = path[i];
         path[i]->invokeListeners(event);
     }
 
     event.currentTarget_ = nullptr;
-    event.phase_ = EventPhase::None;
-    return !event.defaultPrevented_;
+    event.phase = EventPhase::None;
+    return !event.defaultPrevented;
 }
 
 void EventDispatcher::invokeListeners(Event& event) {
@@ -151,7 +151,7 @@ void EventDispatcher::invokeListeners(Event& event) {
             continue;
         }
         record->handler(event);
-        if (!*stillAlive || event.stoppedImmediately_) {
+        if (!*stillAlive || event.stoppedImmediately) {
             break;
         }
     }

@@ -7,8 +7,10 @@ namespace platform::render {
 
 namespace {
 CairoRenderHooks& hooks() {
-    static CairoRenderHooks instance;
-    return instance;
+    // Never destroyed: freeing its caches one by one would only lengthen the exit, and the
+    // process hands all of it back at once.
+    static CairoRenderHooks* instance = new CairoRenderHooks();
+    return *instance;
 }
 } // namespace
 

@@ -1,7 +1,6 @@
 // Depth bands and prefab sets read from fixture files.
 #include <gtest/gtest.h>
 
-#include "Main.h"
 #include "game/data/ActorData.h"
 #include "game/data/DepthBandManagerActorData.h"
 #include "game/data/DepthBandManagerBinary.h"
@@ -143,23 +142,24 @@ TEST(ActorDefCopies, InstantiateUsesTheRelativeOffsetAndCopiesProperties) {
     EXPECT_TRUE(def.hasType("Tappable"));
 }
 
-TEST(PrefabData, TakesTheScreenMetricsOfTheHub) {
+TEST(PrefabData, TakesTheScreenMetricsAsArguments) {
     game::ActorData actors(
         encodeXml(R"(<a><actor id="1"><name>Rock</name><asset>Scenery_Rock_Small</asset>
         <behaviour>StaticBitmap</behaviour><type>Scenery</type></actor></a>)"));
     game::ActorData none(encodeXml("<a/>"));
     auto bytes = encodeXml(R"(<p><prefab id="1"><depth restricted="false"/><message>None</message>
         <row>-,-,-</row><actor name="Rock" id="1" x="31" y="5" boundL="62" boundT="0" boundR="70" boundB="10"/></prefab></p>)");
-    const int scaler = Main::bitmapScaler, width = Main::tileWidth, height = Main::tileHeight;
-    Main::bitmapScaler = 3;
-    Main::tileWidth = Main::tileHeight = 93;
-    game::PrefabData prefabs(bytes, actors, none, none);
-    Main::bitmapScaler = scaler;
-    Main::tileWidth = width;
-    Main::tileHeight = height;
+    game::PrefabData prefabs(bytes, actors, none, none, 3, 93, 93);
     const auto& cells = prefabs.grids[0].cells[0];
     ASSERT_TRUE(cells[2].actorList);
     EXPECT_FALSE(cells[1].actorList);
     EXPECT_EQ((*cells[2].actorList)[0]->x, 93);
     EXPECT_EQ((*cells[2].actorList)[0]->y, 15);
+
+    // Wider tiles than the art's: the same bounds (186 to 210 pixels) cover cells 1 and 2.
+    game::PrefabData wide(bytes, actors, none, none, 3, 100, 100);
+    const auto& wideCells = wide.grids[0].cells[0];
+    EXPECT_FALSE(wideCells[0].actorList);
+    EXPECT_TRUE(wideCells[1].actorList);
+    EXPECT_TRUE(wideCells[2].actorList);
 }

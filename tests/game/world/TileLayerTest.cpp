@@ -282,6 +282,32 @@ TEST(TileLayer, RandomWalksWithPrefabsKeepTheGraphSound) {
     EXPECT_GT(attached, 0u); // the walks did attach prefabs
 }
 
+TEST(TileLayer, GrowthInsideAnAttachedPrefabIsNotNewTerritory) {
+    size_t attachedLeft = 0;
+    for (std::uint64_t seed : {2u, 5u, 9u}) {
+        SCOPED_TRACE(seed);
+        World w(960, 640, seed, "No boost", true);
+        w.moveTiles(0, 4);
+        double prefabLeft = w.layer.mapBounds.left();
+        for (int i = 0; i < 60; ++i) {
+            const size_t calls = w.layer.prefabCalls.size();
+            const size_t cells = w.generator.prefabGenerator->allNodes().size();
+            w.move(-w.tw, 0);
+            if (w.layer.prefabCalls.size() > calls) {
+                // A new-territory line lies beyond every prefab attached before it.
+                EXPECT_LT(w.layer.prefabCalls.back().attach->pos.x, prefabLeft);
+            }
+            if (w.generator.prefabGenerator->allNodes().size() > cells) {
+                prefabLeft = w.generator.prefabCorners[0]->pos.x;
+                EXPECT_EQ(w.layer.mapBounds.left(), prefabLeft);
+                ++attachedLeft;
+            }
+        }
+        expectGraphSound(w);
+    }
+    EXPECT_GT(attachedLeft, 0u);
+}
+
 TEST(TileLayer, FirstBlockBelowTheSeabedKeepsItsOpenRowOpen) {
     World w(960, 640, 3);
     TileLayer& layer = w.layer;

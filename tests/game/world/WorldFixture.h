@@ -142,10 +142,14 @@ struct RealTables {
     }
     // The two prefab sets at the current screen metrics.
     std::unique_ptr<game::PrefabData> templates() const {
-        return std::make_unique<game::PrefabData>(templateBytes, *actors, *creatures, *loot);
+        return std::make_unique<game::PrefabData>(templateBytes, *actors, *creatures, *loot,
+                                                  Main::bitmapScaler, Main::tileWidth,
+                                                  Main::tileHeight);
     }
     std::unique_ptr<game::PrefabData> locations() const {
-        return std::make_unique<game::PrefabData>(locationBytes, *actors, *creatures, *loot);
+        return std::make_unique<game::PrefabData>(locationBytes, *actors, *creatures, *loot,
+                                                  Main::bitmapScaler, Main::tileWidth,
+                                                  Main::tileHeight);
     }
 };
 

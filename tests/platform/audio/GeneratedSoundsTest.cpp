@@ -15,6 +15,8 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <span>
+#include <vector>
 
 using namespace platform;
 
@@ -113,8 +115,14 @@ protected:
     }
 };
 
+// Every decoded sample, as the measures take them.
+std::vector<float> all(const Sound& sound) {
+    const auto samples = sound.samples();
+    return {samples.begin(), samples.end()};
+}
+
 // How bright a track is: the share of its energy above 4 kHz, in dB.
-double brightness(const std::vector<float>& stereo) {
+double brightness(std::span<const float> stereo) {
     audiogen::Biquad highPass;
     highPass.set(audiogen::Biquad::Kind::HighPass, 4000, 0.7);
     double high = 0, all = 0;
@@ -171,7 +179,7 @@ TEST_F(GeneratedSounds, EffectsAreCleanAndNeverClipAtTheirRegisteredVolume) {
         ASSERT_NE(sound, nullptr) << asset;
         EXPECT_GT(sound->length(), 50.0) << asset;
         EXPECT_LT(sound->length(), 3000.0) << asset;
-        auto levels = audiogen::Measure::of(sound->samples(), 2);
+        auto levels = audiogen::Measure::of(all(*sound), 2);
         EXPECT_LE(levels.peak * volume, 1.0) << asset;
         EXPECT_GT(levels.peak, 0.01) << asset << " is nearly silent";
         EXPECT_LT(levels.edgeStart, 2e-3) << asset;
@@ -198,7 +206,7 @@ TEST_F(GeneratedSounds, MusicLoopsAreLongSeamlessAndStartWithoutAnOffset) {
         ASSERT_NE(sound, nullptr) << file;
         EXPECT_GE(sound->length(), 30000.0) << file;
         bool loops = id != "credits tune";
-        auto levels = audiogen::Measure::of(sound->samples(), 2, loops);
+        auto levels = audiogen::Measure::of(all(*sound), 2, loops);
         EXPECT_LT(levels.peak, 0.99) << file;
         EXPECT_EQ(levels.clicks, 0) << file;
         EXPECT_LT(std::fabs(levels.dc), 2e-3) << file;

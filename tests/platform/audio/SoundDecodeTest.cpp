@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <thread>
 #include <unistd.h>
 
@@ -48,7 +49,7 @@ std::size_t zeroFramesInFirstTenth(const Sound& sound) {
 }
 
 // The shift (in frames) at which the decoded left channel best matches the source.
-long bestLag(const std::vector<float>& source, const std::vector<float>& decoded, long range) {
+long bestLag(const std::vector<float>& source, std::span<const float> decoded, long range) {
     long best = 0;
     double bestError = 1e300;
     for (long lag = -range; lag <= range; ++lag) {
@@ -224,6 +225,7 @@ TEST(SdlAudioOutput, DiskDriverRecordsWhatTheMixerPlayed) {
         mixer.pump();
     }
     output.close();
+    SdlAudioOutput::waitClosed();
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(completed);
 
@@ -241,4 +243,24 @@ TEST(SdlAudioOutput, DiskDriverRecordsWhatTheMixerPlayed) {
     for (std::size_t i = 0; i < pcm.size(); ++i) {
         ASSERT_EQ(recorded[first + i], pcm[i]) << "sample " << i;
     }
+}
+
+TEST(SdlAudioOutput, TheDummyDriverStartsNoAudioThread) {
+    auto threads = [] {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) {
+            ++n;
+        }
+        return n;
+    };
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SoundMixer mixer;
+    SdlAudioOutput output;
+    const std::size_t before = threads();
+    EXPECT_TRUE(output.open(mixer)) << "a silent run is not a failure";
+    EXPECT_FALSE(output.isOpen());
+    EXPECT_EQ(threads(), before);
+    // The WAV decoder is there all the same.
+    EXPECT_TRUE(SoundDecoders::hasWavDecoder());
+    output.close();
 }

@@ -8,6 +8,9 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <mutex>
+#include <string_view>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -16,6 +19,54 @@ void pullFromMixer(void* user, Uint8* stream, int len) {
     auto* mixer = static_cast<SoundMixer*>(user);
     mixer->render(reinterpret_cast<float*>(stream),
                   static_cast<std::size_t>(len) / (2 * sizeof(float)));
+}
+
+// SDL's device thread sleeps out two buffer periods after it is told to stop, and closing the
+// device waits for that thread. The closing therefore runs on a thread of its own, joined when
+// a device opens again, when asked, or at the latest as the program ends, so that quitting goes
+// on without waiting.
+class DeviceCloser {
+public:
+    ~DeviceCloser() { finish(); }
+
+    void start(SDL_AudioDeviceID device, bool subsystem) {
+        std::lock_guard<std::mutex> lock(mutex);
+        finishLocked();
+        quitSubsystem = subsystem;
+        closing = std::thread([device] { SDL_CloseAudioDevice(device); });
+    }
+
+    void finish() {
+        std::lock_guard<std::mutex> lock(mutex);
+        finishLocked();
+    }
+
+private:
+    void finishLocked() {
+        if (closing.joinable()) {
+            closing.join();
+        }
+        // On this thread only: quitting a subsystem is not safe beside other SDL calls.
+        if (quitSubsystem) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            quitSubsystem = false;
+        }
+    }
+
+    std::mutex mutex;
+    std::thread closing;
+    bool quitSubsystem = false;
+};
+
+DeviceCloser& closer() {
+    static DeviceCloser instance;
+    return instance;
+}
+
+// The dummy driver plays into nothing; opening it would only start a thread to pace that.
+bool silentDriverChosen() {
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    return driver != nullptr && std::string_view(driver) == "dummy";
 }
 
 } // namespace
@@ -75,6 +126,10 @@ std::optional<PcmSamples> SdlAudioOutput::decodeWav(const std::vector<std::uint8
 bool SdlAudioOutput::open(SoundMixer& mixer) {
     installWavDecoder();
     close();
+    waitClosed();
+    if (silentDriverChosen()) {
+        return true;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         trace("Audio unavailable:", SDL_GetError());
         return false;
@@ -103,13 +158,20 @@ bool SdlAudioOutput::open(SoundMixer& mixer) {
 
 void SdlAudioOutput::close() {
     if (device != 0) {
-        SDL_CloseAudioDevice(device);
+        // Silent from here on; the callback is not called again once this returns.
+        SDL_PauseAudioDevice(device, 1);
+        closer().start(device, subsystemStarted);
         device = 0;
+        subsystemStarted = false;
     }
     if (subsystemStarted) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemStarted = false;
     }
+}
+
+void SdlAudioOutput::waitClosed() {
+    closer().finish();
 }
 
 } // namespace platform

@@ -117,3 +117,24 @@ TEST_F(AudioWorld, AFileStillHeldStartsAtZeroAndAFreshReadMeasuresAgain) {
     EXPECT_NEAR(audio->currMusic()->channelRef->position(), 100, 0.05);
     EXPECT_EQ(volumeOf(audio->currMusic()), 0.5);
 }
+
+TEST_F(AudioWorld, MusicStartsWithOnlyItsHeadDecodedAndItsDurationKnown) {
+    const auto source = tone(3 * 44100);
+    writeMusic("long.mp3", "tone three seconds", source);
+    audio->addExternalAudioItem("three seconds", AudioManager::AUDIO_MUSIC, "long.mp3");
+    auto music = audio->playMusic("three seconds");
+    ASSERT_NE(music, nullptr);
+    const auto& sound = music->channelRef->sound();
+    EXPECT_EQ(sound->frameCount(), 3u * 44100u);
+    EXPECT_DOUBLE_EQ(audio->musicDuration(), 3000.0);
+    EXPECT_LT(sound->decodedFrames(), 44100u) << "more than the head decoded before it played";
+
+    // Played, it decodes the rest, and the next loop starts on what was decoded first.
+    const auto whole = platform::SoundDecoders::decodeMp3(mp3Of("tone three seconds", source));
+    ASSERT_TRUE(whole.has_value());
+    ASSERT_EQ(whole->size(), 3u * 44100u * 2u);
+    const auto out = render(3 * 44100 + 500);
+    EXPECT_FALSE(sound->streaming());
+    EXPECT_TRUE(std::equal(whole->begin(), whole->end(), out.begin()));
+    EXPECT_TRUE(std::equal(out.end() - 1000, out.end(), whole->begin()));
+}
