@@ -14,6 +14,7 @@ class Actor;
 class ActorDef;
 class Game;
 class Player;
+class TileNode;
 class Viewport;
 
 class ActorManager {
@@ -39,6 +40,15 @@ public:
 
     // The number of uses of the live world actor of that instance name (0 for none).
     int useCount(const std::string& instanceName) const;
+
+    // The dive's calls on every actor; nothing to call them on until the actors land.
+    virtual void pauseAll() {}
+    virtual void resumeAll() {}
+    // One frame of every actor.
+    virtual void update() {}
+    // The objects anchored above a broken tile lose their floor.
+    virtual void tileDestroyed(TileNode* tile) { (void)tile; }
+    virtual void dispose() {}
 
 protected:
     // The actor a world record builds; none until actors are built.
