@@ -414,7 +414,7 @@ void Main::entryPoint() {
     vorn::framework::ScreenMetrics::vPosScaler = vPosScaler;
 
     if (!loadTables()) {
-        // A data file of the installation is missing: nothing can run without it.
+        // A data file of the installation is missing or damaged: nothing can run without it.
         startupFailed = true;
         platform::device().quit();
         return;

@@ -1,6 +1,7 @@
 // The tables' side of the binary XML reader.
 #include "game/data/DataFileReader.h"
 
+#include "game/data/DataFileWatch.h"
 #include "game/data/DataValue.h"
 #include "platform/trace/Trace.h"
 #include "vorn/utils/BinaryXMLParser.h"
@@ -13,7 +14,16 @@ DataFileReader::DataFileReader(const std::vector<std::uint8_t>& source, std::str
     parser->load(source);
 }
 
-DataFileReader::~DataFileReader() = default;
+DataFileReader::~DataFileReader() {
+    // The parser has already said why; the watch lets the loader refuse the partial table.
+    if (parser->failed()) {
+        DataFileWatch::noteDamaged(label);
+    }
+}
+
+bool DataFileReader::failed() const {
+    return parser->failed();
+}
 
 bool DataFileReader::next() {
     if (!parser->parseNode())

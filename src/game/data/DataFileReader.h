@@ -46,6 +46,11 @@ public:
     // naming the file, only for a number outside 0 to MAX_RECORD_ID, which no list could hold.
     bool recordId(const std::string* idText, std::int32_t& id) const;
 
+    // True once the pass ended before the end of the data: a wrong header, a cut or a damaged
+    // item. The table built so far is partial; the reader also tells the thread's
+    // DataFileWatch when it goes.
+    bool failed() const;
+
     // Ids above it would grow a list without bound.
     static constexpr std::int32_t MAX_RECORD_ID = 100000;
 

@@ -80,6 +80,28 @@ TEST_F(BackdropFixture, CopiesShareTheFirstSetsSlicePictures) {
     EXPECT_FALSE(assets().bitmapData("BkSky")->isDisposed());
 }
 
+TEST_F(BackdropFixture, EverySliceOfTheOpaqueSceneryIsOpaque) {
+    // So the renderer copies the scenery instead of blending it, and paints nothing under it.
+    ASSERT_TRUE(assets().bitmapData("BkSky")->opaque());
+    ASSERT_TRUE(assets().bitmapData("BkHorizon")->opaque());
+    for (auto [w, h] : {std::pair{960, 640}, {2560, 1440}}) {
+        show(w, h);
+        for (const auto& layer : {bk->skyLayer(), bk->horizonLayer()}) {
+            for (const auto& set : layer->children()) {
+                auto slicer = std::dynamic_pointer_cast<vorn::utils::BitmapSlicer>(set);
+                ASSERT_TRUE(slicer);
+                for (const auto& piece : slicer->children()) {
+                    auto shown = std::dynamic_pointer_cast<Bitmap>(piece);
+                    ASSERT_TRUE(shown);
+                    EXPECT_TRUE(shown->bitmapData()->opaque()) << w << " " << shown->x();
+                }
+            }
+        }
+        bk->dispose();
+        bk.reset();
+    }
+}
+
 TEST_F(BackdropFixture, ScrollXWrapsEachLayerIntoItsPeriod) {
     show(960, 640);
     const int hw = bk->horizWidth(), sw = bk->skyWidth();
@@ -134,4 +156,44 @@ TEST_F(BackdropFixture, TrackingAndScrollingRunOnTheFrameAndOnlyThen) {
     EXPECT_EQ(bk->state(), MenuBkManager::STATE_IDLE);
     stage->tick();
     EXPECT_DOUBLE_EQ(bk->scrollX(), 255);
+}
+
+TEST_F(BackdropFixture, EveryCallAfterDisposeDoesNothing) {
+    // Disposed while idle, tracking or scrolling, and also before it was ever on the display.
+    for (int before = 0; before < 4; ++before) {
+        SCOPED_TRACE(before);
+        show(960, 640);
+        auto clip = make<Sprite>();
+        if (before == 1) {
+            bk->trackAsset(clip);
+        } else if (before == 2) {
+            bk->scrollSpeed(5);
+        } else if (before == 3) {
+            stage->removeChild(bk.get());
+            bk = MenuBkManager::create();
+        }
+        bk->dispose();
+        const std::string state = bk->state();
+        bk->scrollSpeed(5);
+        stage->tick();
+        bk->trackAsset(clip);
+        clip->setX(-400);
+        stage->tick();
+        bk->scrollX(120);
+        bk->scrollY(-5000);
+        bk->stopTracking();
+        bk->stopScrolling();
+        bk->idle();
+        stage->addChild(bk); // a disposed backdrop builds no layers
+        stage->tick();
+        bk->dispose();
+        EXPECT_EQ(bk->state(), state);
+        EXPECT_DOUBLE_EQ(bk->scrollX(), 0);
+        EXPECT_DOUBLE_EQ(bk->scrollY(), 0);
+        EXPECT_EQ(bk->skyLayer(), nullptr);
+        EXPECT_EQ(bk->horizonLayer(), nullptr);
+        EXPECT_EQ(bk->numChildren(), 0);
+        bk.reset();
+        stage->dispose();
+    }
 }
