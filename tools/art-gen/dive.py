@@ -4,7 +4,9 @@ mid-layer rock silhouettes, the three light-shaft clips and the placeholder dive
 
 The texture is a faint caustic net in white on transparent, tileable, larger than the 250-pixel
 slices so that the slicer cuts it. The silhouettes are drawn at three times the tile art (a
-62-unit cell) with an overhang of 8 units on every side, so that neighbours overlap. Deterministic.
+62-unit cell) with an overhang of 8 units on every side, so that neighbours overlap; their
+registration point is the art's top-left corner (the cell starts 8 units in), as the backdrop
+draws each one into a picture of its size without an offset. Deterministic.
 Usage: dive.py BITMAP_DIR LIBRARY_JSON NAMES_TXT
 """
 import json
@@ -38,7 +40,7 @@ def ocean_texture():
 
 def silhouette(top_round, bottom_round, bumps):
     """A rock cell as a poly: square sides, a rounded top or bottom where water touches it."""
-    lo, hi = -8, 70  # the 62-unit cell with 8 units of overhang each side
+    lo, hi = 0, 78  # the 62-unit cell (8 to 70) with 8 units of overhang each side
     points = []
     steps = 8
     # top edge, left to right
@@ -46,18 +48,18 @@ def silhouette(top_round, bottom_round, bumps):
         x = lo + (hi - lo) * i / steps
         y = lo + bumps[i % len(bumps)]
         if top_round:
-            y = 4 + 14 * (1 - math.sin(math.pi * i / steps)) + bumps[i % len(bumps)]
+            y = 12 + 14 * (1 - math.sin(math.pi * i / steps)) + bumps[i % len(bumps)]
         points += [round(x, 1), round(y, 1)]
     # bottom edge, right to left
     for i in range(steps, -1, -1):
         x = lo + (hi - lo) * i / steps
         y = hi - bumps[(i + 3) % len(bumps)]
         if bottom_round:
-            y = 58 - 14 * (1 - math.sin(math.pi * i / steps)) - bumps[(i + 3) % len(bumps)]
+            y = 66 - 14 * (1 - math.sin(math.pi * i / steps)) - bumps[(i + 3) % len(bumps)]
         points += [round(x, 1), round(y, 1)]
     return {'kind': 'shape', 'draw': [['fill', '@rockShade'], ['poly'] + points, ['end'],
                                       ['fill', '@rock', 0.5],
-                                      ['ellipse', 14, 18 if top_round else 6, 22, 10], ['end']]}
+                                      ['ellipse', 22, 26 if top_round else 14, 22, 10], ['end']]}
 
 
 def light_shaft(length, width, frames):

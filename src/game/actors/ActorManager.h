@@ -9,6 +9,7 @@ class Actor;
 class ActorDef;
 class Game;
 class Player;
+class TileNode;
 class Viewport;
 
 class ActorManager {
@@ -20,6 +21,15 @@ public:
     // layer and told it has spawned; no use counting. The manager owns it. Null when the record
     // builds none, and always null until actors are built.
     virtual Actor* spawnAutoActor(const std::shared_ptr<ActorDef>& record);
+
+    // The dive's calls on every actor; nothing to call them on until the actors land.
+    virtual void pauseAll() {}
+    virtual void resumeAll() {}
+    // One frame of every actor.
+    virtual void update() {}
+    // The objects anchored above a broken tile lose their floor.
+    virtual void tileDestroyed(TileNode* tile) { (void)tile; }
+    virtual void dispose() {}
 
 protected:
     Game* gameRef;
