@@ -121,6 +121,9 @@ void HUDManager::drawPressLayer() {
     if (!pressLayer) {
         pressLayer = platform::make<platform::Sprite>();
         pressLayer->setMouseEnabled(false);
+        // What is drawn over the world must never take the release from it.
+        pathLayer->setMouseEnabled(false);
+        pathLayer->setMouseChildren(false);
         pathLayer->addChild(pressLayer);
     }
     auto& g = pressLayer->graphics();
