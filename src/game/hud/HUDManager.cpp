@@ -101,6 +101,7 @@ void HUDManager::hideTip() {
 }
 
 void HUDManager::showPlayerPath(const std::vector<TileNode*>& path) {
+    ++pathShowCount;
     pathPoints.clear();
     for (const TileNode* tile : path) {
         pathPoints.emplace_back(tile->pos.x + Main::tileWidth / 2.0,

@@ -73,6 +73,8 @@ public:
     bool isTapShown() const { return isTapShown_; }
     const std::string& tip() const { return tip_; }
     std::size_t pathShown() const { return pathPoints.size(); }
+    // For tests: paths shown so far.
+    std::size_t pathShowCount = 0;
 
     std::int32_t currAir = 0;
     std::int32_t maxAir = 0;
