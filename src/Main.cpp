@@ -121,6 +121,7 @@ double roundHalfUp(double v) {
     return std::floor(v + 0.5);
 }
 
+// Percent escapes only: the runtime's text keeps "+" as itself, so "&DP=+160" is a signed number.
 std::string urlDecode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -130,8 +131,6 @@ std::string urlDecode(const std::string& text) {
             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
             out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
             i += 2;
-        } else if (text[i] == '+') {
-            out += ' ';
         } else {
             out += text[i];
         }
@@ -150,16 +149,18 @@ std::optional<double> Main::parseDensity(const std::string& capabilities) {
     if (rest.empty()) {
         return 0.0;
     }
+    const std::size_t digitsFrom = rest[0] == '+' || rest[0] == '-' ? 1 : 0;
+    const std::string unsignedPart = rest.substr(digitsFrom);
+    if (unsignedPart.empty() || unsignedPart == ".") {
+        return std::nullopt;
+    }
     bool dot = false;
-    for (char c : rest) {
+    for (char c : unsignedPart) {
         if (c == '.' && !dot) {
             dot = true;
         } else if (!std::isdigit(static_cast<unsigned char>(c))) {
             return std::nullopt;
         }
-    }
-    if (rest == ".") {
-        return std::nullopt;
     }
     return std::strtod(rest.c_str(), nullptr);
 }
@@ -413,7 +414,7 @@ void Main::entryPoint() {
     vorn::framework::ScreenMetrics::vPosScaler = vPosScaler;
 
     if (!loadTables()) {
-        // A data file of the installation is missing: nothing can run without it.
+        // A data file of the installation is missing or damaged: nothing can run without it.
         startupFailed = true;
         platform::device().quit();
         return;

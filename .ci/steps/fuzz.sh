@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the data-file reader for 60 s with libFuzzer under ASan and UBSan. Fails on a crash,
-# a sanitizer report, a hang (a single input over 10 s) or a leak.
+# Fuzzes the data-file reader and every content table for 60 s in all with libFuzzer under ASan
+# and UBSan (each input: two reader passes, then the table of its root element). Fails on a
+# crash, a sanitizer report, a hang (a single input over 10 s) or a leak.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 need=()
@@ -18,7 +19,7 @@ cxx=$(command -v clang++-14 || command -v clang++)
 build=${SALTVANE_FUZZ_BUILD_DIR:-build-fuzz}
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DSALTVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz-binaryxml
+cmake --build "$build" -j"${SALTVANE_JOBS:-$(nproc)}" --target fuzz-binaryxml
 
 # Seeds: the fixture files and, when a build has encoded them, the game's own data files.
 corpus=$(mktemp -d)

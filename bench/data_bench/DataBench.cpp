@@ -1,6 +1,6 @@
 // Start-up cost of the game's content: decoding the nineteen data files with the reader, and
-// building every table from them, as the start-up does. Plus the reader's raw throughput on a
-// large synthetic file, which needs no authored data.
+// building every table from them, as the start-up does (goal: all 19 within 5 ms). Plus the
+// reader's raw throughput on a large synthetic file, which needs no authored data.
 #include "fastinfoset/FastInfosetEncoder.h"
 #include "fastinfoset/XmlTextReader.h"
 #include "game/data/AchievementsData.h"

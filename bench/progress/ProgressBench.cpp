@@ -1,5 +1,7 @@
-// What a dive's reports cost: a turn when no mission follows it (memory only), a turn when a
-// mission does (its slot is written to the device at once), and the end-of-dive save.
+// What a dive's reports cost the frame thread: a turn when no mission follows it (memory only),
+// a turn when three missions do (each slot is written "at once"), and the end-of-dive save. Each
+// iteration is one frame: its writes are handed to the store's writer thread when it ends, so
+// the figures are the frame's share; the disk work runs beside it.
 #include "fastinfoset/FastInfosetEncoder.h"
 #include "fastinfoset/XmlTextReader.h"
 #include "game/data/MissionsData.h"
@@ -62,11 +64,26 @@ struct Dive {
     utils::PlayerStats stats{proxy};
     utils::MissionManager missions;
 
-    explicit Dive(const std::string& followed)
+    explicit Dive(const std::string& followed, bool longPlayed = false)
         : table(missionsTable(followed)), missions(proxy, &table, &random) {
+        if (longPlayed) {
+            // About 40 KB of keys, the store of a profile that has played for a long time.
+            for (int i = 0; i < 600; ++i) {
+                store.setValue("Played" + std::to_string(i), std::to_string(i * 37));
+            }
+            for (int i = 0; i < 20; ++i) {
+                store.storeArray("PlayedList" + std::to_string(i),
+                                 nlohmann::json::array({"a", "b", "c", 1, 2, 3}));
+            }
+        }
         stats.setMissions(&missions);
         stats.startDive();
+        endFrame();
+        store.flushWait();
     }
+
+    // The frame ends: what it asked to write goes to the writer thread.
+    static void endFrame() { platform::LocalStore::endFrame(); }
 };
 
 void BM_TurnNoMissionFollows(benchmark::State& state) {
@@ -74,29 +91,36 @@ void BM_TurnNoMissionFollows(benchmark::State& state) {
     for (auto _ : state) {
         dive.stats.reportAirUsed(1);
         dive.stats.reportTurnComplete();
+        Dive::endFrame();
     }
 }
-BENCHMARK(BM_TurnNoMissionFollows);
+BENCHMARK(BM_TurnNoMissionFollows)->Unit(benchmark::kMicrosecond);
 
-void BM_TurnFollowedByThreeMissions(benchmark::State& state) {
-    Dive dive("duration");
+// Goal: at most 0.2 ms of the frame.
+void turnFollowedByThreeMissions(benchmark::State& state, bool longPlayed) {
+    Dive dive("duration", longPlayed);
     for (auto _ : state) {
         dive.stats.reportAirUsed(1);
         dive.stats.reportTurnComplete();
+        Dive::endFrame();
     }
 }
-BENCHMARK(BM_TurnFollowedByThreeMissions)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(turnFollowedByThreeMissions, fresh, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(turnFollowedByThreeMissions, longPlayed, true)->Unit(benchmark::kMicrosecond);
 
-void BM_EndOfDiveSave(benchmark::State& state) {
-    Dive dive("crystalsCollected");
+// Goal: at most 1 ms of the frame.
+void endOfDiveSave(benchmark::State& state, bool longPlayed) {
+    Dive dive("crystalsCollected", longPlayed);
     for (auto _ : state) {
         dive.stats.startDive();
         dive.stats.defeatedCreature("shark", 1);
         dive.stats.reportProbeCollected("TypeA");
         dive.stats.endDive();
+        Dive::endFrame();
     }
 }
-BENCHMARK(BM_EndOfDiveSave)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(endOfDiveSave, fresh, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(endOfDiveSave, longPlayed, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 SALTVANE_BENCHMARK_MAIN()

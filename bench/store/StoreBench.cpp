@@ -1,6 +1,6 @@
 // What a store write and a cloud-sized slot cost: a settings record of a long-played profile
-// flushed whole (temporary file, fsync, backup copy, rename, folder fsync), its payload encoded,
-// and the store opened again.
+// flushed whole (temporary file, fsync, backup copy, rename, folder fsync) on the writer thread,
+// what the frame spends to hand it over, its payload encoded, and the store opened again.
 #include "platform/bytes/ByteArray.h"
 #include "platform/json/Json.h"
 #include "platform/store/LocalStore.h"
@@ -31,21 +31,37 @@ void fill(nlohmann::json& data) {
     data["settingMute"] = false;
 }
 
+// The whole write, waited for: what the writer thread spends on one record.
 void flushSettings(benchmark::State& state) {
     auto store = platform::LocalStore::openAt(benchFolder(), "Settings");
     fill(store->data());
     for (auto _ : state) {
         store->data()["customSettings"]["CoinTotal"] = std::to_string(state.iterations());
-        benchmark::DoNotOptimize(store->flush());
+        store->flush();
+        benchmark::DoNotOptimize(store->flushWait());
     }
 }
 BENCHMARK(flushSettings)->Unit(benchmark::kMillisecond);
+
+// What a frame that asks for a write spends: the record copied and handed to the writer.
+void flushOnTheFrame(benchmark::State& state) {
+    auto store = platform::LocalStore::openAt(benchFolder(), "Settings");
+    fill(store->data());
+    for (auto _ : state) {
+        store->data()["customSettings"]["CoinTotal"] = std::to_string(state.iterations());
+        store->flush();
+        platform::LocalStore::endFrame();
+    }
+    store->flushWait();
+}
+BENCHMARK(flushOnTheFrame)->Unit(benchmark::kMicrosecond);
 
 void openSettings(benchmark::State& state) {
     {
         auto store = platform::LocalStore::openAt(benchFolder(), "Settings");
         fill(store->data());
         store->flush();
+        store->flushWait();
     }
     for (auto _ : state) {
         auto store = platform::LocalStore::openAt(benchFolder(), "Settings");

@@ -1,14 +1,19 @@
 // The dive's tile world over the game's own data at 1920x1080: one refresh that grows a column
-// and a row, the tile at a point, a path across the view through rock, and a failing search
-// over a grid grown by a long walk.
+// and a row, a scrolling refresh that draws with a warm tile pool, the tile at a point, a path
+// across the view through rock, and a failing search over a grid grown by a long walk.
 #include "Main.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/TileData.h"
+#include "game/dive/Game.h"
 #include "game/dive/Viewport.h"
 #include "game/world/ContentGenerator.h"
 #include "game/world/TileLayer.h"
+#include "game/world/TilePoolManager.h"
+#include "game/world/TileShadowManager.h"
+#include "platform/display/Sprite.h"
 #include "platform/files/AppFiles.h"
 #include "platform/random/Random.h"
+#include "platform/render/Install.h"
 #include "platform/trace/Trace.h"
 #include "support/FrameShare.h"
 #include "utils/XMLManager.h"
@@ -100,6 +105,62 @@ void BM_ViewportMovedStill(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ViewportMovedStill)->Unit(benchmark::kNanosecond);
+
+// The dive's camera drifting over seen ground, a quarter tile a frame, with the tiles drawn into
+// a container through a warm pool and the shadows of a drilled shaft: every refresh repositions
+// every image and shadow, and tiles enter and leave the view.
+void BM_ScrollingRefreshWithDrawing(benchmark::State& state) {
+    quiet();
+    platform::render::install();
+    Main::computeScreenMetrics(1920, 1080, std::nullopt);
+    const int tw = Main::tileWidth;
+    const int th = Main::tileHeight;
+    game::Viewport viewPort(0, 13 * th, 1920, 1080);
+    game::TilePoolManager pool(*tables().tiles, Main::bitmapScaler);
+    game::TileShadowManager shadows;
+    auto target = platform::make<platform::Sprite>();
+    game::ContentGenerator generator(*tables().tiles, *tables().genParams, nullptr, nullptr, &pool,
+                                     10 * th);
+    game::TileLayer layer(nullptr, target, &viewPort, &pool, &generator, tw, th, 10 * th);
+    game::Game::tilePoolMan = &pool;
+    game::Game::shadowMan = &shadows;
+    game::Game::viewPort = &viewPort;
+    platform::random().seed(7);
+    layer.populate();
+    viewPort.x += tw / 2.0;
+    viewPort.y += th / 2.0;
+    layer.initViewport();
+    // A shaft down the middle of the view, as the diver drills it.
+    game::TileNode* shaft = layer.getTileAt(viewPort.focusX(), static_cast<int>(viewPort.y));
+    for (; shaft; shaft = shaft->leaves[game::TileNode::SOUTH]) {
+        if (shaft->isSolid) {
+            shaft->destroy(false);
+        }
+    }
+    // Warm up: the whole swing once, both ways, so that every image and bitmap exists.
+    const double step = tw / 4.0;
+    const int swing = 4 * 8; // eight tiles each way
+    auto frame = [&](int i) {
+        const int phase = i % (4 * swing);
+        const double dx = phase < swing || phase >= 3 * swing ? step : -step;
+        viewPort.x += dx;
+        layer.viewportMoved();
+    };
+    for (int i = 0; i < 8 * swing; ++i) {
+        frame(i);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        frame(i++);
+    }
+    state.counters["drawn"] = double(layer.renderTiles.size());
+    state.counters["children"] = double(target->numChildren());
+    layer.dispose();
+    game::Game::tilePoolMan = nullptr;
+    game::Game::shadowMan = nullptr;
+    game::Game::viewPort = nullptr;
+}
+BENCHMARK(BM_ScrollingRefreshWithDrawing)->Unit(benchmark::kMicrosecond);
 
 void BM_GetTileAt(benchmark::State& state) {
     quiet();

@@ -35,6 +35,13 @@ std::unique_ptr<Running>& running() {
     return run;
 }
 
+// A start that stopped before the hub could run (the art is missing) fails like one the hub
+// stopped itself.
+bool& startStopped() {
+    static bool stopped = false;
+    return stopped;
+}
+
 } // namespace
 
 bool takeGameOptions(std::vector<std::string>& args, GameOptions& out) {
@@ -82,6 +89,7 @@ bool takeGameOptions(std::vector<std::string>& args, GameOptions& out) {
 bool startGame(platform::Stage& stage, const platform::LaunchOptions& options,
                const GameOptions& gameOptions) {
     stopGame(stage);
+    startStopped() = false;
     auto run = std::make_unique<Running>();
 
     if (!options.dataHome.empty()) {
@@ -114,6 +122,7 @@ bool startGame(platform::Stage& stage, const platform::LaunchOptions& options,
 
     if (!platform::assets().loaded() && !platform::assets().loadInstalled()) {
         platform::trace("FATAL: the asset library could not be loaded");
+        startStopped() = true;
         running() = std::move(run);
         return false;
     }
@@ -165,7 +174,7 @@ void stopGame(platform::Stage& stage) {
 }
 
 int exitStatus() {
-    return Main::exitStatus();
+    return startStopped() ? 1 : Main::exitStatus();
 }
 
 } // namespace app

@@ -29,8 +29,8 @@ bool takeGameOptions(std::vector<std::string>& args, GameOptions& out);
 
 // Builds the game on the stage (options as the backend completed them): the device fed from
 // the stage, the asset library, the sound output, the game service and the hub. False when the
-// start-up could not complete (a data file is missing); the program should then exit with
-// exitStatus() instead of running.
+// start-up could not complete (a data file or the art is missing or damaged); the program should
+// then exit with exitStatus() instead of running.
 bool startGame(platform::Stage& stage, const platform::LaunchOptions& options,
                const GameOptions& gameOptions = {});
 // Lets the game go before the stage is torn down. Harmless when nothing started.

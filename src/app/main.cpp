@@ -9,6 +9,7 @@
 #include "platform/render/Install.h"
 #include "platform/time/FrameRate.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -92,6 +93,9 @@ int play(platform::LaunchOptions& options, const app::GameOptions& gameOptions) 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit the kernel would end the program mid-write without a word; ignored,
+    // the write fails with EFBIG instead and the store's own failure path keeps the old file.
+    std::signal(SIGXFSZ, SIG_IGN);
     platform::LaunchOptions options;
     // The game's own options go first; the platform parses the rest.
     app::GameOptions gameOptions;

@@ -54,6 +54,8 @@ void InventoryGear::loadLevels() {
 }
 
 void InventoryGear::ensurePlayable(const std::string& suit, const std::string& ship) {
+    std::string given;
+    auto note = [&given](const std::string& what) { given += given.empty() ? what : ", " + what; };
     auto wear = [&](bool isShip, const std::string& fallback) {
         Gear& g = gear(isShip);
         if (g.equipped && InventoryContext::contains(g.owned, *g.equipped)) {
@@ -64,6 +66,7 @@ void InventoryGear::ensurePlayable(const std::string& suit, const std::string& s
             storeList(isShip, false);
         }
         equip(isShip, fallback);
+        note((isShip ? "ship " : "suit ") + fallback);
     };
     wear(false, suit);
     wear(true, ship);
@@ -72,11 +75,15 @@ void InventoryGear::ensurePlayable(const std::string& suit, const std::string& s
         if (levels[i] < 1) {
             levels[i] = 1;
             storeLevel(i);
+            note(*LEVEL_KEYS[i] + " 1");
             raised = true;
         }
     }
     if (raised) {
         context.saveState.forceUpdate();
+    }
+    if (!given.empty()) {
+        platform::trace("Profile made playable, given:", given);
     }
 }
 

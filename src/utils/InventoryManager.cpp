@@ -2,6 +2,7 @@
 // playable kit; every other rule is forwarded to the part that owns it.
 #include "utils/InventoryManager.h"
 
+#include "platform/json/Json.h"
 #include "platform/trace/Trace.h"
 #include "utils/SaveProxy.h"
 #include "utils/SavedValue.h"
@@ -28,18 +29,33 @@ void InventoryManager::init() {
     supplies.loadTorpedoes();
     newVersion = updateSaveFormat();
     gear.unlock(true, INITIAL_SHIP_PARTY);
+    // A saved profile that lost its suit, its ship or a level (a damaged or half-written save)
+    // must still dive. A new one waits for its starting kit, which pays for the levels.
+    if (!newProfile) {
+        ensurePlayable();
+    }
 }
 
 bool InventoryManager::updateSaveFormat() {
+    // Only a save without the key comes from before versions. A value that does not read as a
+    // number ("2.5x", "", null) is a damaged or foreign save, not an old one: clearing the
+    // missions and achievements over it would lose them for a typo.
+    std::optional<nlohmann::json> entry = context.saveState.rawEntry(KEY_SAVE_FORMAT_VERSION);
     std::optional<double> version;
-    if (std::optional<std::string> stored = context.saveState.getValue(KEY_SAVE_FORMAT_VERSION)) {
-        version = SavedValue::parseNumber(*stored);
+    bool readable = true;
+    if (entry) {
+        std::optional<std::string> stored = context.saveState.getValue(KEY_SAVE_FORMAT_VERSION);
+        version = stored ? SavedValue::parseNumber(*stored) : std::nullopt;
+        readable = version.has_value();
     }
     if (version && *version == 0) {
         version.reset();
     }
     bool raise = false;
-    if (!version) {
+    if (!readable) {
+        platform::trace("Unrecognised save format:", platform::dumpJson(*entry));
+        raise = true;
+    } else if (!version) {
         // Before versions existed the missions and achievements were kept differently: start
         // them again.
         for (const std::string& key : PRE_VERSION_CLEARED_KEYS) {

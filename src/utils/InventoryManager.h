@@ -140,7 +140,8 @@ public:
     // the suit "AndroidBot" for every profile.
     void initialSetUp(std::int32_t coinCount = -1);
     // Gives, free, whatever a profile needs to dive: a worn suit, a ship in use and level 1 of
-    // every upgrade track. Leaves a profile that has them alone.
+    // every upgrade track, with a trace line naming what it gave. Leaves a profile that has
+    // them alone. Every load of a profile that is not new runs it.
     void ensurePlayable();
     bool isNew() const { return newProfile; }
     bool isShowNewVersion();

@@ -52,6 +52,10 @@ bool SaveProxy::hasValue(const std::string& key) const {
     return entry && !entry->is_null();
 }
 
+std::optional<nlohmann::json> SaveProxy::rawEntry(const std::string& key) const {
+    return settings.rawEntry(key);
+}
+
 std::optional<std::int32_t> SaveProxy::getInt(const std::string& key) const {
     std::optional<std::string> text = settings.getValue(key);
     if (!text) {
@@ -136,8 +140,8 @@ void SaveProxy::refreshSaveState() {
     }
     if (inventory) {
         inventory->init();
-        // A payload without "CoinTotal" loads as a new profile that gets no starting kit, and
-        // a damaged one may lack its gear: either must still be playable.
+        // A payload without "CoinTotal" loads as a new profile that gets no starting kit; it
+        // must still be playable (a saved one is made so by the load itself).
         inventory->ensurePlayable();
     }
     if (preferences) {

@@ -45,6 +45,8 @@ public:
     // --- Typed readers for keys that may come from an untrusted payload ---
     // Whether the key is present and not null, whatever its kind.
     bool hasValue(const std::string& key) const;
+    // The stored entry as it stands, null included; none only when the key is absent.
+    std::optional<nlohmann::json> rawEntry(const std::string& key) const;
     // The key as a count: none when missing or null; a wrong kind or a number outside 32 bits
     // also gives none, with a trace line, so the owner falls back to its default. A text that
     // is no number reads as 0, as counts always have.

@@ -88,7 +88,10 @@ TEST_F(Binary, BadCommandLinesExitWithUsage) {
         EXPECT_NE(readAll(dir / "log").find("usage: saltvane"), std::string::npos) << args;
     }
     EXPECT_EQ(runBinary("--help", dir / "log"), 0);
-    EXPECT_EQ(runBinary("--headless --input " + (dir / "missing.txt").string(), dir / "log"), 0);
+    EXPECT_EQ(runBinary("--headless --data-home " + dir.string() + " --input " +
+                            (dir / "missing.txt").string(),
+                        dir / "log"),
+              0);
     EXPECT_NE(readAll(dir / "log").find("Input script not readable"), std::string::npos);
 }
 

@@ -60,8 +60,18 @@ TEST(ScreenMetrics, DensityIsReadFromTheCapabilityText) {
         std::optional<double> density;
     };
     const Case cases[] = {
-        {"A=t&SA=t&DP=264", 264.0},       {"A=t%26DP%3D160", 160.0},  {"A=t&DP=", 0.0},
-        {"A=t&DP=72&L=en", std::nullopt}, {"A=t&SA=t", std::nullopt}, {"&DP=326.5", 326.5},
+        {"A=t&SA=t&DP=264", 264.0},
+        {"A=t%26DP%3D160", 160.0},
+        {"A=t&DP=", 0.0},
+        {"A=t&DP=72&L=en", std::nullopt},
+        {"A=t&SA=t", std::nullopt},
+        {"&DP=326.5", 326.5},
+        // A "+" is a sign, not an encoded space.
+        {"A=t&DP=+160", 160.0},
+        {"A=t&DP=%2B160", 160.0},
+        {"A=t&DP=+", std::nullopt},
+        {"A=t&DP= 160", std::nullopt},
+        {"A=t&DP=.", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Main::parseDensity(c.text), c.density) << c.text;

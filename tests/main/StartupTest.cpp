@@ -6,6 +6,8 @@
 #include "game/data/ContentTables.h"
 #include "game/data/PrefabData.h"
 #include "menu/main/DeveloperScreen.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/StoreWriter.h"
 #include "utils/InventoryManager.h"
 #include "utils/PreferencesManager.h"
 #include "utils/SaveProxy.h"
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sys/wait.h>
 
 using namespace hubtest;
@@ -214,6 +217,31 @@ TEST_F(HubWorld, ANewProfileGetsItsStartingKitBeforeTheSplashAndAKnownOneNothing
     start();
     EXPECT_FALSE(Main::inventory->isNew());
     EXPECT_EQ(Main::inventory->coinTotal(), coins + 12345) << "no second starting kit";
+}
+
+TEST_F(HubWorld, AFreshStartUpWaitsForNoDiskAndWritesOneRecordWhenItsFirstFrameEnds) {
+    std::mutex mutex;
+    std::vector<std::string> steps;
+    platform::AtomicFile::setFault([&](platform::WriteStep step, const std::filesystem::path& to) {
+        std::lock_guard<std::mutex> lock(mutex);
+        steps.push_back(std::to_string(static_cast<int>(step)) + " " + to.filename().string());
+        return false;
+    });
+    start();
+    platform::StoreWriter::shared().waitAll();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_TRUE(steps.empty()) << "the start-up's writes wait for the frame's end";
+    }
+    ticks(1);
+    platform::StoreWriter::shared().waitAll();
+    platform::AtomicFile::setFault({});
+    // One whole write of the store: create, write, sync, rename, folder sync (no backup yet).
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"0 Settings.json", "1 Settings.json", "2 Settings.json",
+                                        "4 Settings.json", "5 Settings.json"}));
+    auto onDisk = platform::LocalStore::openAt(dir.path(), "Settings")->data();
+    EXPECT_EQ(onDisk["customSettings"]["CoinTotal"], std::to_string(Main::inventory->coinTotal()));
 }
 
 TEST_F(HubWorld, RegisteredNamesMakeTheirScreensAndTheRestWriteTheRegistryLine) {

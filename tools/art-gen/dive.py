@@ -63,15 +63,16 @@ def silhouette(top_round, bottom_round, bumps):
 
 
 def light_shaft(length, width, frames):
-    """A beam hanging from its origin, breathing slowly; it turns about the top."""
+    """A beam hanging from its origin, breathing slowly in brightness only (a beam that keeps its
+    shape is drawn once and then only turned and moved); it turns about the top."""
     beam = {'kind': 'shape', 'draw': [
         ['linear', ['@surf', '@surf'], [0.2, 0], [0, 255], 90, -width / 2, 0, width, length],
         ['poly', -width * 0.3, 0, width * 0.3, 0, width / 2, length, -width / 2, length],
         ['end']]}
     return {'kind': 'clip', 'frames': frames, 'children': [
         {'name': 'Beam', 'symbol': beam, 'alpha': 0.7, 'tween': 'easeInOut',
-         'keys': [{'frame': frames // 2, 'alpha': 1.0, 'scaleX': 1.15, 'tween': 'easeInOut'},
-                  {'frame': frames, 'alpha': 0.7, 'scaleX': 1.0}]}]}
+         'keys': [{'frame': frames // 2, 'alpha': 1.0, 'tween': 'easeInOut'},
+                  {'frame': frames, 'alpha': 0.7}]}]}
 
 
 def diver():
@@ -135,8 +136,8 @@ def main(bitmap_dir, library_path, names_path):
     for kind, (top, bottom) in kinds.items():
         symbols['Midtile_%s_1' % kind] = silhouette(top, bottom, [0, 2, 1, 3, 0, 2])
         symbols['Midtile_%s_2' % kind] = silhouette(top, bottom, [3, 0, 2, 0, 1, 4, 1])
-    for i, (length, width, frames) in enumerate([(900, 70, 90), (1100, 110, 120),
-                                                (760, 48, 75)]):
+    for i, (length, width, frames) in enumerate([(300, 70, 90), (380, 110, 120),
+                                                (260, 48, 75)]):
         symbols['LightShaft%d' % (i + 1)] = light_shaft(length, width, frames)
     symbols['Diver_design'] = diver()
     library = {'comment': 'The dive backdrop, light shafts and stand-in diver (tools/art-gen/'

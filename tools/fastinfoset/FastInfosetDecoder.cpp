@@ -34,7 +34,7 @@ bool FastInfosetDecoder::decode(std::span<const std::uint8_t> bytes, XmlNode& ro
             }
             XmlNode text;
             text.isText = true;
-            text.text = *parser.characterData();
+            text.text = std::string(*parser.characterData());
             path[depth - 1]->children.push_back(std::move(text));
             continue;
         }
@@ -43,10 +43,18 @@ bool FastInfosetDecoder::decode(std::span<const std::uint8_t> bytes, XmlNode& ro
             break;
         }
         XmlNode element;
-        element.name = *parser.nodeName();
+        element.name = std::string(*parser.nodeName());
         if (parser.attributes()) {
             for (const auto& [name, value] : *parser.attributes()) {
-                element.attributes.emplace_back(name, value);
+                if (!value) {
+                    message = "node " + std::to_string(count) + ": attribute " + std::string(name) +
+                              " has no value";
+                    break;
+                }
+                element.attributes.emplace_back(std::string(name), std::string(*value));
+            }
+            if (!message.empty()) {
+                break;
             }
         }
         if (depth == 0) {
@@ -69,7 +77,8 @@ bool FastInfosetDecoder::decode(std::span<const std::uint8_t> bytes, XmlNode& ro
         path.push_back(&parent->children.back());
     }
     platform::setTraceSink(previous);
-    if (message.empty() && !diagnostics.empty()) {
+    // The reader's own line says best what went wrong; it reads on after most of them.
+    if (!diagnostics.empty()) {
         message = diagnostics.front();
     }
     if (message.empty() && !haveRoot) {

@@ -1,17 +1,29 @@
-// world-view: the dive's tile world as text. Builds the grid over the installed data files for a
-// seed, a screen size and a boost type as a dive starts it, walks the camera (a script of moves
-// or a random walk, at most a tile a frame) and prints every linked tile.
+// world-view: the dive's tile world as text, and as a picture. Builds the grid over the installed
+// data files (prefabs included) for a seed, a screen size and a boost type as a dive starts it,
+// walks the camera (a script of moves or a random walk, at most a tile a frame) and prints every
+// linked tile; with --png it also draws the view with the real tile images, mined looks and
+// shadows, after breaking N random visible blocks.
 //
 //   world-view [--seed S] [--size WxH] [--boost "No boost"|"Super boost"|"Turbo boost"]
-//              [--moves N] [--script LRUD...] [--rows FIRST:LAST]
+//              [--moves N] [--script LRUD...] [--rows FIRST:LAST] [--png out.png [--break N]]
 #include "Main.h"
+#include "game/data/ActorData.h"
 #include "game/data/GenParamsData.h"
+#include "game/data/PrefabData.h"
 #include "game/data/TileData.h"
 #include "game/dive/Game.h"
 #include "game/dive/Viewport.h"
 #include "game/world/ContentGenerator.h"
 #include "game/world/TileLayer.h"
+#include "game/world/TilePoolManager.h"
+#include "game/world/TileShadowManager.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/random/Random.h"
+#include "platform/render/BackBuffer.h"
+#include "platform/render/Install.h"
+#include "platform/render/TreeRenderer.h"
 #include "platform/trace/Trace.h"
 #include "utils/XMLManager.h"
 
@@ -37,11 +49,16 @@ struct Options {
     std::string script;
     int firstRow = -1;
     int lastRow = -1;
+    std::string png;
+    int breaks = 0;
 };
+
+// The dive's water colour behind the tiles.
+constexpr std::uint32_t BACKGROUND_COLOUR = 0x4799E5;
 
 int usage() {
     std::cerr << "usage: world-view [--seed S] [--size WxH] [--boost TYPE] [--moves N]"
-                 " [--script LRUD...] [--rows FIRST:LAST]\n";
+                 " [--script LRUD...] [--rows FIRST:LAST] [--png out.png [--break N]]\n";
     return 2;
 }
 
@@ -90,6 +107,10 @@ int main(int argc, char** argv) {
             options.moves = std::max(0, std::atoi(text.c_str()));
         } else if (arg == "--script" && value(text)) {
             options.script = text;
+        } else if (arg == "--png" && value(text)) {
+            options.png = text;
+        } else if (arg == "--break" && value(text)) {
+            options.breaks = std::max(0, std::atoi(text.c_str()));
         } else if (arg == "--rows" && value(text)) {
             if (std::sscanf(text.c_str(), "%d:%d", &options.firstRow, &options.lastRow) != 2) {
                 return usage();
@@ -116,7 +137,39 @@ int main(int argc, char** argv) {
     }
     game::TileData tileTypes(tileBytes);
     game::GenParamsData genParams(genBytes);
+    // The prefab sets, read as the start-up reads them: after the three actor tables.
+    std::vector<std::uint8_t> bytes;
+    auto table = [&bytes](const std::string& file) {
+        bytes.clear();
+        utils::XMLManager::getBinaryXML(file, bytes);
+        return bytes;
+    };
+    game::ActorData actors(table(utils::XMLManager::ACTORS));
+    game::ActorData creatures(table(utils::XMLManager::CREATURES));
+    game::ActorData loot(table(utils::XMLManager::LOOT));
+    game::PrefabData templates(table(utils::XMLManager::TEMPLATES), actors, creatures, loot,
+                               Main::bitmapScaler, Main::tileWidth, Main::tileHeight);
+    game::PrefabData locations(table(utils::XMLManager::LOCATIONS), actors, creatures, loot,
+                               Main::bitmapScaler, Main::tileWidth, Main::tileHeight);
     platform::random().seed(options.seed);
+
+    // Pictures only with --png: the tile pool, the shadows and a container for them.
+    const bool drawing = !options.png.empty();
+    std::unique_ptr<game::TilePoolManager> pool;
+    game::TileShadowManager shadows;
+    std::shared_ptr<platform::Sprite> target;
+    if (drawing) {
+        platform::render::install();
+        // The library loads the installed art on first use.
+        if (!platform::assets().has("Tile_Sand_Top")) {
+            std::cerr << "world-view: the tile art is missing from the asset library\n";
+        }
+        pool = std::make_unique<game::TilePoolManager>(tileTypes, Main::bitmapScaler);
+        target = platform::make<platform::Sprite>();
+        game::Game::tilePoolMan = pool.get();
+        game::Game::shadowMan = &shadows;
+        game::Game::bkTint = BACKGROUND_COLOUR;
+    }
 
     // The start the dive makes: camera top at row 13, or its bottom at the boost depth.
     int boostRows = 13;
@@ -130,8 +183,9 @@ int main(int argc, char** argv) {
     game::Viewport viewPort(0, 0, options.width, options.height);
     viewPort.y = boosted ? boostDepth - viewPort.height : boostDepth;
     const int floorLevel = 10 * th;
-    game::ContentGenerator generator(tileTypes, genParams, nullptr, nullptr, nullptr, floorLevel);
-    game::TileLayer layer(nullptr, nullptr, &viewPort, nullptr, &generator, tw, th, floorLevel);
+    game::ContentGenerator generator(tileTypes, genParams, &templates, &locations, pool.get(),
+                                     floorLevel);
+    game::TileLayer layer(nullptr, target, &viewPort, pool.get(), &generator, tw, th, floorLevel);
     game::Game::viewPort = &viewPort;
     game::Game::tileLayer1 = &layer;
     if (boosted) {
@@ -192,6 +246,34 @@ int main(int argc, char** argv) {
         for (int n = std::min(run(walk), left); n > 0; --n, --left) {
             frame(dx, dy);
         }
+    }
+
+    if (drawing) {
+        // The drill's work: N random visible blocks broken, then one refresh to show it.
+        std::vector<game::TileNode*> visible;
+        for (const auto& def : layer.renderTiles) {
+            if (def->nodeRef->isSolid && layer.isInView(*def->nodeRef)) {
+                visible.push_back(def->nodeRef);
+            }
+        }
+        std::shuffle(visible.begin(), visible.end(), walk);
+        for (int i = 0; i < options.breaks && i < static_cast<int>(visible.size()); ++i) {
+            visible[i]->destroy(false);
+        }
+        layer.viewportMoved();
+        auto stage = platform::make<platform::Stage>(options.width, options.height);
+        stage->setColor(BACKGROUND_COLOUR);
+        stage->addChild(target);
+        platform::render::BackBuffer buffer(options.width, options.height);
+        platform::render::sharedRenderer().renderStage(*stage, buffer);
+        if (!buffer.writePng(options.png)) {
+            std::cerr << "world-view: cannot write " << options.png << "\n";
+            return 1;
+        }
+        std::cerr << "world-view: " << layer.renderTiles.size() << " tiles drawn, "
+                  << target->numChildren() << " images and shadows -> " << options.png << "\n";
+        layer.dispose();
+        stage->dispose();
     }
 
     // Every tile reachable through the links, by cell.
@@ -259,6 +341,10 @@ int main(int argc, char** argv) {
         std::cout << label << line << "\n";
     }
     platform::setTraceSink(nullptr);
+    game::Game::tilePoolMan = nullptr;
+    game::Game::shadowMan = nullptr;
+    game::Game::tileLayer1 = nullptr;
+    game::Game::viewPort = nullptr;
     for (const auto& [line, count] : traced) {
         std::cerr << count << " x " << line << "\n";
     }

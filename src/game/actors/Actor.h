@@ -1,13 +1,18 @@
 // The base of every dive object but the diver and the tiles: what the world and the turn engine
-// need of it. The objects themselves give these answers their own meaning; the base stands still,
-// wants nothing and answers every started intention with "complete" at once.
+// need of a live actor. The objects themselves give these answers their own meaning; the base
+// stands still, wants nothing and answers every started intention with "complete" at once.
 #pragma once
 
 #include "platform/events/EventDispatcher.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace platform {
+class DisplayObject;
+}
 
 namespace game {
 
@@ -41,6 +46,13 @@ public:
     // The tile the actor is in now.
     TileNode* originTile = nullptr;
     std::shared_ptr<ActorDef> actorDef;
+    // The actor's picture, a display object in its layer (screen pixels).
+    std::shared_ptr<platform::DisplayObject> renderObject;
+    // The registration point in world pixels.
+    std::int32_t worldX = 0;
+    std::int32_t worldY = 0;
+    // Set to have the manager take the actor off, unlist and dispose it after its frame update.
+    bool isRemove = false;
 };
 
 } // namespace game

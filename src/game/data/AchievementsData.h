@@ -17,7 +17,7 @@ public:
 
     // The largest id read (0 for an empty file); ids may have gaps below it.
     std::int32_t highestId = 0;
-    // The sum of every record's "appleGameCenterPoints" (non-numbers count 0).
+    // The sum of the "appleGameCenterPoints" of every record element read (non-numbers count 0).
     std::int32_t maxPoints = 0;
 
     const DataRecord* getParamsByName(const std::string& name) const {

@@ -7,11 +7,11 @@ namespace game {
 
 namespace {
 
-bool isRecordElement(const std::string& name) {
+bool isRecordElement(std::string_view name) {
     return name == "actor" || name == "creature" || name == "lootItem";
 }
 
-bool isTextField(const std::string& name) {
+bool isTextField(std::string_view name) {
     return name == "asset" || name == "behaviour" || name == "type" || name == "toughness" ||
            name == "min" || name == "max" || name == "genChance";
 }
@@ -25,26 +25,23 @@ ActorData::ActorData(const std::vector<std::uint8_t>& source, const std::string&
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (isRecordElement(name)) {
-            current.reset();
+            // Kept by name: the id, whatever it says or when it is missing, is only a field.
             inProperties = false;
-            const std::string* idText = reader.attribute("id");
-            std::int32_t id;
-            if (!reader.recordId(idText, 1, id))
-                continue;
             current = std::make_shared<DataRecord>();
-            current->fields["id"] = *idText;
+            if (const std::string* idText = reader.attribute("id"))
+                current->fields["id"] = *idText;
         } else if (!current) {
             continue;
         } else if (name == "name") {
             if (auto text = reader.readText()) {
-                current->fields["name"] = *text;
                 lookUp[*text] = current;
+                current->fields["name"] = std::move(*text);
             }
         } else if (isTextField(name)) {
             if (auto text = reader.readText())
-                current->fields[name] = *text;
+                current->fields[reader.name()] = std::move(*text);
         } else if (name == "depth") {
             if (const std::string* restricted = reader.attribute("restricted"))
                 current->fields["depthRestricted"] = *restricted;
@@ -53,7 +50,7 @@ ActorData::ActorData(const std::vector<std::uint8_t>& source, const std::string&
             inProperties = true;
         } else if (inProperties) {
             if (auto text = reader.readText())
-                (*current->properties)[name] = *text;
+                (*current->properties)[reader.name()] = std::move(*text);
         }
     }
 }

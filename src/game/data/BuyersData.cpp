@@ -29,7 +29,7 @@ BuyersData::BuyersData(const std::vector<std::uint8_t>& source) : random(default
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == "data") {
             continue;
         } else if (name == "category") {
@@ -45,7 +45,7 @@ BuyersData::BuyersData(const std::vector<std::uint8_t>& source) : random(default
             if (list && text)
                 list->push_back(*text);
         } else {
-            list = &(*category)[name];
+            list = &(*category)[reader.name()];
             list->clear();
         }
     }

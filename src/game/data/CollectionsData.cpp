@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 
-bool isTextField(const std::string& name) {
+bool isTextField(std::string_view name) {
     return name == "name" || name == "iconName" || name == "lockedDescription" ||
            name == "description" || name == "completedDescription" || name == "reward" ||
            name == "auctionMin" || name == "auctionMax" || name == "refreshTimeMin" ||
@@ -29,7 +29,7 @@ CollectionsData::CollectionsData(const std::vector<std::uint8_t>& source) {
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == "collection") {
             current = beginRecord(reader);
             if (!current)
@@ -38,15 +38,15 @@ CollectionsData::CollectionsData(const std::vector<std::uint8_t>& source) {
             continue;
         } else if (isTextField(name)) {
             if (auto text = reader.readText())
-                current->fields[name] = *text;
+                current->fields[reader.name()] = std::move(*text);
         } else if (name == "labelPos" || name == "newItemPos") {
-            copyAttribute(reader, "x", *current, name + "X");
-            copyAttribute(reader, "y", *current, name + "Y");
+            copyAttribute(reader, "x", *current, reader.name() + "X");
+            copyAttribute(reader, "y", *current, reader.name() + "Y");
         } else if (name == "openAsset" || name == "closedAsset") {
-            copyAttribute(reader, "x", *current, name + "X");
-            copyAttribute(reader, "y", *current, name + "Y");
+            copyAttribute(reader, "x", *current, reader.name() + "X");
+            copyAttribute(reader, "y", *current, reader.name() + "Y");
             if (auto text = reader.readText())
-                current->fields[name] = *text;
+                current->fields[reader.name()] = std::move(*text);
         } else if (name == "item") {
             std::string itemId = reader.attribute("id") ? *reader.attribute("id") : std::string();
             TextMap item;
@@ -64,7 +64,7 @@ CollectionsData::CollectionsData(const std::vector<std::uint8_t>& source) {
                     platform::trace(error, itemId);
                 auto text = reader.takeNode();
                 if (text)
-                    item[field] = *text;
+                    item[field] = std::move(*text);
             }
             // An item cut short by the end of the file is dropped rather than half-kept.
             if (ended)

@@ -5,6 +5,7 @@
 #include "game/data/ActorData.h"
 #include "game/data/BuyersData.h"
 #include "game/data/CollectionsData.h"
+#include "game/data/DataFileWatch.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/MissionsData.h"
 #include "game/data/PrefabData.h"
@@ -16,6 +17,7 @@
 #include "game/data/SuppliesData.h"
 #include "game/data/TileData.h"
 #include "game/data/UpgradesData.h"
+#include "platform/trace/Trace.h"
 
 #include <algorithm>
 
@@ -122,8 +124,29 @@ bool ContentTables::load(const Reader& read, std::int32_t bitmapScaler, bool wit
         if (!read(row.file, bytes)) {
             return false;
         }
-        loaded.push_back({&row, row.build(bytes, *this)});
+        if (!buildWhole(row, bytes)) {
+            platform::trace("FATAL: data file damaged: " + row.file);
+            return false;
+        }
     }
+    return true;
+}
+
+bool ContentTables::buildWhole(const Row& row, const std::vector<std::uint8_t>& bytes) {
+    // A file that does not read whole stops the load like a missing one: a partial table would
+    // let the profile services replace what the player saved (missions drawn again).
+    DataFileWatch watch;
+    std::shared_ptr<void> table = row.build(bytes, *this);
+    if (watch.anyDamaged()) {
+        return false;
+    }
+    for (Loaded& entry : loaded) {
+        if (entry.row == &row) {
+            entry.table = std::move(table);
+            return true;
+        }
+    }
+    loaded.push_back({&row, std::move(table)});
     return true;
 }
 
@@ -138,14 +161,10 @@ bool ContentTables::reload(const std::string& file, const Reader& read) {
     if (!read(file, bytes)) {
         return false;
     }
-    auto table = row->build(bytes, *this);
-    for (Loaded& entry : loaded) {
-        if (entry.row == &*row) {
-            entry.table = std::move(table);
-            return true;
-        }
+    if (!buildWhole(*row, bytes)) {
+        platform::trace("Data file damaged, the table read before stays: " + file);
+        return false;
     }
-    loaded.push_back({&*row, std::move(table)});
     return true;
 }
 

@@ -67,11 +67,12 @@ public:
     ContentTables& operator=(const ContentTables&) = delete;
 
     // Reads and builds every start-up table in order (with the later ones too when asked).
-    // Stops at the first file the reader cannot give and returns false; nothing after it is
-    // read. The prefab tables place their actors for tiles of 31 x bitmapScaler pixels.
+    // Stops at the first file the reader cannot give, or that does not read whole ("FATAL:
+    // data file damaged: NAME"), and returns false; nothing after it is read. The prefab tables
+    // place their actors for tiles of 31 x bitmapScaler pixels.
     bool load(const Reader& read, std::int32_t bitmapScaler, bool withLaterTables = false);
     // Builds one table again from its file (the collection screen's buyers). False for a file
-    // of no row or one that cannot be read; the old table then stays.
+    // of no row or one that cannot be read or does not read whole; the old table then stays.
     bool reload(const std::string& file, const Reader& read);
     // Lets every table go, the last loaded first. Harmless twice.
     void dispose();
@@ -84,6 +85,9 @@ public:
 
 private:
     void* find(const std::string& file, TypeTag type) const;
+    // Builds the row's table and keeps it in place of an earlier one; false (and the earlier
+    // one kept) when its file did not read whole.
+    bool buildWhole(const Row& row, const std::vector<std::uint8_t>& bytes);
 
     struct Loaded {
         const Row* row;

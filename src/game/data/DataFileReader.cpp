@@ -1,6 +1,7 @@
 // The tables' side of the binary XML reader.
 #include "game/data/DataFileReader.h"
 
+#include "game/data/DataFileWatch.h"
 #include "game/data/DataValue.h"
 #include "platform/trace/Trace.h"
 #include "vorn/utils/BinaryXMLParser.h"
@@ -9,43 +10,58 @@ namespace game {
 
 DataFileReader::DataFileReader(const std::vector<std::uint8_t>& source, std::string fileLabel)
     : parser(std::make_unique<vorn::utils::BinaryXMLParser>()), label(std::move(fileLabel)) {
-    // A wrong header leaves nothing to read: the table comes out empty, which the start-up's
-    // own checks and the tests catch.
-    if (!parser->load(source))
-        platform::trace("Data file has no valid header:", label);
+    // A wrong header (the reader says so) leaves nothing to read: the table comes out empty.
+    parser->load(source);
 }
 
-DataFileReader::~DataFileReader() = default;
+DataFileReader::~DataFileReader() {
+    // The parser has already said why; the watch lets the loader refuse the partial table.
+    if (parser->failed()) {
+        DataFileWatch::noteDamaged(label);
+    }
+}
 
-bool DataFileReader::pull() {
+bool DataFileReader::failed() const {
+    return parser->failed();
+}
+
+bool DataFileReader::next() {
     if (!parser->parseNode())
         return false;
     textNode = parser->isTextNode();
     nodeName.clear();
     characterData.clear();
-    attrs.clear();
+    attributeCount = 0;
     if (textNode) {
-        if (parser->characterData())
-            characterData = *parser->characterData();
+        if (auto chunk = parser->characterData())
+            characterData.assign(*chunk);
     } else {
-        if (parser->nodeName())
-            nodeName = *parser->nodeName();
-        if (parser->attributes()) {
-            for (const auto& [key, value] : *parser->attributes())
-                attrs.emplace_back(key, value);
+        if (auto element = parser->nodeName())
+            nodeName.assign(*element);
+        if (const auto* list = parser->attributes()) {
+            for (const auto& entry : *list) {
+                // A null value reads as an absent one.
+                if (!entry.value)
+                    continue;
+                if (attributeCount == attrs.size())
+                    attrs.emplace_back();
+                Attribute& slot = attrs[attributeCount++];
+                slot.key.assign(entry.name);
+                slot.value.assign(*entry.value);
+            }
         }
     }
     return true;
 }
 
-bool DataFileReader::next() {
-    return pull();
-}
-
-const std::string* DataFileReader::attribute(const std::string& key) const {
-    for (const auto& [name, value] : attrs)
-        if (name == key)
-            return &value;
+const std::string* DataFileReader::attribute(std::string_view key) const {
+    // Keys are short and often differ only in their last character ("boundL", "boundR").
+    for (std::size_t i = 0; i < attributeCount; ++i) {
+        const std::string& candidate = attrs[i].key;
+        if (candidate.size() == key.size() && (key.empty() || candidate.back() == key.back()) &&
+            candidate == key)
+            return &attrs[i].value;
+    }
     return nullptr;
 }
 
@@ -54,8 +70,8 @@ std::optional<std::string> DataFileReader::readText() {
     // field leaves the following element for the next call.
     if (textNode || !parser->parseElementText())
         return std::nullopt;
-    const auto& chunk = parser->characterData();
-    return chunk ? *chunk : std::string();
+    auto chunk = parser->characterData();
+    return chunk ? std::string(*chunk) : std::string();
 }
 
 std::optional<std::string> DataFileReader::takeNode() {
@@ -66,12 +82,11 @@ std::optional<std::string> DataFileReader::takeNode() {
     return std::nullopt;
 }
 
-bool DataFileReader::recordId(const std::string* idText, std::int32_t lowest,
-                              std::int32_t& id) const {
+bool DataFileReader::recordId(const std::string* idText, std::int32_t& id) const {
     id = DataValue::toInt(idText);
-    if (!idText || !DataValue::isNumber(*idText) || id < lowest || id > MAX_RECORD_ID) {
-        platform::trace("Data record skipped, id out of range:", label,
-                        idText ? "\"" + *idText + "\"" : std::string("(none)"));
+    if (id < 0 || id > MAX_RECORD_ID) {
+        platform::trace("Data record skipped, id out of range:", label, "\"" + *idText + "\"");
+        id = 0;
         return false;
     }
     return true;

@@ -7,23 +7,35 @@
 namespace game {
 
 void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& source,
-                                             const std::string& nodeName) {
+                                             const std::string& nodeName,
+                                             const std::vector<bool>* accepted) {
     if (bandList.empty()) {
         addDefaultBand();
     }
     DataFileReader reader(source, "prefab bands");
     std::int32_t currentId = 0;
-    while (reader.next()) {
+    bool filing = true;
+    size_t position = 0;
+    bool pending = false;
+    auto endsDepth = [&nodeName](const std::string& element) {
+        return element == nodeName || element == "row" || element == "message";
+    };
+    while (pending || reader.next()) {
+        pending = false;
         if (!reader.isElement()) {
             continue;
         }
         const std::string& name = reader.name();
         if (name == nodeName) {
             currentId = static_cast<std::int32_t>(DataValue::toUInt(reader.attribute("id")));
+            filing = !accepted || (position < accepted->size() && (*accepted)[position]);
+            ++position;
         } else if (name == "depth") {
             const std::string* restricted = reader.attribute("restricted");
             if (!restricted || *restricted != "true") {
-                allowForAllDepths(currentId);
+                if (filing) {
+                    allowForAllDepths(currentId);
+                }
                 continue;
             }
             bool haveMin = false;
@@ -34,6 +46,10 @@ void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& so
                 if (!reader.isElement()) {
                     continue;
                 }
+                if (endsDepth(reader.name())) {
+                    pending = true;
+                    break;
+                }
                 if (reader.name() == "min" || reader.name() == "max") {
                     bool isMin = reader.name() == "min";
                     auto text = reader.readText();
@@ -43,7 +59,7 @@ void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& so
                     (isMin ? haveMin : haveMax) = true;
                 }
             }
-            if (haveMin && haveMax) {
+            if (haveMin && haveMax && filing) {
                 addToBand(currentId, rowMin, rowMax);
             }
         }

@@ -12,7 +12,7 @@ GenParamsData::GenParamsData(const std::vector<std::uint8_t>& source) {
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == "colour") {
             depthColours.push_back({DataValue::toInt(reader.attribute("value")),
                                     DataValue::toUInt(reader.attribute("rgb"))});
@@ -24,10 +24,11 @@ GenParamsData::GenParamsData(const std::vector<std::uint8_t>& source) {
             current = nullptr;
             const std::string* idText = reader.attribute("id");
             std::int32_t id;
-            if (!reader.recordId(idText, 1, id))
+            if (!reader.recordId(idText, id))
                 continue;
             auto record = std::make_shared<DepthRecord>();
-            record->fields["id"] = *idText;
+            if (idText)
+                record->fields["id"] = *idText;
             for (const char* key : {"value", "music"})
                 if (const std::string* value = reader.attribute(key))
                     record->fields[key] = *value;
@@ -43,7 +44,7 @@ GenParamsData::GenParamsData(const std::vector<std::uint8_t>& source) {
                                       DataValue::toInt(reader.attribute("chance"))});
         } else if (name == "oreChance" || name == "corridorChance" || name == "actorGenChance") {
             if (const std::string* value = reader.attribute("value"))
-                current->fields[name] = *value;
+                current->fields[reader.name()] = *value;
         }
     }
 }

@@ -31,7 +31,8 @@ public:
 
     explicit GenParamsData(const std::vector<std::uint8_t>& source);
 
-    // Depth records at the integer of their id; position 0 stays empty.
+    // Depth records at the integer of their id. Position 0 holds none of the data file's: a
+    // record without a usable id is kept there, out of reach of the look-up.
     std::vector<std::shared_ptr<DepthRecord>> depthParams{nullptr};
     std::int32_t depthCount = 0;
     std::vector<ColourStop> depthColours;

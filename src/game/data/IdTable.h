@@ -14,9 +14,11 @@ namespace game {
 
 template <class R> class IdTable {
 public:
-    // Position n holds the record of id n, null at a gap. Position 0 is always empty.
+    // Position n holds the record of id n, null at a gap. Position 0 holds no record of the
+    // data files; a record without an id (or whose id is no number) is kept there, where no
+    // look-up and no walk reaches it.
     std::vector<std::shared_ptr<R>> lookUp{nullptr};
-    // Record elements read (a repeated id still counts).
+    // Record elements read (a repeated id, or none, still counts).
     std::int32_t count = 0;
     bool isDone = false;
 
@@ -54,15 +56,17 @@ protected:
         return lookUp[id].get();
     }
 
-    // Starts the record the element's "id" attribute names. Null (after the reader's trace line)
-    // for a missing or out-of-range id, so that the fields which follow are skipped.
+    // Starts the record of a record element, with its "id" text as written. Null only for a
+    // numeric id that no list could hold (the reader writes the line): the element is not
+    // counted and the fields which follow are skipped.
     R* beginRecord(DataFileReader& reader) {
         const std::string* idText = reader.attribute("id");
         std::int32_t id;
-        if (!reader.recordId(idText, 1, id))
+        if (!reader.recordId(idText, id))
             return nullptr;
         auto record = std::make_shared<R>();
-        record->fields["id"] = *idText;
+        if (idText)
+            record->fields.emplace("id", *idText);
         return store(id, std::move(record));
     }
 
@@ -80,31 +84,39 @@ protected:
     }
 
     // Reads a file whose records are one element with an "id" attribute followed by field
-    // elements holding one text each; other elements are skipped.
+    // elements holding one text each; other elements are skipped. `onField` hears each field
+    // kept, with the field's name and text.
+    template <class OnField>
     void readTextRecords(const std::vector<std::uint8_t>& source, const std::string& fileLabel,
                          const std::string& recordElement,
-                         const std::vector<std::string>& fieldNames) {
+                         const std::vector<std::string>& fieldNames, OnField onField) {
         DataFileReader reader(source, fileLabel);
         R* current = nullptr;
         while (reader.next()) {
             if (!reader.isElement())
                 continue;
-            const std::string& name = reader.name();
+            const std::string_view name = reader.name();
             if (name == recordElement) {
-                current = nullptr;
                 current = beginRecord(reader);
-                if (!current)
-                    continue;
             } else if (current) {
                 for (const std::string& field : fieldNames) {
                     if (field != name)
                         continue;
-                    if (auto text = reader.readText())
-                        current->fields[name] = *text;
+                    if (auto text = reader.readText()) {
+                        onField(reader.name(), *text);
+                        current->fields[reader.name()] = std::move(*text);
+                    }
                     break;
                 }
             }
         }
+    }
+
+    void readTextRecords(const std::vector<std::uint8_t>& source, const std::string& fileLabel,
+                         const std::string& recordElement,
+                         const std::vector<std::string>& fieldNames) {
+        readTextRecords(source, fileLabel, recordElement, fieldNames,
+                        [](const std::string&, const std::string&) {});
     }
 
     std::int32_t walkIndex = 0;

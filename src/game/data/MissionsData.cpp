@@ -2,6 +2,8 @@
 // next goal or mission.
 #include "game/data/MissionsData.h"
 
+#include "game/data/DataValue.h"
+
 namespace game {
 
 MissionsData::MissionsData(const std::vector<std::uint8_t>& source) {
@@ -11,7 +13,7 @@ MissionsData::MissionsData(const std::vector<std::uint8_t>& source) {
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == "mission") {
             goal = nullptr;
             current = beginRecord(reader);
@@ -22,21 +24,19 @@ MissionsData::MissionsData(const std::vector<std::uint8_t>& source) {
         } else if (name == "name" || name == "description" || name == "icon" ||
                    name == "xpReward" || name == "difficulty") {
             if (auto text = reader.readText())
-                current->fields[name] = *text;
+                current->fields[reader.name()] = std::move(*text);
         } else if (name == "goal") {
-            goal = nullptr;
+            // Goals are kept in a map: any integer id has a place (0 for none or no number).
             const std::string* idText = reader.attribute("id");
-            std::int32_t id;
-            if (!reader.recordId(idText, 1, id))
-                continue;
-            goal = &current->goals[id];
+            goal = &current->goals[DataValue::toInt(idText)];
             goal->clear();
-            (*goal)["id"] = *idText;
+            if (idText)
+                (*goal)["id"] = *idText;
             ++current->goalCount;
         } else if (goal && (name == "statName" || name == "statParam" || name == "targetValue" ||
                             name == "type")) {
             if (auto text = reader.readText())
-                (*goal)[name] = *text;
+                (*goal)[reader.name()] = std::move(*text);
         }
     }
 }

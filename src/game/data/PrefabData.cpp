@@ -56,13 +56,30 @@ PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorD
 
 void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
     DataFileReader reader(prefabData, "prefab data");
-    while (reader.next()) {
+    std::vector<std::int32_t> idAttributes; // the `id` each prefab element gives itself
+    // A prefab's fault, traced once, keeps its id out of the bands; its grid keeps its place.
+    auto reject = [this](size_t position, const std::string& reason) {
+        if (position < accepted.size() && accepted[position]) {
+            accepted[position] = false;
+            platform::trace(fileName + ": prefab " + std::to_string(position + 1) + " " + reason +
+                            "; skipped");
+        }
+    };
+    bool pending = false; // the current node ended a depth element and is still to be read
+    while (pending || reader.next()) {
+        pending = false;
         if (!reader.isElement()) {
             continue;
         }
         const std::string& name = reader.name();
+        if (fileName.empty()) {
+            fileName = name == "prefab" ? std::string("prefab file") : name + ".fi";
+        }
         if (name == "prefab") {
             grids.emplace_back();
+            accepted.push_back(true);
+            const std::string* id = reader.attribute("id");
+            idAttributes.push_back(id ? static_cast<std::int32_t>(DataValue::toUInt(id)) : 0);
         } else if (name == "depth") {
             const std::string* restricted = reader.attribute("restricted");
             if (!restricted || *restricted != "true") {
@@ -73,7 +90,14 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
             std::int32_t rowMin = 0;
             std::int32_t rowMax = 0;
             while (!(haveMin && haveMax) && reader.next()) {
-                if (!reader.isElement() || (reader.name() != "min" && reader.name() != "max")) {
+                if (!reader.isElement()) {
+                    continue;
+                }
+                if (endsDepth(reader.name())) {
+                    pending = true;
+                    break;
+                }
+                if (reader.name() != "min" && reader.name() != "max") {
                     continue;
                 }
                 bool isMin = reader.name() == "min";
@@ -85,6 +109,8 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
             }
             if (haveMin && haveMax) {
                 bandList_.addDepthBand(std::min(rowMin, rowMax), std::max(rowMin, rowMax));
+            } else if (!grids.empty()) {
+                reject(grids.size() - 1, "has a restricted depth without both min and max");
             }
         } else if (name == "message") {
             // An empty message still holds its place: messages are found by position.
@@ -106,7 +132,35 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
             placeItem(reader, name);
         }
     }
-    bandList_.loadBinaryBands(prefabData, "prefab");
+    // Grids are found by position and bands by id: a prefab must name its own position, and a
+    // grid the generator builds needs one row at least and rows of one width.
+    for (size_t i = 0; i < grids.size(); ++i) {
+        const auto& cells = grids[i].cells;
+        if (idAttributes[i] != static_cast<std::int32_t>(i + 1)) {
+            reject(i, "has id " + std::to_string(idAttributes[i]) + ", not its position");
+        } else if (cells.empty() || cells.front().empty()) {
+            reject(i, "has no row");
+        } else {
+            for (size_t r = 1; r < cells.size(); ++r) {
+                if (cells[r].size() != cells.front().size()) {
+                    reject(i, "has row " + std::to_string(r + 1) + " of " +
+                                  std::to_string(cells[r].size()) + " cells, not " +
+                                  std::to_string(cells.front().size()));
+                    break;
+                }
+            }
+        }
+    }
+    bandList_.loadBinaryBands(prefabData, "prefab", &accepted);
+}
+
+bool PrefabData::endsDepth(const std::string& element) {
+    return element == "prefab" || element == "row" || element == "message";
+}
+
+bool PrefabData::isAccepted(std::int32_t prefabId) const {
+    return prefabId >= 1 && prefabId <= static_cast<std::int32_t>(accepted.size()) &&
+           accepted[prefabId - 1];
 }
 
 void PrefabData::placeItem(DataFileReader& reader, const std::string& element) {

@@ -44,12 +44,20 @@ public:
     std::shared_ptr<DepthBandManager> bandList() const { return bandList_.clone(); }
     // The message of prefab `prefabId` (from 1); empty when there is none.
     std::string getMessageId(std::int32_t prefabId) const;
+    // Whether the prefab passed the load-time checks (its id is then in the bands).
+    bool isAccepted(std::int32_t prefabId) const;
+    // "templates.fi" or "locations.fi", after the file's root element, for trace lines.
+    const std::string& file() const { return fileName; }
+    // The elements that end a restricted depth still waiting for its min or max.
+    static bool endsDepth(const std::string& element);
 
 private:
     void read(const std::vector<std::uint8_t>& prefabData);
     void placeItem(DataFileReader& reader, const std::string& element);
 
     DepthBandManagerBinary bandList_;
+    std::vector<bool> accepted; // by position
+    std::string fileName;
     std::int32_t bitmapScaler;
     std::int32_t tileWidth;
     std::int32_t tileHeight;

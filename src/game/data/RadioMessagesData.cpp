@@ -1,6 +1,8 @@
 // The radio messages table.
 #include "game/data/RadioMessagesData.h"
 
+#include "game/data/DataValue.h"
+
 namespace game {
 
 RadioMessagesData::RadioMessagesData(const std::vector<std::uint8_t>& source) {
@@ -9,7 +11,7 @@ RadioMessagesData::RadioMessagesData(const std::vector<std::uint8_t>& source) {
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == "message") {
             current = beginRecord(reader);
             if (!current)
@@ -19,15 +21,13 @@ RadioMessagesData::RadioMessagesData(const std::vector<std::uint8_t>& source) {
         } else if (name == "name" || name == "reward" || name == "characterAssetNormal" ||
                    name == "characterAssetExpert") {
             if (auto text = reader.readText())
-                current->fields[name] = *text;
+                current->fields[reader.name()] = std::move(*text);
         } else if (name == "line") {
-            const std::string* idText = reader.attribute("id");
-            std::int32_t id;
-            if (!reader.recordId(idText, 1, id))
-                continue;
+            // Lines are kept in a map: any integer id has a place (0 for none or no number).
+            std::int32_t id = DataValue::toInt(reader.attribute("id"));
             ++current->lineCount;
             if (auto text = reader.readText())
-                current->lines[id] = *text;
+                current->lines[id] = std::move(*text);
         }
     }
 }

@@ -29,21 +29,22 @@ ResultsMessagesData::ResultsMessagesData(const std::vector<std::uint8_t>& source
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name != "tip" && name != "summary")
             continue;
         const std::string* idText = reader.attribute("id");
         std::int32_t id;
-        if (!reader.recordId(idText, 1, id))
+        if (!reader.recordId(idText, id))
             continue;
         auto record = std::make_shared<DataRecord>();
-        record->fields["id"] = *idText;
+        if (idText)
+            record->fields["id"] = *idText;
         if (name == "summary")
             for (const char* key : {"rating", "coinLimit", "depthLimit"})
                 if (const std::string* value = reader.attribute(key))
                     record->fields[key] = *value;
         if (auto text = reader.readText())
-            record->fields["message"] = *text;
+            record->fields["message"] = std::move(*text);
         if (name == "tip") {
             keep(lookUpTips, id, std::move(record));
             ++tipCount;

@@ -17,7 +17,8 @@ public:
     explicit ResultsMessagesData(const std::vector<std::uint8_t>& source);
 
     // Tips ("id", "message") and summaries ("id", "rating", "coinLimit", "depthLimit",
-    // "message") at the integer of their ids; position 0 stays empty.
+    // "message") at the integer of their ids. Position 0 holds none of the data file's: a record
+    // without a usable id is kept there, out of reach of the look-ups.
     std::vector<std::shared_ptr<DataRecord>> lookUpTips{nullptr};
     std::vector<std::shared_ptr<DataRecord>> lookUpSummaries{nullptr};
     std::int32_t tipCount = 0;

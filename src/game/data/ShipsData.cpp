@@ -11,7 +11,7 @@ ShipsData::ShipsData(const std::vector<std::uint8_t>& source) {
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == "ship") {
             inPerk = false;
             current = beginRecord(reader);
@@ -20,13 +20,15 @@ ShipsData::ShipsData(const std::vector<std::uint8_t>& source) {
         } else if (!current) {
             continue;
         } else if (name == "name" || name == "description") {
-            std::string field = !inPerk ? name : name == "name" ? "perkName" : "perkDescription";
+            std::string field = !inPerk          ? reader.name()
+                                : name == "name" ? "perkName"
+                                                 : "perkDescription";
             if (auto text = reader.readText())
-                current->fields[field] = *text;
+                current->fields[field] = std::move(*text);
         } else if (name == "cost" || name == "iconName" || name == "locked" ||
                    name == "unlockHint") {
             if (auto text = reader.readText())
-                current->fields[name] = *text;
+                current->fields[reader.name()] = std::move(*text);
         } else if (name == "buyMenuOffset") {
             if (const std::string* x = reader.attribute("x"))
                 current->fields["buyMenuOffsetX"] = *x;

@@ -7,29 +7,28 @@ namespace game {
 
 TileData::TileData(const std::vector<std::uint8_t>& source) {
     DataFileReader reader(source, "tiletypes.fi");
-    DataRecord* current = nullptr;
+    // Held here too, since a record without an id is kept nowhere but still takes its fields.
+    std::shared_ptr<DataRecord> current;
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == "tile") {
-            current = nullptr;
+            // Kept by the id text whatever it says: a map has room for any key.
             const std::string* id = reader.attribute("id");
-            std::int32_t value;
-            if (!reader.recordId(id, 0, value))
-                continue;
-            auto record = std::make_shared<DataRecord>();
-            record->fields["id"] = *id;
+            current = std::make_shared<DataRecord>();
             if (const std::string* toughness = reader.attribute("toughness"))
-                record->fields["toughness"] = *toughness;
-            current = record.get();
-            lookUp[*id] = std::move(record);
+                current->fields["toughness"] = *toughness;
+            if (id) {
+                current->fields["id"] = *id;
+                lookUp[*id] = current;
+            }
         } else if (!current) {
             continue;
         } else if (name == "std" || name == "top" || name == "mid" || name == "btm" ||
                    name == "stdOre" || name == "topOre" || name == "midOre" || name == "btmOre") {
             if (const std::string* asset = reader.attribute("assetName"))
-                current->fields[name] = *asset;
+                current->fields[reader.name()] = *asset;
         } else if (name == "mined") {
             if (const std::string* id = reader.attribute("id"))
                 current->fields["minedId"] = *id;

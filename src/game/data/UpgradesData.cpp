@@ -12,7 +12,7 @@ UpgradesData::UpgradesData(const std::vector<std::uint8_t>& source) {
     while (reader.next()) {
         if (!reader.isElement())
             continue;
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == "upgrade") {
             inProperties = false;
             current = beginRecord(reader);
@@ -23,13 +23,13 @@ UpgradesData::UpgradesData(const std::vector<std::uint8_t>& source) {
         } else if (name == "type" || name == "level" || name == "name" || name == "description" ||
                    name == "cost" || name == "iconName") {
             if (auto text = reader.readText())
-                current->fields[name] = *text;
+                current->fields[reader.name()] = std::move(*text);
         } else if (name == "properties") {
             current->properties = std::make_shared<TextMap>();
             inProperties = true;
         } else if (inProperties) {
             if (auto text = reader.readText())
-                (*current->properties)[name] = *text;
+                (*current->properties)[reader.name()] = std::move(*text);
         }
     }
 }

@@ -5,6 +5,8 @@
 #include "Main.h"
 #include "game/actors/Actor.h"
 #include "game/actors/ActorManager.h"
+#include "game/actors/ActorSpawnManager.h"
+#include "game/actors/CreatureSpawnManager.h"
 #include "game/actors/LootManager.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/UpgradesData.h"
@@ -56,6 +58,10 @@ const std::string NO_SWIPE_STEP = "tutorial_noswipe";
 constexpr std::uint32_t HUD_TOGGLE_KEY = 72; // H
 constexpr std::int32_t BOOST_BUBBLE_DROP = 50;
 constexpr std::int32_t BUBBLE_POINT_SCALE = 14;
+
+// The spawn pickers outlive their dive: they stay published until the next dive replaces them.
+std::unique_ptr<CreatureSpawnManager> lastCreatureSpawnMan;
+std::unique_ptr<ActorSpawnManager> lastActorSpawnMan;
 } // namespace
 
 TileNode* Game::getTileAt(std::int32_t x, std::int32_t y) {
@@ -276,8 +282,13 @@ void Game::initialise() {
     lootManOwned = std::make_unique<LootManager>(loot);
     lootMan = lootManOwned.get();
     initStepDone(23);
-    // 24, 25: the creature and chest pickers replace the last dive's here once they exist.
+    // 24
+    lastCreatureSpawnMan = std::make_unique<CreatureSpawnManager>(creatures);
+    creatureSpawnMan = lastCreatureSpawnMan.get();
     initStepDone(24);
+    // 25
+    lastActorSpawnMan = std::make_unique<ActorSpawnManager>(actors);
+    actorSpawnMan = lastActorSpawnMan.get();
     initStepDone(25);
     // 26: pop texts go on the dive itself, above its layers.
     popTextMan_ = std::make_unique<PopTextManager>(this, viewPort);

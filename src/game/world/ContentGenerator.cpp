@@ -1,12 +1,23 @@
 // Decides what each new tile of the dive's world is, by depth.
 #include "game/world/ContentGenerator.h"
 
+#include "Main.h"
+#include "game/actors/Actor.h"
+#include "game/actors/ActorManager.h"
+#include "game/actors/ActorSpawnManager.h"
+#include "game/actors/CreatureSpawnManager.h"
+#include "game/data/ActorDef.h"
 #include "game/data/DataValue.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/TileData.h"
+#include "game/dive/Game.h"
+#include "game/dive/Viewport.h"
 #include "game/world/TileNode.h"
+#include "platform/display/DisplayObject.h"
 #include "platform/random/Random.h"
 #include "platform/trace/Trace.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -81,6 +92,8 @@ ContentGenerator::ContentGenerator(const TileData& tileTypes, const GenParamsDat
     }
     horizChance = genParams.horizChance;
     vertChance = genParams.vertChance;
+    prefabGenerator =
+        std::make_unique<PrefabGenerator>(this, templateData, locationData, floorLevel);
 }
 
 const ContentGenerator::TileInfo* ContentGenerator::info(std::int32_t tileId) const {
@@ -204,11 +217,153 @@ std::uint32_t ContentGenerator::lookUpMinedColour(std::int32_t tileId) const {
     return type ? type->minedColour : 0;
 }
 
-void ContentGenerator::generateActors(const std::vector<TileNode*>&) {}
+namespace {
+bool isOpen(const TileNode* tile) {
+    return tile && !tile->isSolid;
+}
+bool isSolid(const TileNode* tile) {
+    return tile && tile->isSolid;
+}
+} // namespace
 
-bool ContentGenerator::generatePrefab(const std::string&, std::int32_t, std::int32_t,
-                                      const std::string&) {
-    return false;
+void ContentGenerator::generateActors(const std::vector<TileNode*>& nodeList) {
+    const bool hasDepth = depthId >= 1 && depthId < static_cast<std::int32_t>(actorChances.size());
+    const std::int32_t chance = hasDepth ? actorChances[depthId] : 0;
+    const std::int32_t tw = Main::tileWidth;
+    const std::int32_t th = Main::tileHeight;
+    auto& random = platform::random();
+    for (TileNode* node : nodeList) {
+        if (!(random.uniform() * 100 <= chance)) {
+            continue;
+        }
+        if (node->isSolid) {
+            continue;
+        }
+        TileNode* north = node->leaves[TileNode::NORTH];
+        TileNode* east = node->leaves[TileNode::EAST];
+        TileNode* south = node->leaves[TileNode::SOUTH];
+        TileNode* west = node->leaves[TileNode::WEST];
+        if (!isOpen(east) && !isOpen(west)) {
+            return;
+        }
+        std::vector<const std::string*> candidates{&SMALL_FISH};
+        if (isSolid(south)) {
+            if (isSolid(south->leaves[TileNode::EAST]) || isSolid(south->leaves[TileNode::WEST])) {
+                candidates.push_back(&CRAB);
+            }
+            candidates.push_back(&SMALL_CHEST);
+            if ((isOpen(east) && isSolid(east->leaves[TileNode::SOUTH])) ||
+                (isOpen(west) && isSolid(west->leaves[TileNode::SOUTH]))) {
+                candidates.push_back(&CHEST);
+            }
+        } else if (south) {
+            candidates.push_back(&TALL_JELLY);
+        }
+        if (isOpen(east) && isOpen(west)) {
+            candidates.push_back(&LONG_FISH);
+        }
+        const bool roomForLargeFish =
+            (north && north->leaves[TileNode::WEST]) || (west && west->leaves[TileNode::NORTH]);
+        const std::string& kind =
+            *candidates[static_cast<size_t>(random.uniform() * candidates.size())];
+        const std::int32_t row = th > 0 ? static_cast<std::int32_t>(node->pos.y / th) : 0;
+        const auto nodeX = static_cast<std::int32_t>(node->pos.x);
+        const auto nodeY = static_cast<std::int32_t>(node->pos.y);
+
+        if (kind == SMALL_CHEST || kind == CHEST) {
+            if (!Game::actorSpawnMan) {
+                continue;
+            }
+            std::shared_ptr<ActorDef> record = Game::actorSpawnMan->generate(
+                kind == CHEST ? ActorSpawnManager::NORMAL_CHEST : ActorSpawnManager::SMALL_CHEST,
+                row);
+            if (!record) {
+                continue;
+            }
+            std::int32_t anchorX = 0;
+            std::int32_t anchorY = 0;
+            if (kind == SMALL_CHEST) {
+                anchorX = static_cast<std::int32_t>(nodeX + tw / 2.0);
+                anchorY = nodeY + th;
+            } else {
+                const TileNode* anchor = isOpen(east) ? east : node;
+                anchorX = static_cast<std::int32_t>(anchor->pos.x);
+                anchorY = static_cast<std::int32_t>(anchor->pos.y) + th;
+            }
+            std::shared_ptr<ActorDef> copy =
+                record->instantiateAt(anchorX, anchorY, "Dynamic_Actor_" + std::to_string(actorId));
+            ++actorId;
+            copy->layer = ActorDef::LAYER_BACKGROUND;
+            Actor* actor = Game::actorMan ? Game::actorMan->spawnAutoActor(copy) : nullptr;
+            if (!actor) {
+                continue;
+            }
+            if (actor->renderObject) {
+                // The picture's bottom centre onto the anchor point.
+                const platform::DisplayObject* space = actor->renderObject->parent();
+                const platform::Rectangle bounds =
+                    actor->renderObject->getBounds(space ? space : actor->renderObject.get());
+                const double originX = Game::viewPort ? Game::viewPort->x : 0;
+                const double originY = Game::viewPort ? Game::viewPort->y : 0;
+                const auto centreX =
+                    static_cast<std::int32_t>(bounds.left() + bounds.width / 2 + originX);
+                const auto bottom = static_cast<std::int32_t>(bounds.bottom() + originY);
+                const std::int32_t dx = anchorX - centreX;
+                const std::int32_t dy = anchorY - bottom;
+                actor->worldX += dx;
+                actor->worldY += dy;
+                actor->renderObject->setX(actor->renderObject->x() + dx);
+                actor->renderObject->setY(actor->renderObject->y() + dy);
+            }
+            Game::actorMan->insertActorIntoWorldData(*actor);
+            actor->isRemove = true;
+            continue;
+        }
+
+        const std::string* creatureKind = &CreatureSpawnManager::SMALL_FISH;
+        if (kind == LONG_FISH) {
+            creatureKind = &CreatureSpawnManager::LONG_FISH;
+        } else if (kind == TALL_JELLY) {
+            creatureKind = &CreatureSpawnManager::TALL_JELLYFISH;
+        } else if (kind == CRAB) {
+            creatureKind = &CreatureSpawnManager::CRAB;
+        }
+        if (!Game::creatureSpawnMan) {
+            continue;
+        }
+        std::shared_ptr<ActorDef> record = Game::creatureSpawnMan->generate(*creatureKind, row);
+        if (!record) {
+            continue;
+        }
+        record->x = nodeX;
+        record->y = nodeY;
+        record->layer = ActorDef::LAYER_MIDGROUND;
+        record->instanceName = "Dynamic_Actor_" + std::to_string(actorId);
+        ++actorId;
+        if (kind == SMALL_FISH && (record->behaviour == ActorDef::BEHAVIOUR_CREATUREPUFFERFISH ||
+                                   record->behaviour == ActorDef::BEHAVIOUR_CREATUREMUTOID)) {
+            if (!roomForLargeFish) {
+                return;
+            }
+            record->x -= tw;
+            record->y -= th;
+        }
+        if (Game::actorMan) {
+            Game::actorMan->spawnAutoActor(record);
+        }
+    }
+}
+
+bool ContentGenerator::generatePrefab(const std::string& type, std::int32_t x, std::int32_t y,
+                                      const std::string& direction) {
+    if (!prefabGenerator || !prefabGenerator->generate(type, x, y, direction, depth_)) {
+        return false;
+    }
+    prefabCorners = {prefabGenerator->topLeftNode, prefabGenerator->topRightNode,
+                     prefabGenerator->bottomRightNode, prefabGenerator->bottomLeftNode};
+    prefabWidth = prefabGenerator->width;
+    prefabHeight = prefabGenerator->height;
+    return true;
 }
 
 } // namespace game

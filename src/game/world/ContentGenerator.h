@@ -1,12 +1,14 @@
 // Decides what each new tile of the dive's world is, by depth: open water or a block of a tile
-// type, its shape, toughness and mined look. Also places actors on new water and asks for
-// prefabs (both still to come).
+// type, its shape, toughness and mined look. It also places creatures and chests on freshly grown
+// open water and builds prefabs through the prefab generator it owns.
 #pragma once
 
+#include "game/world/PrefabGenerator.h"
 #include "game/world/TileParameter.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,9 +60,11 @@ public:
     std::int32_t lookUpMinedTile(std::int32_t tileId) const;
     std::uint32_t lookUpMinedColour(std::int32_t tileId) const;
 
-    // Places generated actors on new nodes. Nothing yet.
+    // Places creatures and chests on the nodes that plain growth made, by the current depth's
+    // actor chance; an open node with no open side neighbour ends the pass.
     virtual void generateActors(const std::vector<TileNode*>& nodeList);
-    // Builds a prefab of `type` at (x, y) towards `direction`. None yet: false.
+    // Builds a prefab of `type` at (x, y) towards `direction`, chosen for the current row; on
+    // success its corners and size are in `prefabCorners`, `prefabWidth`, `prefabHeight`.
     virtual bool generatePrefab(const std::string& type, std::int32_t x, std::int32_t y,
                                 const std::string& direction);
 
@@ -79,6 +83,7 @@ public:
     std::int32_t prefabWidth = 0;
     std::int32_t prefabHeight = 0;
     std::int32_t actorId = 1;
+    std::unique_ptr<PrefabGenerator> prefabGenerator;
 
 private:
     // What generation reads of one tile type, by id.

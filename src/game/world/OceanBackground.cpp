@@ -225,11 +225,11 @@ std::uint32_t OceanBackground::update(bool forceRedraw) {
     }
 
     if (y < FADE_START_DEPTH) {
-        ocean->setAlpha(0);
+        setTextureAlpha(0);
     } else if (y < FADE_END_DEPTH) {
-        ocean->setAlpha(TEXTURE_ALPHA * y / FADE_END_DEPTH);
+        setTextureAlpha(TEXTURE_ALPHA * y / FADE_END_DEPTH);
     } else if (forceRedraw) {
-        ocean->setAlpha(TEXTURE_ALPHA);
+        setTextureAlpha(TEXTURE_ALPHA);
     }
     ocean->setX(scrollOffset(x * TEXTURE_SCROLL_FACTOR, textureWidth_));
     ocean->setY(scrollOffset(y * TEXTURE_SCROLL_FACTOR, textureHeight_));
@@ -238,13 +238,13 @@ std::uint32_t OceanBackground::update(bool forceRedraw) {
         return colour;
     }
     if (y < MIDTILE_FADE_START_DEPTH) {
-        mid->setColorTransform(Colour::setColour(colour));
+        setMidTint(Colour::setColour(colour));
     } else if (y < MIDTILE_FADE_END_DEPTH) {
         const double f =
             (y - MIDTILE_FADE_START_DEPTH) / (MIDTILE_FADE_END_DEPTH - MIDTILE_FADE_START_DEPTH);
-        mid->setColorTransform(Colour::generateTint(colour, MIDTILE_TINT + (1 - f) * 0.3));
+        setMidTint(Colour::generateTint(colour, MIDTILE_TINT + (1 - f) * 0.3));
     } else {
-        mid->setColorTransform(Colour::generateTint(colour, MIDTILE_TINT));
+        setMidTint(Colour::generateTint(colour, MIDTILE_TINT));
     }
 
     midViewport = {x * MIDTILE_SCROLL_FACTOR, y * MIDTILE_SCROLL_FACTOR, viewportRef->width,
@@ -291,6 +291,30 @@ std::uint32_t OceanBackground::update(bool forceRedraw) {
         }
     }
     return colour;
+}
+
+void OceanBackground::setTextureAlpha(double alpha) {
+    if (alpha == textureAlpha_) {
+        return;
+    }
+    textureAlpha_ = alpha;
+    for (const auto& copy : ocean->children()) {
+        if (auto slicer = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(copy)) {
+            for (const auto& piece : slicer->children()) {
+                piece->setAlpha(alpha);
+            }
+        }
+    }
+}
+
+void OceanBackground::setMidTint(const platform::ColorTransform& tint) {
+    if (tint == midTint) {
+        return;
+    }
+    midTint = tint;
+    for (const MidTileEntry& entry : onScreen) {
+        entry.bitmap->setColorTransform(midTint);
+    }
 }
 
 void OceanBackground::placeEntry(MidTileEntry& entry) const {
@@ -349,6 +373,7 @@ void OceanBackground::spawnMidTile(double x, double y) {
         onScreen.emplace_back(platform::make<Bitmap>(image), corner);
     }
     MidTileEntry& entry = onScreen.back();
+    entry.bitmap->setColorTransform(midTint);
     placeEntry(entry);
     // Open water only marks its cell as covered.
     if (image) {

@@ -5,6 +5,7 @@
 
 #include "game/world/MidTileEntry.h"
 #include "platform/display/Sprite.h"
+#include "platform/geom/ColorTransform.h"
 #include "platform/geom/Rectangle.h"
 
 #include <array>
@@ -76,6 +77,11 @@ public:
     std::int32_t tileMarginY() const { return tileMarginY_; }
     std::int32_t midLayerWidth() const { return midLayerWidth_; }
     std::int32_t midLayerHeight() const { return midLayerHeight_; }
+    // The texture's opacity and the rock layer's colour transform. They are held by the
+    // pictures themselves (none overlaps another), so the renderer draws each straight to the
+    // screen instead of compositing a whole layer anew whenever it moves.
+    double textureAlpha() const { return textureAlpha_; }
+    const platform::ColorTransform& midLayerTint() const { return midTint; }
     // Sizes the texture layer as if its art were that large (tests of the scroll offset).
     void setTextureSize(std::int32_t width, std::int32_t height);
     // Spawns the cell at the point in layer coordinates.
@@ -86,6 +92,8 @@ private:
     void buildMidLayer();
     void placeEntry(MidTileEntry& entry) const;
     void widenBounds(const MidTileEntry& entry, bool& first);
+    void setTextureAlpha(double alpha);
+    void setMidTint(const platform::ColorTransform& tint);
 
     Viewport* viewportRef;
     std::vector<double> depths;
@@ -93,6 +101,8 @@ private:
     bool isHighQuality;
 
     std::shared_ptr<platform::Sprite> ocean;
+    double textureAlpha_ = 1;
+    platform::ColorTransform midTint;
     std::int32_t textureWidth_ = 0;
     std::int32_t textureHeight_ = 0;
 

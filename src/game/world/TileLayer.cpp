@@ -2,9 +2,17 @@
 // paths and the emptying of tiles.
 #include "game/world/TileLayer.h"
 
+#include "game/actors/ActorManager.h"
+#include "game/data/ActorDef.h"
+#include "game/dive/Game.h"
 #include "game/dive/Viewport.h"
 #include "game/world/ContentGenerator.h"
+#include "game/world/PrefabGenerator.h"
+#include "game/world/TilePoolManager.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/random/Random.h"
+#include "platform/trace/Trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,6 +179,7 @@ void TileLayer::populate() {
     for (TileNode* t = topLeftNode; t; t = t->leaves[S]) {
         edgesL.push_back(t);
     }
+    initRender();
 }
 
 void TileLayer::initViewport() {
@@ -235,6 +244,147 @@ void TileLayer::refresh() {
     stepUp();
     stepDown();
     contentGenRef->generateActors(generatedTiles);
+
+    for (size_t k = newlyVisible.size(); k-- > 0;) {
+        TileNode* tile = newlyVisible[k];
+        drawTile(tile);
+        if (tile->actorList && Game::actorMan) {
+            // A copy: spawning must not change the list being walked.
+            const std::vector<std::shared_ptr<ActorDef>> anchored = *tile->actorList;
+            for (const auto& def : anchored) {
+                Game::actorMan->spawnWorldActor(def);
+            }
+        }
+    }
+    posTiles();
+    for (const auto& def : renderTiles) {
+        def->setIsDestroyed(false);
+    }
+}
+
+// --- drawing --------------------------------------------------------------------------------
+
+void TileLayer::drawTile(TileNode* tile) {
+    std::shared_ptr<platform::Bitmap> image;
+    if (tile->id != EMPTY_TILE && tileManRef) {
+        image = tileManRef->spawnTile(tile->id, tile->type);
+        if (target && image) {
+            target->addChildAt(image, 0);
+        }
+    }
+    renderTiles.push_back(std::make_unique<TileDef>(image, tile));
+    renderTiles.back()->refreshColorTransform();
+}
+
+void TileLayer::initRender() {
+    for (TileNode* rowStart = topLeftNode; rowStart && rowStart->pos.y <= bottomRightNode->pos.y;
+         rowStart = rowStart->leaves[S]) {
+        for (TileNode* t = rowStart; t && t->pos.x <= bottomRightNode->pos.x; t = t->leaves[E]) {
+            drawTile(t);
+        }
+    }
+}
+
+bool TileLayer::isInView(const TileNode& tile) const {
+    if (!viewPort) {
+        return false;
+    }
+    const auto x = static_cast<std::int32_t>(tile.pos.x);
+    const auto y = static_cast<std::int32_t>(tile.pos.y);
+    return viewPort->x - tileWidth <= x && x <= viewPort->right() &&
+           viewPort->y - tileHeight <= y && y <= viewPort->bottom();
+}
+
+namespace {
+// The eight surroundings that decide a mined tile's shadow, each diagonal gathered only when
+// the side before it exists.
+bool anyNeighbourJustBroken(const TileNode& tile) {
+    const auto& l = tile.leaves;
+    auto broken = [](const TileNode* t) { return t && t->wasDestroyed; };
+    auto diagonal = [](const TileNode* first, int firstSide, const TileNode* second,
+                       int secondSide) -> const TileNode* {
+        if (first && first->leaves[firstSide]) {
+            return first->leaves[firstSide];
+        }
+        return second ? second->leaves[secondSide] : nullptr;
+    };
+    const TileNode* sides[4] = {l[N], l[E], l[S], l[W]};
+    const TileNode* corners[4] = {diagonal(l[N], W, l[W], N), diagonal(l[E], N, l[N], E),
+                                  diagonal(l[S], E, l[E], S), diagonal(l[W], S, l[S], W)};
+    for (int k = 0; k < 4; ++k) {
+        if (!sides[k]) {
+            continue;
+        }
+        if (broken(sides[k]) || broken(corners[k])) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+void TileLayer::posTiles() {
+    if (!viewPort) {
+        return;
+    }
+    const double originX = viewPort->x;
+    const double originY = viewPort->y;
+    for (size_t k = renderTiles.size(); k-- > 0;) {
+        TileDef& def = *renderTiles[k];
+        TileNode* tile = def.nodeRef;
+        const bool inView = isInView(*tile);
+        if (!inView && tile->actorList && Game::actorMan) {
+            const std::vector<std::shared_ptr<ActorDef>> anchored = *tile->actorList;
+            for (size_t a = anchored.size(); a-- > 0;) {
+                Game::actorMan->removeActor(*anchored[a]);
+            }
+        }
+        if (tile->wasDestroyed) {
+            def.showMinedState();
+        } else if (!tile->isSolid && tile->id != EMPTY_TILE && anyNeighbourJustBroken(*tile)) {
+            def.applyShadow();
+        }
+        if (tile->id != EMPTY_TILE) {
+            const double x = tile->pos.x - originX;
+            const double y = tile->pos.y - originY;
+            if (def.bitmap) {
+                def.bitmap->setX(x);
+                def.bitmap->setY(y);
+            }
+            if (def.shadow) {
+                def.shadow->setX(x);
+                def.shadow->setY(y);
+            }
+            if (inView) {
+                continue;
+            }
+            if (def.bitmap) {
+                if (target) {
+                    target->removeChild(def.bitmap.get());
+                }
+                if (tileManRef) {
+                    tileManRef->freeTile(tile->id, tile->type, def.bitmap);
+                }
+                def.bitmap.reset();
+            }
+            if (def.shadow && target) {
+                target->removeChild(def.shadow.get());
+            }
+        } else if (inView) {
+            continue;
+        }
+        renderTiles[k] = std::move(renderTiles.back());
+        renderTiles.pop_back();
+    }
+}
+
+TileDef* TileLayer::getTileDef(const TileNode* tileNode) const {
+    for (const auto& def : renderTiles) {
+        if (def->matchesNode(tileNode)) {
+            return def.get();
+        }
+    }
+    return nullptr;
 }
 
 void TileLayer::stepLeft() {
@@ -424,9 +574,297 @@ void TileLayer::stepDown() {
     }
 }
 
-void TileLayer::prefabLeft(TileNode*, std::int32_t) {}
-void TileLayer::prefabRight(TileNode*, std::int32_t) {}
-void TileLayer::prefabBottom(TileNode*, std::int32_t) {}
+// --- prefab attachment ----------------------------------------------------------------------
+
+TileNode* TileLayer::makeFiller(double x, double y, const TileNode* n, const TileNode* e,
+                                const TileNode* w, bool forceTopEdge, bool setDepth) {
+    if (setDepth) {
+        contentGenRef->setDepth(static_cast<std::int32_t>(y / tileHeight));
+    }
+    return generateTile(x, y, n, e, nullptr, w, forceTopEdge);
+}
+
+namespace {
+// The cells of a prefab's bottom row that have no south link yet.
+void fileOpenBottom(TileNode* bottomLeft, const TileNode* bottomRight,
+                    std::vector<TileNode*>& edgesB) {
+    for (TileNode* t = bottomLeft; t; t = t->leaves[E]) {
+        if (!t->leaves[S]) {
+            edgesB.push_back(t);
+        }
+        if (t == bottomRight) {
+            break;
+        }
+    }
+}
+} // namespace
+
+void TileLayer::prefabLeft(TileNode* attachNode, std::int32_t offset) {
+    if (!attachNode || !contentGenRef) {
+        return;
+    }
+    const double tw = tileWidth;
+    const double th = tileHeight;
+    TileNode* line = attachNode;
+    std::int32_t k = 0;
+    for (TileNode* t = attachNode; k < offset && t->leaves[S]; t = t->leaves[S]) {
+        ++k;
+    }
+    const auto px = static_cast<std::int32_t>(attachNode->pos.x - tw);
+    const auto py = static_cast<std::int32_t>(attachNode->pos.y + k * th);
+    bool made = false;
+    if (platform::random().uniform() > 0.5) {
+        made = contentGenRef->generatePrefab(PrefabGenerator::TYPE_LOCATION, px, py,
+                                             PrefabGenerator::DIR_LEFT) ||
+               contentGenRef->generatePrefab(PrefabGenerator::TYPE_TEMPLATE, px, py,
+                                             PrefabGenerator::DIR_LEFT);
+    } else {
+        made = contentGenRef->generatePrefab(PrefabGenerator::TYPE_TEMPLATE, px, py,
+                                             PrefabGenerator::DIR_LEFT);
+    }
+    if (!made) {
+        return;
+    }
+    platform::trace(REQUESTED_OFFSET, offset, ACTUAL_OFFSET, k);
+    const auto corners = contentGenRef->prefabCorners;
+    growSeabedLeft(attachNode->pos.x - contentGenRef->prefabWidth);
+
+    TileNode* previous = nullptr;
+    for (std::int32_t i = 0; i < k; ++i) {
+        TileNode* filler = makeFiller(line->pos.x - tw, line->pos.y, previous, line, nullptr,
+                                      line->pos.y == floorLevel);
+        link(filler, E, line);
+        if (previous) {
+            link(previous, S, filler);
+        }
+        edgesT.push_back(filler);
+        edgesL.push_back(filler);
+        edgesB.push_back(filler);
+        previous = filler;
+        line = line->leaves[S];
+    }
+    TileNode* p = corners[1];
+    if (previous) {
+        link(previous, S, p);
+    }
+    TileNode* a = line;
+    TileNode* last = previous;
+    do {
+        if (p && a) {
+            platform::trace(NORMAL_STITCH);
+            link(p, E, a);
+            last = p;
+            p = p->leaves[S];
+            a = a->leaves[S];
+        } else if (p) {
+            platform::trace(PREFAB_OVERSHOOT);
+            edgesR.push_back(p);
+            last = p;
+            p = p->leaves[S];
+        } else if (a) {
+            platform::trace(PREFAB_UNDERSHOOT);
+            TileNode* filler =
+                makeFiller(a->pos.x - tw, a->pos.y, last, a, nullptr, a->pos.y == floorLevel);
+            if (last) {
+                link(last, S, filler);
+            }
+            link(filler, E, a);
+            edgesL.push_back(filler);
+            last = filler;
+            a = a->leaves[S];
+        } else {
+            break;
+        }
+    } while (p || (a && a->pos.y <= bottomRightNode->pos.y + th));
+    if (last) {
+        edgesB.push_back(last);
+    }
+    for (TileNode* t = corners[0]; t; t = t->leaves[E]) {
+        edgesT.push_back(t);
+        if (t == corners[1]) {
+            break;
+        }
+    }
+    for (TileNode* t = corners[0]; t; t = t->leaves[S]) {
+        edgesL.push_back(t);
+        if (t == corners[3]) {
+            break;
+        }
+    }
+    fileOpenBottom(corners[3], corners[2], edgesB);
+    setLeft(mapBounds, corners[0]->pos.x);
+    setBottom(mapBounds, std::max(mapBounds.bottom(), corners[2]->pos.y + th));
+}
+
+void TileLayer::prefabRight(TileNode* attachNode, std::int32_t offset) {
+    if (!attachNode || !contentGenRef) {
+        return;
+    }
+    const double tw = tileWidth;
+    const double th = tileHeight;
+    TileNode* line = attachNode;
+    std::int32_t k = 0;
+    for (TileNode* t = attachNode; k < offset && t->leaves[S]; t = t->leaves[S]) {
+        ++k;
+    }
+    const auto px = static_cast<std::int32_t>(attachNode->pos.x + tw);
+    const auto py = static_cast<std::int32_t>(attachNode->pos.y + k * th);
+    const std::string& kind = platform::random().uniform() > 0.5 ? PrefabGenerator::TYPE_LOCATION
+                                                                 : PrefabGenerator::TYPE_TEMPLATE;
+    if (!contentGenRef->generatePrefab(kind, px, py, PrefabGenerator::DIR_RIGHT)) {
+        return;
+    }
+    const auto corners = contentGenRef->prefabCorners;
+    growSeabedRight(attachNode->pos.x + contentGenRef->prefabWidth);
+
+    TileNode* previous = nullptr;
+    for (std::int32_t i = 0; i < k; ++i) {
+        TileNode* filler = makeFiller(line->pos.x + tw, line->pos.y, previous, nullptr, line,
+                                      line->pos.y == floorLevel);
+        link(line, E, filler);
+        if (previous) {
+            link(previous, S, filler);
+        }
+        edgesT.push_back(filler);
+        edgesR.push_back(filler);
+        edgesB.push_back(filler);
+        previous = filler;
+        line = line->leaves[S];
+    }
+    TileNode* p = corners[0];
+    if (previous) {
+        link(previous, S, p);
+    }
+    TileNode* a = line;
+    TileNode* last = previous;
+    do {
+        if (p && a) {
+            link(a, E, p);
+            last = p;
+            p = p->leaves[S];
+            a = a->leaves[S];
+        } else if (p) {
+            edgesL.push_back(p);
+            last = p;
+            p = p->leaves[S];
+        } else if (a) {
+            TileNode* filler =
+                makeFiller(a->pos.x + tw, a->pos.y, last, nullptr, a, a->pos.y == floorLevel);
+            if (last) {
+                link(last, S, filler);
+            }
+            link(a, E, filler);
+            edgesR.push_back(filler);
+            last = filler;
+            a = a->leaves[S];
+        } else {
+            break;
+        }
+    } while (p || (a && a->pos.y <= bottomRightNode->pos.y + th));
+    if (last) {
+        edgesB.push_back(last);
+    }
+    for (TileNode* t = corners[0]; t; t = t->leaves[E]) {
+        edgesT.push_back(t);
+        if (t == corners[1]) {
+            break;
+        }
+    }
+    for (TileNode* t = corners[1]; t; t = t->leaves[S]) {
+        edgesR.push_back(t);
+        if (t == corners[2]) {
+            break;
+        }
+    }
+    fileOpenBottom(corners[3], corners[2], edgesB);
+    setRight(mapBounds, corners[1]->pos.x + tw);
+    setBottom(mapBounds, std::max(mapBounds.bottom(), corners[2]->pos.y + th));
+}
+
+void TileLayer::prefabBottom(TileNode* attachNode, std::int32_t offset) {
+    if (!attachNode || !contentGenRef) {
+        return;
+    }
+    const double tw = tileWidth;
+    const double th = tileHeight;
+    TileNode* line = attachNode;
+    std::int32_t k = 0;
+    for (TileNode* t = attachNode; k < offset && t->leaves[E]; t = t->leaves[E]) {
+        ++k;
+    }
+    const auto px = static_cast<std::int32_t>(attachNode->pos.x + k * tw);
+    const auto py = static_cast<std::int32_t>(attachNode->pos.y + th);
+    const std::string& kind = platform::random().uniform() > 0.5 ? PrefabGenerator::TYPE_LOCATION
+                                                                 : PrefabGenerator::TYPE_TEMPLATE;
+    if (!contentGenRef->generatePrefab(kind, px, py, PrefabGenerator::DIR_DOWN)) {
+        return;
+    }
+    const auto corners = contentGenRef->prefabCorners;
+    growSeabedRight(attachNode->pos.x + contentGenRef->prefabWidth + (k - 1) * tw);
+    const double fillerY = attachNode->pos.y + th;
+    contentGenRef->setDepth(static_cast<std::int32_t>(fillerY / th));
+
+    TileNode* previous = nullptr;
+    for (std::int32_t i = 0; i < k; ++i) {
+        TileNode* filler = makeFiller(line->pos.x, fillerY, line, nullptr, previous, false, false);
+        link(line, S, filler);
+        if (previous) {
+            link(previous, E, filler);
+        }
+        edgesR.push_back(filler);
+        edgesL.push_back(filler);
+        edgesB.push_back(filler);
+        previous = filler;
+        line = line->leaves[E];
+    }
+    TileNode* p = corners[0];
+    if (previous) {
+        link(previous, E, p);
+    }
+    TileNode* a = line;
+    TileNode* last = previous;
+    do {
+        if (p && a) {
+            link(a, S, p);
+            last = p;
+            p = p->leaves[E];
+            a = a->leaves[E];
+        } else if (p) {
+            edgesT.push_back(p);
+            last = p;
+            p = p->leaves[E];
+        } else if (a) {
+            TileNode* filler = makeFiller(a->pos.x, a->pos.y + th, a, nullptr, last, false, false);
+            if (last) {
+                link(last, E, filler);
+            }
+            link(a, S, filler);
+            edgesB.push_back(filler);
+            last = filler;
+            a = a->leaves[E];
+        } else {
+            break;
+        }
+    } while (p || (a && a->pos.x <= bottomRightNode->pos.x + tw));
+    if (last) {
+        edgesR.push_back(last);
+    }
+    for (TileNode* t = corners[1]; t; t = t->leaves[S]) {
+        edgesR.push_back(t);
+        if (t == corners[2]) {
+            break;
+        }
+    }
+    for (TileNode* t = corners[0]; t; t = t->leaves[S]) {
+        edgesL.push_back(t);
+        if (t == corners[3]) {
+            break;
+        }
+    }
+    fileOpenBottom(corners[3], corners[2], edgesB);
+    setBottom(mapBounds, corners[2]->pos.y + th);
+    setRight(mapBounds, std::max(mapBounds.right(), corners[1]->pos.x + tw));
+}
 
 // --- growing a line -------------------------------------------------------------------------
 
@@ -741,9 +1179,28 @@ std::vector<TileNode*> TileLayer::getPathToPoint(TileNode* startNode, std::int32
 void TileLayer::removeTiles(const std::vector<TileNode*>& removeList) {
     for (size_t k = removeList.size(); k-- > 0;) {
         TileNode* tile = removeList[k];
-        if (tile && tile->id != EMPTY_TILE) {
-            tile->empty();
+        if (!tile || tile->id == EMPTY_TILE) {
+            continue;
         }
+        if (TileDef* def = getTileDef(tile)) {
+            // The record stays until the tile leaves the view, without its image or shadow.
+            if (def->bitmap) {
+                if (target) {
+                    target->removeChild(def->bitmap.get());
+                }
+                if (tileManRef) {
+                    tileManRef->freeTile(tile->id, tile->type, def->bitmap);
+                }
+                def->bitmap.reset();
+            }
+            if (def->shadow) {
+                if (target) {
+                    target->removeChild(def->shadow.get());
+                }
+                def->shadow.reset();
+            }
+        }
+        tile->empty();
     }
 }
 

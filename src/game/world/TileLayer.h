@@ -1,9 +1,11 @@
 // The dive's world of tiles: a graph of nodes linked four ways, grown round the camera by at
-// most a column and a row per refresh and never shrunk during the dive. It answers look-ups by
-// world and screen point, finds paths and empties tiles.
+// most a column and a row per refresh and never shrunk during the dive, with prefabs stitched in
+// at new ground. It draws the tiles in view, answers look-ups by world and screen point, finds
+// paths and empties tiles.
 #pragma once
 
 #include "game/world/PathFinder.h"
+#include "game/world/TileDef.h"
 #include "game/world/TileNode.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -12,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -59,8 +62,14 @@ public:
                                          bool autoMine = true, std::int32_t drillStrength = 1);
     std::vector<TileNode*> getPathToPoint(TileNode* startNode, std::int32_t x, std::int32_t y,
                                           bool autoMine = true, std::int32_t drillStrength = 1);
-    // Empties the tiles, last first; open water is left as it is.
+    // Empties the tiles, last first, taking their images and shadows off the screen; open water
+    // is left as it is.
     void removeTiles(const std::vector<TileNode*>& removeList);
+    // The first drawing record of the tile, or null when it is not drawn.
+    TileDef* getTileDef(const TileNode* tileNode) const;
+    // Whether the tile's position, in whole pixels, lies in view (a tile's size of margin on the
+    // left and top).
+    bool isInView(const TileNode& tile) const;
 
     Viewport* viewPort;
     std::int32_t floorLevel;
@@ -89,6 +98,8 @@ public:
     std::vector<TileNode*> stitchEdgeList;
     std::vector<TileNode*> ignoreEdgeList;
     PathFinder pathFinder;
+    // The drawn tiles; a record leaves when its tile leaves the view.
+    std::vector<std::unique_ptr<TileDef>> renderTiles;
     // The tiles the last refresh made visible, in the order found (drawn from the end).
     std::vector<TileNode*> newlyVisible;
     // The tiles the last refresh's line growth generated, as handed to actor generation.
@@ -97,14 +108,30 @@ public:
     // Every node made, the first block's first; none is freed before the layer.
     const std::deque<TileNode>& allNodes() const { return nodes; }
 
+    static inline const std::string REQUESTED_OFFSET = "Requested offset:";
+    static inline const std::string ACTUAL_OFFSET = " actual offset:";
+    static inline const std::string NORMAL_STITCH = "Normal stitch";
+    static inline const std::string PREFAB_OVERSHOOT = "Prefab overshoot";
+    static inline const std::string PREFAB_UNDERSHOOT = "Prefab undershoot";
+
 protected:
-    // Prefab attachment beside a line grown into new territory. Nothing is attached yet.
+    // Prefab attachment beside a line grown into new territory: a prefab `offset` tiles along
+    // the line (or as far as it reaches), fillers between, its near side stitched to the line
+    // and its outer sides filed in the edge lists.
     virtual void prefabLeft(TileNode* attachNode, std::int32_t offset);
     virtual void prefabRight(TileNode* attachNode, std::int32_t offset);
     virtual void prefabBottom(TileNode* attachNode, std::int32_t offset);
 
 private:
     void refresh();
+    void initRender();
+    // A drawing record for the tile, with an image at the bottom of `target` when it has an id.
+    void drawTile(TileNode* tile);
+    void posTiles();
+    // A filler tile on a prefab's line at (x, y), at its own row's depth unless `setDepth` is
+    // false, tested against the channel.
+    TileNode* makeFiller(double x, double y, const TileNode* n, const TileNode* e,
+                         const TileNode* w, bool forceTopEdge, bool setDepth = true);
     void stepLeft();
     void stepRight();
     void stepUp();

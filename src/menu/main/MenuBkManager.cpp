@@ -89,7 +89,7 @@ std::shared_ptr<platform::Sprite> MenuBkManager::buildLayer(const std::string& a
 }
 
 void MenuBkManager::build() {
-    if (built) {
+    if (isDisposed() || built) {
         return;
     }
     built = true;
@@ -112,6 +112,9 @@ void MenuBkManager::build() {
 }
 
 void MenuBkManager::scrollX(double value) {
+    if (isDisposed()) {
+        return;
+    }
     scrollX_ = value;
     if (!built) {
         return;
@@ -121,6 +124,9 @@ void MenuBkManager::scrollX(double value) {
 }
 
 void MenuBkManager::scrollY(double value) {
+    if (isDisposed()) {
+        return;
+    }
     scrollY_ = value;
     if (!built) {
         return;
@@ -160,7 +166,7 @@ void MenuBkManager::onFrame() {
 }
 
 void MenuBkManager::trackAsset(const std::shared_ptr<platform::DisplayObject>& asset) {
-    if (!asset) {
+    if (isDisposed() || !asset) {
         return;
     }
     takeTick();
@@ -171,7 +177,7 @@ void MenuBkManager::trackAsset(const std::shared_ptr<platform::DisplayObject>& a
 }
 
 void MenuBkManager::stopTracking() {
-    if (state_ != STATE_TRACKING) {
+    if (isDisposed() || state_ != STATE_TRACKING) {
         return;
     }
     trackingAsset.reset();
@@ -180,6 +186,9 @@ void MenuBkManager::stopTracking() {
 }
 
 void MenuBkManager::scrollSpeed(double speed) {
+    if (isDisposed()) {
+        return;
+    }
     takeTick();
     scrollSpeed_ = speed * Main::menuScaler;
     trackingAsset.reset();
@@ -187,7 +196,7 @@ void MenuBkManager::scrollSpeed(double speed) {
 }
 
 void MenuBkManager::stopScrolling() {
-    if (state_ != STATE_SCROLLING) {
+    if (isDisposed() || state_ != STATE_SCROLLING) {
         return;
     }
     scrollSpeed_ = 0;
@@ -201,6 +210,9 @@ void MenuBkManager::idle() {
 }
 
 void MenuBkManager::dispose() {
+    if (isDisposed()) {
+        return;
+    }
     waitScope.reset();
     dropTick();
     trackingAsset.reset();

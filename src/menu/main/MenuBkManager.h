@@ -41,6 +41,7 @@ public:
     void stopScrolling();
     void idle();
     const std::string& state() const { return state_; }
+    // Frees the layers. Every call after it does nothing: the hub makes a new backdrop.
     void dispose() override;
 
     // For tests and the screens that align with the scenery.

@@ -15,9 +15,14 @@ std::filesystem::path installDir();
 // Overrides the installation folder (tests, tools).
 void setInstallDir(const std::filesystem::path& dir);
 
+// The largest installed file that is read whole; the data files, sounds and music are far
+// smaller.
+constexpr std::uint64_t MAX_APP_FILE_BYTES = 64u * 1024u * 1024u;
+
 // Reads a file of the installation folder whole. Only plain names inside the folder are
 // accepted: a name with a path separator or ".." is refused with a trace line, as is a missing
-// or unreadable file; the result is then empty.
+// or unreadable file, anything but a plain file (a folder, a device) and a file over
+// MAX_APP_FILE_BYTES; the result is then empty. Nothing throws.
 std::optional<std::vector<std::uint8_t>> readAppFile(const std::string& name);
 // Same, for a file in a sub-folder of the installation folder such as "assets/sounds".
 std::optional<std::vector<std::uint8_t>> readAppFile(const std::string& subFolder,

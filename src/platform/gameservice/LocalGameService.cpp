@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace platform {
@@ -23,6 +24,12 @@ std::int64_t systemMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// The revision after `revision`. A foreign file may hold the largest one: it stays there instead
+// of overflowing.
+std::int64_t nextRevision(std::int64_t revision) {
+    return revision < std::numeric_limits<std::int64_t>::max() ? revision + 1 : revision;
 }
 
 nlohmann::json& section(nlohmann::json& root, const char* name) {
@@ -328,8 +335,12 @@ void LocalGameService::saveSlot(const SavedGame& slot) {
         raiseConflict(slot.uniqueName, stored, slot);
         return;
     }
+    if (!SlotFile::isRepresentableTime(slot.modificationTime)) {
+        fail("modification time out of range");
+        return;
+    }
     SavedGame written = slot;
-    written.revision = stored.revision + 1;
+    written.revision = nextRevision(stored.revision);
     if (written.modificationTime == 0) {
         written.modificationTime = now();
     }
@@ -366,8 +377,12 @@ void LocalGameService::resolveConflict(const std::string& conflictId, const Save
         fail("the stored copy is unreadable: " + why);
         return;
     }
+    if (!SlotFile::isRepresentableTime(chosen.modificationTime)) {
+        fail("modification time out of range");
+        return;
+    }
     SavedGame written = chosen;
-    written.revision = (result == ReadResult::Ok ? stored.revision : 0) + 1;
+    written.revision = nextRevision(result == ReadResult::Ok ? stored.revision : 0);
     if (written.modificationTime == 0) {
         written.modificationTime = now();
     }

@@ -4,6 +4,10 @@
 
 #include "platform/json/Json.h"
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
 namespace platform {
 namespace {
 constexpr std::uint8_t MAGIC[4] = {'S', 'V', 'S', 'G'};
@@ -41,7 +45,22 @@ std::int64_t integer(const nlohmann::json& record, const char* key) {
     if (it == record.end() || !it->is_number_integer()) {
         return 0;
     }
+    // A foreign file may hold a number above the signed range: it stays at the top rather
+    // than wrapping to a negative one.
+    if (it->is_number_unsigned() &&
+        it->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
     return it->get<std::int64_t>();
+}
+
+// The record's date text only mirrors modificationTime for readers of the file; a time the wall
+// clock cannot hold is written at the nearest end of its range instead of overflowing.
+std::string dateText(std::int64_t millis) {
+    using std::chrono::milliseconds;
+    constexpr std::int64_t LIMIT =
+        std::chrono::duration_cast<milliseconds>(WallTime::duration::max()).count();
+    return formatDate(WallTime(milliseconds(std::clamp(millis, -LIMIT, LIMIT))));
 }
 
 std::string text(const nlohmann::json& record, const char* key) {
@@ -49,6 +68,12 @@ std::string text(const nlohmann::json& record, const char* key) {
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 } // namespace
+
+bool SlotFile::isRepresentableTime(std::int64_t millis) {
+    constexpr std::int64_t LIMIT =
+        std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::duration::max()).count();
+    return millis >= -LIMIT && millis <= LIMIT;
+}
 
 bool SlotFile::isValidName(const std::string& uniqueName) {
     if (uniqueName.empty() || uniqueName.size() > MAX_NAME_BYTES) {
@@ -79,7 +104,7 @@ std::vector<std::uint8_t> SlotFile::encode(const SavedGame& slot) {
         {"playedTime", slot.playedTime},
         {"owner", {{"id", slot.owner.id}, {"displayName", slot.owner.displayName}}},
         {"modificationTime", slot.modificationTime},
-        {"modified", formatDate(WallTime(std::chrono::milliseconds(slot.modificationTime)))},
+        {"modified", dateText(slot.modificationTime)},
         {"revision", slot.revision}};
     std::string recordText = dumpJson(record);
     std::vector<std::uint8_t> out(MAGIC, MAGIC + 4);
@@ -147,6 +172,10 @@ std::optional<SavedGame> SlotFile::decode(const std::vector<std::uint8_t>& bytes
     slot.description = text(*record, "description");
     slot.playedTime = integer(*record, "playedTime");
     slot.modificationTime = integer(*record, "modificationTime");
+    if (!isRepresentableTime(slot.modificationTime)) {
+        why = "modification time out of range";
+        return std::nullopt;
+    }
     slot.revision = integer(*record, "revision");
     if (auto owner = record->find("owner"); owner != record->end() && owner->is_object()) {
         slot.owner.id = text(*owner, "id");

@@ -23,8 +23,13 @@ public:
     // The file name of a slot (the name in hexadecimal, so any valid name is a safe file name).
     static std::string fileNameFor(const std::string& uniqueName);
 
+    // Modification times (milliseconds since 1970) that the wall clock can hold: about the
+    // years 1678 to 2262. A slot with a time outside them is refused, never converted.
+    static bool isRepresentableTime(std::int64_t millis);
+
     static std::vector<std::uint8_t> encode(const SavedGame& slot);
-    // Nothing, with `why` set, when the bytes are not a whole slot file of ours.
+    // Nothing, with `why` set, when the bytes are not a whole slot file of ours or its record
+    // holds a modification time outside the representable range.
     static std::optional<SavedGame> decode(const std::vector<std::uint8_t>& bytes,
                                            std::string& why);
 };

@@ -7,19 +7,49 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <sstream>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
-WriteFault& fault() {
-    static WriteFault hook;
-    return hook;
+// The hook is set on the test's thread and read on the store's writer thread.
+struct Fault {
+    std::mutex mutex;
+    WriteFault hook;
+};
+
+Fault& fault() {
+    static Fault state;
+    return state;
 }
 
 bool injected(WriteStep step, const std::filesystem::path& target) {
-    return fault() && fault()(step, target);
+    WriteFault hook;
+    {
+        std::lock_guard<std::mutex> lock(fault().mutex);
+        hook = fault().hook;
+    }
+    return hook && hook(step, target);
 }
+
+// Where the lines of one write go: the trace, or the caller's list when it runs off the frame.
+struct Report {
+    std::vector<std::string>* lines;
+
+    template <class... Parts> void operator()(const Parts&... parts) const {
+        if (lines == nullptr) {
+            trace(parts...);
+            return;
+        }
+        std::ostringstream out;
+        bool first = true;
+        ((out << (first ? "" : " ") << parts, first = false), ...);
+        lines->push_back(out.str());
+    }
+};
 
 bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -77,7 +107,12 @@ bool writeDurably(const std::filesystem::path& file, std::string_view bytes,
 } // namespace
 
 void AtomicFile::setFault(WriteFault hook) {
-    fault() = std::move(hook);
+    std::lock_guard<std::mutex> lock(fault().mutex);
+    fault().hook = std::move(hook);
+}
+
+void AtomicFile::prepare() {
+    fault();
 }
 
 bool AtomicFile::read(const std::filesystem::path& file, std::string& out, std::size_t maxBytes) {
@@ -101,13 +136,14 @@ bool AtomicFile::read(const std::filesystem::path& file, std::string& out, std::
 }
 
 bool AtomicFile::write(const std::filesystem::path& target, std::string_view bytes,
-                       const std::filesystem::path& backup) {
+                       const std::filesystem::path& backup, std::vector<std::string>* lines) {
+    const Report report{lines};
     const auto folder = target.parent_path();
     std::error_code ec;
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            trace("Write failed:", target.string(), "cannot create folder:", ec.message());
+            report("Write failed:", target.string(), "cannot create folder:", ec.message());
             return false;
         }
     }
@@ -116,7 +152,7 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view byt
     std::string why;
     if (!writeDurably(temporary, bytes, target, why)) {
         std::filesystem::remove(temporary, ec);
-        trace("Write failed:", target.string(), why);
+        report("Write failed:", target.string(), why);
         return false;
     }
     if (!backup.empty() && std::filesystem::exists(target, ec)) {
@@ -139,23 +175,23 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view byt
         if (!ok) {
             // A missing backup is not worth losing the new data for: go on without it.
             std::filesystem::remove(backupTemporary, ec);
-            trace("Backup not written:", backup.string());
+            report("Backup not written:", backup.string());
         }
     }
     if (injected(WriteStep::Rename, target)) {
         std::filesystem::remove(temporary, ec);
-        trace("Write failed:", target.string(), "rename failed");
+        report("Write failed:", target.string(), "rename failed");
         return false;
     }
     std::filesystem::rename(temporary, target, ec);
     if (ec) {
         std::filesystem::remove(temporary, ec);
-        trace("Write failed:", target.string(), "rename failed:", ec.message());
+        report("Write failed:", target.string(), "rename failed:", ec.message());
         return false;
     }
     if (injected(WriteStep::SyncFolder, target) || !syncFolder(folder.empty() ? "." : folder)) {
         // The new file is in place; only its durability across a power cut is in doubt.
-        trace("Folder sync failed:", target.string());
+        report("Folder sync failed:", target.string());
     }
     return true;
 }

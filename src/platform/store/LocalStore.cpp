@@ -5,11 +5,13 @@
 #include "platform/store/AtomicFile.h"
 #include "platform/trace/Trace.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -41,6 +43,12 @@ std::optional<nlohmann::json> readRecord(const std::filesystem::path& file, bool
     JsonLimits limits;
     limits.maxBytes = MAX_STORE_BYTES;
     return parseJsonObject(text, file.string(), limits);
+}
+
+// The stores open now, in the order they were opened (frame thread only).
+std::vector<LocalStore*>& liveStores() {
+    static std::vector<LocalStore*> stores;
+    return stores;
 }
 
 std::string timeStamp() {
@@ -76,7 +84,29 @@ void clearUserDataDir() {
 }
 
 LocalStore::LocalStore(std::filesystem::path file, std::string name)
-    : file(std::move(file)), name(std::move(name)) {}
+    : file(std::move(file)), name(std::move(name)) {
+    // Stores of one file share its writes, so that the newest record wins whichever store
+    // asked for it.
+    for (LocalStore* open : liveStores()) {
+        if (open->file == this->file) {
+            target = open->target;
+        }
+    }
+    if (!target) {
+        target = std::make_shared<StoreWriter::Target>();
+        target->file = this->file;
+        target->backup = backupPath();
+    }
+    liveStores().push_back(this);
+}
+
+LocalStore::~LocalStore() {
+    if (!flushWait()) {
+        trace("Store write failed:", file.string());
+    }
+    auto& stores = liveStores();
+    stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+}
 
 std::unique_ptr<LocalStore> LocalStore::open(const std::string& name) {
     return openAt(userDataDir(), name);
@@ -88,7 +118,14 @@ std::unique_ptr<LocalStore> LocalStore::openAt(const std::filesystem::path& fold
         trace("Store name refused:", name);
         return nullptr;
     }
-    std::unique_ptr<LocalStore> store(new LocalStore(folder / (name + ".json"), name));
+    const auto file = folder / (name + ".json");
+    for (LocalStore* open : liveStores()) {
+        if (open->file == file) {
+            open->handOver();
+            StoreWriter::shared().wait(*open->target);
+        }
+    }
+    std::unique_ptr<LocalStore> store(new LocalStore(file, name));
     store->load();
     return store;
 }
@@ -139,16 +176,82 @@ void LocalStore::load() {
 }
 
 bool LocalStore::flush() {
+    collectReport();
     if (!record.is_object()) {
         trace("Store record is not an object, not written:", name);
         return false;
     }
-    std::string text = dumpJson(record, 1);
-    if (text.empty()) {
-        return false;
+    // Another store of this file that asked earlier hands its record over first.
+    for (LocalStore* open : liveStores()) {
+        if (open != this && open->target == target) {
+            open->handOver();
+        }
     }
+    asked = true;
+    return !takeFailure();
+}
+
+bool LocalStore::flushWait() {
+    handOver();
+    StoreWriter::shared().wait(*target);
+    collectReport();
+    return !takeFailure();
+}
+
+void LocalStore::onWrite(std::function<StoreWriter::Completion()> prepareWrite) {
+    prepare = std::move(prepareWrite);
+}
+
+void LocalStore::handOver() {
+    if (!asked) {
+        return;
+    }
+    asked = false;
+    if (!record.is_object()) {
+        trace("Store record is not an object, not written:", name);
+        failed = true;
+        return;
+    }
+    StoreWriter::Record copy{record, prepare ? prepare() : StoreWriter::Completion()};
     // After a damaged file was moved aside there is no main file, so the good backup stays.
-    return AtomicFile::write(file, text, backupPath());
+    StoreWriter::shared().submit(target, std::move(copy));
+}
+
+void LocalStore::collectReport() {
+    StoreWriter::Report report = StoreWriter::shared().takeReport(*target);
+    for (const std::string& line : report.lines) {
+        trace(line);
+    }
+    failed = failed || report.failed;
+}
+
+bool LocalStore::takeFailure() {
+    bool was = failed;
+    failed = false;
+    return was;
+}
+
+void LocalStore::endFrame() {
+    for (LocalStore* store : liveStores()) {
+        store->handOver();
+        store->collectReport();
+    }
+}
+
+bool LocalStore::waitForWrites() {
+    for (LocalStore* store : liveStores()) {
+        store->handOver();
+    }
+    StoreWriter::shared().waitAll();
+    bool ok = true;
+    for (LocalStore* store : liveStores()) {
+        store->collectReport();
+        if (store->takeFailure()) {
+            trace("Store write failed:", store->file.string());
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 } // namespace platform

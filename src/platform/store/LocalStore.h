@@ -1,11 +1,14 @@
 // A named persistent record of JSON values in the user data folder: the medium under the
 // game's settings. Survives crashes, damaged files and failing disks without losing the last
-// good copy.
+// good copy, and never makes a frame wait for the disk.
 #pragma once
+
+#include "platform/store/StoreWriter.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,22 +22,47 @@ void setUserDataDir(const std::filesystem::path& dir);
 // Forgets the override (tests).
 void clearUserDataDir();
 
+// Every call is made on the frame thread; only the file work runs on the writer thread.
 class LocalStore {
 public:
     // Opens <userDataDir()>/<name>.json. A name that is not a plain file name gives nullptr.
     static std::unique_ptr<LocalStore> open(const std::string& name);
     // Opens <folder>/<name>.json. A missing file gives an empty record; a damaged one is moved
     // aside as <name>.corrupt-<time>.json and the record comes from <name>.json.bak or is empty.
+    // Writes that an open store of the same file has asked for land first, so the new one reads
+    // the latest record.
     static std::unique_ptr<LocalStore> openAt(const std::filesystem::path& folder,
                                               const std::string& name);
+    // Hands the record over and waits for its last write.
+    ~LocalStore();
+    LocalStore(const LocalStore&) = delete;
+    LocalStore& operator=(const LocalStore&) = delete;
 
-    // Always a JSON object.
+    // Always a JSON object. Reads and changes are in memory only, and always the latest.
     nlohmann::json& data() { return record; }
     const nlohmann::json& data() const { return record; }
 
-    // Writes the whole record. False on failure (with a trace line); the previous file is then
-    // as it was. The previous good file is kept as <name>.json.bak.
+    // Asks for the whole record to be written. The writes asked within one frame become one:
+    // the record is copied when the frame ends (endFrame) and the writer thread writes it
+    // (temporary file, fsync, .bak, rename; newest wins); the call itself does no file work.
+    // False, with a trace line, when the record is not an object, or when an earlier write of
+    // this store failed (each failure is reported once, and the previous file stayed as it was).
     bool flush();
+    // Hands the record over now if a write was asked, and waits until every write of this store
+    // has landed. False when one of them failed since the last report (with its trace line).
+    bool flushWait();
+    // Called on the frame thread when a write is handed over (once per write, not once per
+    // ask); what it gives runs on the writer thread on the copy of the record before it is
+    // encoded, so that the owner can add state it keeps elsewhere without copying it whole on
+    // the frame. data() is left as it is.
+    void onWrite(std::function<StoreWriter::Completion()> prepare);
+
+    // Hands over the record of every store that asked for a write, and traces what the writer
+    // has to report. The program calls it once per frame, when the frame ends.
+    static void endFrame();
+    // endFrame, then waits until every write has landed: deactivation and quitting. False when
+    // a write failed since its store last reported.
+    static bool waitForWrites();
 
     const std::filesystem::path& path() const { return file; }
     std::filesystem::path backupPath() const;
@@ -46,12 +74,22 @@ public:
 private:
     LocalStore(std::filesystem::path file, std::string name);
     void load();
+    // Copies the record for the writer if a write was asked.
+    void handOver();
+    // Traces the writer's lines; notes a failure for the next flush to report.
+    void collectReport();
+    // True (and forgotten) when a write failed since the last call.
+    bool takeFailure();
 
     std::filesystem::path file;
     std::string name;
     nlohmann::json record = nlohmann::json::object();
     bool fromBackup = false;
     std::filesystem::path movedAside;
+    std::shared_ptr<StoreWriter::Target> target;
+    std::function<StoreWriter::Completion()> prepare;
+    bool asked = false;
+    bool failed = false;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include "platform/audio/SoundMixer.h"
 #include "platform/display/Stage.h"
+#include "platform/store/LocalStore.h"
 #include "platform/trace/Trace.h"
 #include "vorn/framework/Screen.h"
 #include "vorn/framework/ScreenEvent.h"
@@ -30,6 +31,9 @@ Application::Application(std::unique_ptr<SaveSettings> store) : settings(std::mo
     // screen's own frame handlers within a tick.
     addEventListener(
         Event::ENTER_FRAME, [this](Event&) { onEnterFrame(); }, ownScope);
+    // The store writes asked during the frame leave as one record per store, off the frame.
+    addEventListener(
+        Event::EXIT_FRAME, [](Event&) { platform::LocalStore::endFrame(); }, ownScope);
 }
 
 Application::~Application() = default;
@@ -51,6 +55,10 @@ void Application::onAddedToStage() {
     stage->setShowDefaultContextMenu(false);
     stage->addEventListener(
         Event::RESIZE, [this](Event&) { resize(); }, ownScope);
+    // Sent to the background, the program may be ended without another word: the last write
+    // lands first.
+    stage->addEventListener(
+        Event::DEACTIVATE, [](Event&) { platform::LocalStore::waitForWrites(); }, ownScope);
     if (settings->firstRun()) {
         onFirstRun();
     }
@@ -239,6 +247,8 @@ void Application::dispose() {
     relayScope.reset();
     ownScope.reset();
     MovieClip::dispose();
+    // Quitting: the last write lands before the program goes.
+    platform::LocalStore::waitForWrites();
 }
 
 } // namespace vorn::framework

@@ -47,11 +47,19 @@ SaveSettings::SaveSettings(std::unique_ptr<platform::LocalStore> store,
     }
     if (!medium) {
         platform::trace("Settings store could not be opened, keeping it in memory:", name);
+    } else {
+        // The flag and the map go into the record once per write, not once per ask.
+        medium->onWrite([this] { return prepareWrite(); });
     }
     open();
 }
 
-SaveSettings::~SaveSettings() = default;
+SaveSettings::~SaveSettings() {
+    if (medium) {
+        flushWait();
+        medium->onWrite({});
+    }
+}
 
 std::int64_t SaveSettings::now() const {
     return clock();
@@ -59,7 +67,7 @@ std::int64_t SaveSettings::now() const {
 
 void SaveSettings::open() {
     nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json& record = medium ? medium->data() : empty;
+    nlohmann::json& record = medium ? medium->data() : empty;
 
     // A flag that is present and not empty was set by an earlier run.
     bool haveMute = false;
@@ -75,10 +83,13 @@ void SaveSettings::open() {
 
     if (auto it = record.find(MAP_KEY); it != record.end()) {
         if (it->is_object()) {
-            for (const auto& [key, value] : it->items()) {
-                customSettings[key] = std::make_shared<nlohmann::json>(value);
+            for (auto& [key, value] : it->get_ref<nlohmann::json::object_t&>()) {
+                customSettings.emplace_hint(customSettings.end(), key,
+                                            std::make_shared<nlohmann::json>(std::move(value)));
             }
             recordHasMap = true;
+            // From here on the map lives in customSettings; each write puts a copy in.
+            medium->data().erase(MAP_KEY);
         } else {
             // Not ours to interpret: start empty, and keep the bad copy until the first write.
             platform::trace("Settings map is not a record, starting empty:", name);
@@ -100,8 +111,10 @@ void SaveSettings::setMute(bool value) {
 
 nlohmann::json SaveSettings::mapAsJson() const {
     nlohmann::json map = nlohmann::json::object();
+    // Both maps are ordered alike, so each entry goes at the end without a search.
+    auto& entries = map.get_ref<nlohmann::json::object_t&>();
     for (const auto& [key, node] : customSettings) {
-        map[key] = node ? *node : nlohmann::json();
+        entries.emplace_hint(entries.end(), key, node ? *node : nlohmann::json());
     }
     return map;
 }
@@ -110,16 +123,57 @@ void SaveSettings::write(bool includeMap) {
     if (!medium) {
         return;
     }
-    nlohmann::json& record = medium->data();
-    record[MUTE_KEY] = settingMute;
     if (includeMap) {
-        record[MAP_KEY] = mapAsJson();
         recordHasMap = true;
     }
-    // A failed flush leaves the map in memory as it is; the next write tries again.
+    // A failed write leaves the map in memory as it is; this write tries again. The failure is
+    // heard here, at the write after it.
     if (!medium->flush()) {
         platform::trace("Settings write failed:", name);
     }
+}
+
+platform::StoreWriter::Completion SaveSettings::prepareWrite() const {
+    // The store replaces its own nodes and never changes them, so the writer may read them as
+    // they are; a node that a caller handed in may still change in its hands and is copied.
+    static const auto NULL_NODE = std::make_shared<const nlohmann::json>();
+    std::vector<std::pair<std::string, std::shared_ptr<const nlohmann::json>>> entries;
+    if (recordHasMap) {
+        entries.reserve(customSettings.size());
+        for (const auto& [key, node] : customSettings) {
+            if (!node) {
+                entries.emplace_back(key, NULL_NODE);
+            } else if (callerNodes.empty() || callerNodes.count(key) == 0) {
+                entries.emplace_back(key, node);
+            } else {
+                entries.emplace_back(key, std::make_shared<const nlohmann::json>(*node));
+            }
+        }
+    }
+    return [mute = settingMute, withMap = recordHasMap,
+            entries = std::move(entries)](nlohmann::json& record) {
+        record[MUTE_KEY] = mute;
+        if (!withMap) {
+            return;
+        }
+        nlohmann::json map = nlohmann::json::object();
+        auto& out = map.get_ref<nlohmann::json::object_t&>();
+        for (const auto& [key, node] : entries) {
+            out.emplace_hint(out.end(), key, *node);
+        }
+        record[MAP_KEY] = std::move(map);
+    };
+}
+
+bool SaveSettings::flushWait() {
+    if (!medium) {
+        return true;
+    }
+    if (!medium->flushWait()) {
+        platform::trace("Settings write failed:", name);
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> SaveSettings::getValue(const std::string& key) const {
@@ -143,8 +197,10 @@ std::optional<std::string> SaveSettings::getValue(const std::string& key) const 
 
 void SaveSettings::setValue(const std::string& key, std::optional<std::string> value,
                             bool allowCache) {
-    customSettings[key] = value ? std::make_shared<nlohmann::json>(*value)
-                                : std::make_shared<nlohmann::json>(nullptr);
+    put(key,
+        value ? std::make_shared<nlohmann::json>(*value)
+              : std::make_shared<nlohmann::json>(nullptr),
+        false);
     std::int64_t time = now();
     if (time - lastSave >= CACHE_INTERVAL) {
         // Only the timed write moves the timer.
@@ -155,17 +211,32 @@ void SaveSettings::setValue(const std::string& key, std::optional<std::string> v
     }
 }
 
+void SaveSettings::put(const std::string& key, SharedNode node, bool callerHolds) {
+    customSettings[key] = std::move(node);
+    if (callerHolds) {
+        callerNodes.insert(key);
+    } else {
+        callerNodes.erase(key);
+    }
+}
+
 void SaveSettings::storeArray(const std::string& arrayName, SharedNode list) {
     if (list && !list->is_array() && !list->is_null()) {
         platform::trace("Setting list is not a list:", arrayName);
         return;
     }
-    customSettings[arrayName] = list ? std::move(list) : std::make_shared<nlohmann::json>(nullptr);
+    const bool callerHolds = list != nullptr;
+    put(arrayName, list ? std::move(list) : std::make_shared<nlohmann::json>(nullptr), callerHolds);
     write(true);
 }
 
 void SaveSettings::storeArray(const std::string& arrayName, nlohmann::json list) {
-    storeArray(arrayName, std::make_shared<nlohmann::json>(std::move(list)));
+    if (!list.is_array() && !list.is_null()) {
+        platform::trace("Setting list is not a list:", arrayName);
+        return;
+    }
+    put(arrayName, std::make_shared<nlohmann::json>(std::move(list)), false);
+    write(true);
 }
 
 std::optional<nlohmann::json> SaveSettings::retrieveArray(const std::string& arrayName) const {
@@ -185,13 +256,19 @@ void SaveSettings::storeObject(const std::string& objectName, SharedNode record)
         platform::trace("Setting record is not a record:", objectName);
         return;
     }
-    customSettings[objectName] =
-        record ? std::move(record) : std::make_shared<nlohmann::json>(nullptr);
+    const bool callerHolds = record != nullptr;
+    put(objectName, record ? std::move(record) : std::make_shared<nlohmann::json>(nullptr),
+        callerHolds);
     write(true);
 }
 
 void SaveSettings::storeObject(const std::string& objectName, nlohmann::json record) {
-    storeObject(objectName, std::make_shared<nlohmann::json>(std::move(record)));
+    if (!record.is_object() && !record.is_number() && !record.is_null()) {
+        platform::trace("Setting record is not a record:", objectName);
+        return;
+    }
+    put(objectName, std::make_shared<nlohmann::json>(std::move(record)), false);
+    write(true);
 }
 
 std::optional<nlohmann::json> SaveSettings::retrieveObject(const std::string& objectName) const {
@@ -220,6 +297,7 @@ void SaveSettings::forceUpdate() {
 
 void SaveSettings::clearCustomSettings() {
     customSettings.clear();
+    callerNodes.clear();
     write(true);
 }
 
@@ -238,6 +316,7 @@ bool SaveSettings::importDataObject(const nlohmann::json& record) {
         return false;
     }
     customSettings.clear();
+    callerNodes.clear();
     for (const auto& [key, value] : it->items()) {
         customSettings[key] = std::make_shared<nlohmann::json>(value);
     }

@@ -1,6 +1,10 @@
 // The one persistent store of the player's settings and progress ("Settings"): a mute flag and a
 // map of saved keys, kept in memory and written whole, at most once per 10 s for plain values.
+// A write "at once" is at once in meaning: the writes asked within one frame are written as one
+// record when the frame ends, by the medium's writer thread (platform::LocalStore).
 #pragma once
+
+#include "platform/store/StoreWriter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -35,6 +40,7 @@ public:
     // everything in memory with a trace line.
     SaveSettings(std::unique_ptr<platform::LocalStore> medium, const std::string& settingsName,
                  Clock clock = {});
+    // Waits for the last write.
     ~SaveSettings();
     SaveSettings(const SaveSettings&) = delete;
     SaveSettings& operator=(const SaveSettings&) = delete;
@@ -71,6 +77,9 @@ public:
     std::optional<nlohmann::json> rawEntry(const std::string& key) const;
 
     void forceUpdate();
+    // Hands the asked write over now and waits until it has landed. False (with a trace line)
+    // when a write failed since the last report. Deactivation, quitting and tests use it.
+    bool flushWait();
     // Empties the map and writes at once; the mute flag stays.
     void clearCustomSettings();
 
@@ -86,6 +95,11 @@ public:
 private:
     void open();
     void write(bool includeMap);
+    // Sets an entry; `callerHolds` when the node is the caller's own, which it may change.
+    void put(const std::string& key, SharedNode node, bool callerHolds);
+    // Takes what a write stores (the flag, and the map as shared unchanging nodes) and gives
+    // what puts it into the record on the writer thread.
+    platform::StoreWriter::Completion prepareWrite() const;
     nlohmann::json mapAsJson() const;
     std::int64_t now() const;
 
@@ -97,6 +111,8 @@ private:
     // Once the record holds a map, every write stores it; a fresh store holds only the flag.
     bool recordHasMap = false;
     std::map<std::string, SharedNode> customSettings;
+    // The keys whose node a caller handed in (storeArray/storeObject with a shared node).
+    std::set<std::string> callerNodes;
     std::int64_t lastSave = 0;
 };
 

@@ -1,5 +1,6 @@
-// Fast Infoset subset reader. Every octet is read through one bounds-checked accessor, and any
-// item the subset cannot hold or that the data cuts short ends the pass with one trace line.
+// Fast Infoset subset reader. Every octet is read through one bounds-checked accessor; an item
+// cut short by the end of the data, and the few forms whose length the reader cannot know, end
+// the pass with one trace line. Other forms outside the subset write their line and read on.
 #include "vorn/utils/BinaryXMLParser.h"
 
 #include "platform/trace/Trace.h"
@@ -10,67 +11,66 @@ namespace {
 constexpr std::uint8_t TERMINATOR = 0xF0;
 constexpr std::uint8_t DOUBLE_TERMINATOR = 0xFF;
 constexpr std::uint8_t HEADER[] = {0xE0, 0x00, 0x00, 0x01, 0x00};
+constexpr std::string_view EMPTY_TEXT("");
 
-// Texts are UTF-8; a damaged sequence becomes U+FFFD so nothing downstream sees broken text.
-std::string decodeUtf8(const std::uint8_t* bytes, std::size_t length) {
-    const char* chars = reinterpret_cast<const char*>(bytes);
-    bool ascii = true;
-    for (std::size_t i = 0; i < length && ascii; ++i) {
-        ascii = bytes[i] < 0x80;
+// Length of the well-formed UTF-8 sequence at `bytes`, or 0 when it is damaged.
+std::size_t sequenceLength(const std::uint8_t* bytes, std::size_t available) {
+    std::uint8_t lead = bytes[0];
+    std::size_t extra = 0;
+    std::uint32_t minimum = 0;
+    if (lead < 0x80) {
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        minimum = 0x10000;
+    } else {
+        return 0;
     }
-    if (ascii) {
-        return std::string(chars, length);
+    if (extra >= available) {
+        return 0;
     }
-    std::string out;
-    out.reserve(length);
-    std::size_t i = 0;
-    while (i < length) {
-        std::uint8_t lead = bytes[i];
-        std::size_t extra = 0;
-        std::uint32_t minimum = 0;
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            minimum = 0x10000;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-            continue;
+    std::uint32_t code = lead & (0x3F >> extra);
+    for (std::size_t k = 1; k <= extra; ++k) {
+        if ((bytes[k] & 0xC0) != 0x80) {
+            return 0;
         }
-        bool valid = i + extra < length;
-        std::uint32_t code = lead & (0x3F >> extra);
-        for (std::size_t k = 1; valid && k <= extra; ++k) {
-            std::uint8_t next = bytes[i + k];
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-            } else {
-                code = (code << 6) | (next & 0x3F);
-            }
-        }
-        if (valid && (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
-            valid = false;
-        }
-        if (valid) {
-            out.append(reinterpret_cast<const char*>(bytes + i), extra + 1);
-            i += extra + 1;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
+        code = (code << 6) | (bytes[k] & 0x3F);
     }
-    return out;
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return extra + 1;
 }
 
-std::optional<std::string> entryAt(const std::vector<std::string>& table, std::size_t index) {
+bool isWellFormed(const std::uint8_t* bytes, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t step = sequenceLength(bytes + i, length - i);
+        if (step == 0) {
+            return false;
+        }
+        i += step;
+    }
+    return true;
+}
+
+// Attribute names are short and often differ only in their last character ("boundL", "boundR").
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
+std::optional<std::string_view> entryAt(const std::vector<std::string_view>& table,
+                                        std::size_t index) {
     if (index >= table.size()) {
         return std::nullopt;
     }
@@ -84,10 +84,12 @@ BinaryXMLParser::BinaryXMLParser() {
 }
 
 void BinaryXMLParser::resetTables() {
-    for (auto* table : {&elementNameTable, &attributeNameTable, &attributeValueTable,
-                        &contentCharacterChunkTable, &localNameTable}) {
-        table->assign(1, std::string());
+    for (auto* table :
+         {&elementNameTable, &attributeNameTable, &contentCharacterChunkTable, &localNameTable}) {
+        table->assign(1, EMPTY_TEXT);
     }
+    attributeValueTable.assign(1, EMPTY_TEXT);
+    repaired.clear();
 }
 
 bool BinaryXMLParser::load(const std::vector<std::uint8_t>& source) {
@@ -105,8 +107,8 @@ void BinaryXMLParser::rewind() {
 
 bool BinaryXMLParser::readHeader() {
     position = 0;
-    resetTables();
     clearNode();
+    resetTables();
     openDepth = 0;
     elementOpen = false;
     passEnded = true;
@@ -124,7 +126,7 @@ bool BinaryXMLParser::readHeader() {
             return false;
         }
     }
-    // The document is the outermost open item: its own terminator closes the file.
+    // The document is the outermost open item.
     openDepth = 1;
     passEnded = false;
     return true;
@@ -138,16 +140,40 @@ bool BinaryXMLParser::readOctet(std::uint8_t& octet) {
     return true;
 }
 
-bool BinaryXMLParser::readString(std::size_t length, std::string& out) {
+// Well-formed UTF-8 is used where it stands in the file; damaged sequences become U+FFFD in a
+// repaired copy, so nothing downstream sees broken text.
+bool BinaryXMLParser::readText(std::size_t length, std::string_view& out) {
     if (length > data.size() - position) {
         return false;
     }
-    out = decodeUtf8(data.data() + position, length);
+    const std::uint8_t* bytes = data.data() + position;
     position += length;
+    if (isWellFormed(bytes, length)) {
+        out = std::string_view(reinterpret_cast<const char*>(bytes), length);
+    } else {
+        out = repairedText(bytes, length);
+    }
     return true;
 }
 
-bool BinaryXMLParser::fail(const std::string& diagnostic) {
+std::string_view BinaryXMLParser::repairedText(const std::uint8_t* bytes, std::size_t length) {
+    std::string& copy = repaired.emplace_back();
+    copy.reserve(length + 8);
+    std::size_t i = 0;
+    while (i < length) {
+        std::size_t step = sequenceLength(bytes + i, length - i);
+        if (step == 0) {
+            copy += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            copy.append(reinterpret_cast<const char*>(bytes + i), step);
+            i += step;
+        }
+    }
+    return copy;
+}
+
+bool BinaryXMLParser::fail(const char* diagnostic) {
     platform::trace(diagnostic);
     clearNode();
     passEnded = true;
@@ -162,17 +188,26 @@ bool BinaryXMLParser::cutShort() {
 void BinaryXMLParser::clearNode() {
     textNode = false;
     name.reset();
-    attributeMap.reset();
+    hasAttributes = false;
+    attributeList.clear();
     text.reset();
     nodeDepth = 0;
 }
 
-const std::string* BinaryXMLParser::attribute(std::string_view attributeName) const {
-    if (!attributeMap) {
-        return nullptr;
+void BinaryXMLParser::closeElements(int count) {
+    openDepth = openDepth > count ? openDepth - count : 0;
+}
+
+std::optional<std::string_view> BinaryXMLParser::attribute(std::string_view attributeName) const {
+    if (!hasAttributes) {
+        return std::nullopt;
     }
-    auto found = attributeMap->find(attributeName);
-    return found == attributeMap->end() ? nullptr : &found->second;
+    for (const Attribute& entry : attributeList) {
+        if (sameName(entry.name, attributeName)) {
+            return entry.value;
+        }
+    }
+    return std::nullopt;
 }
 
 bool BinaryXMLParser::parseNode() {
@@ -181,54 +216,30 @@ bool BinaryXMLParser::parseNode() {
     if (passEnded) {
         return false;
     }
+    // Any number of terminators may stand between two items, also past the document's own
+    // end: items follow to the end of the file.
     std::uint8_t octet = 0;
     while (true) {
         if (!readOctet(octet)) {
             passEnded = true;
-            if (openDepth > 0) {
-                return fail("Binary XML data ends before the document is closed");
-            }
             return false;
         }
-        if (octet == TERMINATOR || octet == DOUBLE_TERMINATOR) {
-            int closes = octet == TERMINATOR ? 1 : 2;
-            if (closes > openDepth) {
-                return fail("Binary XML terminator without an open element");
-            }
-            openDepth -= closes;
-            continue;
+        if (octet == TERMINATOR) {
+            closeElements(1);
+        } else if (octet == DOUBLE_TERMINATOR) {
+            closeElements(2);
+        } else {
+            break;
         }
-        break;
     }
     if (openDepth == 0) {
-        return fail("Binary XML data after the end of the document");
+        openDepth = 1;
     }
-    if ((octet & 0xC0) == 0x80) {
-        return readCharacterChunk(octet);
-    }
+    // Only bit 1 tells a chunk: an octet 11xxxxxx reads as the same octet with bit 2 clear.
     if (octet & 0x80) {
-        return refuseOtherItem(octet);
+        return readCharacterChunk(octet & 0xBF);
     }
     return readElement(octet);
-}
-
-// Octets 11xxxxxx besides the terminators start comments, processing instructions, entity
-// references and type declarations, none of which the data files hold. Read as text chunks
-// they would yield an unrelated table entry and then misread the item's own octets.
-bool BinaryXMLParser::refuseOtherItem(std::uint8_t first) {
-    if (first == 0xE2) {
-        return fail("Comment - not supported");
-    }
-    if (first == 0xE1) {
-        return fail("Processing instruction - not supported");
-    }
-    if ((first & 0xFC) == 0xC8) {
-        return fail("Entity reference - not supported");
-    }
-    if ((first & 0xFC) == 0xC4) {
-        return fail("Document type declaration - not supported");
-    }
-    return fail("Item type not recognised - not supported");
 }
 
 bool BinaryXMLParser::parseElementText() {
@@ -236,31 +247,30 @@ bool BinaryXMLParser::parseElementText() {
         return false;
     }
     std::uint8_t next = data[position];
-    if ((next & 0xC0) != 0x80) {
+    if ((next & 0x80) == 0 || next == TERMINATOR || next == DOUBLE_TERMINATOR) {
         return false;
     }
     clearNode();
     elementOpen = false;
     ++position;
-    return readCharacterChunk(next);
+    return readCharacterChunk(next & 0xBF);
 }
 
 bool BinaryXMLParser::readElement(std::uint8_t first) {
     if ((first & 0x3C) == 0x38) {
         return fail("Element has attribute namespaces - namespaces are not supported!");
     }
-    std::optional<std::string> elementName;
+    std::optional<std::string_view> elementName;
     if (!readElementName(first, elementName)) {
         return false;
     }
     int depthOfElement = openDepth - 1;
     ++openDepth;
     bool closed = false;
-    std::optional<Attributes> map;
     if (first & 0x40) {
-        // A damaged list fails the pass before the node is set: no half element is yielded.
-        map.emplace();
-        if (!readAttributes(*map, closed)) {
+        // A list cut short fails the pass before the node is set: no half element is yielded.
+        hasAttributes = true;
+        if (!readAttributes(closed)) {
             return false;
         }
     }
@@ -268,38 +278,43 @@ bool BinaryXMLParser::readElement(std::uint8_t first) {
         --openDepth;
     }
     textNode = false;
-    name = std::move(elementName);
-    attributeMap = std::move(map);
+    name = elementName;
     nodeDepth = depthOfElement;
     elementOpen = !closed;
     return true;
 }
 
-bool BinaryXMLParser::readElementName(std::uint8_t first, std::optional<std::string>& out) {
+// Unsupported name forms give a null name after their line; the octets after the one that told
+// the form are read as what follows the name.
+bool BinaryXMLParser::readElementName(std::uint8_t first, std::optional<std::string_view>& out) {
     if ((first & 0x3C) == 0x3C) {
         if (first & 0x02) {
-            return fail("Element name has a prefix which is not supported!");
+            platform::trace("Element name has a prefix which is not supported!");
+            return true;
         }
         if (first & 0x01) {
-            return fail("Element name has a namespace which is not supported!");
+            platform::trace("Element name has a namespace which is not supported!");
+            return true;
         }
         std::uint8_t length = 0;
         if (!readOctet(length)) {
             return cutShort();
         }
         if (length & 0x80) {
-            return fail("Element name is indexed at #1 - not supported");
+            platform::trace("Element name is indexed at #1 - not supported");
+            return true;
         }
         if (length & 0x40) {
-            return fail("Length is not encoded in 6 bits - not supported");
+            platform::trace("Length is not encoded in 6 bits - not supported");
+            return true;
         }
-        std::string literal;
-        if (!readString((length & 0x3F) + 1u, literal)) {
+        std::string_view literal;
+        if (!readText((length & 0x3Fu) + 1, literal)) {
             return cutShort();
         }
         localNameTable.push_back(literal);
         elementNameTable.push_back(literal);
-        out = std::move(literal);
+        out = literal;
         return true;
     }
     std::size_t index = 0;
@@ -312,13 +327,14 @@ bool BinaryXMLParser::readElementName(std::uint8_t first, std::optional<std::str
         }
         index = (first & 0x07u) * 256 + next + 33;
     } else {
+        // The longer index forms carry more octets than the subset says how to count.
         return fail("Element name index is above 2080 - not supported");
     }
     out = entryAt(elementNameTable, index);
     return true;
 }
 
-bool BinaryXMLParser::readAttributes(Attributes& map, bool& closesElement) {
+bool BinaryXMLParser::readAttributes(bool& closesElement) {
     closesElement = false;
     while (true) {
         std::uint8_t first = 0;
@@ -332,73 +348,86 @@ bool BinaryXMLParser::readAttributes(Attributes& map, bool& closesElement) {
             closesElement = true;
             return true;
         }
-        std::optional<std::string> attributeName;
+        std::optional<std::string_view> attributeName;
         if (!readAttributeName(first, attributeName)) {
             return false;
         }
-        std::optional<std::string> value;
+        std::optional<std::string_view> value;
         if (!readAttributeValue(value)) {
             return false;
         }
-        // A dangling index gives no name or value: the attribute is left out, and a null value
-        // clears an earlier one of the same name as a later value would replace it.
+        // An attribute without a name has nowhere to be kept.
         if (!attributeName) {
             continue;
         }
-        if (value) {
-            map[*attributeName] = std::move(*value);
-        } else {
-            map.erase(*attributeName);
+        bool replaced = false;
+        for (Attribute& entry : attributeList) {
+            if (sameName(entry.name, *attributeName)) {
+                entry.value = value;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            attributeList.push_back({*attributeName, value});
         }
     }
 }
 
-bool BinaryXMLParser::readAttributeName(std::uint8_t first, std::optional<std::string>& out) {
+bool BinaryXMLParser::readAttributeName(std::uint8_t first, std::optional<std::string_view>& out) {
     // Bit 1 does not tell attributes from other items here: 80-EF read as 00-6F.
     std::uint8_t form = first & 0x7F;
     if ((form & 0x78) == 0x78) {
         if (first & 0x02) {
-            return fail("Attribute name has prefix which is not supported!");
+            platform::trace("Attribute name has prefix which is not supported!");
+            return true;
         }
         if (first & 0x01) {
-            return fail("Attribute name has namespace which is not supported!");
+            platform::trace("Attribute name has namespace which is not supported!");
+            return true;
         }
         std::uint8_t length = 0;
         if (!readOctet(length)) {
             return cutShort();
         }
         if ((length & 0xC0) == 0xC0) {
-            return fail("Attribute look up id is long - not supported");
+            platform::trace("Attribute look up id is long - not supported");
+            return true;
         }
         if (length & 0x40) {
-            return fail("Attribute name is more than 64 chars - not supported");
+            platform::trace("Attribute name is more than 64 chars - not supported");
+            return true;
         }
         if (length & 0x80) {
             // A new attribute name whose local name was already seen, as an element's or an
-            // attribute's name: the shared local-name list holds it.
+            // attribute's name: the shared local-name list holds it. This is how the reference
+            // encoder writes an attribute named like an earlier element.
             out = entryAt(localNameTable, (length & 0x3Fu) + 1);
             if (out) {
                 attributeNameTable.push_back(*out);
             }
             return true;
         }
-        std::string literal;
-        if (!readString((length & 0x3F) + 1u, literal)) {
+        std::string_view literal;
+        if (!readText((length & 0x3Fu) + 1, literal)) {
             return cutShort();
         }
         localNameTable.push_back(literal);
         attributeNameTable.push_back(literal);
-        out = std::move(literal);
+        out = literal;
         return true;
     }
     if (form < 0x40) {
         out = entryAt(attributeNameTable, (form & 0x3Fu) + 1);
         return true;
     }
-    return fail("Attribute look up id is long - not supported");
+    platform::trace("Attribute look up id is long - not supported");
+    return true;
 }
 
-bool BinaryXMLParser::readAttributeValue(std::optional<std::string>& out) {
+// Unsupported value forms give a null value after their line, and hold their place in the value
+// table as null when marked for it (a UTF-16 value excepted).
+bool BinaryXMLParser::readAttributeValue(std::optional<std::string_view>& out) {
     std::uint8_t first = 0;
     if (!readOctet(first)) {
         return cutShort();
@@ -414,48 +443,65 @@ bool BinaryXMLParser::readAttributeValue(std::optional<std::string>& out) {
             }
             index = (first & 0x1Fu) * 256 + next + 65;
         } else {
-            return fail("Attribute value has an extra long index - not supported");
+            platform::trace("Attribute value has an extra long index - not supported");
+            return true;
         }
-        out = entryAt(attributeValueTable, index);
+        if (index < attributeValueTable.size()) {
+            out = attributeValueTable[index];
+        }
         return true;
     }
+    const bool add = (first & 0x40) != 0;
+    const char* unsupported = nullptr;
     switch (first & 0x30) {
     case 0x10:
-        return fail("Attribute value encoding is UTF-16 - not supported!");
+        platform::trace("Attribute value encoding is UTF-16 - not supported!");
+        return true;
     case 0x20:
-        return fail("Restricted alphabet present - not supported");
+        unsupported = "Restricted alphabet present - not supported";
+        break;
     case 0x30:
-        return fail("Encoding algorithm is present - not supported");
+        unsupported = "Encoding algorithm is present - not supported";
+        break;
     default:
         break;
     }
     std::size_t length = 0;
-    if ((first & 0x08) == 0) {
-        length = (first & 0x07u) + 1;
-    } else if ((first & 0x0C) == 0x08) {
-        std::uint8_t next = 0;
-        if (!readOctet(next)) {
-            return cutShort();
+    if (!unsupported) {
+        if ((first & 0x08) == 0) {
+            length = (first & 0x07u) + 1;
+        } else if ((first & 0x0C) == 0x08) {
+            std::uint8_t next = 0;
+            if (!readOctet(next)) {
+                return cutShort();
+            }
+            length = next + 9u;
+        } else {
+            unsupported = "Is a very long string - not supported";
         }
-        length = next + 9u;
-    } else {
-        return fail("Is a very long string - not supported");
     }
-    std::string literal;
-    if (!readString(length, literal)) {
+    if (unsupported) {
+        platform::trace(unsupported);
+        if (add) {
+            attributeValueTable.emplace_back(std::nullopt);
+        }
+        return true;
+    }
+    std::string_view literal;
+    if (!readText(length, literal)) {
         return cutShort();
     }
-    if (first & 0x40) {
-        attributeValueTable.push_back(literal);
+    if (add) {
+        attributeValueTable.emplace_back(literal);
     }
-    out = std::move(literal);
+    out = literal;
     return true;
 }
 
-bool BinaryXMLParser::readCharacterChunk(std::uint8_t first) {
-    std::uint8_t form = first;
+// `form` is the chunk's first octet with bit 2 clear.
+bool BinaryXMLParser::readCharacterChunk(std::uint8_t form) {
     int depthOfChunk = openDepth - 1;
-    std::optional<std::string> chunk;
+    std::optional<std::string_view> chunk;
     if (form & 0x20) {
         std::size_t index = 0;
         std::uint8_t next[3] = {0, 0, 0};
@@ -482,7 +528,10 @@ bool BinaryXMLParser::readCharacterChunk(std::uint8_t first) {
                 index = next[0] * 65536u + next[1] * 256u + next[2] + 263185;
                 break;
             default:
-                return fail("Id length type not recognised");
+                // Position 0: the empty text.
+                platform::trace("Id length type not recognised");
+                index = 0;
+                break;
             }
         }
         chunk = entryAt(contentCharacterChunkTable, index);
@@ -502,17 +551,17 @@ bool BinaryXMLParser::readCharacterChunk(std::uint8_t first) {
         } else {
             return fail("Unrecognised string length identifier - 11");
         }
-        std::string literal;
-        if (!readString(length, literal)) {
+        std::string_view literal;
+        if (!readText(length, literal)) {
             return cutShort();
         }
         if (form & 0x10) {
             contentCharacterChunkTable.push_back(literal);
         }
-        chunk = std::move(literal);
+        chunk = literal;
     }
     textNode = true;
-    text = std::move(chunk);
+    text = chunk;
     nodeDepth = depthOfChunk;
     return true;
 }

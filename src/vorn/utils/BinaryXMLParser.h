@@ -4,8 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,8 +15,14 @@ namespace vorn::utils {
 
 class BinaryXMLParser {
 public:
-    // Attribute name to value. Transparent, so look-ups take a string_view or a literal.
-    using Attributes = std::map<std::string, std::string, std::less<>>;
+    // One attribute of the current element. The value is null where the file gives it in a
+    // form outside the subset, or by an index that has no entry.
+    struct Attribute {
+        std::string_view name;
+        std::optional<std::string_view> value;
+    };
+    // In file order; a repeated name keeps its first place and takes the later value.
+    using Attributes = std::vector<Attribute>;
 
     BinaryXMLParser();
 
@@ -32,8 +37,8 @@ public:
     void rewind();
 
     // Reads the next element start or character chunk into the current node. False at the end
-    // of the data, and when a damaged or unsupported item ended the pass (a trace line says
-    // which); every later call is false too.
+    // of the data, and when an item the subset cannot read, or one cut short by the end of the
+    // data, ended the pass (a trace line says which); every later call is false too.
     bool parseNode();
 
     // Reads the text of the element just started, when it has one: true with characterData()
@@ -42,51 +47,62 @@ public:
     // element without text never takes the next element as its text.
     bool parseElementText();
 
-    // The current node.
+    // The current node. The texts are views into the loaded bytes (or into the reader, for a
+    // text it had to repair): they stay valid until the next load() or rewind().
     bool isTextNode() const { return textNode; }
-    const std::optional<std::string>& nodeName() const { return name; }
-    const std::optional<Attributes>& attributes() const { return attributeMap; }
-    const std::optional<std::string>& characterData() const { return text; }
+    // Null for a text node, and for an element whose name form is unsupported or whose index
+    // has no entry.
+    std::optional<std::string_view> nodeName() const { return name; }
+    // Null for an element without attributes; an empty list when its attribute list is empty.
+    const Attributes* attributes() const { return hasAttributes ? &attributeList : nullptr; }
+    std::optional<std::string_view> characterData() const { return text; }
 
-    // The current element's attribute, or nullptr when it is absent (or there is no map).
-    const std::string* attribute(std::string_view attributeName) const;
+    // The current element's attribute value, or null when it is absent, null, or there is no
+    // attribute list.
+    std::optional<std::string_view> attribute(std::string_view attributeName) const;
 
-    // Elements enclosing the current node: 0 for the document's root element, 1 for its
-    // children and for text directly inside it. Lets a caller rebuild the nesting.
+    // Elements enclosing the current node: 0 for a top-level element, 1 for its children and
+    // for text directly inside it. Lets a caller rebuild the nesting.
     int depth() const { return nodeDepth; }
 
-    // True once a damaged or unsupported item has ended the pass (a diagnostic was written).
+    // True once an item the reader could not read on from ended the pass.
     bool failed() const { return passFailed; }
 
 private:
     bool readHeader();
     bool readOctet(std::uint8_t& octet);
-    bool readString(std::size_t length, std::string& out);
-    bool fail(const std::string& diagnostic);
+    bool readText(std::size_t length, std::string_view& out);
+    std::string_view repairedText(const std::uint8_t* bytes, std::size_t length);
+    bool fail(const char* diagnostic);
     bool cutShort();
     void clearNode();
+    void closeElements(int count);
     bool readElement(std::uint8_t first);
-    bool readElementName(std::uint8_t first, std::optional<std::string>& out);
-    bool readAttributes(Attributes& map, bool& closesElement);
-    bool readAttributeName(std::uint8_t first, std::optional<std::string>& out);
-    bool readAttributeValue(std::optional<std::string>& out);
-    bool readCharacterChunk(std::uint8_t first);
-    bool refuseOtherItem(std::uint8_t first);
+    bool readElementName(std::uint8_t first, std::optional<std::string_view>& out);
+    bool readAttributes(bool& closesElement);
+    bool readAttributeName(std::uint8_t first, std::optional<std::string_view>& out);
+    bool readAttributeValue(std::optional<std::string_view>& out);
+    bool readCharacterChunk(std::uint8_t form);
     void resetTables();
 
     std::span<const std::uint8_t> data;
     std::size_t position = 0;
 
-    // Position 0 of each table is the empty text, so the first real entry has index 1.
-    std::vector<std::string> elementNameTable;
-    std::vector<std::string> attributeNameTable;
-    std::vector<std::string> attributeValueTable;
-    std::vector<std::string> contentCharacterChunkTable;
+    // Position 0 of each table is the empty text, so the first real entry has index 1. Entries
+    // are views into the loaded bytes or into `repaired`.
+    std::vector<std::string_view> elementNameTable;
+    std::vector<std::string_view> attributeNameTable;
+    // A value in a form outside the subset but marked for the table holds its place as null.
+    std::vector<std::optional<std::string_view>> attributeValueTable;
+    std::vector<std::string_view> contentCharacterChunkTable;
     // Local names of elements and attributes together: a literal attribute name may give its
     // local name as an index into this list, which both kinds of name share.
-    std::vector<std::string> localNameTable;
+    std::vector<std::string_view> localNameTable;
+    // Texts whose UTF-8 was damaged, as repaired; a deque so that views into it stay valid.
+    std::deque<std::string> repaired;
 
-    // Open elements, the document itself counted as one: 0 once the document has ended.
+    // Open elements, the document itself counted as one. Extra terminators stop at 0, and an
+    // item after that starts the top level again.
     int openDepth = 0;
     // The element just yielded can still receive text (its attribute list did not close it).
     bool elementOpen = false;
@@ -94,9 +110,10 @@ private:
     bool passFailed = false;
 
     bool textNode = false;
-    std::optional<std::string> name;
-    std::optional<Attributes> attributeMap;
-    std::optional<std::string> text;
+    std::optional<std::string_view> name;
+    bool hasAttributes = false;
+    Attributes attributeList;
+    std::optional<std::string_view> text;
     int nodeDepth = 0;
 };
 

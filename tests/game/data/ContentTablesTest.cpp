@@ -1,5 +1,5 @@
 // The one list of data files: its order, the tables it builds from the installed files, and a
-// file that cannot be read stopping the load where it is.
+// file that cannot be read, or does not read whole, stopping the load where it is.
 #include "game/data/ContentTables.h"
 #include "game/data/ActorData.h"
 #include "game/data/BuyersData.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using game::ContentTables;
@@ -121,5 +122,55 @@ TEST_F(ContentTablesTest, AFileThatCannotBeReadStopsTheLoadThereAndKeepsWhatCame
     ASSERT_NE(buyers, nullptr);
     read.failOn = ContentTables::BUYERS_NAMES;
     EXPECT_FALSE(tables.reload(ContentTables::BUYERS_NAMES, read.reader()));
+    EXPECT_EQ(tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES), buyers);
+}
+
+TEST_F(ContentTablesTest, AFileThatDoesNotReadWholeStopsTheLoadLikeAMissingOne) {
+    // Cut short, or with a broken header: the reader ends its pass early, the table would be
+    // partial.
+    struct Case {
+        std::string file;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+    };
+    const Case cases[] = {
+        {ContentTables::MISSIONS, [](auto& bytes) { bytes.resize(560); }},
+        {ContentTables::TEMPLATES, [](auto& bytes) { bytes.resize(bytes.size() / 2); }},
+        {ContentTables::ACTORS, [](auto& bytes) { bytes[0] = 'x'; }},
+        {ContentTables::RANKS, [](auto& bytes) { bytes.clear(); }},
+    };
+    const auto& order = ContentTables::startUpFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<std::string> asked;
+        ContentTables tables;
+        platform::TraceCapture capture;
+        EXPECT_FALSE(tables.load(
+            [&](const std::string& file, std::vector<std::uint8_t>& out) {
+                asked.push_back(file);
+                const bool read = utils::XMLManager::getBinaryXML(file, out);
+                if (file == c.file) {
+                    c.damage(out);
+                }
+                return read;
+            },
+            2));
+        EXPECT_TRUE(capture.contains("FATAL: data file damaged: " + c.file));
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), c.file) << "nothing after it is read";
+        EXPECT_TRUE(std::equal(asked.begin(), asked.end(), order.begin()));
+    }
+    // A damaged rebuild leaves the table that was there.
+    RecordingReader read;
+    ContentTables tables;
+    ASSERT_TRUE(tables.load(read.reader(), 2, true));
+    auto* buyers = tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES);
+    platform::TraceCapture capture;
+    EXPECT_FALSE(tables.reload(ContentTables::BUYERS_NAMES,
+                               [](const std::string& file, std::vector<std::uint8_t>& out) {
+                                   utils::XMLManager::getBinaryXML(file, out);
+                                   out.resize(out.size() / 2);
+                                   return true;
+                               }));
+    EXPECT_TRUE(capture.contains("Data file damaged, the table read before stays: buyers.fi"));
     EXPECT_EQ(tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES), buyers);
 }

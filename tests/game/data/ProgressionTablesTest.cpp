@@ -114,19 +114,36 @@ TEST(ProgressionTables, SummaryTiesAndMissingLimits) {
     EXPECT_EQ(results.getRandomTip(), "");
 }
 
-TEST(ProgressionTables, RecordIdsOutsideTheRangeAreSkipped) {
+TEST(ProgressionTables, RecordsWithoutAUsableIdCountAndOnlyHugeIdsAreRefused) {
     platform::TraceCapture capture;
-    game::AchievementsData achievements(encodeXml(
-        R"(<a><achievement id="100000"><name>Far</name></achievement><achievement id="-4"><name>Neg</name></achievement></a>)"));
-    EXPECT_EQ(achievements.count, 1);
+    game::AchievementsData achievements(encodeXml(R"(<a>
+        <achievement id="100000"><name>Far</name><appleGameCenterPoints>5</appleGameCenterPoints></achievement>
+        <achievement id="-4"><name>Neg</name><appleGameCenterPoints>7</appleGameCenterPoints></achievement>
+        <achievement><name>None</name><appleGameCenterPoints>10</appleGameCenterPoints></achievement>
+        <achievement id="3"><name>Three</name><appleGameCenterPoints>20</appleGameCenterPoints></achievement>
+        <achievement id="3"><name>Again</name><appleGameCenterPoints>40</appleGameCenterPoints></achievement>
+    </a>)"));
+    EXPECT_EQ(achievements.count, 4);
     EXPECT_EQ(achievements.highestId, 100000);
+    // Every points element read adds, also those of the record without an id and of the
+    // record the repeated id replaced.
+    EXPECT_EQ(achievements.maxPoints, 75);
+    EXPECT_EQ(achievements.getParamsByName("None"), nullptr);
+    EXPECT_EQ(achievements.getParamsById(3)->text("name"), "Again");
+
     game::ResultsMessagesData results(encodeXml(
         R"(<r><tip id="0">Zero</tip><tip id="1">One</tip><summary id="999999" rating="1">S</summary></r>)"));
-    EXPECT_EQ(results.tipCount, 1);
+    EXPECT_EQ(results.tipCount, 2);
+    EXPECT_EQ(results.getTipById(0), nullptr);
+    EXPECT_EQ(results.getTipById(1)->text("message"), "One");
     EXPECT_EQ(results.getHighestRatedSummary(0, 0), nullptr);
+
+    // Goal ids are map keys: none is refused, and every goal element counts.
     game::MissionsData missions(encodeXml(
         R"(<m><mission id="1"><goal id="0"><statName>depth</statName></goal><goal id="1"><statName>duration</statName></goal></mission></m>)"));
-    EXPECT_EQ(missions.getParamsById(1)->goalCount, 1);
+    EXPECT_EQ(missions.getParamsById(1)->goalCount, 2);
     EXPECT_EQ(missions.getParamsById(1)->goal(1)->at("statName"), "duration");
-    EXPECT_EQ(capture.count("id out of range"), 4u);
+    EXPECT_EQ(missions.getParamsById(1)->goal(0)->at("statName"), "depth");
+    EXPECT_EQ(capture.count("id out of range"), 2u);
+    EXPECT_EQ(capture.lines().size(), 2u);
 }

@@ -192,27 +192,56 @@ TEST(ShopTables, BuyerChoicesUseFloorOfDrawTimesCount) {
 
 namespace {
 
-// Hostile or mistyped ids must neither crash a table nor grow its look-up list without bound.
+// A record without an id, or whose id is 0 or no number, still counts but no look-up reaches
+// it; only an id no list could hold (below 0, above 100,000) is refused, with its line, so a
+// hostile id never grows the list without bound.
 template <class Table> void expectIdRangeGuard(const std::string& element) {
     platform::TraceCapture capture;
-    auto bytes = encodeXml("<d><" + element + " id=\"0\"><name>Zero</name></" + element + ">" +
-                           "<" + element + " id=\"100001\"><name>Huge</name></" + element + ">" +
-                           "<" + element + " id=\"x\"><name>Word</name></" + element + ">" + "<" +
-                           element + " id=\"2\"><name>Two</name></" + element + ">" + "<" +
-                           element + " id=\"2\"><name>Again</name></" + element + "></d>");
+    auto record = [&](const std::string& id, const std::string& name) {
+        return "<" + element + (id.empty() ? "" : " id=\"" + id + "\"") + "><name>" + name +
+               "</name></" + element + ">";
+    };
+    auto bytes = encodeXml("<d>" + record("0", "Zero") + record("100001", "Huge") +
+                           record("x", "Word") + record("", "None") + record("-1", "Negative") +
+                           record("2", "Two") + record("2", "Again") + "</d>");
     Table table(bytes);
-    EXPECT_EQ(capture.count("id out of range"), 3u) << element;
-    // The repeated id replaces the first and still counts.
-    EXPECT_EQ(table.count, 2) << element;
+    EXPECT_EQ(capture.count("id out of range"), 2u) << element;
+    EXPECT_EQ(capture.lines().size(), 2u) << element;
+    // The repeated id replaces the first and still counts, as do the records without an id.
+    EXPECT_EQ(table.count, 5) << element;
     EXPECT_EQ(table.lookUp.size(), 3u) << element;
     ASSERT_NE(table.getParamsById(2), nullptr) << element;
     EXPECT_EQ(table.getParamsById(2)->text("name"), "Again") << element;
     EXPECT_EQ(table.getParamsById(1), nullptr) << element;
+    EXPECT_EQ(table.getParamsById(0), nullptr) << element;
+    EXPECT_EQ(table.getParamsById(-1), nullptr) << element;
+    table.resetIndex();
+    std::vector<const void*> walked;
+    while (!table.isDone) {
+        walked.push_back(table.getNextEntry());
+    }
+    EXPECT_EQ(walked, (std::vector<const void*>{nullptr, table.getParamsById(2), nullptr}));
 }
 
 } // namespace
 
-TEST(ShopTables, RecordIdsOutsideOneToOneHundredThousandAreSkipped) {
+// A suit without an id counts in `count`, keeps its own fields, and no look-up finds it.
+TEST(ShopTables, SuitWithoutAnIdCountsAndStaysOutOfReach) {
+    platform::TraceCapture capture;
+    game::SuitsData suits(encodeXml(R"(<d>
+        <suit id="1"><name>One</name><iconName>One</iconName></suit>
+        <suit><name>NoId</name><iconName>NoId</iconName><cost>5</cost></suit>
+    </d>)"));
+    EXPECT_EQ(suits.count, 2);
+    EXPECT_EQ(suits.getParamsByName("NoId"), nullptr);
+    EXPECT_EQ(suits.getParamsByIconName("NoId"), nullptr);
+    ASSERT_NE(suits.getParamsById(1), nullptr);
+    EXPECT_FALSE(suits.getParamsById(1)->has("cost"));
+    EXPECT_EQ(suits.getParamsById(1)->text("name"), "One");
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST(ShopTables, RecordIdsOutsideZeroToOneHundredThousandAreRefused) {
     expectIdRangeGuard<game::SuitsData>("suit");
     expectIdRangeGuard<game::ShipsData>("ship");
     expectIdRangeGuard<game::SuppliesData>("supply");

@@ -52,25 +52,66 @@ TEST(WorldTables, TileIdsAreTextsAndRepeatsCountOnce) {
     EXPECT_EQ(tiles.getParamsById("0")->text("minedColour"), "0x112233");
 }
 
-TEST(WorldTables, OutOfRangeIdsAreSkippedWithATraceLine) {
+// Tile ids are map keys: every text is one, and none is refused.
+TEST(WorldTables, AnyTileIdTextIsKept) {
     platform::TraceCapture capture;
     auto bytes = encodeXml(R"(<data>
-        <tile id="-1" toughness="1"/><tile id="100001" toughness="1"/><tile id="100000" toughness="1"/>
-        <tile id="0" toughness="4"/>
+        <tile id="-1" toughness="1"/><tile id="abc" toughness="2"/><tile id="0" toughness="3"/>
+        <tile id="100001" toughness="4"/>
+        <tile toughness="5"><std assetName="Tile_None_Std"/></tile>
     </data>)");
     game::TileData tiles(bytes);
-    EXPECT_EQ(tiles.count(), 2);
-    EXPECT_EQ(tiles.getParamsById("-1"), nullptr);
-    EXPECT_EQ(capture.count("id out of range"), 2u);
+    EXPECT_EQ(tiles.count(), 4);
+    EXPECT_EQ(tiles.getParamsById("-1")->text("toughness"), "1");
+    EXPECT_EQ(tiles.getParamsById("abc")->text("toughness"), "2");
+    EXPECT_EQ(tiles.getParamsById("0")->text("toughness"), "3");
+    EXPECT_EQ(tiles.getParamsById("100001")->text("toughness"), "4");
+    // The tile without an id is kept nowhere, and its fields stay its own.
+    EXPECT_FALSE(tiles.getParamsById("100001")->has("std"));
+    EXPECT_EQ(tiles.getParamsById(""), nullptr);
+    EXPECT_TRUE(capture.lines().empty());
+}
 
-    auto depths =
-        encodeXml(R"(<d><depth id="0" value="10" music="dive 1"><tile id="1" chance="5"/></depth>
-        <depth id="1" value="10" music="dive 1"/><oreChance value="9"/></d>)");
+// Depth records are kept in a list: a record without a usable id counts but no look-up reaches
+// it; only a number no list could hold is refused, with its line.
+TEST(WorldTables, DepthIdsOutsideTheListAreRefused) {
+    platform::TraceCapture capture;
+    auto depths = encodeXml(R"(<d>
+        <depth id="0" value="10" music="dive 1"><tile id="1" chance="5"/></depth>
+        <depth id="x" value="20" music="dive 1"/>
+        <depth id="1" value="30" music="dive 1"/><oreChance value="9"/>
+        <depth id="-1" value="40" music="dive 2"><tile id="2" chance="5"/></depth>
+        <depth id="100001" value="50" music="dive 2"><corridorChance value="3"/></depth>
+    </d>)");
     game::GenParamsData gen(depths);
-    EXPECT_EQ(gen.depthCount, 1);
-    // The skipped record's fields go nowhere, not into a neighbour.
+    EXPECT_EQ(gen.depthCount, 3);
+    EXPECT_EQ(gen.getDepthParamsById(0), nullptr);
+    ASSERT_NE(gen.getDepthParamsById(1), nullptr);
+    // The refused records' fields go nowhere, not into a neighbour.
     EXPECT_TRUE(gen.getDepthParamsById(1)->tiles.empty());
     EXPECT_EQ(gen.getDepthParamsById(1)->text("oreChance"), "9");
+    EXPECT_FALSE(gen.getDepthParamsById(1)->has("corridorChance"));
+    EXPECT_EQ(gen.depthParams.size(), 2u);
+    EXPECT_EQ(capture.count("id out of range"), 2u);
+    EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+// Actors are kept by name: an id that is missing or no number is just a field.
+TEST(WorldTables, ActorsWithoutANumericIdAreFoundByName) {
+    platform::TraceCapture capture;
+    auto bytes = encodeXml(R"(<data>
+        <actor><name>NoId</name><asset>Actor_A</asset></actor>
+        <creature id="abc"><name>Word</name></creature>
+        <lootItem id="-3"><name>Negative</name></lootItem>
+    </data>)");
+    game::ActorData actors(bytes);
+    ASSERT_NE(actors.getParamsByName("NoId"), nullptr);
+    EXPECT_EQ(actors.getParamsByName("NoId")->text("asset"), "Actor_A");
+    EXPECT_FALSE(actors.getParamsByName("NoId")->has("id"));
+    EXPECT_EQ(actors.getParamsById("abc"), actors.getParamsByName("Word"));
+    EXPECT_EQ(actors.getParamsById("-3"), actors.getParamsByName("Negative"));
+    EXPECT_EQ(actors.getParamsById(""), nullptr);
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST(WorldTables, GenerationParametersAndColourStops) {

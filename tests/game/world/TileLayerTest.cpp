@@ -30,16 +30,27 @@ public:
         std::int32_t offset;
     };
     std::vector<Call> prefabCalls;
+    // When set, the attachments are made as well as recorded.
+    bool attach = false;
 
 protected:
-    void prefabLeft(TileNode* attach, std::int32_t offset) override {
-        prefabCalls.push_back({'L', attach, offset});
+    void prefabLeft(TileNode* node, std::int32_t offset) override {
+        prefabCalls.push_back({'L', node, offset});
+        if (attach) {
+            TileLayer::prefabLeft(node, offset);
+        }
     }
-    void prefabRight(TileNode* attach, std::int32_t offset) override {
-        prefabCalls.push_back({'R', attach, offset});
+    void prefabRight(TileNode* node, std::int32_t offset) override {
+        prefabCalls.push_back({'R', node, offset});
+        if (attach) {
+            TileLayer::prefabRight(node, offset);
+        }
     }
-    void prefabBottom(TileNode* attach, std::int32_t offset) override {
-        prefabCalls.push_back({'B', attach, offset});
+    void prefabBottom(TileNode* node, std::int32_t offset) override {
+        prefabCalls.push_back({'B', node, offset});
+        if (attach) {
+            TileLayer::prefabBottom(node, offset);
+        }
     }
 };
 
@@ -55,15 +66,25 @@ struct World {
     platform::TraceCapture quiet; // the top edge writes a line per tile
     int tw, th, floorLevel;
     game::Viewport viewPort;
+    std::unique_ptr<game::PrefabData> templates;
+    std::unique_ptr<game::PrefabData> locations;
     game::ContentGenerator generator;
     RecordingLayer layer;
 
-    World(int width, int height, std::uint64_t seed, const std::string& boost = "No boost")
+    // With `prefabs`, the game's own prefab sets are attached at new ground.
+    World(int width, int height, std::uint64_t seed, const std::string& boost = "No boost",
+          bool prefabs = false)
         : tw((Main::computeScreenMetrics(width, height, std::nullopt), Main::tileWidth)),
           th(Main::tileHeight), floorLevel(10 * th), viewPort(0, 0, width, height),
-          generator(*realTables().tiles, *realTables().genParams, nullptr, nullptr, nullptr,
-                    floorLevel),
+          templates(prefabs ? realTables().templates() : nullptr),
+          locations(prefabs ? realTables().locations() : nullptr),
+          generator(*realTables().tiles, *realTables().genParams, templates.get(), locations.get(),
+                    nullptr, floorLevel),
           layer(nullptr, nullptr, &viewPort, nullptr, &generator, tw, th, floorLevel) {
+        layer.attach = prefabs;
+        if (prefabs) {
+            game::Game::tileLayer1 = &layer; // the prefab builder tests the channel through it
+        }
         platform::random().seed(seed);
         const int rows = boost == "Super boost" ? 125 : boost == "Turbo boost" ? 290 : 13;
         const bool boosted = rows != 13;
@@ -89,6 +110,7 @@ struct World {
         }
         layer.initViewport();
     }
+    ~World() { game::Game::tileLayer1 = nullptr; }
 
     void move(double dx, double dy) {
         viewPort.x += dx;
@@ -218,6 +240,74 @@ TEST(TileLayer, RandomWalksKeepTheGraphSound) {
     }
 }
 
+TEST(TileLayer, RandomWalksWithPrefabsKeepTheGraphSound) {
+    struct Size {
+        int width, height;
+    };
+    size_t attached = 0;
+    for (const Size size : {Size{960, 640}, Size{1920, 1080}, Size{2400, 1080}}) {
+        for (std::uint64_t seed : {3u, 17u}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " seed " +
+                         std::to_string(seed));
+            World w(size.width, size.height, seed, "No boost", true);
+            std::mt19937 walk(static_cast<std::uint32_t>(seed));
+            std::uniform_int_distribution<int> speed(-w.tw, w.tw);
+            std::uniform_int_distribution<int> run(5, 40);
+            for (int moves = 0; moves < 2000;) {
+                const int dx = speed(walk);
+                const int dy = run(walk) > 36 ? -w.th : speed(walk);
+                for (int n = run(walk); n > 0 && moves < 2000; --n, ++moves) {
+                    w.move(dx, dy);
+                    expectWindowSound(w);
+                    if (::testing::Test::HasFatalFailure()) {
+                        return;
+                    }
+                }
+                if (moves % 200 < 40) {
+                    expectGraphSound(w);
+                }
+            }
+            expectGraphSound(w);
+            attached += w.generator.prefabGenerator->allNodes().size();
+            // Every prefab cell lies inside the explored bounds.
+            for (const TileNode& cell : w.generator.prefabGenerator->allNodes()) {
+                ASSERT_TRUE(w.layer.mapBounds.left() <= cell.pos.x &&
+                            cell.pos.x < w.layer.mapBounds.right() &&
+                            w.layer.mapBounds.top() <= cell.pos.y &&
+                            cell.pos.y < w.layer.mapBounds.bottom())
+                    << cell.toString();
+            }
+        }
+    }
+    EXPECT_GT(attached, 0u); // the walks did attach prefabs
+}
+
+TEST(TileLayer, GrowthInsideAnAttachedPrefabIsNotNewTerritory) {
+    size_t attachedLeft = 0;
+    for (std::uint64_t seed : {2u, 5u, 9u}) {
+        SCOPED_TRACE(seed);
+        World w(960, 640, seed, "No boost", true);
+        w.moveTiles(0, 4);
+        double prefabLeft = w.layer.mapBounds.left();
+        for (int i = 0; i < 60; ++i) {
+            const size_t calls = w.layer.prefabCalls.size();
+            const size_t cells = w.generator.prefabGenerator->allNodes().size();
+            w.move(-w.tw, 0);
+            if (w.layer.prefabCalls.size() > calls) {
+                // A new-territory line lies beyond every prefab attached before it.
+                EXPECT_LT(w.layer.prefabCalls.back().attach->pos.x, prefabLeft);
+            }
+            if (w.generator.prefabGenerator->allNodes().size() > cells) {
+                prefabLeft = w.generator.prefabCorners[0]->pos.x;
+                EXPECT_EQ(w.layer.mapBounds.left(), prefabLeft);
+                ++attachedLeft;
+            }
+        }
+        expectGraphSound(w);
+    }
+    EXPECT_GT(attachedLeft, 0u);
+}
+
 TEST(TileLayer, FirstBlockBelowTheSeabedKeepsItsOpenRowOpen) {
     World w(960, 640, 3);
     TileLayer& layer = w.layer;
@@ -318,11 +408,12 @@ TEST(TileLayer, PrefabsOnlyBeyondTheExploredBounds) {
         const size_t calls = w.layer.prefabCalls.size();
         w.move(-w.tw, 0);
         const bool grew = !w.layer.generatedTiles.empty();
-        // Two to four draws a generated tile, and one offset draw for a new-territory line.
+        // Two to four draws a generated tile, its actor chance draw and at most one pick of a
+        // kind, and one offset draw for a new-territory line.
         const auto tiles = w.layer.generatedTiles.size();
         const auto offsets = w.layer.prefabCalls.size() - calls;
         EXPECT_GE(w.draws() - draws, 2 * tiles + offsets);
-        EXPECT_LE(w.draws() - draws, 4 * tiles + offsets);
+        EXPECT_LE(w.draws() - draws, 6 * tiles + offsets);
         if (w.layer.prefabCalls.size() > calls) {
             const RecordingLayer::Call& call = w.layer.prefabCalls.back();
             EXPECT_EQ(call.side, 'L');
@@ -375,7 +466,9 @@ TEST(TileLayer, SuperBoostChannel) {
             EXPECT_EQ(w.layer.isPointInChannel(tile->pos.x, tile->pos.y), inChannel);
             if (inChannel) {
                 EXPECT_FALSE(tile->isSolid);
-                EXPECT_TRUE(tile->wasDestroyed);
+                // A drawn channel block has taken its mined look, which clears the mark.
+                EXPECT_TRUE(tile->wasDestroyed || tile->id == tile->minedId ||
+                            tile->id == TileNode::EMPTY_TILE);
                 EXPECT_TRUE(tile->colorTransform);
             } else {
                 EXPECT_FALSE(tile->wasDestroyed);

@@ -6,9 +6,11 @@
 #include "game/actors/ActorManager.h"
 #include "game/actors/FloatingLoot.h"
 #include "game/actors/LootManager.h"
+#include "game/data/ActorData.h"
 #include "game/data/ActorDef.h"
 #include "game/data/FiFixture.h"
 #include "game/data/GenParamsData.h"
+#include "game/data/PrefabData.h"
 #include "game/data/TileData.h"
 #include "game/dive/Game.h"
 #include "game/world/TileLayer.h"
@@ -113,18 +115,41 @@ inline std::unique_ptr<game::GenParamsData> genTable(const std::string& body) {
         fixtures::encodeXml("<genparams>" + body + "</genparams>"));
 }
 
-// The game's own tile types and generation parameters from the installation folder.
+// The game's own tile types, generation parameters and actor tables from the installation
+// folder; the prefab sets are read per screen size, since placements scale with the tiles.
 struct RealTables {
     std::unique_ptr<game::TileData> tiles;
     std::unique_ptr<game::GenParamsData> genParams;
+    std::unique_ptr<game::ActorData> actors;
+    std::unique_ptr<game::ActorData> creatures;
+    std::unique_ptr<game::ActorData> loot;
+    std::vector<std::uint8_t> templateBytes;
+    std::vector<std::uint8_t> locationBytes;
     RealTables() {
         platform::setInstallDir(SALTVANE_RUNTIME_DIR);
-        std::vector<std::uint8_t> tileBytes;
-        std::vector<std::uint8_t> genBytes;
-        EXPECT_TRUE(utils::XMLManager::getBinaryXML(utils::XMLManager::TILE_TYPES, tileBytes));
-        EXPECT_TRUE(utils::XMLManager::getBinaryXML(utils::XMLManager::GEN_PARAMS, genBytes));
-        tiles = std::make_unique<game::TileData>(tileBytes);
-        genParams = std::make_unique<game::GenParamsData>(genBytes);
+        auto read = [](const std::string& file) {
+            std::vector<std::uint8_t> bytes;
+            EXPECT_TRUE(utils::XMLManager::getBinaryXML(file, bytes)) << file;
+            return bytes;
+        };
+        tiles = std::make_unique<game::TileData>(read(utils::XMLManager::TILE_TYPES));
+        genParams = std::make_unique<game::GenParamsData>(read(utils::XMLManager::GEN_PARAMS));
+        actors = std::make_unique<game::ActorData>(read(utils::XMLManager::ACTORS));
+        creatures = std::make_unique<game::ActorData>(read(utils::XMLManager::CREATURES));
+        loot = std::make_unique<game::ActorData>(read(utils::XMLManager::LOOT));
+        templateBytes = read(utils::XMLManager::TEMPLATES);
+        locationBytes = read(utils::XMLManager::LOCATIONS);
+    }
+    // The two prefab sets at the current screen metrics.
+    std::unique_ptr<game::PrefabData> templates() const {
+        return std::make_unique<game::PrefabData>(templateBytes, *actors, *creatures, *loot,
+                                                  Main::bitmapScaler, Main::tileWidth,
+                                                  Main::tileHeight);
+    }
+    std::unique_ptr<game::PrefabData> locations() const {
+        return std::make_unique<game::PrefabData>(locationBytes, *actors, *creatures, *loot,
+                                                  Main::bitmapScaler, Main::tileWidth,
+                                                  Main::tileHeight);
     }
 };
 

@@ -135,3 +135,43 @@ TEST_F(BackdropFixture, TrackingAndScrollingRunOnTheFrameAndOnlyThen) {
     stage->tick();
     EXPECT_DOUBLE_EQ(bk->scrollX(), 255);
 }
+
+TEST_F(BackdropFixture, EveryCallAfterDisposeDoesNothing) {
+    // Disposed while idle, tracking or scrolling, and also before it was ever on the display.
+    for (int before = 0; before < 4; ++before) {
+        SCOPED_TRACE(before);
+        show(960, 640);
+        auto clip = make<Sprite>();
+        if (before == 1) {
+            bk->trackAsset(clip);
+        } else if (before == 2) {
+            bk->scrollSpeed(5);
+        } else if (before == 3) {
+            stage->removeChild(bk.get());
+            bk = MenuBkManager::create();
+        }
+        bk->dispose();
+        const std::string state = bk->state();
+        bk->scrollSpeed(5);
+        stage->tick();
+        bk->trackAsset(clip);
+        clip->setX(-400);
+        stage->tick();
+        bk->scrollX(120);
+        bk->scrollY(-5000);
+        bk->stopTracking();
+        bk->stopScrolling();
+        bk->idle();
+        stage->addChild(bk); // a disposed backdrop builds no layers
+        stage->tick();
+        bk->dispose();
+        EXPECT_EQ(bk->state(), state);
+        EXPECT_DOUBLE_EQ(bk->scrollX(), 0);
+        EXPECT_DOUBLE_EQ(bk->scrollY(), 0);
+        EXPECT_EQ(bk->skyLayer(), nullptr);
+        EXPECT_EQ(bk->horizonLayer(), nullptr);
+        EXPECT_EQ(bk->numChildren(), 0);
+        bk.reset();
+        stage->dispose();
+    }
+}

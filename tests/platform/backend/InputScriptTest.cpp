@@ -57,6 +57,9 @@ TEST(InputScript, LinesExpandIntoSteps) {
         {"9 deactivate", {"9 deactivate"}},
         {"10 activate", {"10 activate"}},
         {"11 resize 1280 720", {"11 resize 1280 720"}},
+        // Frames reach the documented limit; only coordinates keep their smaller bound.
+        {"1000000 tap 1 1", {"1000000 press 1 1", "1000000 release 1 1"}},
+        {"100000000 key back", {"100000000 keydown 16777238", "100000000 keyup 16777238"}},
         {"   # only a comment", {}},
         {"", {}},
     };
@@ -86,6 +89,8 @@ TEST(InputScript, BadLinesGiveATraceLineAndAreSkipped) {
         "5 resize 0 10",    // empty window
         "5 activate now",   // trailing word
         "99999999999999 tap 1 2",
+        "100000001 tap 1 2", // one beyond the limit
+        "5 tap 1000000 1",   // a coordinate no stage reaches
         "5 tap nan 1",
         "5",
     };

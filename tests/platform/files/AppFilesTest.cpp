@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using testing_support::TempFolder;
 
 namespace {
@@ -50,4 +52,33 @@ TEST(AppFiles, NamesThatLeaveTheFolderAndMissingFilesAreRefused) {
     EXPECT_EQ(capture.count("Folder name refused:"), 2u);
     EXPECT_FALSE(platform::readAppFile("missing.fi"));
     EXPECT_TRUE(capture.contains("File not found:"));
+}
+
+TEST(AppFiles, OnlyPlainFilesWithinTheSizeLimitAreRead) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.path() / "missions.fi");
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "ranks.fi");
+    ASSERT_EQ(::mkfifo((dir.path() / "ships.fi").c_str(), 0600), 0);
+    // Sparse: the size is what counts, nothing is written.
+    dir.write("suits.fi", "");
+    std::filesystem::resize_file(dir.path() / "suits.fi", platform::MAX_APP_FILE_BYTES + 1);
+    dir.write("empty.fi", "");
+    dir.write("real.fi", "data");
+    std::filesystem::create_symlink(dir.path() / "real.fi", dir.path() / "linked.fi");
+    InstallDirGuard guard(dir.path());
+
+    struct Case {
+        const char* name;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{"missions.fi", "File is not a plain file:"},
+          Case{"ranks.fi", "File is not a plain file:"},
+          Case{"ships.fi", "File is not a plain file:"}, Case{"suits.fi", "File too large:"}}) {
+        platform::TraceCapture capture;
+        EXPECT_FALSE(platform::readAppFile(c.name)) << c.name;
+        EXPECT_TRUE(capture.contains(c.line)) << c.name;
+    }
+    EXPECT_EQ(platform::readAppFile("empty.fi"), std::vector<std::uint8_t>{});
+    EXPECT_EQ(platform::readAppFile("linked.fi"), (std::vector<std::uint8_t>{'d', 'a', 't', 'a'}));
 }

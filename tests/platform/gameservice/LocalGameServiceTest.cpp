@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 using platform::ByteArray;
@@ -292,6 +293,21 @@ std::vector<DamagedSlot> damagedSlots() {
              good[5] = good[6] = good[7] = good[8] = 0xFF;
              return good;
          }},
+        // Times beyond the year 2262 do not fit the wall clock: refused, never converted.
+        {"modification time beyond the clock",
+         [](auto) {
+             platform::SavedGame far;
+             far.uniqueName = "autosave";
+             far.modificationTime = std::numeric_limits<std::int64_t>::max();
+             return platform::SlotFile::encode(far);
+         }},
+        {"modification time before the clock",
+         [](auto) {
+             platform::SavedGame early;
+             early.uniqueName = "autosave";
+             early.modificationTime = std::numeric_limits<std::int64_t>::min();
+             return platform::SlotFile::encode(early);
+         }},
         {"another slot's file",
          [](auto) {
              platform::SavedGame other;
@@ -301,6 +317,39 @@ std::vector<DamagedSlot> damagedSlots() {
     };
 }
 } // namespace
+
+TEST_F(LocalGameServiceTest, RevisionsAndTimesAtTheEndsOfTheirRangesNeverOverflow) {
+    makeSlot("autosave", "one", "Total dives: 1");
+    // A foreign copy at the largest revision: the next save keeps it there.
+    platform::SavedGame top = open("autosave");
+    top.revision = std::numeric_limits<std::int64_t>::max();
+    dir.write("slots/" + platform::SlotFile::fileNameFor("autosave"), [&] {
+        auto bytes = platform::SlotFile::encode(top);
+        return std::string(bytes.begin(), bytes.end());
+    }());
+    platform::SavedGame mine = open("autosave");
+    EXPECT_EQ(mine.revision, std::numeric_limits<std::int64_t>::max());
+    mine.data = payload("two");
+    service->saveSlot(mine);
+    EXPECT_EQ(frame(), std::vector<std::string>{E::SAVE_SUCCEEDED});
+    EXPECT_EQ(log->last().slots.at(0).revision, std::numeric_limits<std::int64_t>::max());
+    ByteArray kept = open("autosave").data;
+    EXPECT_EQ(kept.readUTF(), "two");
+
+    // A caller's time the clock cannot hold is refused, the stored copy untouched.
+    for (std::int64_t time :
+         {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+        platform::SavedGame far = open("autosave");
+        far.modificationTime = time;
+        far.data = payload("three");
+        platform::TraceCapture capture;
+        service->saveSlot(far);
+        EXPECT_EQ(frame(), std::vector<std::string>{E::SAVE_ERROR});
+        EXPECT_TRUE(capture.contains("modification time out of range"));
+        ByteArray still = open("autosave").data;
+        EXPECT_EQ(still.readUTF(), "two");
+    }
+}
 
 TEST_F(LocalGameServiceTest, DamagedSlotFilesFailToOpenAndLoseNothingGood) {
     makeSlot("keep", "the last good save", "Total dives: 9");

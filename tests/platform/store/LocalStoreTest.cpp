@@ -1,13 +1,18 @@
-// The store medium against real files: round trips, injected write failures, damaged files.
+// The store medium against real files: round trips, writes off the frame thread, injected write
+// failures, damaged files.
 #include "platform/store/LocalStore.h"
 #include "platform/TempFolder.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/StoreWriter.h"
 #include "platform/trace/Trace.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <random>
+#include <thread>
 
 using platform::AtomicFile;
 using platform::LocalStore;
@@ -18,6 +23,13 @@ namespace {
 struct FaultReset {
     ~FaultReset() { AtomicFile::setFault({}); }
 };
+
+// Asks for a write and waits for it, as a frame that ends and a reader that waits would.
+bool writeNow(LocalStore& store) {
+    const bool asked = store.flush();
+    const bool landed = store.flushWait();
+    return asked && landed;
+}
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
@@ -40,7 +52,7 @@ TEST(LocalStore, MissingFileOpensEmptyAndRoundTrips) {
     store->data()["volume"] = 0.75;
     store->data()["name"] = "Diver \xC3\xA9";
     store->data()["list"] = {1, 2, 3};
-    ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(writeNow(*store));
 
     auto again = LocalStore::openAt(dir.path(), "Settings");
     EXPECT_EQ(again->data(), store->data());
@@ -53,9 +65,9 @@ TEST(LocalStore, BackupHoldsThePreviousGoodFile) {
     TempFolder dir;
     auto store = LocalStore::openAt(dir.path(), "Settings");
     store->data()["v"] = 1;
-    ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(writeNow(*store));
     store->data()["v"] = 2;
-    ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(writeNow(*store));
     std::string text = TempFolder::readFile(store->backupPath());
     EXPECT_NE(text.find("\"v\": 1"), std::string::npos) << text;
     EXPECT_EQ(LocalStore::openAt(dir.path(), "Settings")->data()["v"], 2);
@@ -69,21 +81,145 @@ TEST(LocalStore, FailedFlushAtAnyStepLeavesTheOldFileReadable) {
         FaultReset reset;
         auto store = LocalStore::openAt(dir.path(), "Settings");
         store->data()["coins"] = 100;
-        ASSERT_TRUE(store->flush());
+        ASSERT_TRUE(writeNow(*store));
         const std::string before = dir.read("Settings.json");
 
         AtomicFile::setFault(
             [step](WriteStep at, const std::filesystem::path&) { return at == step; });
         store->data()["coins"] = 5;
         platform::TraceCapture capture;
-        EXPECT_FALSE(store->flush());
+        EXPECT_FALSE(writeNow(*store));
         EXPECT_TRUE(capture.contains("Write failed:"));
         AtomicFile::setFault({});
 
         EXPECT_EQ(dir.read("Settings.json"), before);
         EXPECT_EQ(LocalStore::openAt(dir.path(), "Settings")->data()["coins"], 100);
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "Settings.json.tmp"));
+
+        // A failure met off the frame, with nobody waiting, is reported by the next ask, which
+        // still asks: once the disk is well again that write lands.
+        AtomicFile::setFault(
+            [step](WriteStep at, const std::filesystem::path&) { return at == step; });
+        store->data()["coins"] = 6;
+        capture.clear();
+        ASSERT_TRUE(store->flush());
+        LocalStore::endFrame();
+        platform::StoreWriter::shared().waitAll();
+        EXPECT_EQ(dir.read("Settings.json"), before);
+        // The line comes at the first frame-thread call after the failure (endFrame or here).
+        EXPECT_FALSE(store->flush());
+        EXPECT_TRUE(capture.contains("Write failed:"));
+        EXPECT_TRUE(store->flush()); // reported once
+        AtomicFile::setFault({});
+        EXPECT_TRUE(store->flushWait());
+        EXPECT_EQ(LocalStore::openAt(dir.path(), "Settings")->data()["coins"], 6);
     }
+}
+
+TEST(LocalStore, WritesAskedWithinAFrameLeaveAsOneOffTheFrameThread) {
+    TempFolder dir;
+    FaultReset reset;
+    struct Seen {
+        std::mutex mutex;
+        int creates = 0;
+        bool onCallerThread = false;
+    } seen;
+    const auto caller = std::this_thread::get_id();
+    AtomicFile::setFault([&](WriteStep at, const std::filesystem::path&) {
+        std::lock_guard<std::mutex> lock(seen.mutex);
+        seen.creates += at == WriteStep::Create ? 1 : 0;
+        seen.onCallerThread = seen.onCallerThread || std::this_thread::get_id() == caller;
+        return false;
+    });
+    auto store = LocalStore::openAt(dir.path(), "Settings");
+    for (int frame = 1; frame <= 3; ++frame) {
+        for (int ask = 0; ask < 10; ++ask) {
+            store->data()["frame"] = frame;
+            store->data()["ask"] = ask;
+            ASSERT_TRUE(store->flush());
+        }
+        // Nothing is written while the frame runs.
+        EXPECT_FALSE(std::filesystem::exists(store->path()));
+        LocalStore::endFrame();
+        ASSERT_TRUE(LocalStore::waitForWrites());
+        EXPECT_EQ(LocalStore::openAt(dir.path(), "Settings")->data(),
+                  (nlohmann::json{{"frame", frame}, {"ask", 9}}));
+        std::error_code ec;
+        std::filesystem::remove(store->path(), ec);
+    }
+    // Reads are the memory's, at once.
+    store->data()["frame"] = 4;
+    EXPECT_EQ(store->data()["frame"], 4);
+    std::lock_guard<std::mutex> lock(seen.mutex);
+    EXPECT_EQ(seen.creates, 3);
+    EXPECT_FALSE(seen.onCallerThread);
+}
+
+TEST(LocalStore, TheNewestRecordWinsAndRecordsLandInOrder) {
+    // The writer is held inside its first write while five more frames hand records over:
+    // the first lands, then only the newest of the five.
+    TempFolder dir;
+    FaultReset reset;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inFirstWrite = false;
+    bool release = false;
+    std::vector<std::string> written;
+    AtomicFile::setFault([&](WriteStep at, const std::filesystem::path& target) {
+        if (at != WriteStep::Rename) {
+            return false;
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        std::string text;
+        auto temporary = target;
+        temporary += ".tmp";
+        AtomicFile::read(temporary, text);
+        written.push_back(text);
+        if (written.size() == 1) {
+            inFirstWrite = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        }
+        return false;
+    });
+    auto store = LocalStore::openAt(dir.path(), "Settings");
+    store->data()["n"] = 0;
+    ASSERT_TRUE(store->flush());
+    LocalStore::endFrame();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return inFirstWrite; });
+    }
+    for (int n = 1; n <= 5; ++n) {
+        store->data()["n"] = n;
+        ASSERT_TRUE(store->flush());
+        LocalStore::endFrame();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(store->flushWait());
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(written[0])["n"], 0);
+    EXPECT_EQ(nlohmann::json::parse(written[1])["n"], 5);
+    EXPECT_EQ(LocalStore::openAt(dir.path(), "Settings")->data()["n"], 5);
+    EXPECT_EQ(nlohmann::json::parse(dir.read("Settings.json.bak"))["n"], 0);
+}
+
+TEST(LocalStore, AskedWritesLandWhenTheStoreCloses) {
+    TempFolder dir;
+    {
+        auto store = LocalStore::openAt(dir.path(), "Settings");
+        store->data()["coins"] = 7;
+        ASSERT_TRUE(store->flush());
+        // A second opening of the same file reads what the first asked to write.
+        EXPECT_EQ(LocalStore::openAt(dir.path(), "Settings")->data()["coins"], 7);
+        store->data()["coins"] = 8;
+        ASSERT_TRUE(store->flush());
+    }
+    EXPECT_EQ(nlohmann::json::parse(dir.read("Settings.json"))["coins"], 8);
 }
 
 TEST(LocalStore, FailedBackupOrFolderSyncStillWritesTheRecord) {
@@ -92,12 +228,12 @@ TEST(LocalStore, FailedBackupOrFolderSyncStillWritesTheRecord) {
         FaultReset reset;
         auto store = LocalStore::openAt(dir.path(), "Settings");
         store->data()["v"] = 1;
-        ASSERT_TRUE(store->flush());
+        ASSERT_TRUE(writeNow(*store));
         AtomicFile::setFault(
             [step](WriteStep at, const std::filesystem::path&) { return at == step; });
         store->data()["v"] = 2;
         platform::TraceCapture capture;
-        EXPECT_TRUE(store->flush());
+        EXPECT_TRUE(writeNow(*store));
         EXPECT_EQ(capture.lines().size(), 1u);
         AtomicFile::setFault({});
         EXPECT_EQ(LocalStore::openAt(dir.path(), "Settings")->data()["v"], 2);
@@ -108,10 +244,11 @@ TEST(LocalStore, NonObjectRecordIsNotWritten) {
     TempFolder dir;
     auto store = LocalStore::openAt(dir.path(), "Settings");
     store->data()["a"] = 1;
-    ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(writeNow(*store));
     store->data() = 5;
     platform::TraceCapture capture;
     EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(capture.contains("not an object"));
     EXPECT_EQ(LocalStore::openAt(dir.path(), "Settings")->data()["a"], 1);
 }
 
@@ -145,9 +282,9 @@ TEST(LocalStore, DamagedFileIsMovedAsideAndTheBackupIsUsed) {
         {
             auto store = LocalStore::openAt(dir.path(), "Settings");
             store->data()["coins"] = 100;
-            ASSERT_TRUE(store->flush());
+            ASSERT_TRUE(writeNow(*store));
             store->data()["coins"] = 200;
-            ASSERT_TRUE(store->flush()); // .bak now holds coins 100
+            ASSERT_TRUE(writeNow(*store)); // .bak now holds coins 100
         }
         dir.write("Settings.json", damaged.bytes);
 
@@ -164,7 +301,7 @@ TEST(LocalStore, DamagedFileIsMovedAsideAndTheBackupIsUsed) {
 
         // The next write restores a main file and keeps the good backup.
         store->data()["coins"] = 300;
-        ASSERT_TRUE(store->flush());
+        ASSERT_TRUE(writeNow(*store));
         EXPECT_EQ(LocalStore::openAt(dir.path(), "Settings")->data()["coins"], 300);
         EXPECT_NE(TempFolder::readFile(store->backupPath()).find("100"), std::string::npos);
     }
@@ -213,7 +350,7 @@ TEST(LocalStore, UserDataDirFollowsOverrideThenXdg) {
     EXPECT_EQ(platform::userDataDir(), dir.path() / "saltvane");
     auto store = LocalStore::open("Settings");
     store->data()["x"] = true;
-    ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(writeNow(*store));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "saltvane" / "Settings.json"));
 
     platform::setUserDataDir(dir.path() / "elsewhere");
@@ -227,8 +364,8 @@ TEST(LocalStore, RandomlyDamagedFilesNeverCrashAndNeverLoseTheBackup) {
     {
         auto store = LocalStore::openAt(dir.path(), "Settings");
         store->data()["customSettings"] = {{"CoinTotal", "1200"}, {"Owned", {"a", "b"}}};
-        ASSERT_TRUE(store->flush());
-        ASSERT_TRUE(store->flush()); // the backup now holds the same good record
+        ASSERT_TRUE(writeNow(*store));
+        ASSERT_TRUE(writeNow(*store)); // the backup now holds the same good record
     }
     const std::string good = dir.read("Settings.json");
     const std::string backup = dir.read("Settings.json.bak");

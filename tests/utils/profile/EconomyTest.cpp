@@ -20,6 +20,7 @@ TEST_F(ProfileTest, NetProfitsCompletesOnceAtExactlyOneMillion) {
     EXPECT_EQ(p->achievements.timesCompleted("Net_profits"), 0);
     EXPECT_EQ(inv.addCoins(1), 1000000);
     EXPECT_EQ(p->achievements.timesCompleted("Net_profits"), 1);
+    platform::LocalStore::endFrame(); // the writes asked so far leave with the frame
     inv.addCoins(-10);
     inv.addCoins(50);
     EXPECT_EQ(p->achievements.timesCompleted("Net_profits"), 1);

@@ -88,12 +88,14 @@ TEST_F(ProfileTest, ACoinTotalOfZeroIsNotNew) {
     p->inventory->initialSetUp();
     EXPECT_EQ(p->inventory->coinTotal(), 0);
     EXPECT_FALSE(p->inventory->isSuitNew("AndroidBot"));
-    EXPECT_FALSE(p->inventory->equippedSuit());
+    // The load itself made the saved profile playable, free.
+    EXPECT_EQ(p->inventory->equippedSuit(), "Pants");
+    EXPECT_EQ(p->inventory->equippedShip(), "Wave");
 }
 
 TEST_F(ProfileTest, SaveFormatUpgradeFromEveryOlderForm) {
     struct Case {
-        std::optional<std::string> version;
+        std::optional<json> version;
         bool clearsMissions;
         bool fixesRatings;
         bool raisesFlag;
@@ -102,7 +104,13 @@ TEST_F(ProfileTest, SaveFormatUpgradeFromEveryOlderForm) {
     const Case cases[] = {
         {std::nullopt, true, true, true, ""},
         {"0", true, true, true, ""},
-        {"not a number", true, true, true, ""},
+        // Only a missing key is a save from before versions: a value that does not read as a
+        // number is traced and the data kept as it stands.
+        {"not a number", false, false, true, "Unrecognised save format: \"not a number\""},
+        {"2.5x", false, false, true, "Unrecognised save format: \"2.5x\""},
+        {"", false, false, true, "Unrecognised save format: \"\""},
+        {json(), false, false, true, "Unrecognised save format: null"},
+        {json::array({2.5}), false, false, true, "Unrecognised save format: [2.5]"},
         {"1", false, true, true, ""},
         {"1.0", false, true, true, ""},
         {"2.5", false, false, false, "Up to date"},
@@ -110,7 +118,7 @@ TEST_F(ProfileTest, SaveFormatUpgradeFromEveryOlderForm) {
         {"3", false, false, true, "Unrecognised save format: 3"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.version.value_or("(none)"));
+        SCOPED_TRACE(c.version ? c.version->dump() : "(none)");
         json keys = {{"CoinTotal", "10"},
                      {"MissionsStarted", "1,2,3"},
                      {"Mission1", "4"},

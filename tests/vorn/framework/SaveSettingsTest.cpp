@@ -2,10 +2,15 @@
 #include "vorn/framework/SaveSettings.h"
 
 #include "platform/TempFolder.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/LocalStore.h"
+#include "platform/store/StoreWriter.h"
 #include "platform/trace/Trace.h"
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
 
 using platform::LocalStore;
 using testing_support::TempFolder;
@@ -170,6 +175,7 @@ TEST_F(StoreFixture, StoredListsAreAliasesAndRetrievedOnesCopies) {
     auto store = open();
     auto list = std::make_shared<json>(json::array({"Pants"}));
     store->storeArray("SuitsUnlocked", list);
+    LocalStore::endFrame(); // the write leaves with the frame
     list->push_back("Shipwrecked");
     EXPECT_EQ(*store->retrieveArray("SuitsUnlocked"), (json{"Pants", "Shipwrecked"}));
     // Not on the device until the next write, which stores the changed list.
@@ -192,6 +198,49 @@ TEST_F(StoreFixture, StoredListsAreAliasesAndRetrievedOnesCopies) {
     // A stored empty list reads back empty, not as none.
     store->storeArray("Empty", json::array());
     EXPECT_EQ(store->retrieveArray("Empty"), json::array());
+}
+
+TEST_F(StoreFixture, AWriteHandedOverKeepsWhatTheMapHeldWhenTheFrameEnded) {
+    // The writer is held inside an earlier write while the next frame changes a caller's list
+    // and replaces a value: the write waiting behind it stores the map as it was.
+    auto store = open();
+    ASSERT_TRUE(store->flushWait());
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool release = false;
+    platform::AtomicFile::setFault([&](platform::WriteStep step, const std::filesystem::path&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (step == platform::WriteStep::Create && !held) {
+            held = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        }
+        return false;
+    });
+    store->forceUpdate();
+    LocalStore::endFrame();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return held; });
+    }
+    auto list = std::make_shared<json>(json::array({"Pants"}));
+    store->storeArray("SuitsUnlocked", list);
+    store->setValue("CoinTotal", "10", false);
+    LocalStore::endFrame();
+    list->push_back("Shipwrecked");
+    store->setValue("CoinTotal", "20"); // cached: no write asked
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    platform::StoreWriter::shared().waitAll();
+    platform::AtomicFile::setFault({});
+    EXPECT_EQ(json::parse(dir.read("Settings.json"))["customSettings"],
+              (json{{"CoinTotal", "10"}, {"SuitsUnlocked", {"Pants"}}}));
+    store->forceUpdate();
+    EXPECT_EQ(diskMap(), (json{{"CoinTotal", "20"}, {"SuitsUnlocked", {"Pants", "Shipwrecked"}}}));
 }
 
 TEST_F(StoreFixture, ExportAndImportKeepTheStoresOwnMute) {

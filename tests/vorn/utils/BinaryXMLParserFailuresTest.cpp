@@ -1,5 +1,5 @@
-// Damaged and unsupported input: one diagnostic line, the pass ends, and nothing half-read is
-// ever yielded, wherever the data stops.
+// Damaged and unsupported input: one diagnostic line each; a form whose length is unknown, or
+// data cut inside an item, ends the pass, and nothing half-read is ever yielded.
 #include "vorn/utils/BinaryXMLParser.h"
 
 #include "platform/trace/Trace.h"
@@ -32,29 +32,20 @@ void expectPassEnds(const Bytes& bytes, const Nodes& before, const std::string& 
     EXPECT_EQ(capture.lines(), std::vector<std::string>{diagnostic});
 }
 
-TEST(BinaryXMLParserFailures, UnsupportedElementAndChunkFormsEndThePass) {
+// Forms whose length the reader cannot know: reading on would misread every octet after them.
+TEST(BinaryXMLParserFailures, FormsWithoutAKnownLengthEndThePass) {
     for (const Case& c : std::vector<Case>{
              {{0x38}, "Element has attribute namespaces - namespaces are not supported!"},
              {{0x7B}, "Element has attribute namespaces - namespaces are not supported!"},
-             {{0x3E, 0x00, 'p', 0x00, 'n'}, "Element name has a prefix which is not supported!"},
-             {{0x3D, 0x00, 'n'}, "Element name has a namespace which is not supported!"},
-             {{0x3C, 0x80}, "Element name is indexed at #1 - not supported"},
-             {{0x3C, 0xFF}, "Element name is indexed at #1 - not supported"},
-             {{0x3C, 0x40, 0x00}, "Length is not encoded in 6 bits - not supported"},
              {{0x28, 0x00}, "Element name index is above 2080 - not supported"},
              {{0x37, 0x00}, "Element name index is above 2080 - not supported"},
-             {{0xBC}, "Id length type not recognised"},
-             {{0xBF}, "Id length type not recognised"},
-             // Items the data files never hold, which text reading would misread.
-             {{0xE2, 0x82, 0x00, 'a', 'b', 'c'}, "Comment - not supported"},
-             {{0xE1, 0x00, 'p', 0x80, 'x'}, "Processing instruction - not supported"},
-             {{0xC8, 0x00, 'e'}, "Entity reference - not supported"},
-             {{0xC4}, "Document type declaration - not supported"},
-             {{0xE0}, "Item type not recognised - not supported"},
-             {{0xFE}, "Item type not recognised - not supported"},
              {{0x84, 'a'}, "Character data not encoded as UTF8 - not supported"},
              {{0x8C, 'a'}, "Character data not encoded as UTF8 - not supported"},
              {{0x83, 0x00, 0x00, 0x00, 0x00}, "Unrecognised string length identifier - 11"},
+             // 11xxxxxx reads as 10xxxxxx: an entity reference's C8 is a chunk in another
+             // encoding, C3 a chunk of the longest length form.
+             {{0xC8, 0x00, 'e'}, "Character data not encoded as UTF8 - not supported"},
+             {{0xC3, 0x00, 0x00, 0x00, 0x00}, "Unrecognised string length identifier - 11"},
          }) {
         Bytes bytes = fitest::header();
         fitest::literalElement(bytes, "r");
@@ -64,23 +55,103 @@ TEST(BinaryXMLParserFailures, UnsupportedElementAndChunkFormsEndThePass) {
     }
 }
 
-TEST(BinaryXMLParserFailures, UnsupportedAttributeFormsEndThePassWithoutTheElement) {
-    for (const Case& c : std::vector<Case>{
-             {{0x7A, 0x00, 'p', 0x00, 'a'}, "Attribute name has prefix which is not supported!"},
-             {{0x79, 0x00, 'a'}, "Attribute name has namespace which is not supported!"},
-             {{0x40, 0x00}, "Attribute look up id is long - not supported"},
-             {{0x77, 0x00}, "Attribute look up id is long - not supported"},
-             {{0x78, 0xC0}, "Attribute look up id is long - not supported"},
-             {{0x78, 0x40}, "Attribute name is more than 64 chars - not supported"},
-             {{0x00, 0xE0, 0x00, 0x00}, "Attribute value has an extra long index - not supported"},
-             {{0x00, 0xFF}, "Attribute value has an extra long index - not supported"},
-             {{0x00, 0x0C, 0, 0, 0, 0}, "Is a very long string - not supported"},
-             {{0x00, 0x4F, 0, 0, 0, 0}, "Is a very long string - not supported"},
-             {{0x00, 0x10, 0x00, 'a'}, "Attribute value encoding is UTF-16 - not supported!"},
-             {{0x00, 0x20, 0x00, 'a'}, "Restricted alphabet present - not supported"},
-             {{0x00, 0x70, 0x00, 'a'}, "Encoding algorithm is present - not supported"},
+struct ReadOnCase {
+    Bytes item;       // after <r>; the element it starts (if any) is closed, then <s/> follows
+    Nodes nodes;      // after "r", before "s"
+    const char* line; // the one diagnostic
+};
+
+// Unsupported name forms give a null name (the element is still yielded, with its attributes),
+// BC-BF give the empty text; the pass reads on from the octet after the one examined.
+TEST(BinaryXMLParserFailures, UnsupportedNameAndChunkFormsReadOn) {
+    for (const ReadOnCase& c : std::vector<ReadOnCase>{
+             {{0x3E}, {"?"}, "Element name has a prefix which is not supported!"},
+             {{0x3D}, {"?"}, "Element name has a namespace which is not supported!"},
+             {{0x3C, 0x80}, {"?"}, "Element name is indexed at #1 - not supported"},
+             {{0x3C, 0xFF}, {"?"}, "Element name is indexed at #1 - not supported"},
+             {{0x3C, 0x40}, {"?"}, "Length is not encoded in 6 bits - not supported"},
+             {{0x7E, 0x78, 0x00, 'a', 0x00, 'v', 0xF0},
+              {"? a=v"},
+              "Element name has a prefix which is not supported!"},
+             {{0x7C, 0x80, 0x78, 0x00, 'a', 0x00, 'v', 0xF0},
+              {"? a=v"},
+              "Element name is indexed at #1 - not supported"},
          }) {
-        // <r><x a="1"/> then <x ...> with the damaged attribute.
+        Bytes bytes = fitest::header();
+        fitest::literalElement(bytes, "r");
+        fitest::append(bytes, c.item);
+        bytes.push_back(0xF0);
+        fitest::literalElement(bytes, "s");
+        fitest::append(bytes, {0xF0, 0xFF});
+        platform::TraceCapture capture;
+        BinaryXMLParser parser;
+        ASSERT_TRUE(parser.load(bytes));
+        Nodes expected = {"r"};
+        expected.insert(expected.end(), c.nodes.begin(), c.nodes.end());
+        expected.push_back("s");
+        EXPECT_EQ(fitest::pass(parser), expected) << c.line;
+        EXPECT_FALSE(parser.failed()) << c.line;
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{c.line});
+    }
+
+    for (std::uint8_t chunk : {0xBC, 0xBF}) {
+        Bytes bytes = fitest::header();
+        fitest::literalElement(bytes, "r");
+        fitest::append(bytes, {chunk});
+        fitest::literalElement(bytes, "s");
+        fitest::append(bytes, {0xF0, 0xFF});
+        platform::TraceCapture capture;
+        EXPECT_EQ(fitest::decode(bytes), (Nodes{"r", "#", "s"}));
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{"Id length type not recognised"});
+    }
+}
+
+// Only bit 1 tells a text chunk from an element: the octets 11xxxxxx other than the terminators
+// read as the same octet with bit 2 clear.
+TEST(BinaryXMLParserFailures, OctetsElevenReadAsChunks) {
+    Bytes bytes = fitest::header();
+    fitest::literalElement(bytes, "r");
+    fitest::append(bytes, {0x90, 'x', 0x90, 'y', 0x90, 'z'}); // chunk entries 1-3
+    fitest::append(bytes, {0xE0});                            // A0: entry 1
+    fitest::append(bytes, {0xE2, 0xE8});                      // A2: entry 3; A8: no entry 9
+    fitest::append(bytes, {0xFE});                            // BE: the empty text
+    fitest::append(bytes, {0xC0, 'q', 0xD0, 'w', 0xE3});      // 80 "q"; 90 "w" (entry 4); A3
+    fitest::append(bytes, {0xF0, 0xF0});
+    platform::TraceCapture capture;
+    BinaryXMLParser parser;
+    ASSERT_TRUE(parser.load(bytes));
+    EXPECT_EQ(fitest::pass(parser),
+              (Nodes{"r", "#x", "#y", "#z", "#x", "#z", "#null", "#", "#q", "#w", "#w"}));
+    EXPECT_FALSE(parser.failed());
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"Id length type not recognised"});
+}
+
+// Unsupported attribute name forms give a null name (the attribute is left out); unsupported
+// value forms, and an index past the value table, give a null value. The element is yielded.
+TEST(BinaryXMLParserFailures, UnsupportedAttributeFormsGiveNullNamesAndValues) {
+    struct AttributeCase {
+        Bytes item; // after <x with the attribute name "a" at index 1 of its table
+        std::string node;
+        const char* line;
+    };
+    for (const AttributeCase& c : std::vector<AttributeCase>{
+             {{0x7A, 0x00, 'v'}, "x {}", "Attribute name has prefix which is not supported!"},
+             {{0x79, 0x00, 'v'}, "x {}", "Attribute name has namespace which is not supported!"},
+             {{0x40, 0x00, 'v'}, "x {}", "Attribute look up id is long - not supported"},
+             {{0x77, 0x00, 'v'}, "x {}", "Attribute look up id is long - not supported"},
+             {{0x78, 0xC0, 0x00, 'v'}, "x {}", "Attribute look up id is long - not supported"},
+             {{0x78, 0x40, 0x00, 'v'},
+              "x {}",
+              "Attribute name is more than 64 chars - not supported"},
+             {{0x00, 0xE0}, "x a=?", "Attribute value has an extra long index - not supported"},
+             {{0x00, 0xFF}, "x a=?", "Attribute value has an extra long index - not supported"},
+             {{0x00, 0x0C}, "x a=?", "Is a very long string - not supported"},
+             {{0x00, 0x4F}, "x a=?", "Is a very long string - not supported"},
+             {{0x00, 0x10}, "x a=?", "Attribute value encoding is UTF-16 - not supported!"},
+             {{0x00, 0x20}, "x a=?", "Restricted alphabet present - not supported"},
+             {{0x00, 0x70}, "x a=?", "Encoding algorithm is present - not supported"},
+         }) {
+        // <r><x a="1"/> then <x ...> with the unsupported attribute, then <s/>.
         Bytes bytes = fitest::header();
         fitest::literalElement(bytes, "r");
         fitest::literalElement(bytes, "x", 0x40);
@@ -88,26 +159,87 @@ TEST(BinaryXMLParserFailures, UnsupportedAttributeFormsEndThePassWithoutTheEleme
         fitest::literalValue(bytes, "1", false);
         fitest::append(bytes, {0xFF, 0x41});
         fitest::append(bytes, c.item);
-        fitest::append(bytes, {0xFF, 0xFF});
-        expectPassEnds(bytes, {"r", "x a=1"}, c.diagnostic);
+        bytes.push_back(0xFF);
+        fitest::literalElement(bytes, "s");
+        fitest::append(bytes, {0xF0, 0xFF});
+        platform::TraceCapture capture;
+        BinaryXMLParser parser;
+        ASSERT_TRUE(parser.load(bytes));
+        EXPECT_EQ(fitest::pass(parser), (Nodes{"r", "x a=1", c.node, "s"})) << c.line;
+        EXPECT_FALSE(parser.failed()) << c.line;
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{c.line});
     }
 }
 
-TEST(BinaryXMLParserFailures, DocumentStructureFaults) {
-    Bytes extraItem = fitest::header();
-    fitest::literalElement(extraItem, "r");
-    fitest::append(extraItem, {0xFF, 0x00});
-    expectPassEnds(extraItem, {"r"}, "Binary XML data after the end of the document");
+// An unsupported value marked for the table holds its place there as null; a UTF-16 one does
+// not take a place.
+TEST(BinaryXMLParserFailures, UnsupportedValuesInTheValueTable) {
+    struct TableCase {
+        std::uint8_t form; // with the add bit
+        Nodes nodes;       // <x a=form>, <x a=entry 1>, <x a="k" added>, <x a=entry 2>
+    };
+    for (const TableCase& c : std::vector<TableCase>{
+             {0x4C, {"x a=?", "x a=?", "x a=k", "x a=k"}},
+             {0x60, {"x a=?", "x a=?", "x a=k", "x a=k"}},
+             {0x70, {"x a=?", "x a=?", "x a=k", "x a=k"}},
+             {0x50, {"x a=?", "x a=?", "x a=k", "x a=?"}},
+         }) {
+        Bytes bytes = fitest::header();
+        fitest::literalElement(bytes, "r");
+        fitest::literalElement(bytes, "x", 0x40);
+        fitest::literalAttributeName(bytes, "a");
+        fitest::append(bytes, {c.form, 0xFF});
+        fitest::append(bytes, {0x41, 0x00, 0x80, 0xFF});
+        fitest::append(bytes, {0x41, 0x00, 0x40, 'k', 0xFF});
+        fitest::append(bytes, {0x41, 0x00, 0x81, 0xFF, 0xF0});
+        platform::TraceCapture capture;
+        Nodes expected = {"r"};
+        expected.insert(expected.end(), c.nodes.begin(), c.nodes.end());
+        EXPECT_EQ(fitest::decode(bytes), expected) << int(c.form);
+    }
+}
 
-    Bytes extraTerminator = fitest::header();
-    fitest::literalElement(extraTerminator, "r");
-    fitest::append(extraTerminator, {0xFF, 0xF0});
-    expectPassEnds(extraTerminator, {"r"}, "Binary XML terminator without an open element");
+// Terminators between items are skipped however many there are, also past the document's own
+// end, and the items after it are read: the file ends where its data ends.
+TEST(BinaryXMLParserFailures, TerminatorRunsAndItemsAfterTheDocument) {
+    Bytes runs = fitest::header();
+    fitest::literalElement(runs, "r");
+    fitest::literalElement(runs, "a");
+    fitest::append(runs, {0xF0, 0xF0, 0xFF}); // </a></r>, the document's end and one more
+    fitest::literalElement(runs, "b");
+    fitest::append(runs, {0xFF, 0xFF, 0xF0});
+    platform::TraceCapture capture;
+    BinaryXMLParser parser;
+    ASSERT_TRUE(parser.load(runs));
+    ASSERT_TRUE(parser.parseNode());
+    ASSERT_TRUE(parser.parseNode());
+    EXPECT_EQ(parser.nodeName(), "a");
+    EXPECT_EQ(parser.depth(), 1);
+    ASSERT_TRUE(parser.parseNode());
+    EXPECT_EQ(parser.nodeName(), "b");
+    EXPECT_EQ(parser.depth(), 0);
+    EXPECT_FALSE(parser.parseNode());
+
+    Bytes single = fitest::header();
+    fitest::literalElement(single, "r");
+    fitest::literalElement(single, "a");
+    fitest::append(single, {0xFF}); // </a></r>
+    fitest::literalElement(single, "b");
+    fitest::append(single, {0xF0, 0xF0});
+    EXPECT_EQ(fitest::decode(single), (Nodes{"r", "a", "b"}));
+
+    Bytes afterEnd = fitest::header();
+    fitest::literalElement(afterEnd, "r");
+    fitest::append(afterEnd, {0xFF, 0x00, 0x90, 't'}); // </r>, end, <r> by index, a text
+    EXPECT_EQ(fitest::decode(afterEnd), (Nodes{"r", "r", "#t"}));
 
     Bytes unclosed = fitest::header();
     fitest::literalElement(unclosed, "r");
     fitest::literalElement(unclosed, "s");
-    expectPassEnds(unclosed, {"r", "s"}, "Binary XML data ends before the document is closed");
+    ASSERT_TRUE(parser.load(unclosed));
+    EXPECT_EQ(fitest::pass(parser), (Nodes{"r", "s"}));
+    EXPECT_FALSE(parser.failed());
+    EXPECT_TRUE(capture.lines().empty());
 }
 
 // A file with every kind of item, cut at each offset: the cut pass yields a prefix of the
@@ -145,8 +277,11 @@ TEST(BinaryXMLParserFailures, TruncationAtEveryOffset) {
         EXPECT_EQ(nodes,
                   Nodes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nodes.size())))
             << "cut at " << cut;
-        EXPECT_TRUE(reader.failed()) << "cut at " << cut;
-        EXPECT_EQ(capture.lines().size(), 1u) << "cut at " << cut;
+        // A cut inside an item says so and fails the pass; a cut between items is the end.
+        EXPECT_EQ(capture.lines().size(), reader.failed() ? 1u : 0u) << "cut at " << cut;
+        if (!reader.failed()) {
+            EXPECT_TRUE(capture.lines().empty());
+        }
         EXPECT_FALSE(reader.parseNode());
     }
 }
@@ -187,8 +322,8 @@ TEST(BinaryXMLParserFailures, ElementTextIsTakenOnlyFromTheElementItself) {
 
     ASSERT_TRUE(parser.parseNode());
     ASSERT_EQ(parser.nodeName(), "depth");
-    EXPECT_EQ(*parser.attribute("restricted"), "true");
-    EXPECT_EQ(parser.attribute("missing"), nullptr);
+    EXPECT_EQ(parser.attribute("restricted"), "true");
+    EXPECT_EQ(parser.attribute("missing"), std::nullopt);
     EXPECT_FALSE(parser.parseElementText()); // closed by its attribute list: "loose" is not its
 
     ASSERT_TRUE(parser.parseNode());

@@ -189,11 +189,11 @@ TEST(BinaryXMLParserForms, LiteralLengthsAndTheAddBit) {
     std::vector<Case> cases = {
         {"05 is six octets, not appended",
          {0x05, 'a', 'b', 'c', 'd', 'e', 'f'},
-         {"x a=abcdef", "x {}"}},
+         {"x a=abcdef", "x a=?"}},
         {"45 is six octets, appended",
          {0x45, 'a', 'b', 'c', 'd', 'e', 'f'},
          {"x a=abcdef", "x a=abcdef"}},
-        {"08 00 is nine octets", v9, {"x a=" + nine, "x {}"}},
+        {"08 00 is nine octets", v9, {"x a=" + nine, "x a=?"}},
         {"48 FF is 264 octets, appended", v264, {"x a=" + long264, "x a=" + long264}},
     };
     for (const Case& c : cases) {
@@ -202,8 +202,8 @@ TEST(BinaryXMLParserForms, LiteralLengthsAndTheAddBit) {
         fitest::literalElement(bytes, "x", 0x40);
         fitest::literalAttributeName(bytes, "a");
         fitest::append(bytes, c.item);
-        // A second <x a=> by value index 1: present only when the first was appended; a value
-        // with no entry leaves the attribute out.
+        // A second <x a=> by value index 1: the first value when it was appended, and null
+        // when the index has no entry.
         fitest::append(bytes, {0xFF, 0x41, 0x00, 0x80, 0xFF, 0xFF});
         Nodes expected = {"r"};
         expected.insert(expected.end(), c.nodes.begin(), c.nodes.end());

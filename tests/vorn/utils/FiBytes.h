@@ -3,6 +3,7 @@
 
 #include "vorn/utils/BinaryXMLParser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,22 +66,29 @@ inline void literalChunk(Bytes& bytes, const std::string& text, bool add) {
     append(bytes, text);
 }
 
-// Every node of the rest of a pass, one line each: "name a=1 b=2", "name" (no map), "name {}"
-// (an empty map), "#text", "#null" for text with no entry, "?" for an element with no name.
+// Every node of the rest of a pass, one line each: "name a=1 b=2" (attributes in name order),
+// "name" (no list), "name {}" (an empty list), "a=?" for a null value, "#text", "#null" for text
+// with no entry, "?" for an element with no name.
 inline std::vector<std::string> pass(vorn::utils::BinaryXMLParser& parser) {
     std::vector<std::string> nodes;
     while (parser.parseNode()) {
         if (parser.isTextNode()) {
-            nodes.push_back(parser.characterData() ? "#" + *parser.characterData() : "#null");
+            auto text = parser.characterData();
+            nodes.push_back(text ? "#" + std::string(*text) : "#null");
             continue;
         }
-        std::string line = parser.nodeName().value_or("?");
-        if (parser.attributes()) {
-            if (parser.attributes()->empty()) {
+        std::string line(parser.nodeName().value_or("?"));
+        if (const auto* list = parser.attributes()) {
+            if (list->empty()) {
                 line += " {}";
             }
-            for (const auto& [key, value] : *parser.attributes()) {
-                line += " " + key + "=" + value;
+            std::vector<std::string> attributes;
+            for (const auto& [key, value] : *list) {
+                attributes.push_back(std::string(key) + "=" + std::string(value.value_or("?")));
+            }
+            std::sort(attributes.begin(), attributes.end());
+            for (const auto& attribute : attributes) {
+                line += " " + attribute;
             }
         }
         nodes.push_back(line);

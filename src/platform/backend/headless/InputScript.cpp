@@ -19,19 +19,23 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool readNumber(std::istringstream& in, double& out) {
+// Coordinates stay well inside what a stage can show; frames and counts bring their own bounds.
+constexpr double MAX_COORDINATE = 1e6;
+
+bool readNumber(std::istringstream& in, double& out, double limit = MAX_COORDINATE) {
     std::string word;
     if (!(in >> word)) {
         return false;
     }
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
-    return end == word.c_str() + word.size() && std::isfinite(out) && std::fabs(out) < 1e6;
+    return end == word.c_str() + word.size() && std::isfinite(out) && std::fabs(out) < limit;
 }
 
 bool readInt(std::istringstream& in, long& out, long low, long high) {
     double v = 0;
-    if (!readNumber(in, v) || v != std::floor(v) || v < low || v > high) {
+    if (!readNumber(in, v, static_cast<double>(high) + 1) || v != std::floor(v) || v < low ||
+        v > high) {
         return false;
     }
     out = static_cast<long>(v);

@@ -4,9 +4,13 @@
 
 #include "platform/audio/SoundMixer.h"
 #include "platform/clips/ClipEventRegistry.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/StoreWriter.h"
 #include "vorn/framework/AppEvent.h"
 #include "vorn/framework/ScreenMetrics.h"
 #include "vorn/utils/AudioEvent.h"
+
+#include <atomic>
 
 using namespace screentest;
 using nlohmann::json;
@@ -75,6 +79,39 @@ TEST_F(ScreenWorld, TheStoredMuteIsAppliedAtOnceAndEveryWriteReachesTheFile) {
     EXPECT_EQ(mixer.volume(), 1.0);
     EXPECT_EQ(onDisk(dir)["settingMute"], false);
     reopened->dispose();
+}
+
+TEST_F(ScreenWorld, StoreWritesLeaveWhenTheFrameEndsAndDeactivationWaitsForThem) {
+    // Read straight from the file: a store opened on it would make the writes land itself.
+    auto fileMute = [this] { return json::parse(dir.read("Settings.json"))["settingMute"]; };
+    app->settingsStore().flushWait();
+    std::atomic<int> creates{0};
+    platform::AtomicFile::setFault([&](platform::WriteStep step, const std::filesystem::path&) {
+        creates += step == platform::WriteStep::Create ? 1 : 0;
+        return false;
+    });
+    app->setMute(true);
+    app->setMute(false);
+    app->setMute(true);
+    EXPECT_EQ(fileMute(), false) << "nothing is written inside the frame";
+    ticks(1);
+    platform::StoreWriter::shared().waitAll();
+    EXPECT_EQ(fileMute(), true);
+    EXPECT_EQ(creates, 1) << "three writes asked in one frame, one written";
+
+    // In the background no frame ends: the deactivation itself sees the write land.
+    app->setMute(false);
+    stage->setFrameRate(0);
+    stage->queueActivation(false);
+    ticks(1);
+    EXPECT_EQ(fileMute(), false);
+    EXPECT_EQ(creates, 2);
+
+    // And so does quitting.
+    app->setMute(true);
+    app->dispose();
+    EXPECT_EQ(fileMute(), true);
+    platform::AtomicFile::setFault({});
 }
 
 TEST_F(ScreenWorld, ScalingScreensTakeTheMenuScaleAndTheHorizontalOffset) {
