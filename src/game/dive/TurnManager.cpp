@@ -225,15 +225,22 @@ bool TurnManager::isInTurn(const Intention* intention) const {
 }
 
 void TurnManager::startWaitingActorIntentions(std::uint64_t serial) {
+    // A report that comes inside a start leaves the rest to the pass already running.
+    if (passSerial == serial) {
+        return;
+    }
+    const std::uint64_t outer = passSerial;
+    passSerial = serial;
     const auto snapshot = actorIntentionList_;
     for (const auto& intention : snapshot) {
         if (serial != turnSerial || !isProcessingTurn_) {
-            return;
+            break;
         }
         if (intention->status == Intention::STATUS_QUERIED && isInTurn(intention.get())) {
             startActorIntention(intention);
         }
     }
+    passSerial = outer;
 }
 
 // --- reports and the end of a turn ---------------------------------------------------------

@@ -92,6 +92,8 @@ private:
     bool isGathering = false;
     // Counts the turns started, so that a pass notices when its own turn has ended.
     std::uint64_t turnSerial = 0;
+    // The turn whose waiting actor intentions a pass is starting now, or 0.
+    std::uint64_t passSerial = 0;
     std::int64_t turnCount_ = 0;
     platform::ListenerScope listenScope;
 };
