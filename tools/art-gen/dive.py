@@ -62,15 +62,27 @@ def silhouette(top_round, bottom_round, bumps):
                                       ['ellipse', 22, 26 if top_round else 14, 22, 10], ['end']]}
 
 
-def light_shaft(length, width, frames):
+def beam_picture(width, length):
+    """A beam of light: brightest down its middle and at the top, fading to nothing at its sides
+    and its foot. A small picture that the shaft clips stretch."""
+    surf = (0x8F, 0xD3, 0xF4)
+    pixels = []
+    for y in range(length):
+        fall = 1 - y / (length - 1)
+        row = []
+        for x in range(width):
+            across = 1 - abs((x + 0.5) / width * 2 - 1)
+            a = 0.2 * fall * min(1.0, across * 1.6)
+            row.append((*surf, int(round(255 * a))))
+        pixels.append(row)
+    return pixels
+
+
+def light_shaft(beam, width, frames):
     """A beam hanging from its origin, breathing slowly in brightness only (a beam that keeps its
-    shape is drawn once and then only turned and moved); it turns about the top."""
-    beam = {'kind': 'shape', 'draw': [
-        ['linear', ['@surf', '@surf'], [0.2, 0], [0, 255], 90, -width / 2, 0, width, length],
-        ['poly', -width * 0.3, 0, width * 0.3, 0, width / 2, length, -width / 2, length],
-        ['end']]}
+    shape is one stretched picture, only turned and moved); it turns about the top."""
     return {'kind': 'clip', 'frames': frames, 'children': [
-        {'name': 'Beam', 'symbol': beam, 'alpha': 0.7, 'tween': 'easeInOut',
+        {'name': 'Beam', 'symbol': beam, 'x': -width / 2, 'alpha': 0.7, 'tween': 'easeInOut',
          'keys': [{'frame': frames // 2, 'alpha': 1.0, 'tween': 'easeInOut'},
                   {'frame': frames, 'alpha': 0.7}]}]}
 
@@ -136,9 +148,13 @@ def main(bitmap_dir, library_path, names_path):
     for kind, (top, bottom) in kinds.items():
         symbols['Midtile_%s_1' % kind] = silhouette(top, bottom, [0, 2, 1, 3, 0, 2])
         symbols['Midtile_%s_2' % kind] = silhouette(top, bottom, [3, 0, 2, 0, 1, 4, 1])
-    for i, (length, width, frames) in enumerate([(300, 70, 90), (380, 110, 120),
-                                                (260, 48, 75)]):
-        symbols['LightShaft%d' % (i + 1)] = light_shaft(length, width, frames)
+    # Beams are narrow: the shaft effect stretches them four to ten times across at the dive's
+    # clip scale, and a wide beam would wash over the whole screen.
+    for i, (width, length, frames) in enumerate([(10, 60, 90), (14, 72, 120), (8, 52, 75)]):
+        beam = 'LightShaftBeam%d' % (i + 1)
+        write_png('%s/%s.png' % (bitmap_dir, beam), width, length, beam_picture(width, length))
+        symbols[beam] = {'kind': 'bitmap', 'file': beam + '.png', 'smoothing': True}
+        symbols['LightShaft%d' % (i + 1)] = light_shaft(beam, width, frames)
     symbols['Diver_design'] = diver()
     library = {'comment': 'The dive backdrop, light shafts and stand-in diver (tools/art-gen/'
                'dive.py).', 'symbols': symbols}

@@ -299,9 +299,9 @@ void Game::initialise() {
     initStepDone(27);
     // 28: a boosted diver arrives in a burst of bubbles from the opened bell.
     if (boostType_ == SUPER_BOOST || boostType_ == TURBO_BOOST) {
-        const double x = player_->worldX();
-        const double y = player_->worldY() + BOOST_BUBBLE_DROP * Main::bitmapScaler;
-        vfxMan->spawnBubbles(foreground)->burst(x, y);
+        const std::int32_t x = player_->worldX();
+        const std::int32_t y = player_->worldY() + BOOST_BUBBLE_DROP * Main::bitmapScaler;
+        vfxMan->spawnEffect<BubbleEffect>(foreground, x, y)->burst(x, y);
         vfxMan
             ->addEffect(std::make_unique<DiveBellExplodeEffect>(foreground, x, y,
                                                                 boostType_ == TURBO_BOOST))
@@ -309,9 +309,8 @@ void Game::initialise() {
     }
     initStepDone(28);
     // 29
-    playerBubbles_ = vfxMan->spawnBubbles(foreground);
-    playerBubbles_->setSpawnPoint(player_->worldX(),
-                                  player_->worldY() - BUBBLE_POINT_SCALE * Main::bitmapScaler);
+    playerBubbles_ = vfxMan->spawnEffect<BubbleEffect>(
+        foreground, player_->worldX(), player_->worldY() - BUBBLE_POINT_SCALE * Main::bitmapScaler);
     playerBubbles_->startFlow(BubbleEffect::FLOW_TYPE_PLAYER);
     initStepDone(29);
     // 30
@@ -638,8 +637,8 @@ void Game::gameLoop() {
     if (player_->update()) {
         viewPort->setFocusX(player_->worldX());
         viewPort->setFocusY(player_->worldY());
-        playerBubbles_->setSpawnPoint(player_->worldX(),
-                                      player_->worldY() - BUBBLE_POINT_SCALE * Main::bitmapScaler);
+        playerBubbles_->setSpawnX(player_->worldX());
+        playerBubbles_->setSpawnY(player_->worldY() - BUBBLE_POINT_SCALE * Main::bitmapScaler);
     }
 
     if (moved || wobbled) {

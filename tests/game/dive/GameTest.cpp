@@ -266,7 +266,7 @@ TEST_F(GameTest, TheDiveFadesInOverAHundredFramesAndOutOverFiftyThenHandsOverOnc
     dive.endDive(); // takes nothing back and starts no second exit
     EXPECT_TRUE(dive.isDiveComplete());
     EXPECT_TRUE(dive.isFadingOut());
-    EXPECT_FALSE(dive.playerBubbles()->isFlowing);
+    EXPECT_FALSE(dive.playerBubbles()->isFlowing());
     ticks(49);
     ASSERT_NE(Main::gameModule, nullptr);
     EXPECT_NEAR(hud().alpha(), 0.02, 1e-9);
