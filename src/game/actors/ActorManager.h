@@ -50,6 +50,19 @@ public:
     virtual void tileDestroyed(TileNode* tile) { (void)tile; }
     virtual void dispose() {}
 
+    // What lies under the screen point: "attacked", "tapped" or "none"; sets the target. Until
+    // the actors land nothing is ever under a press.
+    virtual std::string tapAt(double x, double y);
+    // True when no solid tile lies on the straight line between the two tiles' centres.
+    virtual bool isLineOfSight(TileNode* tileA, TileNode* tileB) const;
+    // The press ends: no target any more.
+    void clearTarget();
+
+    // The actor picked by the last tap, held weakly so that a removed actor is never reached,
+    // and its tile at that moment.
+    std::weak_ptr<Actor> targetActor;
+    TileNode* targetActorNode = nullptr;
+
 protected:
     // The actor a world record builds; none until actors are built.
     virtual std::unique_ptr<Actor> buildActor(const std::shared_ptr<ActorDef>& def);

@@ -8,12 +8,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class DisplayObjectContainer;
-}
+class Sprite;
+} // namespace platform
 
 namespace game {
+
+class TileNode;
 
 class HUDManager : public platform::EventDispatcher {
 public:
@@ -49,10 +53,28 @@ public:
     void setAlpha(double value);
     bool visible() const;
     void setVisible(bool value);
-    void update() { ++updates; }
+    void update();
     void showPauseBlocker() { isPauseBlockerShown = true; }
     void hidePauseBlocker() { isPauseBlockerShown = false; }
     void dispose();
+
+    // The press on the world: the tap ripple (screen pixels), the tool tip ("attack",
+    // "blocked", "open", "bash", "use key") and the preview of the diver's path. Until the HUD
+    // lands the ripple is a ring, the path a row of dots and the tip only a name.
+    void showTap(double x, double y);
+    void updateTapPos(double x, double y);
+    // `snap`: the ripple settles on the target tile.
+    void releaseTap(bool snap);
+    void hideTap();
+    void showTip(const std::string& type);
+    void hideTip();
+    void showPlayerPath(const std::vector<TileNode*>& path);
+    void clearPlayerPath();
+    bool isTapShown() const { return isTapShown_; }
+    const std::string& tip() const { return tip_; }
+    std::size_t pathShown() const { return pathPoints.size(); }
+    // For tests: paths shown so far.
+    std::size_t pathShowCount = 0;
 
     std::int32_t currAir = 0;
     std::int32_t maxAir = 0;
@@ -64,6 +86,14 @@ private:
     std::shared_ptr<platform::DisplayObjectContainer> hudLayer;
     std::shared_ptr<platform::DisplayObjectContainer> pathLayer;
     std::int32_t depth_ = 0;
+    void drawPressLayer();
+    std::shared_ptr<platform::Sprite> pressLayer;
+    bool isTapShown_ = false;
+    double tapX = 0;
+    double tapY = 0;
+    std::string tip_;
+    // World points of the path's tile centres.
+    std::vector<std::pair<double, double>> pathPoints;
 };
 
 } // namespace game
