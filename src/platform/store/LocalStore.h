@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -27,10 +28,13 @@ class LocalStore {
 public:
     // Opens <userDataDir()>/<name>.json. A name that is not a plain file name gives nullptr.
     static std::unique_ptr<LocalStore> open(const std::string& name);
-    // Opens <folder>/<name>.json. A missing file gives an empty record; a damaged one is moved
-    // aside as <name>.corrupt-<time>.json and the record comes from <name>.json.bak or is empty.
-    // Writes that an open store of the same file has asked for land first, so the new one reads
-    // the latest record.
+    // Opens <folder>/<name>.json. A missing file gives an empty record; a damaged one (not
+    // readable, not a JSON object, failing its check) is moved aside as
+    // <name>.corrupt-<time>.json and the record comes from <name>.json.bak or is empty. A damaged
+    // backup is moved aside too. One "Store ..." trace line says what the open did. Writes that
+    // an open store of the same file has asked for land first, so the new one reads the latest
+    // record. While another process holds the folder, the store reads but never writes or moves
+    // a file (readOnly()).
     static std::unique_ptr<LocalStore> openAt(const std::filesystem::path& folder,
                                               const std::string& name);
     // Hands the record over and waits for its last write.
@@ -70,10 +74,30 @@ public:
     bool openedFromBackup() const { return fromBackup; }
     // The file a damaged store was moved to at open, if any.
     const std::filesystem::path& corruptCopy() const { return movedAside; }
+    // Whether another process holds the data folder: nothing this store asks is written.
+    bool readOnly() const { return !ownsFolder; }
+
+    // The owner's own test of a record: empty when usable, else what is wrong with it.
+    using RecordCheck = std::function<std::string(const nlohmann::json& record)>;
+    // The backup's record as read at open, when it was good and the record came from the main
+    // file; forgotten at the first write.
+    const nlohmann::json* backupRecord() const { return backup ? &*backup : nullptr; }
+    // The owner found the record damaged (`why`): its file is moved aside as at open, and the
+    // record comes from the backup when `check` passes it, else is empty (a failing backup is
+    // moved aside too). One "Store ..." line. Only before the first write.
+    void reject(const std::string& why, const RecordCheck& check);
+    // The owner found the backup damaged (`why`) while the record is good: it is moved aside,
+    // never overwritten. Only before the first write.
+    void rejectBackup(const std::string& why);
 
 private:
     LocalStore(std::filesystem::path file, std::string name);
     void load();
+    // Renames a damaged file to <name>.corrupt-<time>[-n].json; the new path, or empty (with
+    // `note` saying why) when it stays.
+    std::filesystem::path moveAside(const std::filesystem::path& damaged, std::string& note);
+    // Tells the writer what is on the disk now.
+    void noteOnDisk(bool mainGood, const std::string* text);
     // Copies the record for the writer if a write was asked.
     void handOver();
     // Traces the writer's lines; notes a failure for the next flush to report.
@@ -85,7 +109,9 @@ private:
     std::string name;
     nlohmann::json record = nlohmann::json::object();
     bool fromBackup = false;
+    bool ownsFolder = true;
     std::filesystem::path movedAside;
+    std::optional<nlohmann::json> backup;
     std::shared_ptr<StoreWriter::Target> target;
     std::function<StoreWriter::Completion()> prepare;
     bool asked = false;

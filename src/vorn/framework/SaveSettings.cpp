@@ -28,6 +28,24 @@ std::string numberText(const nlohmann::json& number) {
     return number.dump();
 }
 
+// What makes a stored record unusable as the settings: empty when it can be read. A fresh store
+// holds only the flag; one without the flag and the map, or with a map that is not a record, was
+// not written by this store.
+std::string recordProblem(const nlohmann::json& record) {
+    if (!record.is_object()) {
+        return "not a record";
+    }
+    const auto map = record.find(SaveSettings::MAP_KEY);
+    if (map == record.end()) {
+        return record.contains(SaveSettings::MUTE_KEY) ? "" : "no customSettings map";
+    }
+    return map->is_object() ? "" : "customSettings is not a map";
+}
+
+bool holdsMap(const nlohmann::json& record) {
+    return record.is_object() && record.contains(SaveSettings::MAP_KEY);
+}
+
 } // namespace
 
 std::int64_t SaveSettings::programMilliseconds() {
@@ -65,7 +83,28 @@ std::int64_t SaveSettings::now() const {
     return clock();
 }
 
+void SaveSettings::checkRecord() {
+    std::string why = recordProblem(medium->data());
+    const nlohmann::json* previous = medium->openedFromBackup() ? nullptr : medium->backupRecord();
+    // The store never goes back from a record with a map to one without: a flag alone over a
+    // backup that holds a map is what is left of a damaged file.
+    if (why.empty() && !holdsMap(medium->data()) && previous != nullptr && holdsMap(*previous) &&
+        recordProblem(*previous).empty()) {
+        why = "no customSettings map, its backup holds one";
+    }
+    if (!why.empty()) {
+        medium->reject(why, &recordProblem);
+    } else if (previous != nullptr) {
+        if (std::string backupWhy = recordProblem(*previous); !backupWhy.empty()) {
+            medium->rejectBackup(backupWhy);
+        }
+    }
+}
+
 void SaveSettings::open() {
+    if (medium) {
+        checkRecord();
+    }
     nlohmann::json empty = nlohmann::json::object();
     nlohmann::json& record = medium ? medium->data() : empty;
 
@@ -125,6 +164,10 @@ void SaveSettings::write(bool includeMap) {
     }
     if (includeMap) {
         recordHasMap = true;
+    }
+    if (holds > 0) {
+        heldWrite = true;
+        return;
     }
     // A failed write leaves the map in memory as it is; this write tries again. The failure is
     // heard here, at the write after it.
@@ -289,6 +332,20 @@ std::optional<nlohmann::json> SaveSettings::rawEntry(const std::string& key) con
         return std::nullopt;
     }
     return it->second ? *it->second : nlohmann::json();
+}
+
+void SaveSettings::holdWrites() {
+    ++holds;
+}
+
+void SaveSettings::releaseWrites() {
+    if (holds == 0 || --holds > 0) {
+        return;
+    }
+    if (heldWrite) {
+        heldWrite = false;
+        write(recordHasMap);
+    }
 }
 
 void SaveSettings::forceUpdate() {

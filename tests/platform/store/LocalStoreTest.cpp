@@ -13,6 +13,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 using platform::AtomicFile;
 using platform::LocalStore;
@@ -172,7 +173,7 @@ TEST(LocalStore, TheNewestRecordWinsAndRecordsLandInOrder) {
         std::unique_lock<std::mutex> lock(mutex);
         std::string text;
         auto temporary = target;
-        temporary += ".tmp";
+        temporary += "." + std::to_string(::getpid()) + ".tmp";
         AtomicFile::read(temporary, text);
         written.push_back(text);
         if (written.size() == 1) {
