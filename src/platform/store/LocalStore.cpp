@@ -204,12 +204,12 @@ LocalStore::~LocalStore() {
     releaseFolder(file.parent_path());
 }
 
-std::unique_ptr<LocalStore> LocalStore::open(const std::string& name) {
-    return openAt(userDataDir(), name);
+std::unique_ptr<LocalStore> LocalStore::open(const std::string& name, const RecordCheck& check) {
+    return openAt(userDataDir(), name, check);
 }
 
 std::unique_ptr<LocalStore> LocalStore::openAt(const std::filesystem::path& folder,
-                                               const std::string& name) {
+                                               const std::string& name, const RecordCheck& check) {
     if (!isPlainName(name)) {
         trace("Store name refused:", name);
         return nullptr;
@@ -222,7 +222,12 @@ std::unique_ptr<LocalStore> LocalStore::openAt(const std::filesystem::path& fold
         }
     }
     std::unique_ptr<LocalStore> store(new LocalStore(file, name));
-    store->load();
+    if (store->ownsFolder) {
+        removeStaleTemporaries(folder, name);
+    } else {
+        trace("Store in use by another instance, nothing will be saved:", file.string());
+    }
+    store->load(check);
     return store;
 }
 
@@ -260,15 +265,26 @@ void LocalStore::noteOnDisk(bool mainGood, const std::string* text) {
     StoreWriter::shared().setOnDisk(*target, mainGood, text);
 }
 
-void LocalStore::load() {
-    if (ownsFolder) {
-        removeStaleTemporaries(file.parent_path(), name);
-    } else {
-        trace("Store in use by another instance, nothing will be saved:", file.string());
-    }
+void LocalStore::load(const RecordCheck& check) {
     Reading main = readRecord(file);
     Reading previous = readRecord(backupPath());
+    // The owner's test: a backup is judged alone, the main file beside a good backup.
+    if (check && previous.state == Reading::Good) {
+        if (std::string why = check(previous.record, nullptr); !why.empty()) {
+            previous.state = Reading::Damaged;
+            previous.why = why;
+        }
+    }
+    if (check && main.state == Reading::Good) {
+        const nlohmann::json* beside = previous.state == Reading::Good ? &previous.record : nullptr;
+        if (std::string why = check(main.record, beside); !why.empty()) {
+            main.state = Reading::Damaged;
+            main.why = why;
+        }
+    }
     record = nlohmann::json::object();
+    fromBackup = false;
+    backup.reset();
     std::string note;
     std::string line;
     if (main.state == Reading::Good) {
@@ -277,7 +293,8 @@ void LocalStore::load() {
         if (previous.state == Reading::Damaged) {
             moveAside(backupPath(), note);
             line += "; backup damaged (" + previous.why + "), " + note;
-        } else if (previous.state == Reading::Good) {
+        } else if (previous.state == Reading::Good && !check) {
+            // Kept until the first write, for an owner that checks the record after the open.
             backup = std::move(previous.record);
         }
         // A file written before checks reads as the text a write of its record would give, so
@@ -308,50 +325,19 @@ void LocalStore::load() {
         }
         noteOnDisk(mainGood, nullptr);
     }
+    readFromDisk = main.state == Reading::Good || fromBackup;
     trace(line);
 }
 
-void LocalStore::reject(const std::string& why, const RecordCheck& check) {
-    std::string note;
-    std::string line;
-    bool mainGood = true;
-    if (!fromBackup) {
-        std::error_code ec;
-        if (std::filesystem::exists(file, ec)) {
-            movedAside = moveAside(file, note);
-            mainGood = !movedAside.empty();
-            line = "Store damaged, " + note + " (" + why + ")";
-        } else {
-            line = "Store record damaged (" + why + "): " + file.string();
-        }
-        const std::string backupWhy = backup ? check(*backup) : std::string("none");
-        if (backup && backupWhy.empty()) {
-            record = std::move(*backup);
-            fromBackup = true;
-            line += "; opened from backup: " + backupPath().string();
-        } else {
-            if (backup) {
-                moveAside(backupPath(), note);
-                line += "; backup damaged too (" + backupWhy + "), " + note;
-            }
-            line += "; starting empty";
-            record = nlohmann::json::object();
-        }
-    } else {
-        moveAside(backupPath(), note);
-        line = "Store backup damaged, " + note + " (" + why + "); starting empty";
-        record = nlohmann::json::object();
+void LocalStore::check(const RecordCheck& recordCheck) {
+    const bool usable =
+        !readFromDisk || (recordCheck(record, backup ? &*backup : nullptr).empty() &&
+                          (!backup || recordCheck(*backup, nullptr).empty()));
+    backup.reset();
+    if (!usable) {
+        // Nothing has been written yet: the files are as they were at open.
+        load(recordCheck);
     }
-    backup.reset();
-    noteOnDisk(mainGood, nullptr);
-    trace(line);
-}
-
-void LocalStore::rejectBackup(const std::string& why) {
-    std::string note;
-    moveAside(backupPath(), note);
-    backup.reset();
-    trace("Store backup damaged, " + note + " (" + why + ")");
 }
 
 bool LocalStore::flush() {

@@ -26,17 +26,23 @@ void clearUserDataDir();
 // Every call is made on the frame thread; only the file work runs on the writer thread.
 class LocalStore {
 public:
+    // The owner's own test of a record that reads as a JSON object: empty when usable, else
+    // what is wrong with it. `backup` is the good backup's record beside a main file, else null.
+    using RecordCheck =
+        std::function<std::string(const nlohmann::json& record, const nlohmann::json* backup)>;
+
     // Opens <userDataDir()>/<name>.json. A name that is not a plain file name gives nullptr.
-    static std::unique_ptr<LocalStore> open(const std::string& name);
+    static std::unique_ptr<LocalStore> open(const std::string& name, const RecordCheck& check = {});
     // Opens <folder>/<name>.json. A missing file gives an empty record; a damaged one (not
-    // readable, not a JSON object, failing its check) is moved aside as
+    // readable, not a JSON object, failing its checksum or the owner's `check`) is moved aside as
     // <name>.corrupt-<time>.json and the record comes from <name>.json.bak or is empty. A damaged
     // backup is moved aside too. One "Store ..." trace line says what the open did. Writes that
     // an open store of the same file has asked for land first, so the new one reads the latest
     // record. While another process holds the folder, the store reads but never writes or moves
     // a file (readOnly()).
     static std::unique_ptr<LocalStore> openAt(const std::filesystem::path& folder,
-                                              const std::string& name);
+                                              const std::string& name,
+                                              const RecordCheck& check = {});
     // Hands the record over and waits for its last write.
     ~LocalStore();
     LocalStore(const LocalStore&) = delete;
@@ -77,22 +83,13 @@ public:
     // Whether another process holds the data folder: nothing this store asks is written.
     bool readOnly() const { return !ownsFolder; }
 
-    // The owner's own test of a record: empty when usable, else what is wrong with it.
-    using RecordCheck = std::function<std::string(const nlohmann::json& record)>;
-    // The backup's record as read at open, when it was good and the record came from the main
-    // file; forgotten at the first write.
-    const nlohmann::json* backupRecord() const { return backup ? &*backup : nullptr; }
-    // The owner found the record damaged (`why`): its file is moved aside as at open, and the
-    // record comes from the backup when `check` passes it, else is empty (a failing backup is
-    // moved aside too). One "Store ..." line. Only before the first write.
-    void reject(const std::string& why, const RecordCheck& check);
-    // The owner found the backup damaged (`why`) while the record is good: it is moved aside,
-    // never overwritten. Only before the first write.
-    void rejectBackup(const std::string& why);
+    // Runs the owner's test over a store that was opened without it: a record (or backup) that
+    // fails it is handled as a damaged file at open would have been. Before the first write.
+    void check(const RecordCheck& recordCheck);
 
 private:
     LocalStore(std::filesystem::path file, std::string name);
-    void load();
+    void load(const RecordCheck& check);
     // Renames a damaged file to <name>.corrupt-<time>[-n].json; the new path, or empty (with
     // `note` saying why) when it stays.
     std::filesystem::path moveAside(const std::filesystem::path& damaged, std::string& note);
@@ -111,6 +108,8 @@ private:
     bool fromBackup = false;
     bool ownsFolder = true;
     std::filesystem::path movedAside;
+    bool readFromDisk = false;
+    // The good backup's record, kept from the open until check() when the open had no test.
     std::optional<nlohmann::json> backup;
     std::shared_ptr<StoreWriter::Target> target;
     std::function<StoreWriter::Completion()> prepare;

@@ -28,22 +28,27 @@ std::string numberText(const nlohmann::json& number) {
     return number.dump();
 }
 
+bool holdsMap(const nlohmann::json& record) {
+    return record.is_object() && record.contains(SaveSettings::MAP_KEY);
+}
+
 // What makes a stored record unusable as the settings: empty when it can be read. A fresh store
 // holds only the flag; one without the flag and the map, or with a map that is not a record, was
-// not written by this store.
-std::string recordProblem(const nlohmann::json& record) {
+// not written by this store. The store never goes back from a record with a map to one without,
+// so a flag alone beside a backup that holds a map is what is left of a damaged file.
+std::string recordProblem(const nlohmann::json& record, const nlohmann::json* backup) {
     if (!record.is_object()) {
         return "not a record";
     }
     const auto map = record.find(SaveSettings::MAP_KEY);
-    if (map == record.end()) {
-        return record.contains(SaveSettings::MUTE_KEY) ? "" : "no customSettings map";
+    if (map != record.end()) {
+        return map->is_object() ? "" : "customSettings is not a map";
     }
-    return map->is_object() ? "" : "customSettings is not a map";
-}
-
-bool holdsMap(const nlohmann::json& record) {
-    return record.is_object() && record.contains(SaveSettings::MAP_KEY);
+    if (!record.contains(SaveSettings::MUTE_KEY)) {
+        return "no customSettings map";
+    }
+    return backup != nullptr && holdsMap(*backup) ? "no customSettings map, its backup holds one"
+                                                  : "";
 }
 
 } // namespace
@@ -55,7 +60,8 @@ std::int64_t SaveSettings::programMilliseconds() {
 }
 
 SaveSettings::SaveSettings(const std::string& settingsName, Clock clockFn)
-    : SaveSettings(platform::LocalStore::open(settingsName), settingsName, std::move(clockFn)) {}
+    : SaveSettings(platform::LocalStore::open(settingsName, &recordProblem), settingsName,
+                   std::move(clockFn)) {}
 
 SaveSettings::SaveSettings(std::unique_ptr<platform::LocalStore> store,
                            const std::string& settingsName, Clock clockFn)
@@ -66,6 +72,8 @@ SaveSettings::SaveSettings(std::unique_ptr<platform::LocalStore> store,
     if (!medium) {
         platform::trace("Settings store could not be opened, keeping it in memory:", name);
     } else {
+        // A medium opened without the settings' own test of a record takes it now.
+        medium->check(&recordProblem);
         // The flag and the map go into the record once per write, not once per ask.
         medium->onWrite([this] { return prepareWrite(); });
     }
@@ -83,28 +91,7 @@ std::int64_t SaveSettings::now() const {
     return clock();
 }
 
-void SaveSettings::checkRecord() {
-    std::string why = recordProblem(medium->data());
-    const nlohmann::json* previous = medium->openedFromBackup() ? nullptr : medium->backupRecord();
-    // The store never goes back from a record with a map to one without: a flag alone over a
-    // backup that holds a map is what is left of a damaged file.
-    if (why.empty() && !holdsMap(medium->data()) && previous != nullptr && holdsMap(*previous) &&
-        recordProblem(*previous).empty()) {
-        why = "no customSettings map, its backup holds one";
-    }
-    if (!why.empty()) {
-        medium->reject(why, &recordProblem);
-    } else if (previous != nullptr) {
-        if (std::string backupWhy = recordProblem(*previous); !backupWhy.empty()) {
-            medium->rejectBackup(backupWhy);
-        }
-    }
-}
-
 void SaveSettings::open() {
-    if (medium) {
-        checkRecord();
-    }
     nlohmann::json empty = nlohmann::json::object();
     nlohmann::json& record = medium ? medium->data() : empty;
 

@@ -99,8 +99,6 @@ public:
 
 private:
     void open();
-    // Moves a record that is no usable settings record aside, in favour of its backup.
-    void checkRecord();
     void write(bool includeMap);
     // Sets an entry; `callerHolds` when the node is the caller's own, which it may change.
     void put(const std::string& key, SharedNode node, bool callerHolds);
