@@ -177,6 +177,10 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view byt
         if (ok) {
             std::filesystem::rename(backupTemporary, backup, ec);
             ok = !ec;
+            // When the backup already is this very file (a write cut off after its backup step),
+            // the rename does nothing and leaves the second link behind.
+            std::error_code ignored;
+            std::filesystem::remove(backupTemporary, ignored);
         }
         if (!ok) {
             // A missing backup is not worth losing the new data for: go on without it.
