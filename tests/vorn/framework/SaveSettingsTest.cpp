@@ -304,3 +304,43 @@ TEST(SaveSettingsMemory, WithoutAMediumEverythingStaysInMemory) {
     EXPECT_TRUE(store.path().empty());
     EXPECT_TRUE(trace.contains("Settings store could not be opened"));
 }
+
+TEST_F(StoreFixture, HeldWritesLeaveTogetherOrNotAtAll) {
+    {
+        // Ended while held: the profile begun meanwhile never reaches the disk.
+        auto store = open();
+        store->flushWait();
+        store->holdWrites();
+        store->setValue("CoinTotal", "0", false);
+        store->storeArray("SuitsUnlocked", json::array({"Pants"}));
+        EXPECT_TRUE(store->flushWait());
+    }
+    EXPECT_EQ(onDisk(), (json{{"settingMute", false}}));
+
+    auto store = open();
+    store->holdWrites();
+    store->setValue("CoinTotal", "0", false);
+    store->storeArray("SuitsUnlocked", json::array({"Pants"}));
+    store->setValue("CoinTotal", "700", false);
+    EXPECT_EQ(diskMap(), json());
+    store->releaseWrites();
+    EXPECT_TRUE(store->flushWait());
+    EXPECT_EQ(diskMap(), (json{{"CoinTotal", "700"}, {"SuitsUnlocked", {"Pants"}}}));
+}
+
+TEST_F(StoreFixture, AFlagAloneOverABackupWithAMapOpensTheBackup) {
+    {
+        auto store = open();
+        store->setValue("CoinTotal", "12345", false);
+        store->setValue("CoinTotal", "12346", false);
+        store->flushWait();
+        store->setValue("CoinTotal", "12345", false);
+        store->flushWait();
+    }
+    dir.write("Settings.json", R"({"settingMute": false})");
+    platform::TraceCapture trace;
+    auto store = open();
+    EXPECT_EQ(store->getValue("CoinTotal"), "12346");
+    EXPECT_TRUE(trace.contains("its backup holds one")) << trace.lines().front();
+    EXPECT_FALSE(store->firstRun());
+}
