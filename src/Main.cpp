@@ -3,10 +3,13 @@
 #include "Main.h"
 
 #include "game/data/ContentTables.h"
+#include "game/dive/Game.h"
+#include "game/hud/HUDManager.h"
 #include "menu/main/DeveloperScreen.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
 #include "platform/device/Device.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/files/AppConfig.h"
 #include "platform/files/AppFiles.h"
@@ -26,6 +29,7 @@
 #include "utils/SaveProxy.h"
 #include "utils/TutorialManager.h"
 #include "utils/XMLManager.h"
+#include "vorn/framework/AppEvent.h"
 #include "vorn/framework/ScreenEvent.h"
 #include "vorn/framework/ScreenMetrics.h"
 #include "vorn/utils/AudioManager.h"
@@ -103,6 +107,13 @@ struct Main::Owned {
     std::unique_ptr<utils::TutorialManager> tutorialMan;
     std::unique_ptr<utils::AchievementManager> achievementMan;
     std::unique_ptr<vorn::utils::AudioManager> audio;
+    // The running dive, its HUD and the HUD's two layers; none between dives.
+    std::shared_ptr<game::Game> game;
+    std::unique_ptr<game::HUDManager> hud;
+    std::shared_ptr<platform::Sprite> hudLayer;
+    std::shared_ptr<platform::Sprite> pathLayer;
+    platform::ListenerScope diveScope;
+    platform::ListenerScope hudScope;
 };
 
 namespace {
@@ -337,6 +348,9 @@ void Main::dispose() {
     }
     auto keep = sharedSelf();
     hubScope.reset();
+    if (owned && owned->game) {
+        onDiveComplete();
+    }
     Application::dispose();
     if (menuBackground) {
         menuBackground->dispose();
@@ -464,8 +478,9 @@ void Main::setReviewStart(std::string screenOrPopUp, std::optional<std::string> 
 
 void Main::openFirstScreen() {
     if (reviewDive) {
-        // Starting a dive joins with `Game`; until then the review run says so and goes on.
-        platform::trace("Review dive " + *reviewDive + ": no dive exists yet");
+        platform::trace("Review dive", *reviewDive);
+        startGame(*reviewDive);
+        return;
     }
     if (reviewOpen.empty()) {
         gotoScreen(DEVELOPER_SCREEN, true);
@@ -745,6 +760,75 @@ void Main::play(const std::string& soundId) {
     if (audio != nullptr) {
         audio->play(soundId);
     }
+}
+
+// --- the dive ------------------------------------------------------------------------------
+
+void Main::startGame(const std::string& boostType) {
+    if (owned->game || tileTypes == nullptr || genParams == nullptr) {
+        platform::trace("A dive cannot start now");
+        return;
+    }
+    // The HUD draws in the 960 x 640 menu units; the path layer in screen pixels like the dive.
+    owned->hudLayer = platform::make<platform::Sprite>();
+    owned->hudLayer->setX(menuOffsetX);
+    owned->hudLayer->setY(0);
+    owned->hudLayer->setScaleX(menuScaler);
+    owned->hudLayer->setScaleY(menuScaler);
+    owned->pathLayer = platform::make<platform::Sprite>();
+    owned->hud = std::make_unique<game::HUDManager>(owned->hudLayer, owned->pathLayer);
+    hudMan = owned->hud.get();
+    // The pause screen and the torpedo cut-scene answer these once they exist.
+    hudMan->addEventListener(
+        game::HUDManager::PAUSE_CLICKED, [](platform::Event&) {}, owned->hudScope);
+    hudMan->addEventListener(
+        game::HUDManager::WHITE_OUT_SOLID, [](platform::Event&) {}, owned->hudScope);
+    if (tutorialMan != nullptr) {
+        tutorialMan->startDive();
+    }
+    owned->game = platform::make<game::Game>(*tileTypes, *genParams, templateData(), locationData(),
+                                             actorData, upgrades, lootData(), creatureData(),
+                                             coral(), boostType);
+    gameModule = owned->game.get();
+    owned->game->addEventListener(
+        vorn::framework::AppEvent::GAME_SUCCESS, [this](platform::Event&) { onDiveComplete(); },
+        owned->diveScope);
+    unloadMenu();
+    if (menuBackground) {
+        removeChild(menuBackground);
+        menuBackground->dispose();
+        menuBackground.reset();
+    }
+    if (audio != nullptr) {
+        audio->musicFadeOut();
+    }
+    // The dive sets itself up as it goes on the stage, reading the HUD made above.
+    addChild(owned->game);
+    addChild(owned->pathLayer);
+    addChild(owned->hudLayer);
+}
+
+void Main::onDiveComplete() {
+    if (!owned || !owned->game) {
+        return;
+    }
+    auto dive = owned->game;
+    owned->diveScope.reset();
+    dive->dispose();
+    if (dive->parent() == this) {
+        removeChild(dive);
+    }
+    owned->game.reset();
+    gameModule = nullptr;
+    owned->hudScope.reset();
+    owned->hud->dispose();
+    owned->hud.reset();
+    hudMan = nullptr;
+    removeChild(owned->pathLayer);
+    removeChild(owned->hudLayer);
+    owned->pathLayer.reset();
+    owned->hudLayer.reset();
+    // The pay-out, the menu backdrop and the results screen follow with the hub's dive hand-over.
 }
 
 // --- routing -------------------------------------------------------------------------------

@@ -160,6 +160,10 @@ public:
     // the hub goes on the stage.
     void setReviewStart(std::string screenOrPopUp, std::optional<std::string> diveBoost);
 
+    // Starts a dive of that boost ("No boost", "Super boost" or "Turbo boost"): the HUD on its
+    // layers first, then the dive below them; the menu and its backdrop go.
+    void startGame(const std::string& boostType);
+
     // Takes the screens, the backdrop, the services and the tables down; clears the statics.
     // Harmless twice.
     void dispose() override;
@@ -233,6 +237,9 @@ private:
     void onAppDeactivated();
     void onStageResize();
     void back();
+
+    // "Game success": the dive and its HUD are disposed and cleared.
+    void onDiveComplete();
 
     void onGameServiceEvent(platform::GameServiceEvent& event);
     void googleSignIn();

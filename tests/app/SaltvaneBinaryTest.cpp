@@ -95,7 +95,7 @@ TEST_F(Binary, BadCommandLinesExitWithUsage) {
     EXPECT_NE(readAll(dir / "log").find("Input script not readable"), std::string::npos);
 }
 
-TEST_F(Binary, ReviewOptionsOpenAScreenAndNoteTheDive) {
+TEST_F(Binary, ReviewOptionsOpenAScreenOrStartADive) {
     const auto png = dir / "title.png";
     ASSERT_EQ(runBinary("--headless --frames 2 --open menu.TitleScreen --dive=Turbo --data-home " +
                             dir.string() + " --screenshot " + png.string(),
@@ -103,6 +103,12 @@ TEST_F(Binary, ReviewOptionsOpenAScreenAndNoteTheDive) {
               0)
         << readAll(dir / "log");
     const std::string log = readAll(dir / "log");
-    EXPECT_NE(log.find("Review open menu.TitleScreen"), std::string::npos) << log;
-    EXPECT_NE(log.find("Review dive Turbo: no dive exists yet"), std::string::npos) << log;
+    // The dive wins over the screen.
+    EXPECT_EQ(log.find("Review open menu.TitleScreen"), std::string::npos) << log;
+    EXPECT_NE(log.find("Review dive Turbo"), std::string::npos) << log;
+    ASSERT_EQ(runBinary("--headless --frames 2 --open menu.TitleScreen --data-home " +
+                            dir.string() + " --screenshot " + png.string(),
+                        dir / "log"),
+              0);
+    EXPECT_NE(readAll(dir / "log").find("Review open menu.TitleScreen"), std::string::npos);
 }

@@ -319,12 +319,9 @@ TEST_F(HubWorld, AReviewRunOpensTheNamedScreenOrPopUpInsteadOfTheSplash) {
          std::nullopt,
          false,
          {"Screen class not registered: menu.NoSuchScreen"}},
-        // No dive exists yet: the run notes it and starts as usual.
-        {"",
-         "Super boost",
-         Main::DEVELOPER_SCREEN,
-         false,
-         {"Review dive Super boost: no dive exists yet"}},
+        // The dive starts instead of any screen, also when a screen was named too.
+        {"", "Super boost", std::nullopt, false, {"Review dive Super boost"}},
+        {Main::TITLE_SCREEN, "No boost", std::nullopt, false, {"Review dive No boost"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.open + "/" + c.dive.value_or("-"));
@@ -337,10 +334,14 @@ TEST_F(HubWorld, AReviewRunOpensTheNamedScreenOrPopUpInsteadOfTheSplash) {
         ticks(1);
         EXPECT_EQ(hub->currScreenName(), c.screen);
         EXPECT_EQ(hub->popUp() != nullptr, c.popUp);
+        EXPECT_EQ(Main::gameModule != nullptr, c.dive.has_value());
+        EXPECT_EQ(Main::hudMan != nullptr, c.dive.has_value());
+        EXPECT_FALSE(traces.contains("Review open menu.TitleScreen") && c.dive);
         for (const std::string& line : c.lines) {
             EXPECT_TRUE(traces.contains(line)) << line;
         }
         stop();
+        EXPECT_EQ(Main::gameModule, nullptr);
     }
 }
 

@@ -4,7 +4,9 @@ mid-layer rock silhouettes, the three light-shaft clips and the placeholder dive
 
 The texture is a faint caustic net in white on transparent, tileable, larger than the 250-pixel
 slices so that the slicer cuts it. The silhouettes are drawn at three times the tile art (a
-62-unit cell) with an overhang of 8 units on every side, so that neighbours overlap. Deterministic.
+62-unit cell) with an overhang of 8 units on every side, so that neighbours overlap; their
+registration point is the art's top-left corner (the cell starts 8 units in), as the backdrop
+draws each one into a picture of its size without an offset. Deterministic.
 Usage: dive.py BITMAP_DIR LIBRARY_JSON NAMES_TXT
 """
 import json
@@ -38,7 +40,7 @@ def ocean_texture():
 
 def silhouette(top_round, bottom_round, bumps):
     """A rock cell as a poly: square sides, a rounded top or bottom where water touches it."""
-    lo, hi = -8, 70  # the 62-unit cell with 8 units of overhang each side
+    lo, hi = 0, 78  # the 62-unit cell (8 to 70) with 8 units of overhang each side
     points = []
     steps = 8
     # top edge, left to right
@@ -46,30 +48,43 @@ def silhouette(top_round, bottom_round, bumps):
         x = lo + (hi - lo) * i / steps
         y = lo + bumps[i % len(bumps)]
         if top_round:
-            y = 4 + 14 * (1 - math.sin(math.pi * i / steps)) + bumps[i % len(bumps)]
+            y = 12 + 14 * (1 - math.sin(math.pi * i / steps)) + bumps[i % len(bumps)]
         points += [round(x, 1), round(y, 1)]
     # bottom edge, right to left
     for i in range(steps, -1, -1):
         x = lo + (hi - lo) * i / steps
         y = hi - bumps[(i + 3) % len(bumps)]
         if bottom_round:
-            y = 58 - 14 * (1 - math.sin(math.pi * i / steps)) - bumps[(i + 3) % len(bumps)]
+            y = 66 - 14 * (1 - math.sin(math.pi * i / steps)) - bumps[(i + 3) % len(bumps)]
         points += [round(x, 1), round(y, 1)]
     return {'kind': 'shape', 'draw': [['fill', '@rockShade'], ['poly'] + points, ['end'],
                                       ['fill', '@rock', 0.5],
-                                      ['ellipse', 14, 18 if top_round else 6, 22, 10], ['end']]}
+                                      ['ellipse', 22, 26 if top_round else 14, 22, 10], ['end']]}
 
 
-def light_shaft(length, width, frames):
-    """A beam hanging from its origin, breathing slowly; it turns about the top."""
-    beam = {'kind': 'shape', 'draw': [
-        ['linear', ['@surf', '@surf'], [0.2, 0], [0, 255], 90, -width / 2, 0, width, length],
-        ['poly', -width * 0.3, 0, width * 0.3, 0, width / 2, length, -width / 2, length],
-        ['end']]}
+def beam_picture(width, length):
+    """A beam of light: brightest down its middle and at the top, fading to nothing at its sides
+    and its foot. A small picture that the shaft clips stretch."""
+    surf = (0x8F, 0xD3, 0xF4)
+    pixels = []
+    for y in range(length):
+        fall = 1 - y / (length - 1)
+        row = []
+        for x in range(width):
+            across = 1 - abs((x + 0.5) / width * 2 - 1)
+            a = 0.2 * fall * min(1.0, across * 1.6)
+            row.append((*surf, int(round(255 * a))))
+        pixels.append(row)
+    return pixels
+
+
+def light_shaft(beam, width, frames):
+    """A beam hanging from its origin, breathing slowly in brightness only (a beam that keeps its
+    shape is one stretched picture, only turned and moved); it turns about the top."""
     return {'kind': 'clip', 'frames': frames, 'children': [
-        {'name': 'Beam', 'symbol': beam, 'alpha': 0.7, 'tween': 'easeInOut',
-         'keys': [{'frame': frames // 2, 'alpha': 1.0, 'scaleX': 1.15, 'tween': 'easeInOut'},
-                  {'frame': frames, 'alpha': 0.7, 'scaleX': 1.0}]}]}
+        {'name': 'Beam', 'symbol': beam, 'x': -width / 2, 'alpha': 0.7, 'tween': 'easeInOut',
+         'keys': [{'frame': frames // 2, 'alpha': 1.0, 'tween': 'easeInOut'},
+                  {'frame': frames, 'alpha': 0.7}]}]}
 
 
 def diver():
@@ -133,9 +148,13 @@ def main(bitmap_dir, library_path, names_path):
     for kind, (top, bottom) in kinds.items():
         symbols['Midtile_%s_1' % kind] = silhouette(top, bottom, [0, 2, 1, 3, 0, 2])
         symbols['Midtile_%s_2' % kind] = silhouette(top, bottom, [3, 0, 2, 0, 1, 4, 1])
-    for i, (length, width, frames) in enumerate([(900, 70, 90), (1100, 110, 120),
-                                                (760, 48, 75)]):
-        symbols['LightShaft%d' % (i + 1)] = light_shaft(length, width, frames)
+    # Beams are narrow: the shaft effect stretches them four to ten times across at the dive's
+    # clip scale, and a wide beam would wash over the whole screen.
+    for i, (width, length, frames) in enumerate([(10, 60, 90), (14, 72, 120), (8, 52, 75)]):
+        beam = 'LightShaftBeam%d' % (i + 1)
+        write_png('%s/%s.png' % (bitmap_dir, beam), width, length, beam_picture(width, length))
+        symbols[beam] = {'kind': 'bitmap', 'file': beam + '.png', 'smoothing': True}
+        symbols['LightShaft%d' % (i + 1)] = light_shaft(beam, width, frames)
     symbols['Diver_design'] = diver()
     library = {'comment': 'The dive backdrop, light shafts and stand-in diver (tools/art-gen/'
                'dive.py).', 'symbols': symbols}

@@ -14,6 +14,7 @@ class Actor;
 class ActorDef;
 class Game;
 class Player;
+class TileNode;
 class Viewport;
 
 class ActorManager {
@@ -39,6 +40,28 @@ public:
 
     // The number of uses of the live world actor of that instance name (0 for none).
     int useCount(const std::string& instanceName) const;
+
+    // The dive's calls on every actor; nothing to call them on until the actors land.
+    virtual void pauseAll() {}
+    virtual void resumeAll() {}
+    // One frame of every actor.
+    virtual void update() {}
+    // The objects anchored above a broken tile lose their floor.
+    virtual void tileDestroyed(TileNode* tile) { (void)tile; }
+    virtual void dispose() {}
+
+    // What lies under the screen point: "attacked", "tapped" or "none"; sets the target. Until
+    // the actors land nothing is ever under a press.
+    virtual std::string tapAt(double x, double y);
+    // True when no solid tile lies on the straight line between the two tiles' centres.
+    virtual bool isLineOfSight(TileNode* tileA, TileNode* tileB) const;
+    // The press ends: no target any more.
+    void clearTarget();
+
+    // The actor picked by the last tap, held weakly so that a removed actor is never reached,
+    // and its tile at that moment.
+    std::weak_ptr<Actor> targetActor;
+    TileNode* targetActorNode = nullptr;
 
 protected:
     // The actor a world record builds; none until actors are built.

@@ -1,12 +1,1084 @@
-// One dive.
+// One dive: the initialisation in its fixed order (later steps use the objects of earlier ones),
+// the frame loop, the depth zones and their music, the fades and the tear-down.
 #include "game/dive/Game.h"
 
+#include "Main.h"
+#include "game/actors/Actor.h"
+#include "game/actors/ActorManager.h"
+#include "game/actors/ActorSpawnManager.h"
+#include "game/actors/CreatureSpawnManager.h"
+#include "game/actors/LootManager.h"
+#include "game/data/GenParamsData.h"
+#include "game/data/UpgradesData.h"
+#include "game/dive/CombatManager.h"
+#include "game/dive/DiveSounds.h"
+#include "game/dive/Player.h"
+#include "game/dive/TurnManager.h"
+#include "game/dive/Viewport.h"
+#include "game/effects/BubbleEffect.h"
+#include "game/effects/DiveBellExplodeEffect.h"
+#include "game/effects/PopTextManager.h"
+#include "game/effects/VisualEffectManager.h"
+#include "game/effects/Wobbler.h"
+#include "game/hud/HUDManager.h"
+#include "game/world/ContentGenerator.h"
+#include "game/world/LightShaftEffect.h"
+#include "game/world/OceanBackground.h"
 #include "game/world/TileLayer.h"
+#include "game/world/TileNode.h"
+#include "game/world/TilePoolManager.h"
+#include "game/world/TileShadowManager.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/KeyboardEvent.h"
+#include "platform/input/MouseEvent.h"
+#include "platform/input/Multitouch.h"
+#include "platform/input/TransformGestureEvent.h"
+#include "platform/trace/Trace.h"
+#include "utils/BitmapDataManager.h"
+#include "utils/InventoryManager.h"
+#include "utils/PlayerStats.h"
+#include "utils/TutorialEvent.h"
+#include "utils/TutorialManager.h"
+#include "vorn/framework/AppEvent.h"
+#include "vorn/utils/AudioManager.h"
+
+#include <cmath>
+#include <vector>
 
 namespace game {
 
+using platform::Event;
+
+namespace {
+const std::string NO_SWIPE_STEP = "tutorial_noswipe";
+constexpr std::uint32_t HUD_TOGGLE_KEY = 72; // H
+constexpr std::int32_t BOOST_BUBBLE_DROP = 50;
+constexpr std::int32_t BUBBLE_POINT_SCALE = 14;
+
+// The spawn pickers outlive their dive: they stay published until the next dive replaces them.
+std::unique_ptr<CreatureSpawnManager> lastCreatureSpawnMan;
+std::unique_ptr<ActorSpawnManager> lastActorSpawnMan;
+} // namespace
+
 TileNode* Game::getTileAt(std::int32_t x, std::int32_t y) {
     return tileLayer1 ? tileLayer1->getTileAt(x, y) : nullptr;
+}
+
+Game::Game(const TileData& tileTypes, const GenParamsData& genParams,
+           const PrefabData* templateData, const PrefabData* locationData, const ActorData* actors,
+           const UpgradesData* upgrades, const ActorData* loot, const ActorData* creatures,
+           const ActorData* coral, std::string boostType)
+    : tileTypes(tileTypes), genParams(genParams), templateData(templateData),
+      locationData(locationData), actors(actors), upgrades(upgrades), loot(loot),
+      creatures(creatures), coral(coral), boostType_(std::move(boostType)) {
+    if (boostType_ == SUPER_BOOST) {
+        boostDepth_ = SUPER_BOOST_DEPTH * Main::tileHeight;
+    } else if (boostType_ == TURBO_BOOST) {
+        boostDepth_ = TURBO_BOOST_DEPTH * Main::tileHeight;
+    } else {
+        boostDepth_ = NORMAL_DIVE_DEPTH * Main::tileHeight;
+    }
+    addEventListener(
+        Event::ADDED_TO_STAGE,
+        [this](Event&) {
+            addedScope.reset();
+            initialise();
+        },
+        addedScope);
+}
+
+Game::~Game() {
+    // A dive dropped without its tear-down must not leave its services published.
+    if (initialised && !disposed) {
+        if (Main::audio != nullptr) {
+            DiveSounds::removeSounds(*Main::audio);
+        }
+        viewPort = nullptr;
+        tileLayer1 = nullptr;
+        shadowMan = nullptr;
+        vfxMan = nullptr;
+        turnMan = nullptr;
+        lootMan = nullptr;
+        combatMan = nullptr;
+        tilePoolMan = nullptr;
+        foreground = midground = background = nullptr;
+        actorMan = nullptr;
+        bitmapDataMan = nullptr;
+    }
+}
+
+// --- the initialisation --------------------------------------------------------------------
+
+void Game::initialise() {
+    if (initialised || disposed) {
+        return;
+    }
+    initialised = true;
+    const int tileW = Main::tileWidth;
+    const int tileH = Main::tileHeight;
+    const std::int32_t floorLevel = SEABED_DEPTH * tileH;
+
+    // 1
+    if (Main::audio != nullptr) {
+        DiveSounds::registerSounds(*Main::audio);
+    }
+    initStepDone(1);
+    // 2
+    shadowManOwned = std::make_unique<TileShadowManager>();
+    shadowMan = shadowManOwned.get();
+    initStepDone(2);
+    // 3
+    tilePoolManOwned = std::make_unique<TilePoolManager>(tileTypes, Main::bitmapScaler);
+    tilePoolMan = tilePoolManOwned.get();
+    initStepDone(3);
+    // 4
+    contentGenerator_ = std::make_unique<ContentGenerator>(tileTypes, genParams, templateData,
+                                                           locationData, tilePoolMan, floorLevel);
+    initStepDone(4);
+    // 5: a plain dive's camera top at its start row, a boosted one's bottom.
+    viewPortOwned = std::make_unique<Viewport>(0, 0, Main::screenWidth, Main::screenHeight);
+    viewPort = viewPortOwned.get();
+    viewPort->y = boostType_ == SUPER_BOOST || boostType_ == TURBO_BOOST
+                      ? boostDepth_ - viewPort->height
+                      : boostDepth_;
+    initStepDone(5);
+    // 6
+    std::vector<double> stops;
+    std::vector<std::uint32_t> colours;
+    for (const auto& stop : genParams.depthColours) {
+        stops.push_back(double(stop.depth) * tileH);
+        colours.push_back(stop.rgb);
+    }
+    farBackground_ = platform::make<OceanBackground>(viewPort, std::move(stops), std::move(colours),
+                                                     Main::isHighQuality);
+    bkTint = farBackground_->update(true);
+    addChildAt(farBackground_, 0);
+    initStepDone(6);
+    // 7
+    backgroundOwned = platform::make<platform::Sprite>();
+    backgroundOwned->setMouseEnabled(false);
+    backgroundOwned->setMouseChildren(false);
+    background = backgroundOwned.get();
+    addChild(backgroundOwned);
+    initStepDone(7);
+    // 8: a transparent fill over the whole screen takes the presses anywhere.
+    holder = platform::make<platform::Sprite>();
+    holder->graphics().beginFill(0, 0);
+    holder->graphics().drawRect(0, 0, Main::screenWidth, Main::screenHeight);
+    holder->graphics().endFill();
+    addChild(holder);
+    initStepDone(8);
+    // 9
+    tileLayerOwned = std::make_unique<TileLayer>(this, holder, viewPort, tilePoolMan,
+                                                 contentGenerator_.get(), tileW, tileH, floorLevel);
+    tileLayer1 = tileLayerOwned.get();
+    if (boostType_ == SUPER_BOOST || boostType_ == TURBO_BOOST) {
+        tileLayer1->setBoostChannel(viewPort->focusX(), DIVE_CHANNEL_WIDTH * tileW, boostDepth_);
+    }
+    tileLayer1->populate();
+    initStepDone(9);
+    // 10
+    const DataRecord* drill =
+        upgrades && Main::inventory
+            ? upgrades->getParamsByTypeAndLevel("drill", Main::inventory->drillUpgradeLevel())
+            : nullptr;
+    if (drill != nullptr) {
+        drillStrength_ = drill->intProperty("damagePoints");
+    } else {
+        platform::trace("No drill upgrade record; the drill takes 1 a contact");
+        drillStrength_ = 1;
+    }
+    initStepDone(10);
+    // 11
+    midgroundOwned = platform::make<platform::Sprite>();
+    midgroundOwned->setMouseEnabled(false);
+    midgroundOwned->setMouseChildren(false);
+    midground = midgroundOwned.get();
+    addChild(midgroundOwned);
+    initStepDone(11);
+    // 12: the diver sinks from the centre of the camera's tile.
+    {
+        const std::string suit =
+            Main::inventory ? Main::inventory->equippedSuit().value_or("") : std::string();
+        player_ = platform::make<Player>(
+            platform::assets().create(DIVER_ART), suit,
+            Main::inventory ? Main::inventory->drillUpgradeLevel() : 1, drillStrength_,
+            Main::inventory ? Main::inventory->gunUpgradeLevel() : 1, true, viewPort, tileLayer1);
+    }
+    TileNode* startTile = tileLayer1->getTileAt(viewPort->focusX(), viewPort->focusY());
+    const double startX = startTile != nullptr ? startTile->pos.x + tileW / 2 : viewPort->focusX();
+    if (startTile == nullptr) {
+        platform::trace("Tile not found");
+    }
+    player_->setDivePos({std::trunc(startX), double(viewPort->focusY())});
+    midgroundOwned->addChild(player_);
+    initStepDone(12);
+    // 13: a plain dive starts in a shaft of open water up to the first block's top row.
+    if (boostType_ != SUPER_BOOST && boostType_ != TURBO_BOOST && startTile != nullptr) {
+        std::vector<TileNode*> shaft;
+        for (TileNode* tile = startTile; tile != nullptr; tile = tile->leaves[TileNode::NORTH]) {
+            shaft.push_back(tile);
+        }
+        tileLayer1->removeTiles(shaft);
+    }
+    initStepDone(13);
+    // 14: where the diver enters a location, the hints of the HUD's issue take over.
+    player_->addEventListener(
+        Player::ENTER_LOCATION, [](Event&) {}, playerScope);
+    player_->addEventListener(
+        Player::DRILL_CONTACT, [this](Event&) { onDrillContact(); }, playerScope);
+    initStepDone(14);
+    // 15
+    foregroundOwned = platform::make<platform::Sprite>();
+    foregroundOwned->setMouseEnabled(false);
+    foregroundOwned->setMouseChildren(false);
+    foreground = foregroundOwned.get();
+    addChild(foregroundOwned);
+    initStepDone(15);
+    // 16: the camera's x is raised to 0 here only; later the world reaches into negative x.
+    viewPort->setFocusX(player_->worldX());
+    viewPort->setFocusY(player_->worldY());
+    if (viewPort->x < 0) {
+        viewPort->x = 0;
+    }
+    tileLayer1->initViewport();
+    initStepDone(16);
+    // 17
+    isFadeIn = true;
+    isFadeOut = false;
+    fader = makeFader(1);
+    addChild(fader);
+    initStepDone(17);
+    // 18
+    tileWobbler_ = std::make_unique<Wobbler>();
+    initStepDone(18);
+    // 19
+    turnManOwned = std::make_unique<TurnManager>(this, player_.get());
+    turnMan = turnManOwned.get();
+    initStepDone(19);
+    // 20: the answers to the combat results come with the diver's tools.
+    combatManOwned = std::make_unique<CombatManager>(player_.get());
+    combatMan = combatManOwned.get();
+    for (const std::string* type :
+         {&CombatManager::PLAYER_RECEIVED_DAMAGE, &CombatManager::PLAYER_MISSES,
+          &CombatManager::CREATURE_RECEIVED_DAMAGE, &CombatManager::CREATURE_MISSES}) {
+        combatMan->addEventListener(
+            *type, [](Event&) {}, combatScope);
+    }
+    initStepDone(20);
+    // 21
+    bitmapDataManOwned = std::make_unique<utils::BitmapDataManager>();
+    bitmapDataMan = bitmapDataManOwned.get();
+    initStepDone(21);
+    // 22
+    actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
+    actorMan = actorManOwned.get();
+    initStepDone(22);
+    // 23
+    lootManOwned = std::make_unique<LootManager>(loot);
+    lootMan = lootManOwned.get();
+    initStepDone(23);
+    // 24
+    lastCreatureSpawnMan = std::make_unique<CreatureSpawnManager>(creatures);
+    creatureSpawnMan = lastCreatureSpawnMan.get();
+    initStepDone(24);
+    // 25
+    lastActorSpawnMan = std::make_unique<ActorSpawnManager>(actors);
+    actorSpawnMan = lastActorSpawnMan.get();
+    initStepDone(25);
+    // 26: pop texts go on the dive itself, above its layers.
+    popTextMan_ = std::make_unique<PopTextManager>(this, viewPort);
+    initStepDone(26);
+    // 27
+    vfxManOwned = std::make_unique<VisualEffectManager>();
+    vfxMan = vfxManOwned.get();
+    initStepDone(27);
+    // 28: a boosted diver arrives in a burst of bubbles from the opened bell.
+    if (boostType_ == SUPER_BOOST || boostType_ == TURBO_BOOST) {
+        const std::int32_t x = player_->worldX();
+        const std::int32_t y = player_->worldY() + BOOST_BUBBLE_DROP * Main::bitmapScaler;
+        vfxMan->spawnEffect<BubbleEffect>(foreground, x, y)->burst(x, y);
+        vfxMan
+            ->addEffect(std::make_unique<DiveBellExplodeEffect>(foreground, x, y,
+                                                                boostType_ == TURBO_BOOST))
+            ->trigger(x, y);
+    }
+    initStepDone(28);
+    // 29
+    playerBubbles_ = vfxMan->spawnEffect<BubbleEffect>(
+        foreground, player_->worldX(), player_->worldY() - BUBBLE_POINT_SCALE * Main::bitmapScaler);
+    playerBubbles_->startFlow(BubbleEffect::FLOW_TYPE_PLAYER);
+    initStepDone(29);
+    // 30
+    listenToHud();
+    initStepDone(30);
+    // 31: the air upgrade's capacity plus the suit's bonus, a truncated percentage of it.
+    if (Main::hudMan != nullptr) {
+        const DataRecord* air =
+            upgrades && Main::inventory
+                ? upgrades->getParamsByTypeAndLevel("air", Main::inventory->airUpgradeLevel())
+                : nullptr;
+        std::int32_t maxAir = air != nullptr ? air->intProperty("airAmount") : 0;
+        if (air == nullptr) {
+            platform::trace("No air upgrade record; the dive has no air");
+        }
+        const double bonus = Main::inventory ? Main::inventory->activeAirPerkBonus() / 100.0 : 0;
+        maxAir += static_cast<std::int32_t>(maxAir * bonus);
+        Main::hudMan->maxAir = maxAir;
+        Main::hudMan->currAir = maxAir;
+    }
+    initStepDone(31);
+    // 32: a hint step shows its radio message, which comes with the HUD's pop-ups.
+    if (Main::tutorialMan != nullptr) {
+        Main::tutorialMan->addEventListener(
+            utils::TutorialEvent::STEP_TRIGGERED, [](Event&) {}, tutorialScope);
+    }
+    initStepDone(32);
+    // 33
+    attBuffCountdown = 0;
+    defBuffCountdown = 0;
+    initStepDone(33);
+    // 34
+    chooseStartZone(double(player_->worldY()) / tileH);
+    if (Main::audio != nullptr && !musicId_.empty()) {
+        Main::audio->musicFadeTo(musicId_);
+    }
+    initStepDone(34);
+    // 35
+    if (Main::playerStats != nullptr) {
+        Main::playerStats->startDive();
+        Main::playerStats->depthEntered(depthId_);
+    }
+    initStepDone(35);
+    // 36: the ship perks' gifts come with the HUD's supply tray.
+    initStepDone(36);
+    // 37: presses on the world are turned into turns by the dive's input, still to come.
+    isUpHeld = isDownHeld = isLeftHeld = isRightHeld = false;
+    if (platform::Stage* onStage = stage()) {
+        onStage->addEventListener(
+            platform::KeyboardEvent::KEY_DOWN, [this](Event& e) { onKeyDown(e); }, keyScope);
+        onStage->addEventListener(
+            platform::KeyboardEvent::KEY_UP, [this](Event& e) { onKeyUp(e); }, keyScope);
+    }
+    holder->addEventListener(
+        platform::MouseEvent::MOUSE_DOWN,
+        [this](Event& e) {
+            if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
+                onPress(m->stageX, m->stageY);
+            }
+        },
+        holderScope);
+    holder->addEventListener(
+        platform::MouseEvent::MOUSE_MOVE,
+        [this](Event& e) {
+            if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
+                onPointerMove(m->stageX, m->stageY);
+            }
+        },
+        holderScope);
+    holder->addEventListener(
+        platform::MouseEvent::MOUSE_UP,
+        [this](Event& e) {
+            if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
+                onRelease(m->stageX, m->stageY);
+            }
+        },
+        holderScope);
+    if (platform::Multitouch::supportsGestureEvents() && Main::tutorialMan != nullptr &&
+        !Main::tutorialMan->isStepCompleted(NO_SWIPE_STEP)) {
+        holder->addEventListener(
+            platform::TransformGestureEvent::GESTURE_SWIPE,
+            [this](Event&) {
+                holder->removeEventListener(platform::TransformGestureEvent::GESTURE_SWIPE,
+                                            holderScope);
+                if (Main::tutorialMan != nullptr) {
+                    Main::tutorialMan->triggerStep(NO_SWIPE_STEP, true);
+                }
+            },
+            holderScope);
+    }
+    initStepDone(37);
+    // 38
+    player_->addEventListener(
+        Player::FADE_OUT, [this](Event&) { onFadeOut(); }, playerScope);
+    initStepDone(38);
+    // 39
+    addEventListener(
+        Event::ENTER_FRAME, [this](Event&) { gameLoop(); }, tickScope);
+    initStepDone(39);
+}
+
+void Game::listenToHud() {
+    if (Main::hudMan == nullptr) {
+        platform::trace("The dive started without a HUD");
+        return;
+    }
+    // Every pop-up comes over a paused dive; the done event of the last one resumes it.
+    for (const std::string* done :
+         {&HUDManager::RADIO_MESSAGE_DONE, &HUDManager::HELP_NOTE_DONE,
+          &HUDManager::REWARD_MESSAGE_DONE, &HUDManager::COLLECTION_MESSAGE_DONE,
+          &HUDManager::ALL_COLLECTION_MESSAGE_DONE, &HUDManager::MESSAGE_BOTTLE_DONE,
+          &HUDManager::VINYL_DONE}) {
+        Main::hudMan->addEventListener(
+            *done, [this](Event&) { resume(); }, hudScope);
+    }
+    Main::hudMan->addEventListener(
+        HUDManager::HUD_BUTTON_UP, [this](Event&) { onHudButtonUp(); }, hudScope);
+    // The boosts and the key come with the HUD.
+    for (const std::string* other :
+         {&HUDManager::DEF_UP, &HUDManager::ATT_UP, &HUDManager::AIR_UP, &HUDManager::KEY_USED}) {
+        Main::hudMan->addEventListener(
+            *other, [](Event&) {}, hudScope);
+    }
+}
+
+std::shared_ptr<platform::Bitmap> Game::makeFader(double alpha) const {
+    const platform::Stage* onStage = stage();
+    const double w = onStage ? onStage->stageWidth() : Main::screenWidth;
+    const double h = onStage ? onStage->stageHeight() : Main::screenHeight;
+    auto image = std::make_shared<platform::BitmapData>(w, h, false, FADE_COLOUR);
+    auto layer = platform::make<platform::Bitmap>(image);
+    layer->setAlpha(alpha);
+    return layer;
+}
+
+void Game::chooseStartZone(double d) {
+    depthId_ = 1;
+    const auto* first = genParams.getDepthParamsById(1);
+    musicId_ = first ? first->text("music") : std::string();
+    for (std::int32_t id = 1; id <= genParams.depthCount; ++id) {
+        const auto* zone = genParams.getDepthParamsById(id);
+        if (zone == nullptr || zone->integer("value") > d) {
+            break;
+        }
+        depthId_ = zone->integer("id");
+        musicId_ = zone->text("music");
+    }
+}
+
+// --- pausing and ending --------------------------------------------------------------------
+
+void Game::pause() {
+    if (isPaused_) {
+        return;
+    }
+    // A press held into a pause ends without an action.
+    if (isDragging && Main::hudMan != nullptr) {
+        Main::hudMan->clearPlayerPath();
+        Main::hudMan->hideTap();
+        Main::hudMan->hideTip();
+    }
+    isDragging = false;
+    clearPress();
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->showPauseBlocker();
+    }
+    if (player_) {
+        player_->pause();
+    }
+    if (actorMan != nullptr) {
+        actorMan->pauseAll();
+    }
+    isPaused_ = true;
+}
+
+void Game::resume() {
+    if (!isPaused_) {
+        return;
+    }
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->hidePauseBlocker();
+    }
+    if (player_) {
+        player_->resume();
+    }
+    if (actorMan != nullptr) {
+        actorMan->resumeAll();
+    }
+    isPaused_ = false;
+}
+
+void Game::endDive() {
+    if (isDiveComplete_ || !initialised || disposed) {
+        return;
+    }
+    isDiveComplete_ = true;
+    // The ship perks' gifts not used are taken back here once the HUD's tray hands them out.
+    if (playerBubbles_ != nullptr) {
+        playerBubbles_->endFlow();
+    }
+    player_->endDive();
+}
+
+void Game::onFadeOut() {
+    if (isFadeOut) {
+        return;
+    }
+    fader = makeFader(0);
+    addChild(fader);
+    isFadeOut = true;
+}
+
+void Game::useAir(std::int32_t amount) {
+    if (Main::hudMan == nullptr) {
+        return;
+    }
+    Main::hudMan->decAir(amount);
+    // The air hints and the perk "AutoDefence" come with the HUD.
+    if (Main::playerStats != nullptr) {
+        Main::playerStats->reportAirUsed(amount);
+    }
+    if (Main::hudMan->currAir <= 0) {
+        if (Main::playerStats != nullptr) {
+            Main::playerStats->reportAllAirUsed();
+        }
+        endDive();
+    }
+}
+
+// --- turns ---------------------------------------------------------------------------------
+
+void Game::turnCompleted() {
+    useAir(1);
+    if (player_ == nullptr || Main::tileHeight <= 0) {
+        return;
+    }
+    const double d = double(player_->worldY()) / Main::tileHeight;
+    // The zone holding the diver, its first row and the first row of the zone below it.
+    std::int32_t candidate = 1;
+    const auto* first = genParams.getDepthParamsById(1);
+    std::int32_t top = first ? first->integer("value") : 0;
+    std::string music = first ? first->text("music") : std::string();
+    bool stopped = false;
+    std::int32_t next = 0;
+    for (std::int32_t id = 1; id <= genParams.depthCount; ++id) {
+        const auto* zone = genParams.getDepthParamsById(id);
+        if (zone == nullptr) {
+            break;
+        }
+        const std::int32_t value = zone->integer("value");
+        if (value > d) {
+            stopped = true;
+            next = value;
+            break;
+        }
+        candidate = zone->integer("id");
+        top = value;
+        music = zone->text("music");
+    }
+    const bool up = candidate < depthId_ && stopped && d < next - ZONE_MARGIN;
+    const bool down = candidate > depthId_ && d > top + ZONE_MARGIN;
+    if (!up && !down) {
+        return;
+    }
+    depthId_ = candidate;
+    if (Main::playerStats != nullptr) {
+        Main::playerStats->depthEntered(depthId_);
+    }
+    if (music != musicId_) {
+        musicId_ = music;
+        if (Main::audio != nullptr) {
+            Main::audio->musicFadeTo(musicId_, ZONE_MUSIC_THRESHOLD);
+        }
+    }
+}
+
+void Game::onDrillContact() {
+    TileNode* tile = player_ ? player_->miningTile() : nullptr;
+    if (tile == nullptr) {
+        platform::trace(EMPTY_MINING_TILE);
+        return;
+    }
+    // The stroke that takes the last hit points shakes the tile too; it breaks when the shake
+    // ends, in the frame loop.
+    if (tile->hitPoints > 0) {
+        tileWobbler_->wobble(tile);
+    }
+    tile->hitPoints -= drillStrength_;
+}
+
+// --- the frame loop ------------------------------------------------------------------------
+
+void Game::gameLoop() {
+    if (isPaused_ || disposed) {
+        return;
+    }
+    // The hub disposes the dive inside "Game success"; nothing runs after it.
+    auto keep = sharedSelf();
+    fadeInStep();
+    if (!fadeOutStep()) {
+        return;
+    }
+    lightShaftStep();
+
+    if (isUpHeld) {
+        viewPort->setFocusY(viewPort->focusY() - SCROLL_SPEED);
+    }
+    if (isDownHeld) {
+        viewPort->setFocusY(viewPort->focusY() + SCROLL_SPEED);
+    }
+    if (isLeftHeld) {
+        viewPort->setFocusX(viewPort->focusX() - SCROLL_SPEED);
+    }
+    if (isRightHeld) {
+        viewPort->setFocusX(viewPort->focusX() + SCROLL_SPEED);
+    }
+    const bool moved = viewPort->update();
+    const bool wobbled = tileWobbler_->update();
+
+    popTextMan_->update();
+    vfxMan->update();
+
+    // The camera's move test has run: the world follows this move on the next frame.
+    if (player_->update()) {
+        viewPort->setFocusX(player_->worldX());
+        viewPort->setFocusY(player_->worldY());
+        playerBubbles_->setSpawnX(player_->worldX());
+        playerBubbles_->setSpawnY(player_->worldY() - BUBBLE_POINT_SCALE * Main::bitmapScaler);
+    }
+
+    if (moved || wobbled) {
+        breakShakenTiles();
+        tileLayer1->viewportMoved();
+        bkTint = farBackground_->update();
+        updateDepth();
+        // The world moved under a held press.
+        if (isDragging) {
+            updateTap();
+        }
+    }
+
+    actorMan->update();
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->update();
+    }
+}
+
+void Game::fadeInStep() {
+    if (!isFadeIn || !fader) {
+        return;
+    }
+    fader->setAlpha(fader->alpha() - FADE_IN_RATE);
+    if (fader->alpha() > 0) {
+        return;
+    }
+    removeChild(fader);
+    if (fader->bitmapData()) {
+        fader->bitmapData()->dispose();
+    }
+    fader.reset();
+    isFadeIn = false;
+    startGameplay();
+}
+
+bool Game::fadeOutStep() {
+    if (!isFadeOut) {
+        return true;
+    }
+    if (fader) {
+        fader->setAlpha(fader->alpha() + FADE_OUT_RATE);
+        if (Main::hudMan != nullptr) {
+            Main::hudMan->setAlpha(1 - fader->alpha());
+        }
+        if (fader->alpha() < 1) {
+            return true;
+        }
+    }
+    isFadeOut = false;
+    vorn::framework::AppEvent success(vorn::framework::AppEvent::GAME_SUCCESS);
+    dispatchEvent(success);
+    return false;
+}
+
+void Game::lightShaftStep() {
+    if (lightShaftLayer_) {
+        if (depth_ > LIGHT_SHAFT_MAX) {
+            removeChild(lightShaftLayer_);
+            lightShaftLayer_->dispose();
+            lightShaftLayer_.reset();
+        } else {
+            lightShaftLayer_->update();
+        }
+    } else if (Main::isHighQuality && depth_ <= LIGHT_SHAFT_MAX) {
+        // Made on top of everything, first updated on the next frame.
+        lightShaftLayer_ = platform::make<LightShaftEffect>();
+        addChild(lightShaftLayer_);
+    }
+}
+
+void Game::breakShakenTiles() {
+    while (TileNode* tile = tileWobbler_->getCompletedAnim()) {
+        if (tile->hitPoints > 0) {
+            continue;
+        }
+        if (Main::audio != nullptr) {
+            Main::audio->triggerGroup(tile->isOre() ? ROCK_BREAK_GROUP : BLOCK_BREAK_GROUP);
+        }
+        tile->destroy();
+        actorMan->tileDestroyed(tile);
+        if (Main::playerStats != nullptr) {
+            Main::playerStats->reportTileMined();
+        }
+    }
+}
+
+void Game::updateDepth() {
+    const double rows = double(player_->worldY()) / Main::tileHeight;
+    const auto shown = std::max(SEABED_DEPTH, static_cast<std::int32_t>(std::floor(rows + 0.5)));
+    if (shown == depth_) {
+        return;
+    }
+    depth_ = shown;
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->setDepth(shown);
+    }
+    if (Main::playerStats != nullptr) {
+        Main::playerStats->setDepth(shown);
+    }
+}
+
+void Game::startGameplay() {
+    // A boost's use is reported here and the opening hints offered, with the HUD's pop-ups.
+}
+
+// --- the dive's input ----------------------------------------------------------------------
+
+void Game::onPress(double x, double y) {
+    pointerX = x;
+    pointerY = y;
+    if (isPaused_ || isFrozen) {
+        return;
+    }
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->showTap(x, y);
+    }
+    handlePathDrawing(x, y);
+    isDragging = true;
+}
+
+void Game::onPointerMove(double x, double y) {
+    pointerX = x;
+    pointerY = y;
+    if (isPaused_ || isFrozen) {
+        return;
+    }
+    if (isDragging) {
+        updateTap();
+    }
+}
+
+void Game::onRelease(double x, double y) {
+    pointerX = x;
+    pointerY = y;
+    if (isPaused_ || isFrozen) {
+        return;
+    }
+    // Only a press on the world makes an action: a release after a press on a HUD button, or
+    // after a pause ended the press, must not replay the last press's target.
+    if (!isDragging) {
+        clearPress();
+        return;
+    }
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->releaseTap(currTapResponse == TurnManager::TAP_NONE);
+        Main::hudMan->hideTip();
+    }
+    isDragging = false;
+    if (currDragNode != nullptr || currTapResponse == TurnManager::TAP_TAPPED) {
+        const std::string response = currTapResponse;
+        TileNode* node = currDragNode;
+        if (turnMan != nullptr) {
+            turnMan->reportUserAction(response, node);
+        }
+    } else if (viewPort != nullptr && y + viewPort->y < SEABED_DEPTH * Main::tileHeight) {
+        showRadioMessage("go_loot_" + std::to_string(currGoLootMessage));
+        currGoLootMessage = std::min(currGoLootMessage + 1, GO_LOOT_MESSAGE_COUNT);
+    }
+    clearPress();
+}
+
+void Game::onHudButtonUp() {
+    if (isDragging && Main::hudMan != nullptr) {
+        Main::hudMan->clearPlayerPath();
+        Main::hudMan->hideTap();
+        Main::hudMan->hideTip();
+    }
+    isDragging = false;
+    clearPress();
+}
+
+void Game::clearPress() {
+    currDragNode = nullptr;
+    currTapResponse.clear();
+    if (actorMan != nullptr) {
+        actorMan->clearTarget();
+    }
+}
+
+void Game::handlePathDrawing(double x, double y, bool isPathChange) {
+    if (actorMan == nullptr || tileLayer1 == nullptr || viewPort == nullptr) {
+        return;
+    }
+    HUDManager* hud = Main::hudMan;
+    currTapResponse = actorMan->tapAt(x, y);
+    if (currTapResponse == TurnManager::TAP_NONE) {
+        if (hud != nullptr) {
+            hud->hideTip();
+        }
+        if (!isPathChange) {
+            return;
+        }
+        currDragNode = tileLayer1->getTileUnderPoint(static_cast<std::int32_t>(std::floor(x)),
+                                                     static_cast<std::int32_t>(std::floor(y)));
+        if (currDragNode == nullptr) {
+            platform::trace(TurnManager::TILE_NOT_FOUND);
+            return;
+        }
+        const std::vector<TileNode*> path = player_->getPath(currDragNode, true);
+        if (path.empty()) {
+            platform::trace(Player::NO_VALID_PATH);
+        } else if (hud != nullptr) {
+            hud->showPlayerPath(path);
+        }
+        return;
+    }
+    if (hud != nullptr) {
+        hud->clearPlayerPath();
+    }
+    std::shared_ptr<Actor> target = actorMan->targetActor.lock();
+    if (currTapResponse == TurnManager::TAP_ATTACKED) {
+        const std::vector<TileNode*> tiles =
+            target ? target->queryNextMove() : std::vector<TileNode*>();
+        if (tiles.empty()) {
+            return;
+        }
+        // The first tile is the first choice; the others from the last back replace it only
+        // when strictly nearer.
+        const double wx = x + viewPort->x;
+        const double wy = y + viewPort->y;
+        auto distance = [wx, wy](const TileNode* tile) {
+            const double cx = tile->pos.x + Main::tileWidth / 2;
+            const double cy = tile->pos.y + Main::tileHeight / 2;
+            return static_cast<std::int64_t>(
+                std::sqrt((cx - wx) * (cx - wx) + (cy - wy) * (cy - wy)));
+        };
+        TileNode* chosen = tiles.front();
+        std::int64_t best = distance(chosen);
+        for (std::size_t i = tiles.size() - 1; i >= 1; --i) {
+            const std::int64_t d = distance(tiles[i]);
+            if (d < best) {
+                best = d;
+                chosen = tiles[i];
+            }
+        }
+        currDragNode = chosen;
+        if (hud != nullptr) {
+            hud->showTip(actorMan->isLineOfSight(player_->mapNode(), chosen) ? "attack"
+                                                                             : "blocked");
+        }
+        return;
+    }
+    if (currTapResponse == TurnManager::TAP_TAPPED) {
+        const std::string type = target ? target->getTapType() : Actor::TAP_TYPE_GENERIC;
+        if (type == Actor::TAP_TYPE_BASH || type == Actor::TAP_TYPE_OPEN ||
+            type == Actor::TAP_TYPE_USE_KEY) {
+            if (hud != nullptr) {
+                hud->showTip(type);
+            }
+        } else if (type == Actor::TAP_TYPE_GENERIC) {
+            if (hud != nullptr) {
+                hud->hideTip();
+            }
+        } else {
+            platform::trace("Unrecognised result from getTapType()");
+        }
+    }
+}
+
+void Game::updateTap() {
+    if (viewPort == nullptr) {
+        return;
+    }
+    const double wx = pointerX + viewPort->x;
+    const double wy = pointerY + viewPort->y;
+    HUDManager* hud = Main::hudMan;
+    if (hud != nullptr) {
+        hud->updateTapPos(pointerX, pointerY);
+    }
+    if (currDragNode == nullptr && hud != nullptr) {
+        hud->clearPlayerPath();
+        hud->hideTap();
+        hud->hideTip();
+    }
+    const bool isPathChange = currDragNode == nullptr || wx < currDragNode->pos.x ||
+                              wx >= currDragNode->pos.x + Main::tileWidth ||
+                              wy < currDragNode->pos.y ||
+                              wy >= currDragNode->pos.y + Main::tileHeight;
+    handlePathDrawing(pointerX, pointerY, isPathChange);
+}
+
+void Game::showRadioMessage(const std::string& name) {
+    // The radio pop-up comes with the HUD's queue; until then the message is only named.
+    platform::trace("Radio message", name);
+}
+
+void Game::onKeyDown(Event& event) {
+    auto* key = dynamic_cast<platform::KeyboardEvent*>(&event);
+    if (key == nullptr) {
+        return;
+    }
+    switch (key->keyCode) {
+    case platform::Keyboard::UP:
+        isUpHeld = true;
+        break;
+    case platform::Keyboard::DOWN:
+        isDownHeld = true;
+        break;
+    case platform::Keyboard::LEFT:
+        isLeftHeld = true;
+        break;
+    case platform::Keyboard::RIGHT:
+        isRightHeld = true;
+        break;
+    case HUD_TOGGLE_KEY:
+        if (Main::hudMan != nullptr) {
+            Main::hudMan->setVisible(!Main::hudMan->visible());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Game::onKeyUp(Event& event) {
+    auto* key = dynamic_cast<platform::KeyboardEvent*>(&event);
+    if (key == nullptr) {
+        return;
+    }
+    switch (key->keyCode) {
+    case platform::Keyboard::UP:
+        isUpHeld = false;
+        break;
+    case platform::Keyboard::DOWN:
+        isDownHeld = false;
+        break;
+    case platform::Keyboard::LEFT:
+        isLeftHeld = false;
+        break;
+    case platform::Keyboard::RIGHT:
+        isRightHeld = false;
+        break;
+    default:
+        break;
+    }
+}
+
+// --- reading the diver ---------------------------------------------------------------------
+
+std::int32_t Game::playerMidX() const {
+    return player_ ? player_->worldX() : 0;
+}
+
+std::int32_t Game::playerMidY() const {
+    return player_ ? static_cast<std::int32_t>(player_->worldY() - player_->height() / 2) : 0;
+}
+
+std::int32_t Game::playerY() const {
+    return player_ ? player_->worldY() : 0;
+}
+
+// --- the tear-down -------------------------------------------------------------------------
+
+void Game::dispose() {
+    if (disposed) {
+        return;
+    }
+    disposed = true;
+    addedScope.reset();
+    if (!initialised) {
+        Sprite::dispose();
+        return;
+    }
+    // 1
+    if (Main::audio != nullptr) {
+        DiveSounds::removeSounds(*Main::audio);
+    }
+    // 2: no later step may use the camera.
+    viewPort = nullptr;
+    // 3
+    tileLayerOwned->dispose();
+    tileLayer1 = nullptr;
+    shadowMan = nullptr;
+    vfxManOwned->dispose();
+    vfxMan = nullptr;
+    playerBubbles_ = nullptr;
+    turnManOwned->dispose();
+    turnMan = nullptr;
+    lootMan = nullptr;
+    popTextMan_->dispose();
+    // 4
+    combatScope.reset();
+    combatManOwned->dispose();
+    combatMan = nullptr;
+    // 5
+    hudScope.reset();
+    keyScope.reset();
+    tutorialScope.reset();
+    // 6
+    holderScope.reset();
+    removeChild(holder);
+    // 7
+    tickScope.reset();
+    // 8
+    playerScope.reset();
+    if (player_->parent() != nullptr) {
+        player_->parent()->removeChild(player_);
+    }
+    player_->dispose();
+    // 9
+    tilePoolManOwned->dispose();
+    tilePoolMan = nullptr;
+    // 10
+    removeChild(foregroundOwned);
+    removeChild(midgroundOwned);
+    removeChild(backgroundOwned);
+    foreground = midground = background = nullptr;
+    removeChild(farBackground_);
+    farBackground_->dispose();
+    // 11: actors hand their images back to the cache as they go, so the cache goes last.
+    actorManOwned->dispose();
+    actorMan = nullptr;
+    bitmapDataManOwned->dispose();
+    bitmapDataMan = nullptr;
+
+    // What the statics pointed at goes with the dive.
+    tileLayerOwned.reset();
+    contentGenerator_.reset();
+    shadowManOwned.reset();
+    vfxManOwned.reset();
+    turnManOwned.reset();
+    lootManOwned.reset();
+    popTextMan_.reset();
+    combatManOwned.reset();
+    holder.reset();
+    player_.reset();
+    tilePoolManOwned.reset();
+    foregroundOwned.reset();
+    midgroundOwned.reset();
+    backgroundOwned.reset();
+    farBackground_.reset();
+    actorManOwned.reset();
+    bitmapDataManOwned.reset();
+    viewPortOwned.reset();
+    tileWobbler_.reset();
+    if (lightShaftLayer_) {
+        lightShaftLayer_->dispose();
+    }
+    Sprite::dispose();
 }
 
 } // namespace game

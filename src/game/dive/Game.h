@@ -1,36 +1,274 @@
-// One dive. For now only the dive's services that the world reads, published as statics while
-// a dive runs (null between dives).
+// One dive, from the moment the hub puts it on the stage until it reports "Game success" and is
+// disposed: it builds and owns the dive's world, diver, managers and effects, publishes them as
+// statics while it lives, runs the frame loop and fades in and out.
 #pragma once
 
+#include "platform/display/Sprite.h"
+#include "platform/events/EventDispatcher.h"
+
 #include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Bitmap;
+class Event;
+} // namespace platform
+namespace utils {
+class BitmapDataManager;
+}
 
 namespace game {
 
+class ActorData;
 class ActorManager;
 class ActorSpawnManager;
+class BubbleEffect;
+class CombatManager;
+class ContentGenerator;
 class CreatureSpawnManager;
+class GenParamsData;
+class LightShaftEffect;
 class LootManager;
+class OceanBackground;
+class Player;
+class PopTextManager;
+class PrefabData;
+class TileData;
 class TileLayer;
 class TileNode;
 class TilePoolManager;
 class TileShadowManager;
+class TurnManager;
+class UpgradesData;
 class Viewport;
+class VisualEffectManager;
+class Wobbler;
 
-class Game {
+class Game : public platform::Sprite {
 public:
-    // The water colour of the moment, 0xRRGGBB; a breaking tile mixes it into its mined tint.
-    static inline std::uint32_t bkTint = 0;
-    static inline Viewport* viewPort = nullptr;
-    static inline TileLayer* tileLayer1 = nullptr;
-    static inline LootManager* lootMan = nullptr;
-    static inline ActorManager* actorMan = nullptr;
-    static inline CreatureSpawnManager* creatureSpawnMan = nullptr;
-    static inline ActorSpawnManager* actorSpawnMan = nullptr;
+    static inline const std::string NO_BOOST = "No boost";
+    static inline const std::string SUPER_BOOST = "Super boost";
+    static inline const std::string TURBO_BOOST = "Turbo boost";
+    static constexpr std::int32_t NORMAL_DIVE_DEPTH = 13;
+    static constexpr std::int32_t SUPER_BOOST_DEPTH = 125;
+    static constexpr std::int32_t TURBO_BOOST_DEPTH = 290;
+    static constexpr std::int32_t SEABED_DEPTH = 10;
+    static constexpr std::int32_t LIGHT_SHAFT_MAX = 22;
+    static constexpr std::int32_t SCROLL_SPEED = 10;
+    static constexpr std::int32_t DIVE_CHANNEL_WIDTH = 5;
+    // One step darker in red and green than the background colour, fully opaque.
+    static constexpr std::uint32_t FADE_COLOUR = 0xFF4698E5;
+    static constexpr double FADE_IN_RATE = 0.01;
+    static constexpr double FADE_OUT_RATE = 0.02;
+    static constexpr double BUBBLE_POINT_X = 0;
+    static constexpr double BUBBLE_POINT_Y = -42;
+    static constexpr std::int32_t BUFF_DURATION = 10;
+    static constexpr double REFILL_RATE = 0.25;
+    static constexpr std::int32_t TUTORIAL_AIR_TRIGGER = 10;
+    static constexpr std::int32_t STANDARD_COIN_REWARD = 250;
+    static constexpr std::int32_t GOOD_COIN_REWARD = 750;
+    static constexpr std::int32_t SUPERAWESOME_COIN_REWARD = 10000;
+    static constexpr std::int32_t GO_LOOT_MESSAGE_COUNT = 24;
+    static constexpr std::uint32_t PLAYER_DAMAGE_COLOUR = 0x2CA9AE;
+    static constexpr std::uint32_t PLAYER_DEF_COLOUR = 0x1D9F07;
+    static constexpr std::uint32_t CREATURE_DAMAGE_COLOUR = 0xDD7D00;
+    static constexpr std::uint32_t PLAYER_ATT_COLOUR = 0xD40C0C;
+    // The depth zone is left only this many rows beyond its boundary.
+    static constexpr std::int32_t ZONE_MARGIN = 3;
+    static constexpr double ZONE_MUSIC_THRESHOLD = 0.2;
+    static inline const std::string DIVER_ART = "Diver_design";
+    static inline const std::string BLOCK_BREAK_GROUP = "block break";
+    static inline const std::string ROCK_BREAK_GROUP = "rock break";
+    static inline const std::string EMPTY_MINING_TILE = "Trying to mine an empty tile";
+
+    // The dive's services while it runs; see `dispose` for what stays afterwards.
     static inline TileShadowManager* shadowMan = nullptr;
     static inline TilePoolManager* tilePoolMan = nullptr;
+    static inline Viewport* viewPort = nullptr;
+    static inline platform::Sprite* background = nullptr;
+    static inline TileLayer* tileLayer1 = nullptr;
+    static inline platform::Sprite* midground = nullptr;
+    static inline platform::Sprite* foreground = nullptr;
+    static inline TurnManager* turnMan = nullptr;
+    static inline CombatManager* combatMan = nullptr;
+    static inline utils::BitmapDataManager* bitmapDataMan = nullptr;
+    static inline ActorManager* actorMan = nullptr;
+    static inline LootManager* lootMan = nullptr;
+    // Kept after the dive: still the last dive's until the next one replaces them.
+    static inline CreatureSpawnManager* creatureSpawnMan = nullptr;
+    static inline ActorSpawnManager* actorSpawnMan = nullptr;
+    static inline VisualEffectManager* vfxMan = nullptr;
+    // The water colour of the moment, 0xRRGGBB; a breaking tile mixes it into its mined tint.
+    // Kept after the dive.
+    static inline std::uint32_t bkTint = 0;
 
     // The tile holding the world point, or null (also when no dive runs).
     static TileNode* getTileAt(std::int32_t x, std::int32_t y);
+
+    // The tables must outlive the dive. Nothing is built before the dive is put on the stage.
+    Game(const TileData& tileTypes, const GenParamsData& genParams, const PrefabData* templateData,
+         const PrefabData* locationData, const ActorData* actors, const UpgradesData* upgrades,
+         const ActorData* loot, const ActorData* creatures, const ActorData* coral,
+         std::string boostType = NO_BOOST);
+    ~Game() override;
+
+    // Tears the dive down; the hub calls it once, after "Game success". Harmless twice.
+    void dispose() override;
+
+    // The depth shown to the player (0 until the camera first moved).
+    std::int32_t depth() const { return depth_; }
+    bool isDiveComplete() const { return isDiveComplete_; }
+    std::int32_t playerMidX() const;
+    std::int32_t playerMidY() const;
+    std::int32_t playerY() const;
+    bool isPaused() const { return isPaused_; }
+    void pause();
+    void resume();
+    void freezeControls() { isFrozen = true; }
+    void unfreezeControls() { isFrozen = false; }
+    bool isControlFrozen() const { return isFrozen; }
+    // Ends the dive once: the diver's exit, then the fade-out, then "Game success".
+    void endDive();
+    // Air, then the depth zone and its music; the turn engine calls it at the end of each turn.
+    void turnCompleted();
+    // Spends air; at 0 the dive ends.
+    void useAir(std::int32_t amount);
+    // Shows the radio message of that name over the paused dive.
+    void showRadioMessage(const std::string& name);
+
+    // --- state, for the hub's checks and tests ---------------------------------------------
+    const std::string& boostType() const { return boostType_; }
+    std::int32_t boostDepth() const { return boostDepth_; }
+    std::int32_t depthId() const { return depthId_; }
+    const std::string& musicId() const { return musicId_; }
+    std::int32_t drillStrength() const { return drillStrength_; }
+    bool isFadingIn() const { return isFadeIn; }
+    bool isFadingOut() const { return isFadeOut; }
+    const std::shared_ptr<platform::Bitmap>& fadeLayer() const { return fader; }
+    Player* player() const { return player_.get(); }
+    BubbleEffect* playerBubbles() const { return playerBubbles_; }
+    OceanBackground* farBackground() const { return farBackground_.get(); }
+    LightShaftEffect* lightShaftLayer() const { return lightShaftLayer_.get(); }
+    ContentGenerator* contentGenerator() const { return contentGenerator_.get(); }
+    Wobbler* tileWobbler() const { return tileWobbler_.get(); }
+    PopTextManager* popTextMan() const { return popTextMan_.get(); }
+    const std::shared_ptr<platform::Sprite>& tileLayerHolder() const { return holder; }
+    // The press on the world, for tests.
+    const std::string& tapResponse() const { return currTapResponse; }
+    TileNode* dragNode() const { return currDragNode; }
+    bool isPressHeld() const { return isDragging; }
+    std::int32_t goLootMessage() const { return currGoLootMessage; }
+    bool isUpHeld = false;
+    bool isDownHeld = false;
+    bool isRightHeld = false;
+    bool isLeftHeld = false;
+
+protected:
+    // Called after each step of the initialisation, numbered from 1 (a hook for tests).
+    virtual void initStepDone(int step) { (void)step; }
+    // The diver's "drill contact".
+    void onDrillContact();
+    // One frame.
+    void gameLoop();
+
+private:
+    void initialise();
+    void listenToHud();
+    // The dive's input: presses, pointer moves and releases on the world, the HUD's button.
+    void onPress(double x, double y);
+    void onPointerMove(double x, double y);
+    void onRelease(double x, double y);
+    void onHudButtonUp();
+    // Evaluates a press at a screen point; `isPathChange` searches the path anew.
+    void handlePathDrawing(double x, double y, bool isPathChange = true);
+    // Evaluates a held press again where the pointer is now.
+    void updateTap();
+    // Forgets the press: its tile, its answer and the actor manager's target.
+    void clearPress();
+    void onKeyDown(platform::Event& event);
+    void onKeyUp(platform::Event& event);
+    void onFadeOut();
+    void fadeInStep();
+    // False when the frame ends here ("Game success" was sent).
+    bool fadeOutStep();
+    void lightShaftStep();
+    void breakShakenTiles();
+    void updateDepth();
+    // The gameplay start when the fade-in has ended.
+    void startGameplay();
+    std::shared_ptr<platform::Bitmap> makeFader(double alpha) const;
+    // The last zone whose first row is not below the row `d` (the dive's start).
+    void chooseStartZone(double d);
+
+    const TileData& tileTypes;
+    const GenParamsData& genParams;
+    const PrefabData* templateData;
+    const PrefabData* locationData;
+    const ActorData* actors;
+    const UpgradesData* upgrades;
+    const ActorData* loot;
+    const ActorData* creatures;
+    const ActorData* coral;
+    std::string boostType_;
+    std::int32_t boostDepth_ = 0;
+    std::int32_t currGoLootMessage = 1;
+
+    std::unique_ptr<TileShadowManager> shadowManOwned;
+    std::unique_ptr<TilePoolManager> tilePoolManOwned;
+    std::unique_ptr<ContentGenerator> contentGenerator_;
+    std::unique_ptr<Viewport> viewPortOwned;
+    std::shared_ptr<OceanBackground> farBackground_;
+    std::shared_ptr<platform::Sprite> backgroundOwned;
+    std::shared_ptr<platform::Sprite> holder;
+    std::unique_ptr<TileLayer> tileLayerOwned;
+    std::shared_ptr<platform::Sprite> midgroundOwned;
+    std::shared_ptr<Player> player_;
+    std::shared_ptr<platform::Sprite> foregroundOwned;
+    std::unique_ptr<Wobbler> tileWobbler_;
+    std::unique_ptr<TurnManager> turnManOwned;
+    std::unique_ptr<CombatManager> combatManOwned;
+    std::unique_ptr<utils::BitmapDataManager> bitmapDataManOwned;
+    std::unique_ptr<ActorManager> actorManOwned;
+    std::unique_ptr<LootManager> lootManOwned;
+    std::unique_ptr<PopTextManager> popTextMan_;
+    std::unique_ptr<VisualEffectManager> vfxManOwned;
+    std::shared_ptr<LightShaftEffect> lightShaftLayer_;
+    BubbleEffect* playerBubbles_ = nullptr;
+
+    std::int32_t depth_ = 0;
+    std::int32_t depthId_ = 1;
+    std::string musicId_;
+    std::int32_t attBuffCountdown = 0;
+    std::int32_t defBuffCountdown = 0;
+    std::int32_t drillStrength_ = 1;
+    bool hasBonusAir = false;
+    bool hasBonusDef = false;
+    bool hasBonusAirTorpedo = false;
+    bool hasBonusAttTorpedo = false;
+    bool hasBonusDefTorpedo = false;
+    bool isDiveComplete_ = false;
+    bool isFadeIn = false;
+    bool isFadeOut = false;
+    std::shared_ptr<platform::Bitmap> fader;
+    TileNode* currDragNode = nullptr;
+    bool isDragging = false;
+    std::string currTapResponse;
+    double pointerX = 0;
+    double pointerY = 0;
+    bool isPaused_ = false;
+    bool isFrozen = false;
+    bool initialised = false;
+    bool disposed = false;
+
+    platform::ListenerScope addedScope;
+    platform::ListenerScope tickScope;
+    platform::ListenerScope keyScope;
+    platform::ListenerScope hudScope;
+    platform::ListenerScope holderScope;
+    platform::ListenerScope playerScope;
+    platform::ListenerScope combatScope;
+    platform::ListenerScope tutorialScope;
 };
 
 } // namespace game

@@ -51,6 +51,8 @@ std::shared_ptr<BitmapData> BitmapSymbol::pixels(AssetLibrary& library) const {
     }
     std::memcpy(data->data(), image->pixels.data(), image->pixels.size() * sizeof(std::uint32_t));
     data->markChanged();
+    // Proved at load rather than on the first frame that shows it: opaque art is copied.
+    data->opaque();
     cache = data;
     return cache;
 }

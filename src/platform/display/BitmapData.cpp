@@ -38,6 +38,8 @@ BitmapData::BitmapData(double w, double h, bool transparent, std::uint32_t fillC
     width_ = iw;
     height_ = ih;
     pixels_.assign(static_cast<size_t>(iw) * static_cast<size_t>(ih), stored(fillColor));
+    opaque_ = !transparent_ || (fillColor >> 24) == 0xFF;
+    opacityVersion = version_;
 }
 
 std::uint32_t BitmapData::premultiply(std::uint32_t argb) {
@@ -76,6 +78,35 @@ void BitmapData::markChanged() {
     version_ = nextLookVersion();
 }
 
+void BitmapData::markChangedKnowing(bool isOpaque) {
+    markChanged();
+    opaque_ = isOpaque;
+    opacityVersion = version_;
+}
+
+bool BitmapData::opaque() const {
+    if (pixels_.empty()) {
+        return false;
+    }
+    if (!transparent_) {
+        return true;
+    }
+    if (opacityKnown()) {
+        return opaque_;
+    }
+    bool all = true;
+    for (size_t row = 0; row < pixels_.size() && all; row += static_cast<size_t>(width_)) {
+        std::uint32_t alphas = 0xFF000000u;
+        for (int x = 0; x < width_; ++x) {
+            alphas &= pixels_[row + static_cast<size_t>(x)];
+        }
+        all = (alphas >> 24) == 0xFF;
+    }
+    opaque_ = all;
+    opacityVersion = version_;
+    return all;
+}
+
 BitmapData::Span BitmapData::clipped(const Rectangle& r) const {
     const int x0 = truncated(r.x);
     const int y0 = truncated(r.y);
@@ -95,8 +126,17 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
+    const bool wasOpaque = opaque_ && opacityKnown();
     pixels_[static_cast<size_t>(y) * width_ + x] = stored(argb);
-    markChanged();
+    if (!transparent_) {
+        markChanged();
+    } else if ((argb >> 24) != 0xFF) {
+        markChangedKnowing(false);
+    } else if (wasOpaque) {
+        markChangedKnowing(true);
+    } else {
+        markChanged();
+    }
 }
 
 void BitmapData::setPixel(int x, int y, std::uint32_t rgb) {
@@ -112,12 +152,22 @@ void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
     if (s.empty()) {
         return;
     }
+    const bool wasOpaque = opaque_ && opacityKnown();
     const std::uint32_t v = stored(argb);
     for (int y = s.y0; y < s.y1; ++y) {
         auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_;
         std::fill(row + s.x0, row + s.x1, v);
     }
-    markChanged();
+    const bool whole = s.x0 == 0 && s.y0 == 0 && s.x1 == width_ && s.y1 == height_;
+    if (!transparent_) {
+        markChanged();
+    } else if ((argb >> 24) != 0xFF) {
+        markChangedKnowing(false);
+    } else if (wasOpaque || whole) {
+        markChangedKnowing(true);
+    } else {
+        markChanged();
+    }
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
@@ -141,6 +191,11 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     if (sx0 >= sx1 || sy0 >= sy1) {
         return;
     }
+    // Opaque pixels laid over or copied onto opaque ones leave them opaque; an opaque source
+    // copied over the whole picture makes it so.
+    const bool wasOpaque = opaque_ && opacityKnown();
+    const bool sourceOpaque = source.opaque();
+    const bool whole = sx0 + dx == 0 && sy0 + dy == 0 && sx1 + dx == width_ && sy1 + dy == height_;
     std::vector<std::uint32_t> overlap;
     const std::uint32_t* src = source.pixels_.data();
     int srcStride = source.width_;
@@ -181,7 +236,11 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
             out[x] = ch(24) | ch(16) | ch(8) | ch(0);
         }
     }
-    markChanged();
+    if (transparent_ && ((wasOpaque && (mergeAlpha || sourceOpaque)) || (whole && sourceOpaque))) {
+        markChangedKnowing(true);
+    } else {
+        markChanged();
+    }
 }
 
 void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
@@ -233,7 +292,11 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
     }
     auto copy = std::make_shared<BitmapData>(width_, height_, transparent_);
     copy->pixels_ = pixels_;
-    copy->markChanged();
+    if (opacityKnown()) {
+        copy->markChangedKnowing(opaque_);
+    } else {
+        copy->markChanged();
+    }
     return copy;
 }
 
@@ -245,7 +308,7 @@ void BitmapData::dispose() {
     width_ = 0;
     height_ = 0;
     std::vector<std::uint32_t>().swap(pixels_);
-    markChanged();
+    markChangedKnowing(false);
 }
 
 } // namespace platform

@@ -36,6 +36,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool transparent() const { return transparent_; }
+    // Whether every pixel is fully opaque: always for an opaque picture; for a transparent one
+    // when its pixels were made so (an opaque fill, copies from opaque pictures) or a scan proved
+    // it. The scan runs at most once per version, and stops at the first see-through pixel.
+    bool opaque() const;
     Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
     bool isDisposed() const { return disposed_; }
     std::uint64_t version() const { return version_; }
@@ -89,6 +93,10 @@ private:
     };
     Span clipped(const Rectangle& r) const;
     std::uint32_t stored(std::uint32_t argb) const; // straight in, stored word out
+    // A new version stamp whose opacity is already known.
+    void markChangedKnowing(bool isOpaque);
+    // Whether the current version's opacity is known without a scan.
+    bool opacityKnown() const { return opacityVersion == version_; }
 
     int width_ = 0;
     int height_ = 0;
@@ -96,6 +104,9 @@ private:
     bool disposed_ = false;
     std::uint64_t version_ = 0;
     std::vector<std::uint32_t> pixels_;
+    // opaque_ holds for the version opacityVersion; any other version needs a scan.
+    mutable bool opaque_ = false;
+    mutable std::uint64_t opacityVersion = 0;
 };
 
 } // namespace platform

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::render {
 
 namespace {
@@ -38,6 +42,53 @@ inline void over(std::uint32_t& d, std::uint32_t s) {
     std::uint32_t ag = ((d >> 8) & 0x00FF00FF) * k + 0x00800080;
     ag = (ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00;
     d = s + (rb | ag);
+}
+
+// `n` pixels of `in`, scaled by a8 (0..256), laid over `out`: the arithmetic of scale() and
+// over(), four pixels at a time where SSE2 is there.
+void overScaled(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t a8) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k = _mm_set1_epi16(static_cast<short>(a8));
+    const __m128i invert = _mm_set1_epi16(0x00FF);
+    const __m128i half = _mm_set1_epi16(0x0080);
+    const __m128i spread = _mm_set1_epi16(0x0101);
+    auto scaled = [&](__m128i px16) {
+        return a8 < 256 ? _mm_srli_epi16(_mm_mullo_epi16(px16, k), 8) : px16;
+    };
+    auto alphas = [](__m128i px16) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                   _MM_SHUFFLE(3, 3, 3, 3));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xFFFF) {
+            continue;
+        }
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i sLo = scaled(_mm_unpacklo_epi8(src, zero));
+        const __m128i sHi = scaled(_mm_unpackhi_epi8(src, zero));
+        __m128i dLo =
+            _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_xor_si128(alphas(sLo), invert));
+        __m128i dHi =
+            _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_xor_si128(alphas(sHi), invert));
+        dLo = _mm_mulhi_epu16(_mm_adds_epu16(dLo, half), spread);
+        dHi = _mm_mulhi_epu16(_mm_adds_epu16(dHi, half), spread);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_add_epi8(_mm_packus_epi16(dLo, dHi), _mm_packus_epi16(sLo, sHi)));
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t px = in[i];
+        if (px == 0) {
+            continue;
+        }
+        if (a8 < 256) {
+            px = scale(px, a8);
+        }
+        over(out[i], px);
+    }
 }
 
 // The range of px (pixel-centre x) where lo <= k * px + c < hi.
@@ -86,19 +137,11 @@ void BitmapBlit::draw(const PixelView& source, PixelView target, const BlitClip&
         // Whole-pixel placement: a plain copy-over, row by row.
         const int ox = static_cast<int>(m.tx), oy = static_cast<int>(m.ty);
         const int xs = std::max(x0, ox), xe = std::min(x1, ox + w);
+        if (xs >= xe) {
+            return;
+        }
         for (int y = std::max(y0, oy); y < std::min(y1, oy + h); ++y) {
-            const std::uint32_t* in = source.row(y - oy) - ox;
-            std::uint32_t* out = target.row(y);
-            for (int x = xs; x < xe; ++x) {
-                std::uint32_t s = in[x];
-                if (s == 0) {
-                    continue;
-                }
-                if (a8 < 256) {
-                    s = scale(s, a8);
-                }
-                over(out[x], s);
-            }
+            overScaled(target.row(y) + xs, source.row(y - oy) + (xs - ox), xe - xs, a8);
         }
         return;
     }

@@ -171,8 +171,7 @@ std::unique_ptr<LaidOutText> TextEngine::layout(const TextRequest& request) {
     return std::make_unique<LaidOutText>(layout, offsetX);
 }
 
-LaidOutText::LaidOutText(PangoLayout* layout_, double offsetX_)
-    : layout(layout_), offsetX(offsetX_) {
+LaidOutText::LaidOutText(PangoLayout* laidOut, double shiftX) : layout(laidOut), offsetX(shiftX) {
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     const int count = pango_layout_get_line_count(layout);
     const double spacing = static_cast<double>(pango_layout_get_spacing(layout)) / PANGO_SCALE;

@@ -17,6 +17,7 @@
 #include "platform/render/BitmapBlit.h"
 #include "platform/render/FilterRaster.h"
 #include "platform/render/GraphicsPainter.h"
+#include "platform/render/PixelComposite.h"
 #include "platform/render/PixelOps.h"
 #include "platform/trace/Trace.h"
 
@@ -37,6 +38,10 @@ constexpr std::uint64_t KEEP_UNUSED = 90;
 constexpr double EPS = 1e-9;
 // Pictures up to this many pixels are drawn without cairo.
 constexpr int SMALL_PICTURE = 64 * 64;
+// Looks at least this large that opaque art partly covers are drawn only where they show, in
+// at most this many rectangles.
+constexpr long PARTS_MIN_PIXELS = 128 * 128;
+constexpr int PARTS_MAX = 32;
 
 ChannelTransform channels(const ColorTransform& c) {
     ChannelTransform t;
@@ -138,6 +143,42 @@ std::uint64_t subtreeSignature(const DisplayObject& o) {
     return hash.h;
 }
 
+// The area a filtered object is drawn in, relative to its device origin: its device bounds
+// grown by each filter's extent (filters work in device pixels).
+IntRect filterArea(const DisplayObject& o, const Matrix& linear) {
+    const Rectangle local = o.getBounds(&o);
+    if (local.isEmpty()) {
+        return {};
+    }
+    const IntRect inner = roundedOut(linear.transformRect(local), 1);
+    Rectangle grown(inner.x0, inner.y0, inner.width(), inner.height());
+    for (const auto& f : o.appliedFilters()) {
+        grown = f->extent(grown);
+    }
+    return roundedOut(grown);
+}
+
+// The device area a mask lets through, cut to the frame.
+IntRect maskArea(const DisplayObject& mask, const Matrix& maskWorld, int deviceW, int deviceH) {
+    IntRect clip = roundedOut(maskWorld.transformRect(mask.getBounds(&mask)), 1);
+    clip.x0 = std::max(clip.x0, 0);
+    clip.y0 = std::max(clip.y0, 0);
+    clip.x1 = std::min(clip.x1, deviceW);
+    clip.y1 = std::min(clip.y1, deviceH);
+    return clip;
+}
+
+IntRect shifted(IntRect r, int dx, int dy) {
+    r.x0 += dx, r.x1 += dx, r.y0 += dy, r.y1 += dy;
+    return r;
+}
+
+bool singular(const Matrix& world) {
+    const double det = world.a * world.d - world.b * world.c;
+    return !std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(world.tx) ||
+           !std::isfinite(world.ty);
+}
+
 void applyFilter(const BitmapFilter& f, PixelView px) {
     switch (f.kind()) {
     case FilterKind::Glow: {
@@ -236,37 +277,53 @@ PixelView viewOf(const BitmapData& data) {
     return {const_cast<std::uint32_t*>(data.data()), data.width(), data.height(), data.width()};
 }
 
-// Draws pixels through the context's current matrix and clip (rectangular, as every clip this
-// renderer sets is): straight into the target's pixels when it is an image, else through cairo.
-void paintPicture(cairo_t* cr, const PixelView& src, bool bilinear, double alpha) {
-    if (src.empty() || !(alpha > 0)) {
-        return;
-    }
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
-        cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32) {
-        cairo_matrix_t cm;
-        cairo_get_matrix(cr, &cm);
-        double ox = 0, oy = 0;
-        cairo_surface_get_device_offset(target, &ox, &oy);
-        const Matrix m(cm.xx, cm.yx, cm.xy, cm.yy, cm.x0 + ox, cm.y0 + oy);
+// The pixels a context draws into, when they are an ARGB32 image: with the clip (rectangular,
+// as every clip this renderer sets is) and the offset from device space, both in its pixels.
+struct ImageTarget {
+    cairo_surface_t* surface = nullptr;
+    PixelView pixels;
+    BlitClip clip;
+    double offsetX = 0, offsetY = 0;
+
+    // Flushes cairo's pending work; call done() after writing.
+    bool open(cairo_t* cr) {
+        surface = cairo_get_group_target(cr);
+        if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+            return false;
+        }
+        cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
         cairo_save(cr);
         cairo_identity_matrix(cr);
         double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
         cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
         cairo_restore(cr);
-        BlitClip clip;
-        clip.x0 = static_cast<int>(std::floor(std::max(-1e7, cx0 + ox)));
-        clip.y0 = static_cast<int>(std::floor(std::max(-1e7, cy0 + oy)));
-        clip.x1 = static_cast<int>(std::ceil(std::min(1e7, cx1 + ox)));
-        clip.y1 = static_cast<int>(std::ceil(std::min(1e7, cy1 + oy)));
-        cairo_surface_flush(target);
-        const PixelView out{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)),
-                            cairo_image_surface_get_width(target),
-                            cairo_image_surface_get_height(target),
-                            cairo_image_surface_get_stride(target) / 4};
-        BitmapBlit::draw(src, out, clip, m, alpha, bilinear);
-        cairo_surface_mark_dirty(target);
+        clip.x0 = static_cast<int>(std::floor(std::max(-1e7, cx0 + offsetX)));
+        clip.y0 = static_cast<int>(std::floor(std::max(-1e7, cy0 + offsetY)));
+        clip.x1 = static_cast<int>(std::ceil(std::min(1e7, cx1 + offsetX)));
+        clip.y1 = static_cast<int>(std::ceil(std::min(1e7, cy1 + offsetY)));
+        cairo_surface_flush(surface);
+        pixels = {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+                  cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                  cairo_image_surface_get_stride(surface) / 4};
+        return !pixels.empty();
+    }
+    void done() const { cairo_surface_mark_dirty(surface); }
+};
+
+// Draws pixels through the context's current matrix and clip: straight into the target's
+// pixels when it is an image, else through cairo.
+void paintPicture(cairo_t* cr, const PixelView& src, bool bilinear, double alpha) {
+    if (src.empty() || !(alpha > 0)) {
+        return;
+    }
+    ImageTarget target;
+    if (target.open(cr)) {
+        cairo_matrix_t cm;
+        cairo_get_matrix(cr, &cm);
+        const Matrix m(cm.xx, cm.yx, cm.xy, cm.yy, cm.x0 + target.offsetX, cm.y0 + target.offsetY);
+        BitmapBlit::draw(src, target.pixels, target.clip, m, alpha, bilinear);
+        target.done();
         return;
     }
     cairo_surface_t* s = cairo_image_surface_create_for_data(
@@ -291,27 +348,91 @@ struct TreeRenderer::Pass {
     bool useCache = true;
     bool smoothing = false;
     bool maskMode = false; // drawing a mask: fills count fully, nothing is cached
-    // The stage colour is painted only before the first drawing, and not at all when that
-    // drawing covers the whole frame opaquely (a full-screen backdrop).
-    bool needsClear = false;
-    std::uint32_t clearColor = 0;
+    // Objects whose own look is hidden under opaque art drawn after them (the whole subtree
+    // for masked and filtered ones); only for the stage.
+    const std::unordered_set<const DisplayObject*>* hidden = nullptr;
+    // For large looks partly under such art, the parts of the frame they still show in.
+    const std::unordered_map<const DisplayObject*, std::vector<BlitClip>>* uncovered = nullptr;
 
-    void ensureCleared(bool opaque = false, double x = 0, double y = 0, double w = 0,
-                       double h = 0) {
-        if (!needsClear) {
+    bool isHidden(const DisplayObject& o) const { return hidden && hidden->count(&o) != 0; }
+    const std::vector<BlitClip>* partsOf(const DisplayObject* o) const {
+        if (!uncovered || !o) {
+            return nullptr;
+        }
+        const auto it = uncovered->find(o);
+        return it == uncovered->end() ? nullptr : &it->second;
+    }
+};
+
+// Runs `draw(clip)` over the target's clip, or over each part of it that is still uncovered.
+template <class Draw>
+void eachPart(const ImageTarget& target, const std::vector<BlitClip>* parts, Draw&& draw) {
+    if (!parts) {
+        draw(target.clip);
+        return;
+    }
+    const int ox = static_cast<int>(target.offsetX), oy = static_cast<int>(target.offsetY);
+    for (const BlitClip& p : *parts) {
+        const BlitClip c{std::max(target.clip.x0, p.x0 + ox), std::max(target.clip.y0, p.y0 + oy),
+                         std::min(target.clip.x1, p.x1 + ox), std::min(target.clip.y1, p.y1 + oy)};
+        if (c.x0 < c.x1 && c.y0 < c.y1) {
+            draw(c);
+        }
+    }
+}
+
+// The walk before the stage is drawn, from the top down: what opaque pictures and snapshots
+// will cover, and which looks lie wholly under them.
+struct TreeRenderer::Occlusion {
+    cairo_region_t* covered = nullptr; // by the opaque art of what is drawn later
+    std::unordered_set<const DisplayObject*>* hidden = nullptr;
+    std::unordered_map<const DisplayObject*, std::vector<BlitClip>>* uncovered = nullptr;
+    int deviceW = 0, deviceH = 0;
+
+    // Notes the parts of a large look's area that stay uncovered, when some of it is covered.
+    void noteUncovered(const DisplayObject& o, const IntRect& r) {
+        const int x0 = std::max(r.x0, 0), y0 = std::max(r.y0, 0);
+        const int x1 = std::min(r.x1, deviceW), y1 = std::min(r.y1, deviceH);
+        if (x1 <= x0 || y1 <= y0 || static_cast<long>(x1 - x0) * (y1 - y0) < PARTS_MIN_PIXELS) {
             return;
         }
-        needsClear = false;
-        if (opaque && x <= 0 && y <= 0 && x + w >= deviceW && y + h >= deviceH) {
+        const cairo_rectangle_int_t box{x0, y0, x1 - x0, y1 - y0};
+        if (cairo_region_contains_rectangle(covered, &box) != CAIRO_REGION_OVERLAP_PART) {
             return;
         }
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgb(cr, ((clearColor >> 16) & 0xFF) / 255.0,
-                             ((clearColor >> 8) & 0xFF) / 255.0, (clearColor & 0xFF) / 255.0);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        cairo_region_t* rest = cairo_region_create_rectangle(&box);
+        cairo_region_subtract(rest, covered);
+        const int n = cairo_region_num_rectangles(rest);
+        if (n > 0 && n <= PARTS_MAX) {
+            std::vector<BlitClip>& parts = (*uncovered)[&o];
+            parts.clear();
+            for (int i = 0; i < n; ++i) {
+                cairo_rectangle_int_t part;
+                cairo_region_get_rectangle(rest, i, &part);
+                parts.push_back({part.x, part.y, part.x + part.width, part.y + part.height});
+            }
+        }
+        cairo_region_destroy(rest);
+    }
+
+    // Whether the on-screen part of `r` is all covered.
+    bool covers(const IntRect& r) const {
+        if (r.empty()) {
+            return false;
+        }
+        const int x0 = std::max(r.x0, 0), y0 = std::max(r.y0, 0);
+        const int x1 = std::min(r.x1, deviceW), y1 = std::min(r.y1, deviceH);
+        if (x1 <= x0 || y1 <= y0) {
+            return true;
+        }
+        const cairo_rectangle_int_t box{x0, y0, x1 - x0, y1 - y0};
+        return cairo_region_contains_rectangle(covered, &box) == CAIRO_REGION_OVERLAP_IN;
+    }
+    void add(const IntRect& r) {
+        if (!r.empty()) {
+            const cairo_rectangle_int_t box{r.x0, r.y0, r.width(), r.height()};
+            cairo_region_union_rectangle(covered, &box);
+        }
     }
 };
 
@@ -327,6 +448,8 @@ struct TreeRenderer::Snapshot {
     int builtX = 0, builtY = 0, builtW = 0, builtH = 0; // the area drawn, before trimming
     Surface tinted;
     ColorTransform tintedBy;
+    // Each row's run of one value, when the rows are mostly runs (see PixelComposite).
+    std::vector<RowRun> runs;
 
     // Cuts the surface down to what was drawn on it: turned and round art leaves wide empty
     // corners that would otherwise be composited every frame, and without the antialiasing
@@ -420,16 +543,51 @@ void TreeRenderer::clearCaches() {
 void TreeRenderer::renderStage(const Stage& stage, BackBuffer& buffer) {
     buffer.resize(stage.stageWidth(), stage.stageHeight());
     cairo_t* cr = cairo_create(buffer.surface());
+    const int w = buffer.width(), h = buffer.height();
+
+    // What opaque art will cover: looks under it are not drawn, nor is the stage colour.
+    hiddenLooks.clear();
+    uncoveredParts.clear();
+    Occlusion occlusion;
+    occlusion.covered = cairo_region_create();
+    occlusion.hidden = &hiddenLooks;
+    occlusion.uncovered = &uncoveredParts;
+    occlusion.deviceW = w;
+    occlusion.deviceH = h;
+    const auto& children = stage.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        findCovered(occlusion, **it, (*it)->transformMatrix(), ColorTransform());
+    }
+    const cairo_rectangle_int_t frameBox{0, 0, w, h};
+    cairo_region_t* bare = cairo_region_create_rectangle(&frameBox);
+    cairo_region_subtract(bare, occlusion.covered);
+    cairo_region_destroy(occlusion.covered);
+    if (const int n = cairo_region_num_rectangles(bare); n > 0) {
+        const std::uint32_t colour = stage.color();
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, channel(colour, 16), channel(colour, 8), channel(colour, 0));
+        for (int i = 0; i < n; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(bare, i, &r);
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            counters.stageColourPixels += static_cast<long>(r.width) * r.height;
+        }
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    cairo_region_destroy(bare);
+    counters.looksHidden += static_cast<long>(hiddenLooks.size());
+
     Pass pass;
     pass.cr = cr;
-    pass.deviceW = buffer.width();
-    pass.deviceH = buffer.height();
-    pass.needsClear = true;
-    pass.clearColor = stage.color();
-    for (const auto& child : stage.children()) {
+    pass.deviceW = w;
+    pass.deviceH = h;
+    pass.hidden = &hiddenLooks;
+    pass.uncovered = &uncoveredParts;
+    for (const auto& child : children) {
         drawObject(pass, *child, child->transformMatrix(), ColorTransform(), false, false, false);
     }
-    pass.ensureCleared();
     cairo_destroy(cr);
     ++frame;
     if (frame % SWEEP_EVERY == 0) {
@@ -505,9 +663,7 @@ void TreeRenderer::drawObject(Pass& pass, const DisplayObject& o, const Matrix& 
     }
     // A collapsed (scale 0) or broken transform shows nothing, and cairo must never see it: a
     // context given a singular matrix refuses all further drawing.
-    const double det = world.a * world.d - world.b * world.c;
-    if (!std::isfinite(det) || std::fabs(det) < 1e-12 || !std::isfinite(world.tx) ||
-        !std::isfinite(world.ty)) {
+    if (singular(world)) {
         return;
     }
     ColorTransform color = parentColor;
@@ -519,6 +675,11 @@ void TreeRenderer::drawObject(Pass& pass, const DisplayObject& o, const Matrix& 
         color.concat(parentColor);
     }
     if (invisible(color)) {
+        return;
+    }
+    if (pass.isHidden(o) && !asMask && !skipMask && !asRoot &&
+        (o.mask() || !o.appliedFilters().empty() || o.cacheAsBitmap() ||
+         !dynamic_cast<const DisplayObjectContainer*>(&o))) {
         return;
     }
     if (o.mask() && !skipMask && !asMask) {
@@ -536,16 +697,11 @@ void TreeRenderer::drawMasked(Pass& pass, const DisplayObject& o, const Matrix& 
                               const ColorTransform& parentColor, bool asRoot) {
     const DisplayObject& mask = *o.mask();
     const Matrix maskWorld = Matrix::product(mask.concatenatedMatrix(), pass.rootToDevice);
-    IntRect clip = roundedOut(maskWorld.transformRect(mask.getBounds(&mask)), 1);
-    clip.x0 = std::max(clip.x0, 0);
-    clip.y0 = std::max(clip.y0, 0);
-    clip.x1 = std::min(clip.x1, pass.deviceW);
-    clip.y1 = std::min(clip.y1, pass.deviceH);
+    const IntRect clip = maskArea(mask, maskWorld, pass.deviceW, pass.deviceH);
     if (clip.empty()) {
         return;
     }
     cairo_t* cr = pass.cr;
-    pass.ensureCleared();
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, clip.x0, clip.y0, clip.width(), clip.height());
@@ -581,7 +737,7 @@ void TreeRenderer::drawContent(Pass& pass, const DisplayObject& o, const Matrix&
         drawText(pass, *field, world, color);
         return;
     }
-    if (const auto* sprite = dynamic_cast<const Sprite*>(&o)) {
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&o); sprite && !pass.isHidden(o)) {
         drawVector(pass, o, sprite->graphics(), world, color);
     }
     if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&o)) {
@@ -590,6 +746,180 @@ void TreeRenderer::drawContent(Pass& pass, const DisplayObject& o, const Matrix&
                        false, false);
         }
     }
+}
+
+// --- what opaque art hides ------------------------------------------------------------------
+
+// Mirrors drawObject from the last object drawn to the first, so `covered` holds what is drawn
+// after the object being looked at. Only draws that replace every pixel of a rectangle count:
+// opaque pictures and snapshots placed on whole pixels at full alpha, untinted.
+void TreeRenderer::findCovered(Occlusion& occ, const DisplayObject& o, const Matrix& world,
+                               const ColorTransform& parentColor) {
+    if (o.isMask() || !o.visible() || singular(world)) {
+        return;
+    }
+    ColorTransform color = o.colorTransform();
+    color.concat(parentColor);
+    if (invisible(color)) {
+        return;
+    }
+    if (const auto& mask = o.mask()) {
+        // Drawn through a group: hidden as a whole or not at all.
+        const Matrix maskWorld = mask->concatenatedMatrix();
+        if (occ.covers(maskArea(*mask, maskWorld, occ.deviceW, occ.deviceH))) {
+            occ.hidden->insert(&o);
+        }
+        return;
+    }
+    if (!o.appliedFilters().empty() || o.cacheAsBitmap()) {
+        const IntRect area = filterArea(o, linearPart(world));
+        if (occ.covers(shifted(area, snapped(world.tx), snapped(world.ty)))) {
+            occ.hidden->insert(&o);
+        }
+        return;
+    }
+    if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
+        const auto& data = bitmap->bitmapData();
+        if (!data || !data->data()) {
+            return;
+        }
+        const IntRect area = roundedOut(world.transformRect(data->rect()), 2);
+        if (occ.covers(area)) {
+            occ.hidden->insert(&o);
+            return;
+        }
+        occ.noteUncovered(o, area);
+        if (!addOpaqueBitmap(occ, *bitmap, world, color)) {
+            addOpaqueSnapshot(occ, o, world, color);
+        }
+        return;
+    }
+    if (const auto* field = dynamic_cast<const TextField*>(&o)) {
+        // Text never leaves its box.
+        const Rectangle box(0, 0, field->fieldWidth(), field->fieldHeight());
+        const IntRect area = roundedOut(world.transformRect(box), 2);
+        if (occ.covers(area)) {
+            occ.hidden->insert(&o);
+            return;
+        }
+        occ.noteUncovered(o, area);
+        addOpaqueSnapshot(occ, o, world, color);
+        return;
+    }
+    const auto* container = dynamic_cast<const DisplayObjectContainer*>(&o);
+    if (container) {
+        const auto& children = container->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            findCovered(occ, **it, Matrix::product((*it)->transformMatrix(), world), color);
+        }
+    }
+    const Graphics* graphics = nullptr;
+    if (const auto* shape = dynamic_cast<const Shape*>(&o)) {
+        graphics = &shape->graphics();
+    } else if (const auto* sprite = dynamic_cast<const Sprite*>(&o)) {
+        graphics = &sprite->graphics();
+    }
+    if (!graphics || graphics->empty()) {
+        return;
+    }
+    // Vector art drawn directly (not through a snapshot) is not cut to its bounds: only what
+    // will be composited from a snapshot can be left out.
+    if (!hideCachedLook(occ, o, graphics->bounds(), world)) {
+        addOpaqueSnapshot(occ, o, world, color);
+    }
+}
+
+bool TreeRenderer::hideCachedLook(Occlusion& occ, const DisplayObject& o,
+                                  const Rectangle& localBounds, const Matrix& world) const {
+    if (localBounds.isEmpty()) {
+        return false;
+    }
+    const IntRect rect = roundedOut(linearPart(world).transformRect(localBounds), 1);
+    if (rect.empty() || rect.width() > Surface::MAX_SIDE || rect.height() > Surface::MAX_SIDE ||
+        static_cast<long>(rect.width()) * rect.height() > Surface::MAX_PIXELS) {
+        return false;
+    }
+    // drawCachedLook goes direct once a look has changed MISSES_BEFORE_DIRECT frames running.
+    const auto it = snapshots.find(&o);
+    if (it != snapshots.end()) {
+        const Snapshot& snap = *it->second;
+        const bool same =
+            snap.version == o.renderVersion() && sameLinear(world, snap.a, snap.b, snap.c, snap.d);
+        if (!same && snap.misses + 1 >= MISSES_BEFORE_DIRECT) {
+            return false;
+        }
+    }
+    const IntRect area = shifted(rect, snapped(world.tx), snapped(world.ty));
+    if (!occ.covers(area)) {
+        occ.noteUncovered(o, area);
+        return false;
+    }
+    occ.hidden->insert(&o);
+    return true;
+}
+
+bool TreeRenderer::addOpaqueSnapshot(Occlusion& occ, const DisplayObject& o, const Matrix& world,
+                                     const ColorTransform& color) const {
+    if (!color.isAlphaOnly() || color.alphaMultiplier < 1) {
+        return false;
+    }
+    const auto it = snapshots.find(&o);
+    if (it == snapshots.end()) {
+        return false;
+    }
+    const Snapshot& snap = *it->second;
+    if (!snap.opaque || !snap.surface.valid() || snap.version != o.renderVersion() ||
+        !sameLinear(world, snap.a, snap.b, snap.c, snap.d)) {
+        return false;
+    }
+    const int x = snapped(world.tx) + snap.originX, y = snapped(world.ty) + snap.originY;
+    occ.add({x, y, x + snap.surface.width(), y + snap.surface.height()});
+    return true;
+}
+
+bool TreeRenderer::addOpaqueBitmap(Occlusion& occ, const Bitmap& bitmap, const Matrix& world,
+                                   const ColorTransform& color) const {
+    // The conditions under which drawBitmap copies the picture straight.
+    const auto& data = bitmap.bitmapData();
+    const bool axisAligned = std::fabs(world.b) < EPS && std::fabs(world.c) < EPS;
+    const int kx = static_cast<int>(std::lround(std::fabs(world.a)));
+    const int ky = static_cast<int>(std::lround(std::fabs(world.d)));
+    const bool wholeScale = axisAligned && kx >= 1 && ky >= 1 &&
+                            std::fabs(std::fabs(world.a) - kx) < 1e-6 &&
+                            std::fabs(std::fabs(world.d) - ky) < 1e-6;
+    const bool alphaOnly = color.isAlphaOnly();
+    if (!wholeScale || (alphaOnly && color.alphaMultiplier < 1)) {
+        return false;
+    }
+    int sw = data->width(), sh = data->height();
+    bool opaque = false;
+    if (kx > 1 || ky > 1 || !alphaOnly) {
+        const auto it = pictures.find(
+            {data.get(), data->version(), kx, ky, alphaOnly ? ColorTransform() : color});
+        if (it == pictures.end()) {
+            return false;
+        }
+        opaque = it->second->opaque;
+        sw = it->second->surface.width();
+        sh = it->second->surface.height();
+    } else {
+        opaque = data->opaque();
+    }
+    const bool snap = bitmap.pixelSnapping() != PixelSnapping::Never || kx > 1 || ky > 1;
+    const double tx = snap ? snapped(world.tx) : world.tx;
+    const double ty = snap ? snapped(world.ty) : world.ty;
+    if (!opaque || tx != std::floor(tx) || ty != std::floor(ty) || std::fabs(tx) > 1e7 ||
+        std::fabs(ty) > 1e7) {
+        return false;
+    }
+    const int x = static_cast<int>(tx), y = static_cast<int>(ty);
+    IntRect area;
+    area.x0 = world.a < 0 ? x - sw : x;
+    area.y0 = world.d < 0 ? y - sh : y;
+    area.x1 = area.x0 + sw;
+    area.y1 = area.y0 + sh;
+    occ.add(area);
+    return true;
 }
 
 // --- pictures --------------------------------------------------------------------------------
@@ -622,7 +952,8 @@ const TreeRenderer::Picture* TreeRenderer::picture(const BitmapData& data, int s
         PixelOps::applyTransform(target, channels(color));
     }
     entry->surface.markDirty();
-    entry->opaque = entry->surface.computeOpaque();
+    // Scaling keeps a picture's opacity; a colour transform may change it.
+    entry->opaque = color.isIdentity() ? data.opaque() : entry->surface.computeOpaque();
     entry->lastUsed = frame;
     ++counters.scaledBuilt;
     const Picture* out = entry.get();
@@ -670,7 +1001,6 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
         }
         const Picture* prepared = alphaOnly ? nullptr : picture(*data, 1, 1, tint);
         const PixelView src = prepared ? prepared->surface.pixels() : viewOf(*data);
-        pass.ensureCleared();
         cairo_save(cr);
         setCairoMatrix(cr, m);
         paintPicture(cr, src, bilinear, alpha);
@@ -693,18 +1023,13 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
     }
     cairo_surface_t* wrapped = nullptr;
     cairo_surface_t* source = prepared ? prepared->surface.get() : nullptr;
-    const bool opaque = prepared ? prepared->opaque : !data->transparent();
+    const bool opaque = prepared ? prepared->opaque : data->opaque();
     if (!source) {
         wrapped = GraphicsPainter::wrap(*data);
         source = wrapped;
     }
     const int sw = source ? cairo_image_surface_get_width(source) : 0;
     const int sh = source ? cairo_image_surface_get_height(source) : 0;
-    {
-        const bool copies = opaque && alpha >= 1 && m.a == 1 && m.d == 1 &&
-                            m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
-        pass.ensureCleared(copies, m.tx, m.ty, sw, sh);
-    }
     if (source && (alpha < 1 || sw * sh <= SMALL_PICTURE) && !(opaque && alpha >= 1)) {
         // Small or faded pictures (particles): cairo's set-up per draw costs more than the
         // pixels, so they go straight in.
@@ -714,6 +1039,24 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
         paintPicture(cr, px, false, alpha);
         cairo_restore(cr);
         source = nullptr;
+    }
+    if (source && alpha >= 1 && m.a == 1 && m.d == 1 && m.tx == std::floor(m.tx) &&
+        m.ty == std::floor(m.ty) && std::fabs(m.tx) < 1e7 && std::fabs(m.ty) < 1e7) {
+        ImageTarget target;
+        if (target.open(cr)) {
+            const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
+            const int tx = static_cast<int>(m.tx + target.offsetX);
+            const int ty = static_cast<int>(m.ty + target.offsetY);
+            eachPart(target, pass.partsOf(&bitmap), [&](const BlitClip& clip) {
+                if (opaque) {
+                    PixelComposite::copy(px, target.pixels, clip, tx, ty);
+                } else {
+                    PixelComposite::over(px, target.pixels, clip, tx, ty);
+                }
+            });
+            target.done();
+            source = nullptr;
+        }
     }
     if (source) {
         cairo_save(cr);
@@ -745,7 +1088,8 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
 // --- snapshots -------------------------------------------------------------------------------
 
 void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
-                             const ColorTransform& color, bool keepTransparent) {
+                             const ColorTransform& color, bool keepTransparent,
+                             const DisplayObject* owner) {
     if (!snap.surface.valid()) {
         return;
     }
@@ -764,8 +1108,27 @@ void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
     }
     cairo_t* cr = pass.cr;
     const bool whole = x == std::floor(x) && y == std::floor(y);
-    pass.ensureCleared(whole && alpha >= 1 && snap.opaque && source == &snap.surface, x, y,
-                       source->width(), source->height());
+    if (whole && alpha >= 1 && std::fabs(x) < 1e7 && std::fabs(y) < 1e7) {
+        // Straight into the pixels: one pass, and rows of one colour (a translucent gradient
+        // layer) read only the target.
+        ImageTarget target;
+        if (target.open(cr)) {
+            const int tx = static_cast<int>(x + target.offsetX);
+            const int ty = static_cast<int>(y + target.offsetY);
+            const bool untinted = source == &snap.surface;
+            const PixelView px = source->pixels();
+            const std::vector<RowRun>* runs = untinted && !snap.runs.empty() ? &snap.runs : nullptr;
+            eachPart(target, pass.partsOf(owner), [&](const BlitClip& clip) {
+                if (untinted && snap.opaque) {
+                    PixelComposite::copy(px, target.pixels, clip, tx, ty, runs);
+                } else {
+                    PixelComposite::over(px, target.pixels, clip, tx, ty, runs);
+                }
+            });
+            target.done();
+            return;
+        }
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, source->get(), x, y);
@@ -829,6 +1192,7 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
             snap->tinted = Surface();
             if (snap->misses >= MISSES_BEFORE_DIRECT) {
                 snap->surface = Surface();
+                snap->runs.clear();
                 direct = true;
             } else {
                 snap->surface = Surface(rect.width(), rect.height());
@@ -841,17 +1205,20 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
                 snap->blank = false;
                 snap->trim();
                 snap->opaque = snap->surface.valid() && snap->surface.computeOpaque();
+                snap->runs.clear();
+                if (snap->surface.valid()) {
+                    snap->runs = PixelComposite::findRuns(snap->surface.pixels());
+                }
                 ++counters.snapshotsBuilt;
             }
         }
     }
     if (!direct) {
         composite(pass, *snap, snapped(world.tx) + snap->originX, snapped(world.ty) + snap->originY,
-                  color, keepTransparent);
+                  color, keepTransparent, &o);
         return;
     }
     cairo_t* cr = pass.cr;
-    pass.ensureCleared();
     if (color.isIdentity() || (paintsWithAlpha && color.isAlphaOnly())) {
         cairo_save(cr);
         setCairoMatrix(cr, world);
@@ -930,17 +1297,7 @@ void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& wo
 void TreeRenderer::drawFiltered(Pass& pass, const DisplayObject& o, const Matrix& world,
                                 const ColorTransform& color) {
     const Matrix linear = linearPart(world);
-    const Rectangle local = o.getBounds(&o);
-    if (local.isEmpty()) {
-        return;
-    }
-    // Filters work in device pixels: their extents grow the device bounds.
-    const IntRect inner = roundedOut(linear.transformRect(local), 1);
-    Rectangle grown(inner.x0, inner.y0, inner.width(), inner.height());
-    for (const auto& f : o.appliedFilters()) {
-        grown = f->extent(grown);
-    }
-    const IntRect rect = roundedOut(grown);
+    const IntRect rect = filterArea(o, linear);
     if (rect.empty()) {
         return;
     }

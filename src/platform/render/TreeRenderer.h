@@ -7,6 +7,7 @@
 #include "platform/display/RenderHooks.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
+#include "platform/render/BitmapBlit.h"
 #include "platform/render/Surface.h"
 #include "platform/render/TextEngine.h"
 
@@ -14,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -38,6 +41,8 @@ public:
         long scaledBuilt = 0; // pre-scaled or recoloured pictures made
         long scaledReused = 0;
         size_t cachedBytes = 0;
+        long looksHidden = 0;       // left undrawn: wholly under opaque art drawn after them
+        long stageColourPixels = 0; // where the stage colour was painted
     };
 
     TreeRenderer();
@@ -70,6 +75,7 @@ private:
     };
     struct Picture;
     struct TextEntry;
+    struct Occlusion;
 
     void drawObject(Pass& pass, const DisplayObject& o, const Matrix& world,
                     const ColorTransform& parentColor, bool asRoot, bool asMask, bool skipMask);
@@ -93,10 +99,23 @@ private:
     void drawCachedLook(Pass& pass, const DisplayObject& o, const Rectangle& localBounds,
                         const Matrix& world, const ColorTransform& color, Paint&& paint,
                         bool keepTransparent, bool paintsWithAlpha);
+    // `owner` is the object whose look the snapshot is (its uncovered parts limit the drawing).
     void composite(Pass& pass, Snapshot& snap, double x, double y, const ColorTransform& color,
-                   bool keepTransparent);
+                   bool keepTransparent, const DisplayObject* owner = nullptr);
     const Picture* picture(const BitmapData& data, int scaleX, int scaleY,
                            const ColorTransform& color);
+    // Before a stage frame, from the top object down: marks the looks that opaque art drawn
+    // after them will cover wholly, so they are not drawn.
+    void findCovered(Occlusion& occ, const DisplayObject& o, const Matrix& world,
+                     const ColorTransform& parentColor);
+    // Marks a look hidden when the snapshot it will be composited from lies under opaque art.
+    bool hideCachedLook(Occlusion& occ, const DisplayObject& o, const Rectangle& localBounds,
+                        const Matrix& world) const;
+    // Adds what the object will replace with opaque pixels this frame, when it will.
+    bool addOpaqueSnapshot(Occlusion& occ, const DisplayObject& o, const Matrix& world,
+                           const ColorTransform& color) const;
+    bool addOpaqueBitmap(Occlusion& occ, const Bitmap& bitmap, const Matrix& world,
+                         const ColorTransform& color) const;
     const LaidOutText& textOf(const TextField& field);
     void sweep();
 
@@ -104,6 +123,10 @@ private:
     std::unordered_map<const DisplayObject*, std::unique_ptr<Snapshot>> filtered;
     std::map<PictureKey, std::unique_ptr<Picture>> pictures;
     std::unordered_map<const TextField*, std::unique_ptr<TextEntry>> texts;
+    // This frame's hidden looks and the uncovered parts of partly covered ones (kept for their
+    // buckets).
+    std::unordered_set<const DisplayObject*> hiddenLooks;
+    std::unordered_map<const DisplayObject*, std::vector<BlitClip>> uncoveredParts;
     std::uint64_t frame = 0;
     Stats counters;
 };

@@ -140,10 +140,9 @@ TEST(PrefabFaults, TheGameBandsOfferContentAtEveryDepth) {
     for (std::int32_t row : {10, 300, 1999}) {
         SCOPED_TRACE(row);
         EXPECT_NE(templates.bandList()->getIdByDepth(row), -1);
-        // Locations are authored from row 12, which belongs to the band above it: the seabed's
-        // first three rows hold none.
-        EXPECT_NE(locations.bandList()->getIdByDepth(std::max(row, 13)), -1);
-        EXPECT_EQ(locations.bandList()->getIdByDepth(12), -1);
+        // A band's first row belongs to the band above it, so the shallowest locations are
+        // authored from row 9 for the seabed's first row to offer them.
+        EXPECT_NE(locations.bandList()->getIdByDepth(row), -1);
         EXPECT_NE(creatureBands.getIdByDepth(row), -1);
         EXPECT_NE(lootBands.getIdByDepth(row), -1);
         EXPECT_GT(chests(actorBands.getIdsForDepth(row)), 0u);

@@ -80,6 +80,28 @@ TEST_F(BackdropFixture, CopiesShareTheFirstSetsSlicePictures) {
     EXPECT_FALSE(assets().bitmapData("BkSky")->isDisposed());
 }
 
+TEST_F(BackdropFixture, EverySliceOfTheOpaqueSceneryIsOpaque) {
+    // So the renderer copies the scenery instead of blending it, and paints nothing under it.
+    ASSERT_TRUE(assets().bitmapData("BkSky")->opaque());
+    ASSERT_TRUE(assets().bitmapData("BkHorizon")->opaque());
+    for (auto [w, h] : {std::pair{960, 640}, {2560, 1440}}) {
+        show(w, h);
+        for (const auto& layer : {bk->skyLayer(), bk->horizonLayer()}) {
+            for (const auto& set : layer->children()) {
+                auto slicer = std::dynamic_pointer_cast<vorn::utils::BitmapSlicer>(set);
+                ASSERT_TRUE(slicer);
+                for (const auto& piece : slicer->children()) {
+                    auto shown = std::dynamic_pointer_cast<Bitmap>(piece);
+                    ASSERT_TRUE(shown);
+                    EXPECT_TRUE(shown->bitmapData()->opaque()) << w << " " << shown->x();
+                }
+            }
+        }
+        bk->dispose();
+        bk.reset();
+    }
+}
+
 TEST_F(BackdropFixture, ScrollXWrapsEachLayerIntoItsPeriod) {
     show(960, 640);
     const int hw = bk->horizWidth(), sw = bk->skyWidth();

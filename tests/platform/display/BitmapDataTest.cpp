@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace platform;
 
 TEST(BitmapData, CreationSizesAndFills) {
@@ -189,4 +191,97 @@ TEST(BitmapData, DrawGoesThroughTheRenderHooks) {
     EXPECT_FALSE(hooks.smooth);
     EXPECT_EQ(target.getPixel32(0, 0), 0xFFFFFFFFu);
     EXPECT_GT(target.version(), before);
+}
+
+TEST(BitmapData, KnowsWhenEveryPixelIsOpaque) {
+    // Each case starts from a fresh picture and ends with what opaque() must say; the answer
+    // must agree with the pixels whether it was kept through the change or found by a scan.
+    auto opaqueArt = std::make_shared<BitmapData>(4, 4, true, 0xFF102030);
+    auto seeThrough = std::make_shared<BitmapData>(4, 4, true, 0x80102030);
+    struct Case {
+        const char* name;
+        bool transparent;
+        std::uint32_t fill;
+        std::function<void(BitmapData&)> change;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"opaque picture", false, 0x00000000, [](BitmapData&) {}, true},
+        {"opaque fill", true, 0xFF102030, [](BitmapData&) {}, true},
+        {"clear fill", true, 0x00000000, [](BitmapData&) {}, false},
+        {"one see-through pixel", true, 0xFF102030,
+         [](BitmapData& b) { b.setPixel32(3, 3, 0xFE102030); }, false},
+        {"an opaque pixel on a clear picture", true, 0,
+         [](BitmapData& b) { b.setPixel32(0, 0, 0xFF102030); }, false},
+        {"every pixel set opaque", true, 0,
+         [](BitmapData& b) {
+             for (int y = 0; y < 4; ++y) {
+                 for (int x = 0; x < 4; ++x) {
+                     b.setPixel32(x, y, 0xFF000000u | std::uint32_t(x * 40 + y));
+                 }
+             }
+         },
+         true},
+        {"colour kept by setPixel", true, 0xFF102030,
+         [](BitmapData& b) { b.setPixel(1, 1, 0x00FF00); }, true},
+        {"whole opaque fillRect", true, 0,
+         [](BitmapData& b) {
+             b.fillRect({-2, -2, 10, 10}, 0xFF00FF00);
+         },
+         true},
+        {"partial opaque fillRect", true, 0,
+         [](BitmapData& b) {
+             b.fillRect({0, 0, 2, 4}, 0xFF00FF00);
+         },
+         false},
+        {"translucent fillRect", true, 0xFF102030,
+         [](BitmapData& b) {
+             b.fillRect({1, 1, 1, 1}, 0x7F00FF00);
+         },
+         false},
+        {"copy of opaque art over all", true, 0,
+         [&](BitmapData& b) {
+             b.copyPixels(*opaqueArt, opaqueArt->rect(), {0, 0});
+         },
+         true},
+        {"copy of opaque art over part", true, 0,
+         [&](BitmapData& b) {
+             b.copyPixels(*opaqueArt, {0, 0, 2, 2}, {1, 1});
+         },
+         false},
+        {"see-through art merged onto opaque", true, 0xFF102030,
+         [&](BitmapData& b) {
+             b.copyPixels(*seeThrough, seeThrough->rect(), {0, 0}, true);
+         },
+         true},
+        {"see-through art copied onto opaque", true, 0xFF102030,
+         [&](BitmapData& b) {
+             b.copyPixels(*seeThrough, {0, 0, 1, 1}, {2, 2});
+         },
+         false},
+        {"colour transform fading", true, 0xFF102030,
+         [](BitmapData& b) {
+             ColorTransform half;
+             half.alphaMultiplier = 0.5;
+             b.colorTransform({0, 0, 1, 1}, half);
+         },
+         false},
+        {"written through data()", true, 0,
+         [](BitmapData& b) {
+             for (int i = 0; i < 16; ++i) {
+                 b.data()[i] = 0xFF336699;
+             }
+             b.markChanged();
+         },
+         true},
+        {"disposed", true, 0xFF102030, [](BitmapData& b) { b.dispose(); }, false},
+    };
+    for (const Case& c : cases) {
+        BitmapData b(4, 4, c.transparent, c.fill);
+        c.change(b);
+        EXPECT_EQ(b.opaque(), c.opaque) << c.name;
+        EXPECT_EQ(b.clone()->opaque(), c.opaque) << c.name << " (clone)";
+        // Asked again after the answer is known: the same.
+        EXPECT_EQ(b.opaque(), c.opaque) << c.name;
+    }
 }

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 using namespace platform;
 using platform::render::BackBuffer;
 using platform::render::TreeRenderer;
@@ -497,5 +500,172 @@ TEST_F(Scene, CollapsedAndBrokenTransformsDrawNothingAndSpoilNothing) {
         Matrix collapse(0, 0, 0, 0, 1, 1);
         target.draw(*after, &collapse);
         EXPECT_EQ(target.getPixel32(1, 1), 0u) << c.name;
+    }
+}
+
+namespace {
+std::shared_ptr<BitmapData> plainPicture(int w, int h, std::uint32_t argb) {
+    // A transparent picture whose pixels all happen to be opaque: proved so, it is copied.
+    return std::make_shared<BitmapData>(w, h, true, argb);
+}
+} // namespace
+
+TEST_F(Scene, OpaqueArtHidesWhatLiesWhollyUnderItAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<DisplayObject>(Stage&)> cover; // put above the square
+        std::uint32_t centre, right; // at (20, 20) inside the square and at (60, 40)
+        long hidden;                 // looks left out on the second frame
+        long colourPixels;           // stage colour painted on the second frame
+    };
+    const std::uint32_t blue = 0xFF0000FF, red = 0xFFFF0000, stageColour = 0xFF4799E5;
+    // The opaque square itself saves the stage colour under it once its snapshot exists.
+    const long UNDER_SQUARE = 64 * 48 - 20 * 20;
+    auto picture = [](int w, int h, std::uint32_t argb) {
+        return make<Bitmap>(plainPicture(w, h, argb));
+    };
+    const Case cases[] = {
+        {"opaque picture over all", [&](Stage&) { return picture(64, 48, blue); }, blue, blue, 1,
+         0},
+        {"over the left half", [&](Stage&) { return picture(32, 48, blue); }, blue, stageColour, 1,
+         32 * 48},
+        {"faded",
+         [&](Stage&) {
+             auto p = picture(64, 48, blue);
+             p->setAlpha(0.5);
+             return p;
+         },
+         0xFF800080, 0xFF244DF2, 0, UNDER_SQUARE},
+        {"tinted green",
+         [&](Stage&) {
+             auto p = picture(64, 48, blue);
+             ColorTransform green;
+             green.blueMultiplier = 0;
+             green.greenOffset = 255;
+             p->setColorTransform(green);
+             return p;
+         },
+         0xFF00FF00, 0xFF00FF00, 1, 0},
+        {"one see-through pixel over the square",
+         [&](Stage&) {
+             auto data = plainPicture(64, 48, blue);
+             data->setPixel32(20, 20, 0x00000000);
+             return make<Bitmap>(data);
+         },
+         red, blue, 0, UNDER_SQUARE},
+        {"mirrored",
+         [&](Stage&) {
+             auto p = picture(64, 48, blue);
+             p->setScaleX(-1);
+             p->setX(64);
+             return p;
+         },
+         blue, blue, 1, 0},
+        {"scaled by two",
+         [&](Stage&) {
+             auto p = picture(32, 24, blue);
+             p->setScaleX(2);
+             p->setScaleY(2);
+             return p;
+         },
+         blue, blue, 1, 0},
+        {"half a pixel off, never snapped",
+         [&](Stage&) {
+             auto p = make<Bitmap>(plainPicture(64, 48, blue), PixelSnapping::Never);
+             p->setX(0.5);
+             return p;
+         },
+         blue, blue, 0, UNDER_SQUARE},
+        {"opaque vector backdrop",
+         [&](Stage&) {
+             auto back = make<Shape>();
+             back->graphics().beginFill(0x0000FF);
+             back->graphics().drawRect(0, 0, 64, 48);
+             return back;
+         },
+         blue, blue, 1, 0},
+        {"translucent vector backdrop",
+         [&](Stage&) {
+             auto back = make<Shape>();
+             back->graphics().beginFill(0x0000FF, 0.5);
+             back->graphics().drawRect(0, 0, 64, 48);
+             return back;
+         },
+         0xFF800080, 0xFF244DF2, 0, UNDER_SQUARE},
+        {"inside a faded sprite",
+         [&](Stage&) {
+             auto holder = make<Sprite>();
+             holder->addChild(picture(64, 48, blue));
+             holder->setAlpha(0.5);
+             return holder;
+         },
+         0xFF800080, 0xFF244DF2, 0, UNDER_SQUARE},
+    };
+    for (const Case& c : cases) {
+        stage->removeChildren();
+        TreeRenderer fresh;
+        square(10, 10, 20, 0xFF0000);
+        stage->addChild(c.cover(*stage));
+        fresh.renderStage(*stage, buffer);
+        fresh.resetStats();
+        fresh.renderStage(*stage, buffer); // snapshots and scaled copies now exist
+        for (auto [x, y, expect] : {std::tuple{20, 20, c.centre}, {60, 40, c.right}}) {
+            const std::uint32_t got = at(x, y);
+            for (int shift : {0, 8, 16, 24}) {
+                EXPECT_NEAR(int((got >> shift) & 0xFF), int((expect >> shift) & 0xFF), 2)
+                    << c.name << " at " << x << "," << y << std::hex << " got " << got;
+            }
+        }
+        EXPECT_EQ(fresh.stats().looksHidden, c.hidden) << c.name;
+        EXPECT_EQ(fresh.stats().stageColourPixels, c.colourPixels) << c.name;
+    }
+}
+
+TEST_F(Scene, WhatOpaqueArtStopsCoveringShowsAgainOnTheNextFrame) {
+    auto red = square(10, 10, 20, 0xFF0000);
+    auto cover = make<Bitmap>(plainPicture(64, 48, 0xFF0000FF));
+    stage->addChild(cover);
+    render();
+    EXPECT_EQ(at(20, 20), 0xFF0000FFu);
+    cover->setX(32); // the back buffer still holds the last frame's blue on the left
+    render();
+    EXPECT_EQ(at(20, 20), 0xFFFF0000u);
+    EXPECT_EQ(at(5, 5), 0xFF4799E5u);
+    EXPECT_EQ(at(40, 5), 0xFF0000FFu);
+    cover->bitmapData()->setPixel32(0, 0, 0x00000000); // no longer opaque: blended, not copied
+    render();
+    EXPECT_EQ(at(32, 0), 0xFF4799E5u);
+    EXPECT_EQ(at(33, 0), 0xFF0000FFu);
+}
+
+TEST(PartlyCoveredLooks, AreDrawnWhereTheyShowAsTheCoverMoves) {
+    // A large backdrop (opaque or faded) under an opaque picture over half the frame: the
+    // backdrop is laid only beside the picture, and where the picture was the frame before.
+    render::install();
+    for (double backdropAlpha : {1.0, 0.5}) {
+        auto stage = make<Stage>(300, 200);
+        stage->setColor(0x000000);
+        auto back = make<Shape>();
+        back->graphics().beginFill(0xFF0000, backdropAlpha);
+        back->graphics().drawRect(0, 0, 300, 200);
+        stage->addChild(back);
+        auto cover = make<Bitmap>(std::make_shared<BitmapData>(150, 200, true, 0xFF0000FF));
+        stage->addChild(cover);
+        TreeRenderer renderer;
+        BackBuffer buffer(1, 1);
+        const std::uint32_t red = backdropAlpha == 1 ? 0xFFFF0000u : 0xFF800000u;
+        for (int x : {0, 150, 75}) {
+            cover->setX(x);
+            for (int frame = 0; frame < 2; ++frame) { // the second from the snapshot
+                renderer.renderStage(*stage, buffer);
+                for (int px : {0, 74, 75, 149, 150, 224, 225, 299}) {
+                    const bool covered = px >= x && px < x + 150;
+                    const std::uint32_t got = buffer.pixel(px, 100);
+                    EXPECT_NEAR(int((got >> 16) & 0xFF), covered ? 0 : int((red >> 16) & 0xFF), 1)
+                        << "alpha " << backdropAlpha << " cover at " << x << " pixel " << px;
+                    EXPECT_EQ(got & 0xFF, covered ? 0xFFu : 0u) << px;
+                }
+            }
+        }
     }
 }

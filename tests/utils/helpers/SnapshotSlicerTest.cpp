@@ -143,6 +143,20 @@ TEST(BitmapSlicer, SliceSizesCarryTheOverlapExceptOnTheLastRowAndColumn) {
     }
 }
 
+TEST(BitmapSlicer, SlicesOfOpaqueArtAreOpaqueAndOnlyThose) {
+    auto opaqueArt = gradientPicture(300, 260);
+    auto holed = gradientPicture(300, 260);
+    holed->setPixel32(10, 10, 0x80FFFFFF); // in the first slice only
+    for (const auto& [source, firstOpaque] : {std::pair{opaqueArt, true}, {holed, false}}) {
+        BitmapSlicer slicer(source);
+        ASSERT_EQ(slicer.numChildren(), 4);
+        for (int i = 0; i < slicer.numChildren(); ++i) {
+            auto shown = std::dynamic_pointer_cast<Bitmap>(slicer.getChildAt(i));
+            EXPECT_EQ(shown->bitmapData()->opaque(), i == 0 ? firstOpaque : true) << i;
+        }
+    }
+}
+
 TEST(BitmapSlicer, DuplicatesShareThePicturesAndDisposingFreesThemAll) {
     auto source = gradientPicture(300, 100);
     auto slicer = make<BitmapSlicer>(source);

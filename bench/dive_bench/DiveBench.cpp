@@ -1,0 +1,209 @@
+// One dive over the real hub, tables and art: a still and a scrolling frame of logic at
+// 1920x1080 and on a 1921-wide screen (whose camera reports a move every frame), the ocean
+// backdrop's update, and the rendered frame.
+#include "Main.h"
+#include "game/dive/Game.h"
+#include "game/dive/Player.h"
+#include "game/dive/TurnManager.h"
+#include "game/dive/Viewport.h"
+#include "game/hud/HUDManager.h"
+#include "game/world/OceanBackground.h"
+#include "game/world/TileNode.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/device/Device.h"
+#include "platform/display/Stage.h"
+#include "platform/files/AppFiles.h"
+#include "platform/gameservice/FakeGameService.h"
+#include "platform/input/Keyboard.h"
+#include "platform/random/Random.h"
+#include "platform/render/BackBuffer.h"
+#include "platform/render/Install.h"
+#include "platform/render/TreeRenderer.h"
+#include "platform/store/LocalStore.h"
+#include "platform/time/Clock.h"
+#include "platform/trace/Trace.h"
+#include "vorn/framework/SaveSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace {
+
+// The hub started on a stage of that size, a plain dive running past its fade-in.
+struct Dive {
+    std::filesystem::path home;
+    platform::ManualClock clock;
+    platform::ClockScope useClock{clock};
+    platform::FakeGameService service;
+    platform::TraceCapture quiet;
+    std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<Main> hub;
+
+    Dive(int width, int height, const std::string& boost = "No boost") {
+        platform::setInstallDir(SALTVANE_RUNTIME_DIR);
+        platform::render::install();
+        if (!platform::assets().loaded()) {
+            platform::assets().loadInstalled();
+        }
+        home = std::filesystem::temp_directory_path() /
+               ("saltvane-dive-bench-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(home);
+        platform::random().seed(1);
+        platform::device().reset();
+        platform::device().setScreenSize(width, height);
+        platform::device().setFullScreenSize(width, height);
+        platform::device().setDensity(160);
+        platform::device().setActive(true);
+        stage = platform::make<platform::Stage>(width, height);
+        stage->setFrameRate(30);
+        hub = platform::make<Main>(std::make_unique<vorn::framework::SaveSettings>(
+                                       platform::LocalStore::openAt(home, "Settings"), "Settings",
+                                       [this] { return clock.millis(); }),
+                                   &service);
+        stage->addChild(hub);
+        hub->startGame(boost);
+        ticks(101);
+    }
+    ~Dive() {
+        hub->dispose();
+        stage->dispose();
+        service.dispose();
+        platform::device().reset();
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            stage->tick();
+            clock.advance(1000.0 / 30.0);
+        }
+    }
+    // Holds an arrow key; the key goes in with the next tick.
+    void hold(std::uint32_t key, bool down) { stage->queueKey(down, key); }
+};
+
+void stillFrame(benchmark::State& state, int width) {
+    Dive dive(width, 1080);
+    dive.ticks(2);
+    for (auto _ : state) {
+        dive.ticks(1);
+    }
+}
+
+void BM_StillFrame(benchmark::State& state) {
+    stillFrame(state, 1920);
+}
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
+
+// The camera on a half pixel reports a move every frame: the world refreshes each time.
+void BM_StillFrameOddWidth(benchmark::State& state) {
+    stillFrame(state, 1921);
+}
+BENCHMARK(BM_StillFrameOddWidth)->Unit(benchmark::kMicrosecond);
+
+// Arrow keys held: the camera moves 10 pixels a frame, back and forth over fresh ground.
+void BM_ScrollingFrame(benchmark::State& state) {
+    Dive dive(1920, 1080);
+    std::uint32_t key = platform::Keyboard::RIGHT;
+    dive.hold(key, true);
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 300 == 0) {
+            dive.hold(key, false);
+            key = key == platform::Keyboard::RIGHT ? platform::Keyboard::DOWN
+                                                   : platform::Keyboard::RIGHT;
+            dive.hold(key, true);
+        }
+        dive.ticks(1);
+    }
+}
+BENCHMARK(BM_ScrollingFrame)->Unit(benchmark::kMicrosecond);
+
+// The backdrop alone, the camera moving as when scrolling.
+void BM_OceanBackgroundUpdate(benchmark::State& state) {
+    Dive dive(1920, 1080);
+    game::OceanBackground* ocean = Main::gameModule->farBackground();
+    game::Viewport* view = game::Game::viewPort;
+    double step = 10;
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 500 == 0) {
+            step = -step;
+        }
+        view->x += step;
+        view->y += step / 2;
+        benchmark::DoNotOptimize(ocean->update());
+    }
+}
+BENCHMARK(BM_OceanBackgroundUpdate)->Unit(benchmark::kMicrosecond);
+
+// One frame drawn into the back buffer, the world scrolling: near the surface with the light
+// shafts, and deep down without them.
+void renderedScrollingFrame(benchmark::State& state, const std::string& boost) {
+    Dive dive(1920, 1080, boost);
+    platform::render::BackBuffer buffer(1920, 1080);
+    platform::render::TreeRenderer& renderer = platform::render::sharedRenderer();
+    dive.hold(platform::Keyboard::RIGHT, true);
+    dive.ticks(1);
+    for (auto _ : state) {
+        dive.ticks(1);
+        renderer.renderStage(*dive.stage, buffer);
+    }
+}
+void BM_RenderedScrollingFrame(benchmark::State& state) {
+    renderedScrollingFrame(state, "No boost");
+}
+BENCHMARK(BM_RenderedScrollingFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RenderedScrollingFrameDeep(benchmark::State& state) {
+    renderedScrollingFrame(state, "Turbo boost");
+}
+BENCHMARK(BM_RenderedScrollingFrameDeep)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// A seeded dive played by path steps, unrendered: each step a tap on an open neighbour of the
+// diver (opened when it is rock, so that the walk never ends), run frame by frame until the turn
+// is over; the air is topped up so that the dive never ends. 10,000 steps an iteration.
+void BM_PathSteps(benchmark::State& state) {
+    Dive dive(1920, 1080);
+    dive.ticks(60);
+    std::mt19937 pick(1);
+    const int sides[] = {game::TileNode::EAST, game::TileNode::WEST, game::TileNode::SOUTH,
+                         game::TileNode::NORTH};
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) {
+            game::Player* diver = Main::gameModule->player();
+            game::TileNode* here = diver->mapNode();
+            game::TileNode* next = nullptr;
+            for (int tries = 0; tries < 8 && next == nullptr; ++tries) {
+                next = here->leaves[sides[pick() % 4]];
+                // Never up into the open row above the seabed.
+                if (next != nullptr && next->pos.y < 11 * Main::tileHeight) {
+                    next = nullptr;
+                }
+            }
+            if (next == nullptr) {
+                continue;
+            }
+            if (next->isSolid) {
+                next->empty();
+                next->hitPoints = 0;
+            }
+            Main::hudMan->currAir = Main::hudMan->maxAir;
+            game::Game::turnMan->reportUserAction(game::TurnManager::TAP_NONE, next);
+            for (int f = 0; f < 40 && game::Game::turnMan->isProcessingTurn(); ++f) {
+                dive.ticks(1);
+            }
+            ++steps;
+        }
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_PathSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();

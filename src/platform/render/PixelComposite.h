@@ -1,0 +1,38 @@
+// Lays cached pixels over or onto ARGB32 pixels at whole-pixel places, without cairo's set-up
+// per draw, with cairo's own "over" arithmetic (pixman's) so the pixels equal cairo's. Rows that
+// are mostly one value (vertical gradients, translucent full-screen layers) blend that value as
+// one colour, reading only the target.
+#pragma once
+
+#include "platform/render/BitmapBlit.h"
+#include "platform/render/PixelView.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::render {
+
+// The longest stretch of one value in a row, end exclusive (empty when x1 <= x0).
+struct RowRun {
+    int x0 = 0, x1 = 0;
+    std::uint32_t value = 0;
+};
+
+class PixelComposite {
+public:
+    // Each row's longest run, when the picture is large and the runs hold at least three
+    // quarters of its pixels; else nothing (plain over() is then as fast).
+    static std::vector<RowRun> findRuns(const PixelView& source);
+
+    // `source` over `target` with its top left corner at (x, y), cut to `clip`. With `runs`
+    // (from findRuns(source)) each row's run is blended as one colour.
+    static void over(const PixelView& source, PixelView target, const BlitClip& clip, int x, int y,
+                     const std::vector<RowRun>* runs = nullptr);
+    // `source` replaces the pixels under it; with `runs` each row's run is filled.
+    static void copy(const PixelView& source, PixelView target, const BlitClip& clip, int x, int y,
+                     const std::vector<RowRun>* runs = nullptr);
+    // One premultiplied pixel over another.
+    static std::uint32_t over(std::uint32_t source, std::uint32_t target);
+};
+
+} // namespace platform::render

@@ -1,0 +1,134 @@
+// Pixels laid without cairo must equal cairo's: every source alpha over every target value.
+#include "platform/render/PixelComposite.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace platform::render;
+
+namespace {
+// Every premultiplied source (alpha a, colour channels c <= a) against every target channel
+// value, two pixels per pair so the four-pixel and the single-pixel paths both run.
+struct Pairs {
+    std::vector<std::uint32_t> source, target;
+    Pairs() {
+        for (std::uint32_t a = 0; a < 256; a += 1) {
+            for (std::uint32_t d = 0; d < 256; d += 3) {
+                const std::uint32_t c = a * 7 / 10;
+                source.push_back((a << 24) | (c << 16) | ((a / 2) << 8) | a);
+                target.push_back(0xFF000000u | (d << 16) | ((255 - d) << 8) | (d / 2));
+                source.push_back((a << 24) | (a << 16) | (c << 8));
+                target.push_back((d << 24) | ((d * 3 / 4) << 16) | ((d / 3) << 8) | d);
+            }
+        }
+    }
+};
+
+PixelView view(std::vector<std::uint32_t>& px, int width) {
+    return {px.data(), width, static_cast<int>(px.size()) / width, width};
+}
+
+// What cairo makes of `source` painted over `target` at (x, y).
+std::vector<std::uint32_t> cairoOver(std::vector<std::uint32_t> source, int sourceWidth,
+                                     std::vector<std::uint32_t> target, int targetWidth, int x,
+                                     int y, cairo_operator_t op = CAIRO_OPERATOR_OVER) {
+    auto wrap = [](std::vector<std::uint32_t>& px, int w) {
+        return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px.data()),
+                                                   CAIRO_FORMAT_ARGB32, w,
+                                                   static_cast<int>(px.size()) / w, w * 4);
+    };
+    cairo_surface_t* s = wrap(source, sourceWidth);
+    cairo_surface_t* t = wrap(target, targetWidth);
+    cairo_t* cr = cairo_create(t);
+    cairo_set_operator(cr, op);
+    cairo_set_source_surface(cr, s, x, y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, x, y, sourceWidth, static_cast<int>(source.size()) / sourceWidth);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(t);
+    cairo_surface_destroy(t);
+    cairo_surface_destroy(s);
+    return target;
+}
+} // namespace
+
+TEST(PixelComposite, OverEqualsCairosOverForEveryAlpha) {
+    Pairs p;
+    for (int width : {3, 4, 7, 64}) { // cairo takes at most 32767 rows
+        auto source = p.source, target = p.target;
+        source.resize(source.size() / width * width);
+        target.resize(source.size());
+        const auto expected = cairoOver(source, width, target, width, 0, 0);
+        PixelComposite::over(view(source, width), view(target, width), {0, 0, width, 1 << 20}, 0,
+                             0);
+        EXPECT_EQ(target, expected) << width;
+    }
+    for (size_t i = 0; i < p.source.size(); ++i) {
+        std::vector<std::uint32_t> one{p.target[i]};
+        EXPECT_EQ(PixelComposite::over(p.source[i], p.target[i]),
+                  cairoOver({p.source[i]}, 1, one, 1, 0, 0)[0]);
+    }
+}
+
+TEST(PixelComposite, RowsOfOneColourBlendLikeAnyOtherPixels) {
+    // A vertical gradient of every alpha with edges that differ from their rows, laid at an
+    // offset and cut by the target's edges and a clip.
+    const int w = 160, h = 256;
+    std::vector<std::uint32_t> layer(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t a = static_cast<std::uint32_t>(y);
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x < 2 || x >= w - 3;
+            const std::uint32_t aa = edge ? a / 2 : a;
+            layer[static_cast<size_t>(y) * w + x] = (aa << 24) | ((aa / 3) << 16) | (aa / 2);
+        }
+    }
+    const auto runs = PixelComposite::findRuns(view(layer, w));
+    ASSERT_EQ(runs.size(), static_cast<size_t>(h));
+    EXPECT_EQ(runs[100].x0, 2);
+    EXPECT_EQ(runs[100].x1, w - 3);
+
+    const int tw = 150, th = 240;
+    std::vector<std::uint32_t> backdrop(static_cast<size_t>(tw) * th);
+    for (size_t i = 0; i < backdrop.size(); ++i) {
+        backdrop[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    }
+    struct Case {
+        int x, y;
+        BlitClip clip;
+    };
+    for (const Case& c : {Case{0, 0, {0, 0, tw, th}}, Case{-5, -9, {0, 0, tw, th}},
+                          Case{7, 3, {10, 20, 100, 200}}, Case{-150, 0, {0, 0, tw, th}}}) {
+        std::vector<std::uint32_t> clipped(layer.size(), 0);
+        for (int y = 0; y < h; ++y) { // what cairo sees: the layer cut to the clip
+            for (int x = 0; x < w; ++x) {
+                const int tx = x + c.x, ty = y + c.y;
+                if (tx >= c.clip.x0 && tx < c.clip.x1 && ty >= c.clip.y0 && ty < c.clip.y1) {
+                    clipped[static_cast<size_t>(y) * w + x] = layer[static_cast<size_t>(y) * w + x];
+                }
+            }
+        }
+        const auto expected = cairoOver(clipped, w, backdrop, tw, c.x, c.y);
+        auto got = backdrop;
+        PixelComposite::over(view(layer, w), view(got, tw), c.clip, c.x, c.y, &runs);
+        EXPECT_EQ(got, expected) << c.x << "," << c.y;
+    }
+}
+
+TEST(PixelComposite, CopyReplacesWhatItCoversAndNothingElse) {
+    std::vector<std::uint32_t> tile(6, 0xFF112233u), target(20, 0xFF445566u);
+    PixelComposite::copy(view(tile, 3), view(target, 5), {0, 0, 5, 3}, 3, 2);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const bool inside = x >= 3 && y >= 2 && y < 3;
+            EXPECT_EQ(target[static_cast<size_t>(y) * 5 + x], inside ? 0xFF112233u : 0xFF445566u)
+                << x << "," << y;
+        }
+    }
+    // Small pictures and other shapes find no runs.
+    EXPECT_TRUE(PixelComposite::findRuns(view(tile, 3)).empty());
+}
