@@ -303,7 +303,8 @@ TEST_F(Reliability, ADamagedStoreOrBackupNeverCostsThePlayedProfile) {
             }
             bool kept = false;
             for (const auto& entry : fs::directory_iterator(home)) {
-                kept = kept || testing_support::TempFolder::readFile(entry.path()) == *bytes;
+                kept = kept || (entry.is_regular_file() &&
+                                testing_support::TempFolder::readFile(entry.path()) == *bytes);
             }
             EXPECT_TRUE(kept) << "damaged file not kept: " << bytes->substr(0, 40);
         }
