@@ -631,7 +631,9 @@ game::ActorData* Main::coral() const {
 
 void Main::createProfileServices() {
     // The order matters: the save-format upgrade inside the inventory's load runs before the
-    // missions and the achievements read their keys.
+    // missions and the achievements read their keys. A new profile reaches the disk only with
+    // its starting kit.
+    settings->holdWrites();
     proxy = std::make_unique<utils::SaveProxy>(*settings);
     utils::InventoryTables tables;
     tables.suits = suits;
@@ -682,6 +684,7 @@ void Main::createProfileServices() {
     if (inventory->isNew()) {
         inventory->initialSetUp();
     }
+    settings->releaseWrites();
 
     // The mission pop-up and the achievement toast are shown by the hub's dive hand-over; until
     // it is built, the completions are only written down.
