@@ -3,7 +3,7 @@
 
 #include "Main.h"
 #include "game/actors/Actor.h"
-#include "game/data/ActorDef.h"
+#include "game/actors/ActorDef.h"
 #include "game/dive/Game.h"
 #include "game/dive/Viewport.h"
 #include "game/world/TileNode.h"
