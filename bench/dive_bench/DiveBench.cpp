@@ -194,7 +194,7 @@ void BM_PathSteps(benchmark::State& state) {
                 next->empty();
                 next->hitPoints = 0;
             }
-            Main::hudMan->currAir = Main::hudMan->maxAir;
+            Main::hudMan->setCurrAir(Main::hudMan->maxAir());
             game::Game::turnMan->reportUserAction(game::TurnManager::TAP_NONE, next);
             for (int f = 0; f < 40 && game::Game::turnMan->isProcessingTurn(); ++f) {
                 dive.ticks(1);

@@ -102,7 +102,7 @@ void BM_TurnWithTwentyParties(benchmark::State& state) {
     // A tap on one of them: the diver's answer, like every party's, comes at once.
     auto chest = std::make_shared<Mover>();
     for (auto _ : state) {
-        Main::hudMan->currAir = Main::hudMan->maxAir;
+        Main::hudMan->setCurrAir(Main::hudMan->maxAir());
         game::Game::actorMan->targetActor = chest;
         game::Game::turnMan->reportUserAction(game::TurnManager::TAP_TAPPED, nullptr);
     }

@@ -162,6 +162,9 @@ TEST(Goldens, TheStoreAfterAFirstStartMatchesItsGolden) {
     ASSERT_TRUE(in) << "no store written";
     auto store = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(store.is_discarded()) << "the store is not JSON";
+    // The file's check covers the real times, which the golden does not hold.
+    ASSERT_TRUE(store.contains("storeChecksum"));
+    store.erase("storeChecksum");
     normaliseTimes(store);
     EXPECT_TRUE(testing_support::matchesTextGolden("store-first-start.json", store.dump(1) + "\n"));
 }

@@ -328,8 +328,8 @@ void Game::initialise() {
         }
         const double bonus = Main::inventory ? Main::inventory->activeAirPerkBonus() / 100.0 : 0;
         maxAir += static_cast<std::int32_t>(maxAir * bonus);
-        Main::hudMan->maxAir = maxAir;
-        Main::hudMan->currAir = maxAir;
+        Main::hudMan->setMaxAir(maxAir);
+        Main::hudMan->setCurrAir(maxAir);
     }
     initStepDone(31);
     // 32: a hint step shows its radio message, which comes with the HUD's pop-ups.
@@ -532,7 +532,7 @@ void Game::useAir(std::int32_t amount) {
     if (Main::playerStats != nullptr) {
         Main::playerStats->reportAirUsed(amount);
     }
-    if (Main::hudMan->currAir <= 0) {
+    if (Main::hudMan->currAir() <= 0) {
         if (Main::playerStats != nullptr) {
             Main::playerStats->reportAllAirUsed();
         }

@@ -403,7 +403,7 @@ std::uint64_t TurnManager::stateHash() const {
         h.add(playerRef->miningTile());
     }
     if (Main::hudMan != nullptr) {
-        h.add(std::uint64_t(std::int64_t(Main::hudMan->currAir)));
+        h.add(std::uint64_t(std::int64_t(Main::hudMan->currAir())));
     }
     h.add(std::uint64_t(registeredActors_.size()));
     for (const TileNode* tile : occupiedList) {

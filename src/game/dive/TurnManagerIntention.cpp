@@ -2,7 +2,7 @@
 #include "game/dive/TurnManagerIntention.h"
 
 #include "game/actors/Actor.h"
-#include "game/data/ActorDef.h"
+#include "game/actors/ActorDef.h"
 #include "game/world/TileNode.h"
 
 #include <sstream>

@@ -199,8 +199,8 @@ TEST_F(GameTest, TheInitialisationRunsItsStepsInOrderAndTheTearDownClearsTheStat
     EXPECT_NE(dive->steps[23].creatures, dive->steps[22].creatures);
     EXPECT_TRUE(dive->steps[23].kept.at("creatureSpawnMan"));
     EXPECT_TRUE(dive->steps[24].kept.at("actorSpawnMan"));
-    EXPECT_EQ(Main::hudMan->currAir, Main::hudMan->maxAir);
-    EXPECT_GT(Main::hudMan->maxAir, 0);
+    EXPECT_EQ(Main::hudMan->currAir(), Main::hudMan->maxAir());
+    EXPECT_GT(Main::hudMan->maxAir(), 0);
 
     ticks(2);
     const std::uint32_t tint = Game::bkTint;
@@ -287,11 +287,11 @@ TEST_F(GameTest, ADiveEndedDuringItsFadeInHandsOverOnTheNextFrame) {
 
 TEST_F(GameTest, TheAirEndsTheDiveAtZero) {
     Game& dive = startDive();
-    const std::int32_t air = hud().maxAir;
+    const std::int32_t air = hud().maxAir();
     dive.useAir(air - 1);
     EXPECT_FALSE(dive.isDiveComplete());
     dive.useAir(5);
-    EXPECT_EQ(hud().currAir, 0);
+    EXPECT_EQ(hud().currAir(), 0);
     EXPECT_TRUE(dive.isDiveComplete());
 }
 

@@ -111,7 +111,7 @@ struct DiveWorld : hubtest::HubWorld {
     game::Game& game() { return *Main::gameModule; }
     game::Player& player() { return *game().player(); }
     game::TurnManager& turns() { return *game::Game::turnMan; }
-    std::int32_t air() const { return Main::hudMan->currAir; }
+    std::int32_t air() const { return Main::hudMan->currAir(); }
 
     Party& party(const std::string& name, const std::string& wants = Intention::NONE,
                  Finish finish = Finish::AtOnce) {

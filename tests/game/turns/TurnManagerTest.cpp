@@ -132,7 +132,7 @@ TEST_F(DiveWorld, ThreeOpenStepsAreThreeTurnsAndNoFourth) {
 
 TEST_F(DiveWorld, ATurnThatEmptiesTheAirChainsNone) {
     const auto east = openEast(3);
-    Main::hudMan->currAir = 1;
+    Main::hudMan->setCurrAir(1);
     turns().reportUserAction(TurnManager::TAP_NONE, east[2]);
     ticks(20);
     ASSERT_NE(Main::gameModule, nullptr);
