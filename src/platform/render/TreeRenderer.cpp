@@ -366,11 +366,13 @@ struct TreeRenderer::Pass {
 
 // Runs `draw(clip)` over the target's clip, or over each part of it that is still uncovered.
 template <class Draw>
-void eachPart(const ImageTarget& target, const std::vector<BlitClip>* parts, Draw&& draw) {
+void eachPart(const ImageTarget& target, const std::vector<BlitClip>* parts, long& partial,
+              Draw&& draw) {
     if (!parts) {
         draw(target.clip);
         return;
     }
+    ++partial;
     const int ox = static_cast<int>(target.offsetX), oy = static_cast<int>(target.offsetY);
     for (const BlitClip& p : *parts) {
         const BlitClip c{std::max(target.clip.x0, p.x0 + ox), std::max(target.clip.y0, p.y0 + oy),
@@ -1034,10 +1036,21 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
         // Small or faded pictures (particles): cairo's set-up per draw costs more than the
         // pixels, so they go straight in.
         const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
-        cairo_save(cr);
-        setCairoMatrix(cr, m);
-        paintPicture(cr, px, false, alpha);
-        cairo_restore(cr);
+        ImageTarget target;
+        if (target.open(cr)) {
+            // Only where no opaque art drawn later lands: a faded backdrop texture under the
+            // tiles is laid beside them.
+            const Matrix device(m.a, 0, 0, m.d, m.tx + target.offsetX, m.ty + target.offsetY);
+            eachPart(target, pass.partsOf(&bitmap), counters.partlyLaid, [&](const BlitClip& clip) {
+                BitmapBlit::draw(px, target.pixels, clip, device, alpha, false);
+            });
+            target.done();
+        } else {
+            cairo_save(cr);
+            setCairoMatrix(cr, m);
+            paintPicture(cr, px, false, alpha);
+            cairo_restore(cr);
+        }
         source = nullptr;
     }
     if (source && alpha >= 1 && m.a == 1 && m.d == 1 && m.tx == std::floor(m.tx) &&
@@ -1047,7 +1060,7 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
             const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
             const int tx = static_cast<int>(m.tx + target.offsetX);
             const int ty = static_cast<int>(m.ty + target.offsetY);
-            eachPart(target, pass.partsOf(&bitmap), [&](const BlitClip& clip) {
+            eachPart(target, pass.partsOf(&bitmap), counters.partlyLaid, [&](const BlitClip& clip) {
                 if (opaque) {
                     PixelComposite::copy(px, target.pixels, clip, tx, ty);
                 } else {
@@ -1118,7 +1131,7 @@ void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
             const bool untinted = source == &snap.surface;
             const PixelView px = source->pixels();
             const std::vector<RowRun>* runs = untinted && !snap.runs.empty() ? &snap.runs : nullptr;
-            eachPart(target, pass.partsOf(owner), [&](const BlitClip& clip) {
+            eachPart(target, pass.partsOf(owner), counters.partlyLaid, [&](const BlitClip& clip) {
                 if (untinted && snap.opaque) {
                     PixelComposite::copy(px, target.pixels, clip, tx, ty, runs);
                 } else {

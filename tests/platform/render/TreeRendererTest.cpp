@@ -639,15 +639,24 @@ TEST_F(Scene, WhatOpaqueArtStopsCoveringShowsAgainOnTheNextFrame) {
 }
 
 TEST(PartlyCoveredLooks, AreDrawnWhereTheyShowAsTheCoverMoves) {
-    // A large backdrop (opaque or faded) under an opaque picture over half the frame: the
-    // backdrop is laid only beside the picture, and where the picture was the frame before.
+    // A large backdrop (opaque or faded, vector art or a picture) under an opaque picture over
+    // half the frame: the backdrop is laid only beside the picture, and where the picture was
+    // the frame before.
     render::install();
-    for (double backdropAlpha : {1.0, 0.5}) {
+    for (auto [backdropAlpha, asPicture] :
+         {std::pair{1.0, false}, {0.5, false}, {1.0, true}, {0.5, true}}) {
         auto stage = make<Stage>(300, 200);
         stage->setColor(0x000000);
-        auto back = make<Shape>();
-        back->graphics().beginFill(0xFF0000, backdropAlpha);
-        back->graphics().drawRect(0, 0, 300, 200);
+        std::shared_ptr<DisplayObject> back;
+        if (asPicture) {
+            back = make<Bitmap>(std::make_shared<BitmapData>(300, 200, true, 0xFFFF0000));
+            back->setAlpha(backdropAlpha);
+        } else {
+            auto shape = make<Shape>();
+            shape->graphics().beginFill(0xFF0000, backdropAlpha);
+            shape->graphics().drawRect(0, 0, 300, 200);
+            back = shape;
+        }
         stage->addChild(back);
         auto cover = make<Bitmap>(std::make_shared<BitmapData>(150, 200, true, 0xFF0000FF));
         stage->addChild(cover);
@@ -657,7 +666,10 @@ TEST(PartlyCoveredLooks, AreDrawnWhereTheyShowAsTheCoverMoves) {
         for (int x : {0, 150, 75}) {
             cover->setX(x);
             for (int frame = 0; frame < 2; ++frame) { // the second from the snapshot
+                renderer.resetStats();
                 renderer.renderStage(*stage, buffer);
+                EXPECT_EQ(renderer.stats().partlyLaid, 1)
+                    << "alpha " << backdropAlpha << " picture " << asPicture;
                 for (int px : {0, 74, 75, 149, 150, 224, 225, 299}) {
                     const bool covered = px >= x && px < x + 150;
                     const std::uint32_t got = buffer.pixel(px, 100);
