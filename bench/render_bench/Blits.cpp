@@ -1,10 +1,14 @@
-// One light-shaft beam: a small soft picture stretched many times over and turned, laid over a
-// 1920 x 1080 frame at the shafts' opacity. Reports the time per covered pixel, the figure that
-// decides what the shafts cost while the camera moves sideways and they are resampled anew.
+// The dive's two big blits on their own: a light-shaft beam (a small soft picture stretched many
+// times over and turned, at the shafts' opacity, resampled anew whenever the camera moves
+// sideways), with the time per covered pixel; and the backdrop's faint texture over a whole
+// 1920 x 1080 frame.
 #include "platform/geom/Matrix.h"
 #include "platform/render/BitmapBlit.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdint>
 #include <vector>
@@ -56,5 +60,38 @@ void BM_BeamBlit(benchmark::State& state) {
 
 // The samples worked out one, two and four at a time (as the processor allows).
 BENCHMARK(BM_BeamBlit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The backdrop's faint caustic texture (overlapping sine ridges, white on clear, as the art
+// generator draws it, in blocks of 6 x 6 as at 1920 x 1080) laid over the whole frame at 8 %
+// and at 2 % (near the surface).
+void BM_FadedTexture(benchmark::State& state) {
+    constexpr int W = 1920, H = 1080, ART = 320, SCALE = 6, SIDE = ART * SCALE;
+    std::vector<std::uint32_t> texture(static_cast<size_t>(SIDE) * SIDE);
+    const double k = 2 * M_PI / ART;
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            const double ax = x / SCALE, ay = y / SCALE;
+            const double a = std::sin(k * 3 * ax + 2 * std::sin(k * 2 * ay));
+            const double b = std::sin(k * 4 * ay + 2 * std::sin(k * 3 * ax + 1.0));
+            const double c = std::sin(k * (2 * ax + 3 * ay) + 1.7);
+            const double v = std::max(0.0, 1 - std::abs(a + b) * 1.6) +
+                             0.5 * std::max(0.0, 1 - std::abs(b + c) * 2.0);
+            const auto alpha = static_cast<std::uint32_t>(std::min(255, int(v * 170)));
+            texture[static_cast<size_t>(y) * SIDE + x] = alpha * 0x01010101u;
+        }
+    }
+    std::vector<std::uint32_t> frame(static_cast<size_t>(W) * H, 0xFF1E6FA0);
+    const platform::render::PixelView src{texture.data(), SIDE, SIDE, SIDE};
+    const platform::render::PixelView target{frame.data(), W, H, W};
+    const double alpha = state.range(0) / 100.0;
+    int shift = 0;
+    for (auto _ : state) {
+        shift = (shift + 3) % 200;
+        BitmapBlit::draw(src, target, {0, 0, W, H}, platform::Matrix(1, 0, 0, 1, -shift, -shift),
+                         alpha, false);
+        benchmark::DoNotOptimize(frame.data());
+    }
+}
+BENCHMARK(BM_FadedTexture)->Arg(8)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
