@@ -149,11 +149,12 @@ double threadMillis() {
 // One frame drawn into the back buffer, the world scrolling: near the surface with the light
 // shafts, and deep down without them. The time is the tick and the drawing; `median_ms` is the
 // drawing alone in thread CPU time (on a busy machine wall time also counts others' turns).
-void renderedScrollingFrame(benchmark::State& state, const std::string& boost) {
+void renderedScrollingFrame(benchmark::State& state, const std::string& boost,
+                            std::uint32_t key = platform::Keyboard::RIGHT) {
     Dive dive(1920, 1080, boost);
     platform::render::BackBuffer buffer(1920, 1080);
     platform::render::TreeRenderer& renderer = platform::render::sharedRenderer();
-    dive.hold(platform::Keyboard::RIGHT, true);
+    dive.hold(key, true);
     dive.ticks(1);
     std::vector<double> times;
     for (auto _ : state) {
@@ -174,6 +175,13 @@ void BM_RenderedScrollingFrameDeep(benchmark::State& state) {
     renderedScrollingFrame(state, "Turbo boost");
 }
 BENCHMARK(BM_RenderedScrollingFrameDeep)->Unit(benchmark::kMillisecond);
+
+// Going down from the surface: the water colour, the texture's opacity and the rock layer's
+// tint change every frame.
+void BM_RenderedDescendingFrame(benchmark::State& state) {
+    renderedScrollingFrame(state, "No boost", platform::Keyboard::DOWN);
+}
+BENCHMARK(BM_RenderedDescendingFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <variant>
 
 namespace platform::render {
 
@@ -97,6 +99,38 @@ IntRect roundedOut(const Rectangle& r, double margin = 0) {
 
 int snapped(double v) {
     return static_cast<int>(std::lround(std::clamp(v, -1e7, 1e7)));
+}
+
+// A drawing that is one opaque rectangle of one colour landing on whole device pixels, large
+// enough to be worth it (the backdrop's water fill, whose colour changes as the camera goes
+// down): filled straight into the frame, with no snapshot to build and scan each time.
+bool solidRect(const Graphics& graphics, const Matrix& world, const ColorTransform& color,
+               IntRect& device, std::uint32_t& argb) {
+    const auto& commands = graphics.commands();
+    if (commands.size() < 2 || commands.size() > 3 || !color.isAlphaOnly() ||
+        color.alphaMultiplier < 1 || std::fabs(world.b) > 0 || std::fabs(world.c) > 0) {
+        return false;
+    }
+    const auto* fill = std::get_if<SolidFill>(&commands[0]);
+    const auto* rect = std::get_if<DrawRect>(&commands[1]);
+    if (!fill || !rect || fill->alpha < 1 ||
+        (commands.size() == 3 && !std::holds_alternative<EndFill>(commands[2]))) {
+        return false;
+    }
+    const Rectangle box =
+        world.transformRect(Rectangle(rect->x, rect->y, rect->width, rect->height));
+    if (box.isEmpty() || !std::isfinite(box.x) || !std::isfinite(box.y) || std::fabs(box.x) > 1e7 ||
+        std::fabs(box.y) > 1e7 || std::fabs(box.right()) > 1e7 || std::fabs(box.bottom()) > 1e7 ||
+        box.x != std::floor(box.x) || box.y != std::floor(box.y) ||
+        box.right() != std::floor(box.right()) || box.bottom() != std::floor(box.bottom())) {
+        return false;
+    }
+    device = roundedOut(box);
+    if (static_cast<long>(device.width()) * device.height() < PARTS_MIN_PIXELS) {
+        return false;
+    }
+    argb = 0xFF000000u | (fill->color & 0xFFFFFF);
+    return true;
 }
 
 // FNV-1a over the bytes of plain values.
@@ -827,7 +861,13 @@ void TreeRenderer::findCovered(Occlusion& occ, const DisplayObject& o, const Mat
     // Vector art drawn directly (not through a snapshot) is not cut to its bounds: only what
     // will be composited from a snapshot can be left out.
     if (!hideCachedLook(occ, o, graphics->bounds(), world)) {
-        addOpaqueSnapshot(occ, o, world, color);
+        IntRect rect;
+        std::uint32_t argb = 0;
+        if (solidRect(*graphics, world, color, rect, argb)) {
+            occ.add(rect);
+        } else {
+            addOpaqueSnapshot(occ, o, world, color);
+        }
     }
 }
 
@@ -1264,6 +1304,25 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
                               const Matrix& world, const ColorTransform& color) {
     if (graphics.empty()) {
         return;
+    }
+    IntRect rect;
+    std::uint32_t argb = 0;
+    if (pass.useCache && !pass.maskMode && solidRect(graphics, world, color, rect, argb)) {
+        ImageTarget target;
+        if (target.open(pass.cr)) {
+            const int ox = static_cast<int>(target.offsetX), oy = static_cast<int>(target.offsetY);
+            eachPart(target, pass.partsOf(&o), counters.partlyLaid, [&](const BlitClip& clip) {
+                const int x0 = std::max({clip.x0, rect.x0 + ox, 0});
+                const int x1 = std::min({clip.x1, rect.x1 + ox, target.pixels.width});
+                const int y0 = std::max({clip.y0, rect.y0 + oy, 0});
+                const int y1 = std::min({clip.y1, rect.y1 + oy, target.pixels.height});
+                for (int y = y0; y < y1 && x0 < x1; ++y) {
+                    std::fill(target.pixels.row(y) + x0, target.pixels.row(y) + x1, argb);
+                }
+            });
+            target.done();
+            return;
+        }
     }
     const bool smooth = pass.smoothing, mask = pass.maskMode;
     drawCachedLook(

@@ -681,3 +681,44 @@ TEST(PartlyCoveredLooks, AreDrawnWhereTheyShowAsTheCoverMoves) {
         }
     }
 }
+
+TEST(LargeSolidFills, AreFilledStraightInEveryColourTheyTake) {
+    // The backdrop's water: one opaque rectangle whose colour changes as the camera goes down.
+    // On whole pixels it is filled straight in (no snapshot to build and scan), covers the stage
+    // colour and what lies under it; with an edge half a pixel off, that soft edge comes from a
+    // snapshot.
+    render::install();
+    auto stage = make<Stage>(300, 200);
+    stage->setColor(0x000000);
+    auto under = make<Shape>();
+    under->graphics().beginFill(0xFF0000);
+    under->graphics().drawCircle(50, 50, 20);
+    stage->addChild(under);
+    auto water = make<Sprite>();
+    stage->addChild(water);
+    TreeRenderer renderer;
+    BackBuffer buffer(1, 1);
+    for (std::uint32_t colour : {0x1E6FA0u, 0x1D6E9Fu, 0x0B1F4Au}) {
+        water->graphics().clear();
+        water->graphics().beginFill(colour);
+        water->graphics().drawRect(0, 0, 300, 200);
+        water->graphics().endFill();
+        renderer.resetStats();
+        renderer.renderStage(*stage, buffer);
+        EXPECT_EQ(buffer.pixel(0, 0), 0xFF000000u | colour);
+        EXPECT_EQ(buffer.pixel(50, 50), 0xFF000000u | colour);
+        EXPECT_EQ(buffer.pixel(299, 199), 0xFF000000u | colour);
+        EXPECT_EQ(renderer.stats().snapshotsBuilt, 0) << std::hex << colour;
+        EXPECT_EQ(renderer.stats().stageColourPixels, 0);
+        EXPECT_EQ(renderer.stats().looksHidden, 1); // the circle
+    }
+    water->graphics().clear();
+    water->graphics().beginFill(0x0B1F4A);
+    water->graphics().drawRect(0.5, 0, 299, 200);
+    renderer.resetStats();
+    renderer.renderStage(*stage, buffer);
+    EXPECT_EQ(renderer.stats().snapshotsBuilt, 2); // the water, and the circle it no longer hides
+    EXPECT_EQ(buffer.pixel(10, 100), 0xFF0B1F4Au);
+    const std::uint32_t edge = buffer.pixel(0, 100); // half water, half stage colour
+    EXPECT_NEAR(int(edge & 0xFF), 0x4A / 2, 2);
+}
