@@ -165,6 +165,8 @@ void renderedScrollingFrame(benchmark::State& state, const std::string& boost,
     }
     std::sort(times.begin(), times.end());
     state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
+    // What the renderer's caches hold at the end (as of its last sweep).
+    state.counters["cached_MB"] = static_cast<double>(renderer.stats().cachedBytes) / 1e6;
 }
 void BM_RenderedScrollingFrame(benchmark::State& state) {
     renderedScrollingFrame(state, "No boost");
