@@ -16,6 +16,7 @@
 #include "platform/gameservice/GamePlayer.h"
 #include "platform/gameservice/GameService.h"
 #include "platform/gameservice/GameServiceEvent.h"
+#include "platform/geom/Point.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/trace/Trace.h"
 #include "utils/AchievementEvent.h"
@@ -297,6 +298,7 @@ const std::string ALERT_POPUP_OUT = "Alert popup";
 const std::string MESSAGE_BOTTLE_POPUP_OUT = "Message bottle popup";
 const std::string VINYL_POPUP_OUT = "Vinyl popup";
 const std::string NEW_VERSION_POPUP_OUT = "New version popup";
+const std::string MAIN_MENU_START_GAME = "Main menu start game";
 } // namespace
 
 // What the hub does with each relayed event: one row per name a screen or pop-up sends. Every
@@ -331,6 +333,8 @@ const std::vector<Main::Route>& Main::routes() {
              }
          }},
         {clicked, TitleScreen::PRIVACY, openPrivacy},
+        {clicked, MAIN_MENU_START_GAME,
+         [](Main& hub, ScreenEvent&) { hub.startGame(game::Game::NO_BOOST); }},
         {clicked, SETTINGS_SCREEN_PRIVACY, openPrivacy},
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
@@ -631,7 +635,9 @@ game::ActorData* Main::coral() const {
 
 void Main::createProfileServices() {
     // The order matters: the save-format upgrade inside the inventory's load runs before the
-    // missions and the achievements read their keys.
+    // missions and the achievements read their keys. A new profile reaches the disk only with
+    // its starting kit.
+    settings->holdWrites();
     proxy = std::make_unique<utils::SaveProxy>(*settings);
     utils::InventoryTables tables;
     tables.suits = suits;
@@ -682,6 +688,7 @@ void Main::createProfileServices() {
     if (inventory->isNew()) {
         inventory->initialSetUp();
     }
+    settings->releaseWrites();
 
     // The mission pop-up and the achievement toast are shown by the hub's dive hand-over; until
     // it is built, the completions are only written down.
@@ -803,6 +810,10 @@ void Main::startGame(const std::string& boostType) {
     addChild(owned->game);
     addChild(owned->pathLayer);
     addChild(owned->hudLayer);
+}
+
+void Main::triggerBoostSequence(const std::string& boostType, const platform::Point& playerPos) {
+    platform::trace("Boost sequence", boostType, playerPos.x, playerPos.y);
 }
 
 void Main::onDiveComplete() {

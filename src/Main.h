@@ -19,6 +19,7 @@ class Event;
 class GameService;
 class GameServiceEvent;
 struct GamePlayer;
+struct Point;
 } // namespace platform
 namespace vorn::utils {
 class AudioManager;
@@ -163,6 +164,11 @@ public:
     // Starts a dive of that boost ("No boost", "Super boost" or "Turbo boost"): the HUD on its
     // layers first, then the dive below them; the menu and its backdrop go.
     void startGame(const std::string& boostType);
+
+    // A boosted launch from the main menu: the boost ("Super boost" or "Turbo boost") and the
+    // jumping diver's place in screen pixels. Until the boost cut-scene is built this only
+    // writes "Boost sequence TYPE X Y".
+    void triggerBoostSequence(const std::string& boostType, const platform::Point& playerPos);
 
     // Takes the screens, the backdrop, the services and the tables down; clears the statics.
     // Harmless twice.

@@ -3,8 +3,12 @@
 // backdrop's update, and the rendered frame.
 #include "Main.h"
 #include "game/dive/Game.h"
+#include "game/dive/Player.h"
+#include "game/dive/TurnManager.h"
 #include "game/dive/Viewport.h"
+#include "game/hud/HUDManager.h"
 #include "game/world/OceanBackground.h"
+#include "game/world/TileNode.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/Stage.h"
@@ -186,5 +190,46 @@ void BM_RenderedDescendingFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderedDescendingFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// A seeded dive played by path steps, unrendered: each step a tap on an open neighbour of the
+// diver (opened when it is rock, so that the walk never ends), run frame by frame until the turn
+// is over; the air is topped up so that the dive never ends. 10,000 steps an iteration.
+void BM_PathSteps(benchmark::State& state) {
+    Dive dive(1920, 1080);
+    dive.ticks(60);
+    std::mt19937 pick(1);
+    const int sides[] = {game::TileNode::EAST, game::TileNode::WEST, game::TileNode::SOUTH,
+                         game::TileNode::NORTH};
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 10000; ++i) {
+            game::Player* diver = Main::gameModule->player();
+            game::TileNode* here = diver->mapNode();
+            game::TileNode* next = nullptr;
+            for (int tries = 0; tries < 8 && next == nullptr; ++tries) {
+                next = here->leaves[sides[pick() % 4]];
+                // Never up into the open row above the seabed.
+                if (next != nullptr && next->pos.y < 11 * Main::tileHeight) {
+                    next = nullptr;
+                }
+            }
+            if (next == nullptr) {
+                continue;
+            }
+            if (next->isSolid) {
+                next->empty();
+                next->hitPoints = 0;
+            }
+            Main::hudMan->setCurrAir(Main::hudMan->maxAir());
+            game::Game::turnMan->reportUserAction(game::TurnManager::TAP_NONE, next);
+            for (int f = 0; f < 40 && game::Game::turnMan->isProcessingTurn(); ++f) {
+                dive.ticks(1);
+            }
+            ++steps;
+        }
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_PathSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 SALTVANE_BENCHMARK_MAIN()

@@ -245,3 +245,106 @@ TEST_F(Reliability, AFileSizeLimitFailsTheWritesInsteadOfEndingTheGame) {
         EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary file is left behind";
     }
 }
+
+TEST_F(Reliability, ADamagedStoreOrBackupNeverCostsThePlayedProfile) {
+    // The played profile in the backup (or the main file), damage beside it; after a start the
+    // player has the profile's coins, missions and kit, and every damaged file is kept.
+    const json profile = playedProfile();
+    const std::string good = json{{"settingMute", false}, {"customSettings", profile}}.dump(1);
+    // A start over a changed profile writes it back with its check.
+    json changed = profile;
+    changed["SaveFormatVersion"] = "1";
+    seedStore(changed);
+    EXPECT_EQ(run(), 0) << output;
+    const std::string sealed = storeBytes();
+    ASSERT_EQ(sealed.rfind("{\"storeChecksum\"", 0), 0u);
+    const auto flip = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    struct Case {
+        const char* label;
+        std::string main;   // empty: missing
+        std::string backup; // empty: missing
+        std::string line;
+    };
+    const Case cases[] = {
+        {"{} over a good backup", "{}", good, "(no customSettings map)"},
+        {"a list for the map", R"({"customSettings": []})", good, "(customSettings is not a map)"},
+        {"not an object", "[]", good, "(not a JSON object)"},
+        {"null", "null", good, "(not a JSON object)"},
+        {"the flag alone", R"({"settingMute": false})", good, "its backup holds one"},
+        {"a flipped digit", flip(sealed, "\"12345\"", "\"12845\""), good, "(checksum mismatch)"},
+        {"a renamed key", flip(sealed, "customSettings", "custkmSettings"), good,
+         "(checksum mismatch)"},
+        {"cut short", sealed.substr(0, sealed.size() / 2), good, "(checksum mismatch)"},
+        {"missing", "", good, "opened from backup"},
+        {"a damaged backup", good, "{\"customSettings\": 3}", "backup damaged"},
+        {"a backup cut short", good, good.substr(0, 100), "backup damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& entry : fs::directory_iterator(home)) {
+            fs::remove_all(entry.path());
+        }
+        for (auto [file, bytes] :
+             {std::pair{"Settings.json", &c.main}, std::pair{"Settings.json.bak", &c.backup}}) {
+            if (!bytes->empty()) {
+                std::ofstream(home / file) << *bytes;
+            }
+        }
+        EXPECT_EQ(run(), 0) << output;
+        EXPECT_TRUE(said(c.line)) << output;
+        expectKeptProfile(savedKeys(), "12345");
+        EXPECT_TRUE(fs::exists(home / "Settings.json.bak"));
+        // Both the damaged file and the good copy are on the disk.
+        for (const std::string* bytes : {&c.main, &c.backup}) {
+            if (bytes->empty() || *bytes == good) {
+                continue;
+            }
+            bool kept = false;
+            for (const auto& entry : fs::directory_iterator(home)) {
+                kept = kept || (entry.is_regular_file() &&
+                                testing_support::TempFolder::readFile(entry.path()) == *bytes);
+            }
+            EXPECT_TRUE(kept) << "damaged file not kept: " << bytes->substr(0, 40);
+        }
+        // A second start finds its store whole and changes nothing on the disk.
+        const std::string main = storeBytes();
+        const std::string backup =
+            testing_support::TempFolder::readFile(home / "Settings.json.bak");
+        EXPECT_EQ(run(), 0) << output;
+        EXPECT_FALSE(said("damaged")) << output;
+        EXPECT_EQ(storeBytes(), main);
+        EXPECT_EQ(testing_support::TempFolder::readFile(home / "Settings.json.bak"), backup);
+    }
+}
+
+TEST_F(Reliability, ThreeInstancesOnOneFolderNeverRaceOnTheSave) {
+    json profile = playedProfile();
+    // Each start must write: a format "1" save is upgraded and written at once.
+    profile["SaveFormatVersion"] = "1";
+    seedStore(profile);
+    std::string command;
+    for (int i = 0; i < 3; ++i) {
+        command += "SALTVANE_DATA_DIR=" + install.string() + " " + (RUNTIME / "saltvane").string() +
+                   " --headless --frames 200 --data-home " + home.string() + " >" +
+                   (root.path() / ("run" + std::to_string(i) + ".log")).string() + " 2>&1 & ";
+    }
+    command += "wait";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    int refused = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::string log = testing_support::TempFolder::readFile(
+            root.path() / ("run" + std::to_string(i) + ".log"));
+        EXPECT_EQ(log.find("Success"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Write failed"), std::string::npos) << log;
+        refused += log.find("Store in use by another instance") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_LE(refused, 2) << "one instance always keeps the store";
+    EXPECT_EQ(run(), 0) << output;
+    EXPECT_FALSE(said("damaged")) << output;
+    expectKeptProfile(savedKeys(), "12345");
+    for (const auto& entry : fs::directory_iterator(home)) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
+}

@@ -57,6 +57,16 @@ HeadlessRun sized(int width, int height, double density) {
     return run;
 }
 
+// A recorded dive: a plain dive from the seed, played by the script.
+HeadlessRun recordedDive(std::uint64_t seed, int frames, const std::string& input) {
+    HeadlessRun run;
+    run.seed = seed;
+    run.dive = "No boost";
+    run.frames = frames;
+    run.input = input;
+    return run;
+}
+
 // Traced lines of whole runs. The replays of recorded dives join here as rows of a seed,
 // `run.dive` (the boost) and `run.input`, compared on their per-turn state-hash lines.
 const TraceGolden TRACES[] = {
@@ -64,6 +74,18 @@ const TraceGolden TRACES[] = {
      sized(2400, 1080, 400),
      {"isHighQuality ", "menuScaler ", "menuOffsetX ", "menuOffsetY ", "vPosScaler ",
       "bitmapScaler ", "mcScaler ", "tileWidth ", "tileHeight "}},
+    // Taps on the water round the diver, some during a swim.
+    {"dive-seed3-taps.txt",
+     recordedDive(3, 420,
+                  "60 tap 480 400\n150 tap 600 450\n170 tap 380 300\n260 tap 300 500\n"
+                  "330 tap 700 360\n"),
+     {"Turn state "}},
+    // A drag across the water, the camera scrolled and a press above the seabed.
+    {"dive-seed11-drag.txt",
+     recordedDive(11, 480,
+                  "50 drag 480 420 700 420 6\n140 tap 250 420\n200 keydown up\n"
+                  "215 keyup up\n240 tap 480 500\n330 tap 560 330\n400 tap 400 420\n"),
+     {"Turn state "}},
 };
 
 // Rows print as their golden's file in test output.
@@ -140,6 +162,9 @@ TEST(Goldens, TheStoreAfterAFirstStartMatchesItsGolden) {
     ASSERT_TRUE(in) << "no store written";
     auto store = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(store.is_discarded()) << "the store is not JSON";
+    // The file's check covers the real times, which the golden does not hold.
+    ASSERT_TRUE(store.contains("storeChecksum"));
+    store.erase("storeChecksum");
     normaliseTimes(store);
     EXPECT_TRUE(testing_support::matchesTextGolden("store-first-start.json", store.dump(1) + "\n"));
 }

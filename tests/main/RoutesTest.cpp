@@ -2,7 +2,9 @@
 // yet (stood in for here) doing what the screens will rely on.
 #include "HubWorld.h"
 
+#include "game/dive/Game.h"
 #include "platform/files/AppConfig.h"
+#include "platform/geom/Point.h"
 #include "vorn/framework/Screen.h"
 
 #include <set>
@@ -57,4 +59,18 @@ TEST_F(HubWorld, PopUpExitsClearThePopUpAndSettingsPrivacyOpensThePage) {
     ScreenEvent wrongType(ScreenEvent::SCREEN_OUT, "Settings screen privacy");
     hub->dispatchEvent(wrongType);
     EXPECT_EQ(opened.size(), 1u) << "a row answers its own event type only";
+}
+
+TEST_F(HubWorld, MainMenuStartGameStartsAPlainDiveAndABoostSequenceTracesUntilItIsBuilt) {
+    start();
+    ticks(1);
+    ScreenEvent go(ScreenEvent::BUTTON_CLICKED, "Main menu start game");
+    hub->dispatchEvent(go);
+    ASSERT_NE(Main::gameModule, nullptr);
+    EXPECT_EQ(Main::gameModule->boostType(), "No boost");
+    EXPECT_EQ(Main::menuBackground, nullptr) << "the dive takes the backdrop down";
+
+    platform::TraceCapture traces;
+    hub->triggerBoostSequence("Turbo boost", platform::Point(120, 340));
+    EXPECT_TRUE(traces.contains("Boost sequence Turbo boost 120 340"));
 }

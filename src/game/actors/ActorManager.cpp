@@ -1,98 +1,948 @@
-// The dive's actors.
+// The dive's actors: spawning, lists, the frame update, the tiles' records and the queries.
 #include "game/actors/ActorManager.h"
 
 #include "Main.h"
 #include "game/actors/Actor.h"
-#include "game/data/ActorDef.h"
+#include "game/actors/ActorDef.h"
 #include "game/dive/Game.h"
+#include "game/dive/Player.h"
+#include "game/dive/TurnManager.h"
 #include "game/dive/Viewport.h"
 #include "game/world/TileNode.h"
-#include "platform/display/DisplayObject.h"
-#include "platform/geom/Rectangle.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/trace/Trace.h"
+#include "utils/BitmapDataManager.h"
+#include "utils/InventoryManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace game {
 
+namespace {
+constexpr int N = TileNode::NORTH;
+constexpr int E = TileNode::EAST;
+constexpr int S = TileNode::SOUTH;
+constexpr int W = TileNode::WEST;
+
+struct Behaviour {
+    ActorManager::ArtKind art;
+    bool creature;
+};
+
+const std::map<std::string, Behaviour>& behaviours() {
+    using K = ActorManager::ArtKind;
+    static const std::map<std::string, Behaviour> table = {
+        {ActorDef::BEHAVIOUR_CHEST, {K::NewClip, false}},
+        {ActorDef::BEHAVIOUR_STATICBITMAP, {K::NewPicture, false}},
+        {ActorDef::BEHAVIOUR_ANIMATEDSCENERY, {K::NewClip, false}},
+        {ActorDef::BEHAVIOUR_CREATURECRAB, {K::SharedSheet, true}},
+        {ActorDef::BEHAVIOUR_CREATURETANG, {K::SharedSheet, true}},
+        {ActorDef::BEHAVIOUR_CREATURESMALLJELLYFISH, {K::SharedSheet, true}},
+        {ActorDef::BEHAVIOUR_CREATURETALLJELLYFISH, {K::SharedSheet, true}},
+        {ActorDef::BEHAVIOUR_CREATUREPUFFERFISH, {K::SharedSheet, true}},
+        {ActorDef::BEHAVIOUR_CREATURELONGFISH, {K::SharedSheet, true}},
+        {ActorDef::BEHAVIOUR_CREATURESHARK, {K::SharedSheet, true}},
+        {ActorDef::BEHAVIOUR_CREATUREMUTOID, {K::SharedSheet, true}},
+        {ActorDef::BEHAVIOUR_CREATUREATLANTISDROID, {K::SharedSheet, true}},
+        {ActorDef::BEHAVIOUR_CREATUREPROBE, {K::SharedSheet, true}},
+        {ActorDef::BEHAVIOUR_MINE, {K::SharedSheet, false}},
+        {ActorDef::BEHAVIOUR_REFINERYCORE, {K::SharedSheet, false}},
+        {ActorDef::BEHAVIOUR_LANTERN, {K::SharedSheet, false}},
+        {ActorDef::BEHAVIOUR_STATICLOOT, {K::SharedPicture, false}},
+        {ActorDef::BEHAVIOUR_FLOATINGLOOT, {K::SharedPicture, false}},
+        {ActorDef::BEHAVIOUR_BUBBLESPAWNER, {K::None, false}},
+        {ActorDef::BEHAVIOUR_CREATURESMALLFISHSPAWNER, {K::None, false}},
+        {ActorDef::BEHAVIOUR_CREATURELONGFISHSPAWNER, {K::None, false}},
+        {ActorDef::BEHAVIOUR_CREATURETALLJELLYSPAWNER, {K::None, false}},
+        {ActorDef::BEHAVIOUR_ACTORCHESTSPAWNER, {K::None, false}},
+        {ActorDef::BEHAVIOUR_MESSAGEBOTTLESPAWNER, {K::None, false}},
+        {ActorDef::BEHAVIOUR_CREATUREPROBESPAWNER, {K::None, false}},
+        {ActorDef::BEHAVIOUR_CREATURECRABSPAWNER, {K::None, false}},
+    };
+    return table;
+}
+
+std::map<std::string, ActorManager::Maker>& makers() {
+    static std::map<std::string, ActorManager::Maker> slots;
+    return slots;
+}
+
+bool blocks(const TileNode* tile) {
+    return tile == nullptr || tile->isSolid;
+}
+
+template <class T> void spliceOut(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) {
+        list.erase(it);
+    }
+}
+
+template <class T> void swapOut(std::vector<T*>& list, const T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
+platform::Rectangle boundsInLayer(const platform::DisplayObject& art) {
+    const platform::DisplayObject* space = art.parent();
+    return art.getBounds(space ? space : &art);
+}
+
+std::string recordName(const ActorDef& def) {
+    return def.instanceName.value_or(def.defName);
+}
+} // namespace
+
+bool ActorParts::flagTrue(const std::string& key) const {
+    const auto t = text(key);
+    return t && *t == "true";
+}
+
+bool ActorParts::flagYes(const std::string& key) const {
+    const auto t = text(key);
+    return t && *t == "Yes";
+}
+
+std::int32_t ActorParts::integer(const std::string& key) const {
+    const auto t = text(key);
+    if (!t) {
+        return 0;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(t->c_str(), &end);
+    if (end == t->c_str() || !std::isfinite(value)) {
+        return 0;
+    }
+    // Cut to a signed 32-bit integer, the fraction dropped.
+    const double cut = std::trunc(value);
+    const auto wrapped = static_cast<std::uint32_t>(
+        static_cast<std::int64_t>(std::fmod(cut, 4294967296.0)) & 0xFFFFFFFFu);
+    return static_cast<std::int32_t>(wrapped);
+}
+
+std::optional<std::string> ActorParts::text(const std::string& key) const {
+    if (!def || !def->properties) {
+        return std::nullopt;
+    }
+    auto it = def->properties->find(key);
+    if (it == def->properties->end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+bool ActorManager::isBehaviour(const std::string& word) {
+    return behaviours().count(word) != 0;
+}
+
+void ActorManager::setMaker(const std::string& behaviour, Maker maker) {
+    if (isBehaviour(behaviour)) {
+        makers()[behaviour] = std::move(maker);
+    }
+}
+
+void ActorManager::clearMaker(const std::string& behaviour) {
+    makers().erase(behaviour);
+}
+
 ActorManager::ActorManager(Game* gameRef, Viewport* viewPort, Player* player)
-    : gameRef(gameRef), viewPort(viewPort), player(player) {}
+    : gameRef(gameRef), viewPort(viewPort), player(player) {
+    const std::int32_t tw = Main::tileWidth;
+    maxCollisionResponse = std::max(1, tw / 4);
+    sleepDistance = 2 * tw;
+    minActorBounds = tw;
+    const auto side = static_cast<std::int32_t>(tw * 0.3);
+    tapHotArea = platform::Rectangle(0, 0, side, side);
+}
 
 ActorManager::~ActorManager() = default;
 
-Actor* ActorManager::spawnAutoActor(const std::shared_ptr<ActorDef>&) {
-    return nullptr;
+std::shared_ptr<Actor> ActorManager::createActor(const std::shared_ptr<ActorDef>& def) {
+    if (!def) {
+        return nullptr;
+    }
+    TileNode* tile = Game::getTileAt(def->x, def->y);
+    if (tile == nullptr) {
+        return nullptr;
+    }
+    auto found = behaviours().find(def->behaviour);
+    if (found == behaviours().end()) {
+        return nullptr;
+    }
+    if (found->second.creature) {
+        def->layer = ActorDef::LAYER_MIDGROUND;
+    }
+    auto slot = makers().find(def->behaviour);
+    if (slot == makers().end() || !slot->second) {
+        // Its class has not landed.
+        return nullptr;
+    }
+    ActorParts parts{def, tile, nullptr};
+    std::string artClass = def->assetClass;
+    switch (found->second.art) {
+    case ArtKind::NewClip:
+    case ArtKind::NewPicture:
+        parts.art = platform::assets().create(artClass);
+        break;
+    case ArtKind::SharedSheet:
+    case ArtKind::SharedPicture: {
+        const bool bananas =
+            def->behaviour == ActorDef::BEHAVIOUR_FLOATINGLOOT &&
+            parts.text("lootType") == std::optional<std::string>("Standard") &&
+            Main::inventory != nullptr &&
+            Main::inventory->activeShipPerk() == std::optional<std::string>("Bananas");
+        if (bananas) {
+            artClass = "Loot_Banana";
+        }
+        std::shared_ptr<platform::BitmapData> sheet;
+        if (Game::bitmapDataMan != nullptr) {
+            sheet =
+                found->second.art == ArtKind::SharedSheet
+                    ? Game::bitmapDataMan->getBMD(artClass, Main::bitmapScaler, Main::bitmapScaler)
+                    : Game::bitmapDataMan->getBMD(artClass);
+        }
+        if (sheet) {
+            parts.art = platform::make<platform::Bitmap>(sheet);
+        }
+        break;
+    }
+    case ArtKind::None:
+        break;
+    }
+    if (found->second.art != ArtKind::None && !parts.art) {
+        platform::trace("No art " + artClass + " for the actor " + recordName(*def));
+        return nullptr;
+    }
+    return slot->second(parts);
 }
 
-std::unique_ptr<Actor> ActorManager::buildActor(const std::shared_ptr<ActorDef>&) {
-    return nullptr;
+platform::Sprite* ActorManager::layerOf(const std::string& word) const {
+    if (word == ActorDef::LAYER_BACKGROUND) {
+        return Game::background;
+    }
+    if (word == ActorDef::LAYER_MIDGROUND) {
+        return Game::midground;
+    }
+    return Game::foreground;
+}
+
+void ActorManager::placeArt(Actor& actor, const std::string& layer) {
+    platform::Sprite* target = layerOf(layer);
+    if (target == nullptr || !actor.renderObject) {
+        return;
+    }
+    if (layer == ActorDef::LAYER_MIDGROUND) {
+        target->addChildAt(actor.renderObject, 0);
+        return;
+    }
+    int k = 0;
+    for (const auto& other : activeList) {
+        if (other.get() == &actor || !other->renderObject ||
+            other->renderObject->parent() != target || other->zOrder > actor.zOrder) {
+            continue;
+        }
+        k = std::max(k, target->getChildIndex(other->renderObject) + 1);
+    }
+    target->addChildAt(actor.renderObject, k);
+}
+
+void ActorManager::list(const std::shared_ptr<Actor>& actor) {
+    activeList.push_back(actor);
+    screenList.push_back(actor.get());
+    const ActorDef& def = *actor->actorDef;
+    if (def.hasType(ActorDef::TYPE_NAME_TAPPABLE)) {
+        tapList.push_back(actor.get());
+    }
+    if (def.hasType(ActorDef::TYPE_NAME_UPDATEABLE)) {
+        updateList.push_back(actor.get());
+    }
+    if (def.hasType(ActorDef::TYPE_NAME_COLLECTABLE)) {
+        collideList.push_back(actor.get());
+    }
+    if (def.hasType(ActorDef::TYPE_NAME_TURNBASED) && Game::turnMan != nullptr) {
+        Game::turnMan->registerActor(actor.get());
+    }
+    if (def.hasType(ActorDef::TYPE_NAME_FIGHTABLE)) {
+        fightList.push_back(actor.get());
+    }
 }
 
 Actor* ActorManager::spawnWorldActor(const std::shared_ptr<ActorDef>& def) {
     if (!def) {
         return nullptr;
     }
-    const std::string name = def->instanceName.value_or(def->defName);
-    auto live = worldActors.find(name);
-    if (live != worldActors.end()) {
-        ++live->second.uses;
-        return nullptr;
+    for (const auto& live : activeList) {
+        // A missing name matches nothing.
+        if (def->instanceName && live->name == def->instanceName) {
+            live->incUseCount();
+            return nullptr;
+        }
     }
-    std::unique_ptr<Actor> actor = buildActor(def);
+    std::shared_ptr<Actor> actor = createActor(def);
     if (!actor) {
         return nullptr;
     }
-    Actor* built = actor.get();
-    worldActors[name] = WorldActor{std::move(actor), 1};
-    return built;
+    if (!actor->actorDef) {
+        actor->actorDef = def;
+    }
+    // A layer that is no layer word draws on the foreground.
+    placeArt(*actor, def->layer);
+    list(actor);
+    ++spawnDepth;
+    actor->spawned();
+    if (--spawnDepth == 0) {
+        leaving.clear();
+    }
+    return actor.get();
 }
 
-void ActorManager::removeActor(const ActorDef& def) {
-    auto live = worldActors.find(def.instanceName.value_or(def.defName));
-    if (live == worldActors.end()) {
+Actor* ActorManager::spawnAutoActor(const std::shared_ptr<ActorDef>& record) {
+    if (!record) {
+        return nullptr;
+    }
+    std::shared_ptr<Actor> actor = createActor(record);
+    if (!actor) {
+        return nullptr;
+    }
+    if (!actor->actorDef) {
+        actor->actorDef = record;
+    }
+    if (record->layer != ActorDef::LAYER_BACKGROUND && record->layer != ActorDef::LAYER_MIDGROUND) {
+        record->layer = ActorDef::LAYER_FOREGROUND;
+    }
+    placeArt(*actor, record->layer);
+    const double camX = Game::viewPort ? Game::viewPort->x : 0;
+    const double camY = Game::viewPort ? Game::viewPort->y : 0;
+    actor->setScreenX(static_cast<std::int32_t>(actor->worldX - camX));
+    actor->setScreenY(static_cast<std::int32_t>(actor->worldY - camY));
+    list(actor);
+    ++spawnDepth;
+    actor->spawned();
+    if (--spawnDepth == 0) {
+        leaving.clear();
+    }
+    return actor.get();
+}
+
+void ActorManager::takeOff(size_t index, bool keepOrder) {
+    std::shared_ptr<Actor> actor = activeList[index];
+    Actor* raw = actor.get();
+    if (actor->renderObject && actor->renderObject->parent() != nullptr) {
+        actor->renderObject->parent()->removeChild(actor->renderObject.get());
+    }
+    if (keepOrder) {
+        activeList.erase(activeList.begin() + static_cast<std::ptrdiff_t>(index));
+        spliceOut(screenList, raw);
+        spliceOut(tapList, raw);
+        spliceOut(updateList, raw);
+        spliceOut(collideList, raw);
+    } else {
+        activeList[index] = activeList.back();
+        activeList.pop_back();
+        swapOut(screenList, raw);
+        swapOut(tapList, raw);
+        swapOut(updateList, raw);
+        swapOut(collideList, raw);
+    }
+    if (Game::turnMan != nullptr) {
+        Game::turnMan->unregisterActor(raw);
+    }
+    if (keepOrder) {
+        spliceOut(fightList, raw);
+    } else {
+        swapOut(fightList, raw);
+    }
+    actor->dispose();
+    // An actor removed inside a spawn lives until the spawn returns.
+    if (spawnDepth > 0) {
+        leaving.push_back(actor);
+    }
+}
+
+void ActorManager::removeActor(const ActorDef& def, bool forceImmediateRemoval) {
+    if (!def.instanceName) {
         return;
     }
-    if (--live->second.uses <= 0) {
-        worldActors.erase(live);
+    for (size_t i = 0; i < activeList.size(); ++i) {
+        Actor& live = *activeList[i];
+        if (live.name != def.instanceName) {
+            continue;
+        }
+        const bool left = live.decUseCount();
+        if (!left || forceImmediateRemoval) {
+            takeOff(i, true);
+        }
+        return;
     }
 }
 
 int ActorManager::useCount(const std::string& instanceName) const {
-    auto live = worldActors.find(instanceName);
-    return live == worldActors.end() ? 0 : live->second.uses;
+    for (const auto& live : activeList) {
+        if (live->name == instanceName) {
+            return live->useCount();
+        }
+    }
+    return 0;
 }
 
-void ActorManager::insertActorIntoWorldData(Actor& actor) {
-    if (!actor.actorDef) {
-        return;
+void ActorManager::update() {
+    const double camX = Game::viewPort ? Game::viewPort->x : 0;
+    const double camY = Game::viewPort ? Game::viewPort->y : 0;
+    for (size_t i = screenList.size(); i-- > 0;) {
+        if (i >= screenList.size()) {
+            continue;
+        }
+        Actor* actor = screenList[i];
+        if (!actor->isRemove) {
+            actor->setScreenX(static_cast<std::int32_t>(actor->worldX - camX));
+            actor->setScreenY(static_cast<std::int32_t>(actor->worldY - camY));
+        }
     }
-    const ActorDef& old = *actor.actorDef;
-    std::shared_ptr<ActorDef> copy =
-        old.instantiateAt(actor.worldX, actor.worldY, old.instanceName.value_or(old.defName));
-    copy->flipHoriz = old.flipHoriz;
-    actor.actorDef = copy;
-    if (!actor.renderObject || !Game::tileLayer1 || Main::tileWidth < 1 || Main::tileHeight < 1) {
-        return;
+    for (size_t i = updateList.size(); i-- > 0;) {
+        if (i >= updateList.size()) {
+            continue;
+        }
+        Actor* actor = updateList[i];
+        if (!actor->isRemove) {
+            actor->update();
+        }
     }
-    // The drawn bounds in world pixels, rounded out to whole tiles.
-    const platform::DisplayObject* space = actor.renderObject->parent();
-    platform::Rectangle bounds = actor.renderObject->getBounds(
-        space ? static_cast<const platform::DisplayObject*>(space) : actor.renderObject.get());
-    const double originX = Game::viewPort ? Game::viewPort->x : 0;
-    const double originY = Game::viewPort ? Game::viewPort->y : 0;
-    const double tw = Main::tileWidth;
-    const double th = Main::tileHeight;
-    const double left = std::floor((bounds.left() + originX) / tw) * tw;
-    const double top = std::floor((bounds.top() + originY) / th) * th;
-    const double right = std::ceil((bounds.right() + originX) / tw) * tw;
-    const double bottom = std::ceil((bounds.bottom() + originY) / th) * th;
-    for (double y = top; y < bottom || y == top; y += th) {
-        for (double x = left; x < right || x == left; x += tw) {
-            if (TileNode* tile =
-                    Game::getTileAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))) {
-                tile->addActor(copy);
+    if (player != nullptr) {
+        const platform::Rectangle diver = player->collisionBounds();
+        for (size_t i = collideList.size(); i-- > 0;) {
+            if (i >= collideList.size()) {
+                continue;
+            }
+            Actor* actor = collideList[i];
+            if (!actor->isRemove && diver.intersects(actor->collisionBounds())) {
+                actor->collided();
             }
         }
     }
+    for (size_t i = activeList.size(); i-- > 0;) {
+        if (i < activeList.size() && activeList[i]->isRemove) {
+            takeOff(i, false);
+        }
+    }
+}
+
+bool ActorManager::isSleep(Actor& actor) {
+    if (!actor.renderObject || Game::viewPort == nullptr) {
+        return false;
+    }
+    const Viewport& cam = *Game::viewPort;
+    const double x = actor.renderObject->x() + cam.x;
+    const double y = actor.renderObject->y() + cam.y;
+    const double w = actor.renderObject->width();
+    const double h = actor.renderObject->height();
+    if (x > cam.right() + sleepDistance || y > cam.bottom() + sleepDistance ||
+        x + w < cam.x - sleepDistance || y + h < cam.y - sleepDistance) {
+        insertActorIntoWorldData(actor);
+        actor.isRemove = true;
+        return true;
+    }
+    return false;
+}
+
+void ActorManager::insertActorIntoWorldData(Actor& actor) {
+    if (!actor.actorDef || !actor.renderObject) {
+        return;
+    }
+    const double camX = Game::viewPort ? Game::viewPort->x : 0;
+    const double camY = Game::viewPort ? Game::viewPort->y : 0;
+    const std::int32_t tw = std::max(1, Main::tileWidth);
+    const std::int32_t th = std::max(1, Main::tileHeight);
+    platform::Rectangle b = boundsInLayer(*actor.renderObject);
+    b.x += camX;
+    b.y += camY;
+    const std::int32_t left = static_cast<std::int32_t>(b.x / tw) * tw;
+    const std::int32_t right = (static_cast<std::int32_t>((left + b.width) / tw) + 1) * tw;
+    const std::int32_t top = static_cast<std::int32_t>(b.y / th) * th;
+    const std::int32_t bottom = (static_cast<std::int32_t>((top + b.height) / th) + 1) * th;
+    // Only art the actor mirrors itself keeps its registration point on the left; art the base
+    // mirrored already stands with its point on the right edge.
+    if (actor.flipHoriz && actor.renderObject->scaleX() > 0) {
+        actor.worldX += static_cast<std::int32_t>(b.width);
+        actor.renderObject->setX(actor.renderObject->x() + b.width);
+    }
+    std::shared_ptr<ActorDef> copy =
+        actor.actorDef->instantiateAt(static_cast<std::int32_t>(actor.renderObject->x() + camX),
+                                      static_cast<std::int32_t>(actor.renderObject->y() + camY),
+                                      actor.name.value_or(recordName(*actor.actorDef)));
+    copy->flipHoriz = actor.flipHoriz;
+    actor.actorDef = copy;
+    TileNode* tile = actor.originTile;
+    if (tile == nullptr) {
+        return;
+    }
+    while (tile->leaves[W] && tile->pos.x > left) {
+        tile = tile->leaves[W];
+    }
+    while (tile->leaves[N] && tile->pos.y > top) {
+        tile = tile->leaves[N];
+    }
+    for (TileNode* row = tile; row && row->pos.y <= bottom; row = row->leaves[S]) {
+        for (TileNode* t = row; t && t->pos.x <= right; t = t->leaves[E]) {
+            t->addActor(copy);
+        }
+    }
+}
+
+void ActorManager::deleteFromWorldData(Actor& actor) {
+    if (!actor.actorDef || actor.originTile == nullptr) {
+        return;
+    }
+    const ActorDef* def = actor.actorDef.get();
+    TileNode* tile = actor.originTile;
+    while (tile->leaves[N] && tile->leaves[N]->isActorInTile(def)) {
+        tile = tile->leaves[N];
+    }
+    while (tile->leaves[W] && tile->leaves[W]->isActorInTile(def)) {
+        tile = tile->leaves[W];
+    }
+    for (TileNode* row = tile; row; row = row->leaves[S]) {
+        for (TileNode* t = row; t && t->removeActor(def); t = t->leaves[E]) {
+        }
+    }
+}
+
+void ActorManager::tileDestroyed(TileNode* tile) {
+    if (tile == nullptr || tile->leaves[N] == nullptr || !tile->leaves[N]->actorList) {
+        return;
+    }
+    const auto records = *tile->leaves[N]->actorList;
+    for (const auto& def : records) {
+        if (!def->instanceName) {
+            continue;
+        }
+        for (const auto& live : activeList) {
+            if (live->name == def->instanceName) {
+                live->floorDestroyed();
+                break;
+            }
+        }
+    }
+}
+
+void ActorManager::pauseAll() {
+    for (size_t i = 0; i < activeList.size(); ++i) {
+        activeList[i]->pause();
+    }
+}
+
+void ActorManager::resumeAll() {
+    for (size_t i = 0; i < activeList.size(); ++i) {
+        activeList[i]->resume();
+    }
+}
+
+void ActorManager::dispose() {
+    screenList.clear();
+    tapList.clear();
+    updateList.clear();
+    collideList.clear();
+    fightList.clear();
+    while (!activeList.empty()) {
+        std::shared_ptr<Actor> actor = activeList.back();
+        activeList.pop_back();
+        actor->dispose();
+    }
+    leaving.clear();
+}
+
+// --- queries ---------------------------------------------------------------------------------
+
+std::string ActorManager::tapAt(double x, double y) {
+    const double side = tapHotArea.width;
+    const platform::Rectangle square(x - side / 2, y - side / 2, side, side);
+    auto pick = [&](const std::vector<Actor*>& list, bool attack) -> Actor* {
+        Actor* picked = nullptr;
+        for (Actor* actor : list) {
+            platform::Rectangle r = actor->tapBounds();
+            if (r.width < minActorBounds) {
+                r.x -= std::trunc(minActorBounds - r.width) / 2;
+                r.width = minActorBounds;
+            }
+            if (r.height < minActorBounds) {
+                r.y -= std::trunc(minActorBounds - r.height) / 2;
+                r.height = minActorBounds;
+            }
+            if (square.intersects(r) &&
+                (attack ? actor->isAttackResponse() : actor->isTapResponse())) {
+                picked = actor;
+            }
+        }
+        return picked;
+    };
+    Actor* tappable = pick(tapList, false);
+    Actor* fightable = pick(fightList, true);
+    std::string result = TAP_RESPONSE_NONE;
+    Actor* chosen = nullptr;
+    if (tappable && fightable) {
+        if (fightable->isAgro() || tappable->type() == std::optional<std::string>("Chest")) {
+            chosen = fightable;
+            result = TAP_RESPONSE_ATTACKED;
+        } else {
+            chosen = tappable;
+            result = TAP_RESPONSE_TAPPED;
+        }
+    } else if (tappable) {
+        chosen = tappable;
+        result = TAP_RESPONSE_TAPPED;
+    } else if (fightable) {
+        chosen = fightable;
+        result = TAP_RESPONSE_ATTACKED;
+    }
+    if (chosen != nullptr) {
+        for (const auto& live : activeList) {
+            if (live.get() == chosen) {
+                targetActor = live;
+            }
+        }
+    }
+    if (auto target = targetActor.lock()) {
+        targetActorNode = target->originTile;
+    }
+    return result;
+}
+
+platform::Point ActorManager::castRay(std::int32_t startX, std::int32_t startY, std::int32_t endX,
+                                      std::int32_t endY) {
+    blockingTile = nullptr;
+    rayLeftGrid = false;
+    const platform::Point end(endX, endY);
+    if (startX == endX && startY == endY) {
+        return end;
+    }
+    TileNode* s = Game::getTileAt(startX, startY);
+    TileNode* e = Game::getTileAt(endX, endY);
+    if (s == nullptr || e == nullptr) {
+        rayLeftGrid = true;
+        return platform::Point(startX, startY);
+    }
+    const double tw = Main::tileWidth;
+    const double th = Main::tileHeight;
+    const auto nx = static_cast<std::int32_t>(std::abs(e->pos.x - s->pos.x) / tw);
+    const auto ny = static_cast<std::int32_t>(std::abs(e->pos.y - s->pos.y) / th);
+    const double dx = endX - startX;
+    const double dy = endY - startY;
+    double px = startX;
+    double py = startY;
+    TileNode* c = s;
+    std::int32_t cx = 0;
+    std::int32_t cy = 0;
+    while (cx < nx || cy < ny) {
+        double vx, vy, hx, hy;
+        if (dx != 0) {
+            vx = dx > 0 ? c->pos.x + tw - 1 : c->pos.x;
+            vy = std::trunc(py + (dy / dx) * (vx - px));
+        } else {
+            vx = px;
+            vy = dy > 0 ? c->pos.y + th - 1 : c->pos.y;
+        }
+        if (dy != 0) {
+            hy = dy > 0 ? c->pos.y + th - 1 : c->pos.y;
+            hx = std::trunc(px + (dx / dy) * (hy - py));
+        } else {
+            hy = py;
+            hx = dx > 0 ? c->pos.x + tw - 1 : c->pos.x;
+        }
+        auto dV = static_cast<std::int64_t>(std::hypot(vx - px, vy - py));
+        auto dH = static_cast<std::int64_t>(std::hypot(hx - px, hy - py));
+        if (std::llabs(dV - dH) == 1) {
+            dH = dV;
+        }
+        TileNode* next = nullptr;
+        if (dV > dH) {
+            next = hy > py ? c->leaves[S] : c->leaves[N];
+            px = hx;
+            py = hy;
+            ++cy;
+        } else if (dH > dV) {
+            next = dx > 0 ? c->leaves[E] : c->leaves[W];
+            px = vx;
+            py = vy;
+            ++cx;
+        } else {
+            TileNode* k = c;
+            next = c;
+            bool movedX = false;
+            bool movedY = false;
+            if (dx != 0 && next) {
+                next = dx > 0 ? next->leaves[E] : next->leaves[W];
+                ++cx;
+                movedX = true;
+            }
+            if (dy != 0 && next) {
+                next = dy > 0 ? next->leaves[S] : next->leaves[N];
+                ++cy;
+                movedY = true;
+            }
+            px = hx;
+            py = hy;
+            if (movedX && movedY) {
+                TileNode* first = nullptr;
+                TileNode* second = nullptr;
+                if (dx > 0 && dy > 0) {
+                    first = k->leaves[E];
+                    second = k->leaves[S];
+                } else if (dx > 0) {
+                    first = k->leaves[E];
+                    second = k->leaves[N];
+                } else if (dy > 0) {
+                    first = k->leaves[S];
+                    second = k->leaves[W];
+                } else {
+                    first = k->leaves[W];
+                    second = k->leaves[N];
+                }
+                if (blocks(first)) {
+                    blockingTile = first;
+                }
+                if (blocks(second)) {
+                    blockingTile = second;
+                }
+                if (blocks(first) && blocks(second)) {
+                    if (blockingTile == nullptr) {
+                        rayLeftGrid = true;
+                    }
+                    return platform::Point(px, py);
+                }
+                // One open side: the corner passes, whatever it named.
+                blockingTile = nullptr;
+            }
+        }
+        if (next == nullptr) {
+            // A ray that meets no tile cannot be called clear.
+            rayLeftGrid = true;
+            return platform::Point(px, py);
+        }
+        c = next;
+        if (c->isSolid) {
+            blockingTile = c;
+            return platform::Point(px, py);
+        }
+    }
+    blockingTile = nullptr;
+    return end;
+}
+
+bool ActorManager::isLineOfSight(TileNode* tileA, TileNode* tileB) {
+    if (tileA == nullptr || tileB == nullptr) {
+        return false;
+    }
+    if (tileA == tileB) {
+        return !tileA->isSolid;
+    }
+    const std::int32_t hw = Main::tileWidth / 2;
+    const std::int32_t hh = Main::tileHeight / 2;
+    castRay(
+        static_cast<std::int32_t>(tileA->pos.x) + hw, static_cast<std::int32_t>(tileA->pos.y) + hh,
+        static_cast<std::int32_t>(tileB->pos.x) + hw, static_cast<std::int32_t>(tileB->pos.y) + hh);
+    return blockingTile == nullptr && !rayLeftGrid;
+}
+
+bool ActorManager::actorCanSeePlayer(const Actor& actor, std::int32_t viewAngle,
+                                     std::int32_t viewCone, std::int32_t viewRange) {
+    TileNode* diverTile = getPlayerTile();
+    if (diverTile == nullptr) {
+        return false;
+    }
+    const std::string facing = actor.direction();
+    std::int32_t axis = viewAngle;
+    if (facing == Actor::DIR_RIGHT) {
+        axis = 90 - viewAngle;
+    } else if (facing == Actor::DIR_LEFT) {
+        axis = 270 + viewAngle;
+    }
+    const double artW = actor.renderObject ? actor.renderObject->width() : 0;
+    const double artH = actor.renderObject ? actor.renderObject->height() : 0;
+    const std::int32_t cx = actor.worldX + static_cast<std::int32_t>(artW / 2);
+    const std::int32_t cy = actor.worldY + static_cast<std::int32_t>(artH / 2);
+    const double tw = Main::tileWidth;
+    const double th = Main::tileHeight;
+    const auto ox = static_cast<std::int32_t>(diverTile->pos.x + tw / 2 - cx);
+    const auto oy = static_cast<std::int32_t>(diverTile->pos.y + th / 2 - cy);
+    const auto d = static_cast<std::int64_t>(std::sqrt(double(ox) * ox + double(oy) * oy));
+    if (d > static_cast<std::int64_t>(viewRange) * Main::tileWidth) {
+        return false;
+    }
+    if (viewCone < 360) {
+        auto b = static_cast<std::int32_t>(450 - std::atan2(oy, ox) * 180 / M_PI);
+        if (b > 360) {
+            b -= 360;
+        }
+        const std::int32_t h = viewCone / 2;
+        if (b < axis - h || b > axis + h) {
+            return false;
+        }
+    }
+    castRay(cx, cy, static_cast<std::int32_t>(diverTile->pos.x) + Main::tileWidth / 2,
+            static_cast<std::int32_t>(diverTile->pos.y) + Main::tileHeight / 2);
+    return blockingTile == nullptr && !rayLeftGrid;
+}
+
+TileNode* ActorManager::getPlayerTile() const {
+    return player != nullptr ? player->mapNode() : nullptr;
+}
+
+bool ActorManager::isPlayerInTile(const TileNode* tile) const {
+    return tile != nullptr && getPlayerTile() == tile;
+}
+
+bool ActorManager::isPlayerInArea(const std::vector<TileNode*>& tiles) const {
+    TileNode* diver = getPlayerTile();
+    return diver != nullptr && std::find(tiles.begin(), tiles.end(), diver) != tiles.end();
+}
+
+bool ActorManager::isPlayerNeighbour(const TileNode* tile) const {
+    if (tile == nullptr) {
+        return false;
+    }
+    std::vector<TileNode*> around;
+    const auto& l = tile->leaves;
+    if (l[N]) {
+        around.push_back(l[N]);
+        around.push_back(l[N]->leaves[E]);
+        around.push_back(l[N]->leaves[W]);
+    }
+    around.push_back(l[E]);
+    if (l[S]) {
+        around.push_back(l[S]);
+        around.push_back(l[S]->leaves[E]);
+        around.push_back(l[S]->leaves[W]);
+    }
+    around.push_back(l[W]);
+    around.erase(std::remove(around.begin(), around.end(), nullptr), around.end());
+    return isPlayerInArea(around);
+}
+
+unsigned ActorManager::getPlayerRelativePos(const platform::Point& point) const {
+    unsigned bits = 0;
+    if (player == nullptr) {
+        return bits;
+    }
+    if (player->worldX() > point.x) {
+        bits |= PLAYER_POS_RIGHT;
+    } else if (player->worldX() < point.x) {
+        bits |= PLAYER_POS_LEFT;
+    }
+    if (player->worldY() > point.y) {
+        bits |= PLAYER_POS_BELOW;
+    } else if (player->worldY() < point.y) {
+        bits |= PLAYER_POS_ABOVE;
+    }
+    return bits;
+}
+
+platform::Point ActorManager::playerTileCentre() const {
+    TileNode* t = getPlayerTile();
+    return platform::Point(t->pos.x + Main::tileWidth / 2.0, t->pos.y + Main::tileHeight / 2.0);
+}
+
+std::int32_t ActorManager::distanceToPlayer(const platform::Point& point) const {
+    if (getPlayerTile() == nullptr) {
+        return 0;
+    }
+    const platform::Point c = playerTileCentre();
+    return static_cast<std::int32_t>(std::hypot(c.x - point.x, c.y - point.y));
+}
+
+TileNode* ActorManager::nearestTileToPlayer(const std::vector<TileNode*>& tiles, bool ignoreSolid) {
+    TileNode* best = nullptr;
+    std::int32_t bestDistance = 0;
+    for (TileNode* t : tiles) {
+        if (t == nullptr || (ignoreSolid && t->isSolid)) {
+            continue;
+        }
+        const std::int32_t d = distanceToPlayer(
+            platform::Point(t->pos.x + Main::tileWidth / 2.0, t->pos.y + Main::tileHeight / 2.0));
+        if (best == nullptr || d < bestDistance) {
+            best = t;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+TileNode* ActorManager::furthestTileFromPlayer(const std::vector<TileNode*>& tiles,
+                                               bool ignoreSolid) {
+    TileNode* best = nullptr;
+    std::int32_t bestDistance = 0;
+    for (TileNode* t : tiles) {
+        if (t == nullptr || (ignoreSolid && t->isSolid)) {
+            continue;
+        }
+        const std::int32_t d = distanceToPlayer(
+            platform::Point(t->pos.x + Main::tileWidth / 2.0, t->pos.y + Main::tileHeight / 2.0));
+        if (d > bestDistance) {
+            best = t;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+std::vector<Actor*> ActorManager::getActorsInTiles(const std::vector<TileNode*>& tiles) {
+    std::vector<Actor*> result;
+    result.reserve(activeList.size());
+    for (const auto& a : activeList) {
+        result.push_back(a.get());
+    }
+    for (size_t i = result.size(); i-- > 0;) {
+        bool covers = false;
+        for (TileNode* t : result[i]->getAreaOccupied()) {
+            if (std::find(tiles.begin(), tiles.end(), t) != tiles.end()) {
+                covers = true;
+                break;
+            }
+        }
+        if (!covers) {
+            result[i] = result.back();
+            result.pop_back();
+        }
+    }
+    return result;
+}
+
+void ActorManager::broadcastEvent(Actor* sourceActor, int recipientType,
+                                  const std::string& eventType,
+                                  const std::optional<std::string>& param) {
+    affectedActors.clear();
+    auto deliver = [&](Actor* actor) {
+        actor->worldEvent(sourceActor, eventType, param);
+        if (std::find(affectedActors.begin(), affectedActors.end(), actor) ==
+            affectedActors.end()) {
+            affectedActors.push_back(actor);
+        }
+    };
+    if (recipientType & BROADCAST_FLAG_ACTIVE) {
+        for (size_t i = 0; i < activeList.size(); ++i) {
+            deliver(activeList[i].get());
+        }
+    }
+    std::vector<Actor*>* lists[] = {&screenList, &tapList, &updateList, &collideList, &fightList};
+    for (int bit = 1; bit < 6; ++bit) {
+        if (recipientType & (1 << bit)) {
+            std::vector<Actor*>& list = *lists[bit - 1];
+            for (size_t i = 0; i < list.size(); ++i) {
+                deliver(list[i]);
+            }
+        }
+    }
+}
+
+void ActorManager::clearTarget() {
+    targetActor.reset();
+    targetActorNode = nullptr;
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 // The dive's chest picker.
 #include "game/actors/ActorSpawnManager.h"
 
-#include "game/data/ActorDef.h"
+#include "game/actors/ActorDef.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The dive's creature picker.
 #include "game/actors/CreatureSpawnManager.h"
 
-#include "game/data/ActorDef.h"
+#include "game/actors/ActorDef.h"
 
 namespace game {
 

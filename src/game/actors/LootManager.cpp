@@ -1,7 +1,7 @@
 // The dive's loot picker.
 #include "game/actors/LootManager.h"
 
-#include "game/data/ActorDef.h"
+#include "game/actors/ActorDef.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/ActorDef.h"
+#include "game/actors/ActorDef.h"
 
 namespace game {
 

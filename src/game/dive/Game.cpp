@@ -3,6 +3,7 @@
 #include "game/dive/Game.h"
 
 #include "Main.h"
+#include "game/actors/Actor.h"
 #include "game/actors/ActorManager.h"
 #include "game/actors/ActorSpawnManager.h"
 #include "game/actors/CreatureSpawnManager.h"
@@ -298,9 +299,9 @@ void Game::initialise() {
     initStepDone(27);
     // 28: a boosted diver arrives in a burst of bubbles from the opened bell.
     if (boostType_ == SUPER_BOOST || boostType_ == TURBO_BOOST) {
-        const double x = player_->worldX();
-        const double y = player_->worldY() + BOOST_BUBBLE_DROP * Main::bitmapScaler;
-        vfxMan->spawnBubbles(foreground)->burst(x, y);
+        const std::int32_t x = player_->worldX();
+        const std::int32_t y = player_->worldY() + BOOST_BUBBLE_DROP * Main::bitmapScaler;
+        vfxMan->spawnEffect<BubbleEffect>(foreground, x, y)->burst(x, y);
         vfxMan
             ->addEffect(std::make_unique<DiveBellExplodeEffect>(foreground, x, y,
                                                                 boostType_ == TURBO_BOOST))
@@ -308,9 +309,8 @@ void Game::initialise() {
     }
     initStepDone(28);
     // 29
-    playerBubbles_ = vfxMan->spawnBubbles(foreground);
-    playerBubbles_->setSpawnPoint(player_->worldX(),
-                                  player_->worldY() - BUBBLE_POINT_SCALE * Main::bitmapScaler);
+    playerBubbles_ = vfxMan->spawnEffect<BubbleEffect>(
+        foreground, player_->worldX(), player_->worldY() - BUBBLE_POINT_SCALE * Main::bitmapScaler);
     playerBubbles_->startFlow(BubbleEffect::FLOW_TYPE_PLAYER);
     initStepDone(29);
     // 30
@@ -328,8 +328,8 @@ void Game::initialise() {
         }
         const double bonus = Main::inventory ? Main::inventory->activeAirPerkBonus() / 100.0 : 0;
         maxAir += static_cast<std::int32_t>(maxAir * bonus);
-        Main::hudMan->maxAir = maxAir;
-        Main::hudMan->currAir = maxAir;
+        Main::hudMan->setMaxAir(maxAir);
+        Main::hudMan->setCurrAir(maxAir);
     }
     initStepDone(31);
     // 32: a hint step shows its radio message, which comes with the HUD's pop-ups.
@@ -364,12 +364,30 @@ void Game::initialise() {
         onStage->addEventListener(
             platform::KeyboardEvent::KEY_UP, [this](Event& e) { onKeyUp(e); }, keyScope);
     }
-    for (const std::string* type :
-         {&platform::MouseEvent::MOUSE_DOWN, &platform::MouseEvent::MOUSE_MOVE,
-          &platform::MouseEvent::MOUSE_UP}) {
-        holder->addEventListener(
-            *type, [](Event&) {}, holderScope);
-    }
+    holder->addEventListener(
+        platform::MouseEvent::MOUSE_DOWN,
+        [this](Event& e) {
+            if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
+                onPress(m->stageX, m->stageY);
+            }
+        },
+        holderScope);
+    holder->addEventListener(
+        platform::MouseEvent::MOUSE_MOVE,
+        [this](Event& e) {
+            if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
+                onPointerMove(m->stageX, m->stageY);
+            }
+        },
+        holderScope);
+    holder->addEventListener(
+        platform::MouseEvent::MOUSE_UP,
+        [this](Event& e) {
+            if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
+                onRelease(m->stageX, m->stageY);
+            }
+        },
+        holderScope);
     if (platform::Multitouch::supportsGestureEvents() && Main::tutorialMan != nullptr &&
         !Main::tutorialMan->isStepCompleted(NO_SWIPE_STEP)) {
         holder->addEventListener(
@@ -408,9 +426,11 @@ void Game::listenToHud() {
         Main::hudMan->addEventListener(
             *done, [this](Event&) { resume(); }, hudScope);
     }
-    // The boosts, the key and the HUD button come with the HUD and the dive's input.
-    for (const std::string* other : {&HUDManager::DEF_UP, &HUDManager::ATT_UP, &HUDManager::AIR_UP,
-                                     &HUDManager::KEY_USED, &HUDManager::HUD_BUTTON_UP}) {
+    Main::hudMan->addEventListener(
+        HUDManager::HUD_BUTTON_UP, [this](Event&) { onHudButtonUp(); }, hudScope);
+    // The boosts and the key come with the HUD.
+    for (const std::string* other :
+         {&HUDManager::DEF_UP, &HUDManager::ATT_UP, &HUDManager::AIR_UP, &HUDManager::KEY_USED}) {
         Main::hudMan->addEventListener(
             *other, [](Event&) {}, hudScope);
     }
@@ -446,6 +466,14 @@ void Game::pause() {
     if (isPaused_) {
         return;
     }
+    // A press held into a pause ends without an action.
+    if (isDragging && Main::hudMan != nullptr) {
+        Main::hudMan->clearPlayerPath();
+        Main::hudMan->hideTap();
+        Main::hudMan->hideTip();
+    }
+    isDragging = false;
+    clearPress();
     if (Main::hudMan != nullptr) {
         Main::hudMan->showPauseBlocker();
     }
@@ -504,7 +532,7 @@ void Game::useAir(std::int32_t amount) {
     if (Main::playerStats != nullptr) {
         Main::playerStats->reportAirUsed(amount);
     }
-    if (Main::hudMan->currAir <= 0) {
+    if (Main::hudMan->currAir() <= 0) {
         if (Main::playerStats != nullptr) {
             Main::playerStats->reportAllAirUsed();
         }
@@ -609,8 +637,8 @@ void Game::gameLoop() {
     if (player_->update()) {
         viewPort->setFocusX(player_->worldX());
         viewPort->setFocusY(player_->worldY());
-        playerBubbles_->setSpawnPoint(player_->worldX(),
-                                      player_->worldY() - BUBBLE_POINT_SCALE * Main::bitmapScaler);
+        playerBubbles_->setSpawnX(player_->worldX());
+        playerBubbles_->setSpawnY(player_->worldY() - BUBBLE_POINT_SCALE * Main::bitmapScaler);
     }
 
     if (moved || wobbled) {
@@ -618,7 +646,10 @@ void Game::gameLoop() {
         tileLayer1->viewportMoved();
         bkTint = farBackground_->update();
         updateDepth();
-        // A held press is evaluated again here once the dive's input exists.
+        // The world moved under a held press.
+        if (isDragging) {
+            updateTap();
+        }
     }
 
     actorMan->update();
@@ -712,6 +743,187 @@ void Game::updateDepth() {
 
 void Game::startGameplay() {
     // A boost's use is reported here and the opening hints offered, with the HUD's pop-ups.
+}
+
+// --- the dive's input ----------------------------------------------------------------------
+
+void Game::onPress(double x, double y) {
+    pointerX = x;
+    pointerY = y;
+    if (isPaused_ || isFrozen) {
+        return;
+    }
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->showTap(x, y);
+    }
+    handlePathDrawing(x, y);
+    isDragging = true;
+}
+
+void Game::onPointerMove(double x, double y) {
+    pointerX = x;
+    pointerY = y;
+    if (isPaused_ || isFrozen) {
+        return;
+    }
+    if (isDragging) {
+        updateTap();
+    }
+}
+
+void Game::onRelease(double x, double y) {
+    pointerX = x;
+    pointerY = y;
+    if (isPaused_ || isFrozen) {
+        return;
+    }
+    // Only a press on the world makes an action: a release after a press on a HUD button, or
+    // after a pause ended the press, must not replay the last press's target.
+    if (!isDragging) {
+        clearPress();
+        return;
+    }
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->releaseTap(currTapResponse == TurnManager::TAP_NONE);
+        Main::hudMan->hideTip();
+    }
+    isDragging = false;
+    if (currDragNode != nullptr || currTapResponse == TurnManager::TAP_TAPPED) {
+        const std::string response = currTapResponse;
+        TileNode* node = currDragNode;
+        if (turnMan != nullptr) {
+            turnMan->reportUserAction(response, node);
+        }
+    } else if (viewPort != nullptr && y + viewPort->y < SEABED_DEPTH * Main::tileHeight) {
+        showRadioMessage("go_loot_" + std::to_string(currGoLootMessage));
+        currGoLootMessage = std::min(currGoLootMessage + 1, GO_LOOT_MESSAGE_COUNT);
+    }
+    clearPress();
+}
+
+void Game::onHudButtonUp() {
+    if (isDragging && Main::hudMan != nullptr) {
+        Main::hudMan->clearPlayerPath();
+        Main::hudMan->hideTap();
+        Main::hudMan->hideTip();
+    }
+    isDragging = false;
+    clearPress();
+}
+
+void Game::clearPress() {
+    currDragNode = nullptr;
+    currTapResponse.clear();
+    if (actorMan != nullptr) {
+        actorMan->clearTarget();
+    }
+}
+
+void Game::handlePathDrawing(double x, double y, bool isPathChange) {
+    if (actorMan == nullptr || tileLayer1 == nullptr || viewPort == nullptr) {
+        return;
+    }
+    HUDManager* hud = Main::hudMan;
+    currTapResponse = actorMan->tapAt(x, y);
+    if (currTapResponse == TurnManager::TAP_NONE) {
+        if (hud != nullptr) {
+            hud->hideTip();
+        }
+        if (!isPathChange) {
+            return;
+        }
+        currDragNode = tileLayer1->getTileUnderPoint(static_cast<std::int32_t>(std::floor(x)),
+                                                     static_cast<std::int32_t>(std::floor(y)));
+        if (currDragNode == nullptr) {
+            platform::trace(TurnManager::TILE_NOT_FOUND);
+            return;
+        }
+        const std::vector<TileNode*> path = player_->getPath(currDragNode, true);
+        if (path.empty()) {
+            platform::trace(Player::NO_VALID_PATH);
+        } else if (hud != nullptr) {
+            hud->showPlayerPath(path);
+        }
+        return;
+    }
+    if (hud != nullptr) {
+        hud->clearPlayerPath();
+    }
+    std::shared_ptr<Actor> target = actorMan->targetActor.lock();
+    if (currTapResponse == TurnManager::TAP_ATTACKED) {
+        const std::vector<TileNode*> tiles =
+            target ? target->queryNextMove() : std::vector<TileNode*>();
+        if (tiles.empty()) {
+            return;
+        }
+        // The first tile is the first choice; the others from the last back replace it only
+        // when strictly nearer.
+        const double wx = x + viewPort->x;
+        const double wy = y + viewPort->y;
+        auto distance = [wx, wy](const TileNode* tile) {
+            const double cx = tile->pos.x + Main::tileWidth / 2;
+            const double cy = tile->pos.y + Main::tileHeight / 2;
+            return static_cast<std::int64_t>(
+                std::sqrt((cx - wx) * (cx - wx) + (cy - wy) * (cy - wy)));
+        };
+        TileNode* chosen = tiles.front();
+        std::int64_t best = distance(chosen);
+        for (std::size_t i = tiles.size() - 1; i >= 1; --i) {
+            const std::int64_t d = distance(tiles[i]);
+            if (d < best) {
+                best = d;
+                chosen = tiles[i];
+            }
+        }
+        currDragNode = chosen;
+        if (hud != nullptr) {
+            hud->showTip(actorMan->isLineOfSight(player_->mapNode(), chosen) ? "attack"
+                                                                             : "blocked");
+        }
+        return;
+    }
+    if (currTapResponse == TurnManager::TAP_TAPPED) {
+        const std::string type = target ? target->getTapType() : Actor::TAP_TYPE_GENERIC;
+        if (type == Actor::TAP_TYPE_BASH || type == Actor::TAP_TYPE_OPEN ||
+            type == Actor::TAP_TYPE_USE_KEY) {
+            if (hud != nullptr) {
+                hud->showTip(type);
+            }
+        } else if (type == Actor::TAP_TYPE_GENERIC) {
+            if (hud != nullptr) {
+                hud->hideTip();
+            }
+        } else {
+            platform::trace("Unrecognised result from getTapType()");
+        }
+    }
+}
+
+void Game::updateTap() {
+    if (viewPort == nullptr) {
+        return;
+    }
+    const double wx = pointerX + viewPort->x;
+    const double wy = pointerY + viewPort->y;
+    HUDManager* hud = Main::hudMan;
+    if (hud != nullptr) {
+        hud->updateTapPos(pointerX, pointerY);
+    }
+    if (currDragNode == nullptr && hud != nullptr) {
+        hud->clearPlayerPath();
+        hud->hideTap();
+        hud->hideTip();
+    }
+    const bool isPathChange = currDragNode == nullptr || wx < currDragNode->pos.x ||
+                              wx >= currDragNode->pos.x + Main::tileWidth ||
+                              wy < currDragNode->pos.y ||
+                              wy >= currDragNode->pos.y + Main::tileHeight;
+    handlePathDrawing(pointerX, pointerY, isPathChange);
+}
+
+void Game::showRadioMessage(const std::string& name) {
+    // The radio pop-up comes with the HUD's queue; until then the message is only named.
+    platform::trace("Radio message", name);
 }
 
 void Game::onKeyDown(Event& event) {

@@ -134,6 +134,8 @@ public:
     void turnCompleted();
     // Spends air; at 0 the dive ends.
     void useAir(std::int32_t amount);
+    // Shows the radio message of that name over the paused dive.
+    void showRadioMessage(const std::string& name);
 
     // --- state, for the hub's checks and tests ---------------------------------------------
     const std::string& boostType() const { return boostType_; }
@@ -152,6 +154,11 @@ public:
     Wobbler* tileWobbler() const { return tileWobbler_.get(); }
     PopTextManager* popTextMan() const { return popTextMan_.get(); }
     const std::shared_ptr<platform::Sprite>& tileLayerHolder() const { return holder; }
+    // The press on the world, for tests.
+    const std::string& tapResponse() const { return currTapResponse; }
+    TileNode* dragNode() const { return currDragNode; }
+    bool isPressHeld() const { return isDragging; }
+    std::int32_t goLootMessage() const { return currGoLootMessage; }
     bool isUpHeld = false;
     bool isDownHeld = false;
     bool isRightHeld = false;
@@ -168,6 +175,17 @@ protected:
 private:
     void initialise();
     void listenToHud();
+    // The dive's input: presses, pointer moves and releases on the world, the HUD's button.
+    void onPress(double x, double y);
+    void onPointerMove(double x, double y);
+    void onRelease(double x, double y);
+    void onHudButtonUp();
+    // Evaluates a press at a screen point; `isPathChange` searches the path anew.
+    void handlePathDrawing(double x, double y, bool isPathChange = true);
+    // Evaluates a held press again where the pointer is now.
+    void updateTap();
+    // Forgets the press: its tile, its answer and the actor manager's target.
+    void clearPress();
     void onKeyDown(platform::Event& event);
     void onKeyUp(platform::Event& event);
     void onFadeOut();
@@ -236,6 +254,8 @@ private:
     TileNode* currDragNode = nullptr;
     bool isDragging = false;
     std::string currTapResponse;
+    double pointerX = 0;
+    double pointerY = 0;
     bool isPaused_ = false;
     bool isFrozen = false;
     bool initialised = false;

@@ -1,19 +1,32 @@
-// What is shown over the dive. A stand-in until the HUD lands: it keeps the air and the depth,
-// fades and hides with its layer, and names the events the dive and the hub hear from it.
+// What is shown over the dive: the air, depth and coin displays and the pause button on the HUD
+// layer (960 x 640 menu units), the supply tray, and on the path layer (screen pixels) the tap
+// ripple, the tap tips and the preview of the diver's path. It keeps the dive's air.
 #pragma once
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/geom/Point.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
+class DisplayObject;
 class DisplayObjectContainer;
+class MovieClip;
+class Sprite;
+} // namespace platform
+namespace utils {
+class FilterDisplayObject;
 }
 
 namespace game {
+
+class HUDPathSegment;
+class HUDTools;
+class TileNode;
 
 class HUDManager : public platform::EventDispatcher {
 public:
@@ -36,34 +49,148 @@ public:
     // The twelve the dive listens to.
     static const std::array<std::string, 12> DIVE_EVENTS;
 
+    static inline const std::string TIP_TYPE_ATTACK = "attack";
+    static inline const std::string TIP_TYPE_ATTACK_BLOCKED = "blocked";
+    static inline const std::string TIP_TYPE_OPEN = "open";
+    static inline const std::string TIP_TYPE_BASH = "bash";
+    static inline const std::string TIP_TYPE_USEKEY = "use key";
+
+    static constexpr double HUD_LEFT_MARGIN = 8;
+    static constexpr double HUD_TOP_MARGIN = 15;
+    static constexpr double HUD_RIGHT_MARGIN = 32;
+    // In tile-art pixels.
+    static constexpr double TOOL_TIP_X = 0;
+    static constexpr double TOOL_TIP_Y = -16;
+    static constexpr double TAP_ICON_VELOCITY_FACTOR = 0.2;
+    static constexpr double PATH_FADE_RATE = 0.06;
+    static inline const std::string LOW_AIR_SOUND = "low air";
+
     // `hudLayer` is in 960 x 640 menu units, `pathLayer` in screen pixels.
     HUDManager(std::shared_ptr<platform::DisplayObjectContainer> hudLayer,
                std::shared_ptr<platform::DisplayObjectContainer> pathLayer);
+    ~HUDManager() override;
 
+    // --- screen and layer -------------------------------------------------------------------
+    // A screen point in HUD-layer units, and the screen's edges there.
+    static platform::Point screenToLayer(double x, double y);
+    static double screenLeft();
+    static double screenRight();
+    static double screenBottom();
+
+    // --- air, depth, coins -------------------------------------------------------------------
+    std::int32_t currAir() const { return currAir_; }
+    // Redraws the bar and the low-air warning.
+    void setCurrAir(std::int32_t value);
+    std::int32_t maxAir() const { return maxAir_; }
+    void setMaxAir(std::int32_t value) { maxAir_ = value; }
     // The air drops and stops at 0; it grows and stops at the maximum.
     void decAir(std::int32_t amount);
     void incAir(std::int32_t amount);
-    std::int32_t depth() const { return depth_; }
-    void setDepth(std::int32_t value) { depth_ = value; }
+    void setDepth(std::int32_t value);
+    const std::string& depthText() const { return depthText_; }
+    // Shows the coin total (coin labels fly to it later).
+    void refreshCoins();
+    const std::string& coinText() const { return coinText_; }
+
     double alpha() const;
     void setAlpha(double value);
-    bool visible() const;
+    bool visible() const { return isVisible; }
     void setVisible(bool value);
-    void update() { ++updates; }
-    void showPauseBlocker() { isPauseBlockerShown = true; }
-    void hidePauseBlocker() { isPauseBlockerShown = false; }
+    void freeze();
+    void unfreeze();
+    bool isFrozen() const { return isFrozen_; }
+    void update();
     void dispose();
 
-    std::int32_t currAir = 0;
-    std::int32_t maxAir = 0;
-    // For tests: frames updated, the pause blocker.
+    // --- the tray ------------------------------------------------------------------------------
+    void keyUsed();
+    void refreshKey();
+    void refreshAir();
+    void refreshAtt();
+    void refreshDef();
+    void setAttBuffProgress(std::int32_t value);
+    void setDefBuffProgress(std::int32_t value);
+    platform::Point keyPopPos() const;
+
+    void showPauseBlocker() { isPauseBlockerShown = true; }
+    void hidePauseBlocker() { isPauseBlockerShown = false; }
+
+    // --- the press on the world ----------------------------------------------------------------
+    void showTap(double x, double y);
+    void updateTapPos(double x, double y);
+    // `isSnap`: the ripple glides to the end of the last path drawn.
+    void releaseTap(bool isSnap = true);
+    void hideTap();
+    void showTip(const std::string& type);
+    void hideTip();
+    // The diver's tile first.
+    void showPlayerPath(const std::vector<TileNode*>& path);
+    void clearPlayerPath();
+
+    // --- state, for the dive and tests ---------------------------------------------------------
+    const std::shared_ptr<platform::MovieClip>& hudClip() const { return hud; }
+    HUDTools* tools() const { return hudTools.get(); }
+    const std::shared_ptr<platform::MovieClip>& tapIcon() const { return tapIcon_; }
+    bool isTapShown() const { return isShowIcon; }
+    bool isTapSnapping() const { return isSnapping; }
+    platform::Point tapWorld() const { return {tapWorldX, tapWorldY}; }
+    // The current tip's type, or empty.
+    std::string tip() const;
+    const std::shared_ptr<platform::MovieClip>& tipClip() const { return currToolTip; }
+    const std::vector<std::unique_ptr<HUDPathSegment>>& pathSegments() const { return pathNodes; }
+    std::size_t pathShown() const { return pathNodes.size(); }
+    bool isPathFading() const { return isPathFading_; }
+    double pathFadeProgress() const { return pathFadeProgress_; }
+    std::size_t pathShowCount = 0;
     int updates = 0;
     bool isPauseBlockerShown = false;
 
 private:
-    std::shared_ptr<platform::DisplayObjectContainer> hudLayer;
-    std::shared_ptr<platform::DisplayObjectContainer> pathLayer;
-    std::int32_t depth_ = 0;
+    void onAnimOutDone();
+    void onPauseClick();
+    void refreshDepthSnapshot();
+    void refreshCoinSnapshot();
+    std::shared_ptr<platform::MovieClip> makeTip(const std::string& name) const;
+
+    std::shared_ptr<platform::DisplayObjectContainer> layerRef;
+    std::shared_ptr<platform::MovieClip> hud;
+    std::shared_ptr<HUDTools> hudTools;
+    std::shared_ptr<utils::FilterDisplayObject> filterDepth;
+    std::shared_ptr<utils::FilterDisplayObject> filterCoins;
+    std::int32_t currAir_ = 1;
+    std::int32_t maxAir_ = 1;
+    bool isFrozen_ = false;
+    bool isVisible = true;
+    std::string depthText_ = "0M";
+    std::string coinText_;
+    std::shared_ptr<platform::DisplayObject> bar;
+    std::shared_ptr<platform::DisplayObject> shadow;
+    std::shared_ptr<platform::DisplayObject> lowAir;
+    std::shared_ptr<platform::DisplayObject> depthValue;
+    std::shared_ptr<platform::DisplayObject> coinValue;
+    std::shared_ptr<platform::DisplayObject> pauseButton;
+
+    std::shared_ptr<platform::DisplayObjectContainer> playerPathLayer;
+    std::vector<std::unique_ptr<HUDPathSegment>> pathNodes;
+    std::shared_ptr<platform::MovieClip> tapIcon_;
+    double tapWorldX = 0;
+    double tapWorldY = 0;
+    bool isShowIcon = false;
+    bool isSnapping = false;
+    // The centre of the last tile of the latest path drawn; kept as a point, as the tile itself
+    // may leave the grid while the ripple still glides to it.
+    bool hasTapNode = false;
+    double tapNodeX = 0;
+    double tapNodeY = 0;
+    bool isPathFading_ = false;
+    double pathFadeProgress_ = 1;
+    std::shared_ptr<platform::MovieClip> toolTipAttack;
+    std::shared_ptr<platform::MovieClip> toolTipAttackBlocked;
+    std::shared_ptr<platform::MovieClip> toolTipOpen;
+    std::shared_ptr<platform::MovieClip> toolTipBash;
+    std::shared_ptr<platform::MovieClip> toolTipUseKey;
+    std::shared_ptr<platform::MovieClip> currToolTip;
+    platform::ListenerScope scope;
 };
 
 } // namespace game

@@ -3,10 +3,10 @@
 
 #include "Main.h"
 #include "game/actors/Actor.h"
+#include "game/actors/ActorDef.h"
 #include "game/actors/ActorManager.h"
 #include "game/actors/ActorSpawnManager.h"
 #include "game/actors/CreatureSpawnManager.h"
-#include "game/data/ActorDef.h"
 #include "game/data/DataValue.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/TileData.h"

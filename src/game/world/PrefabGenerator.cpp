@@ -2,7 +2,7 @@
 #include "game/world/PrefabGenerator.h"
 
 #include "Main.h"
-#include "game/data/ActorDef.h"
+#include "game/actors/ActorDef.h"
 #include "game/data/DepthBandManager.h"
 #include "game/data/PrefabData.h"
 #include "game/dive/Game.h"

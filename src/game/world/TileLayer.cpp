@@ -2,8 +2,8 @@
 // paths and the emptying of tiles.
 #include "game/world/TileLayer.h"
 
+#include "game/actors/ActorDef.h"
 #include "game/actors/ActorManager.h"
-#include "game/data/ActorDef.h"
 #include "game/dive/Game.h"
 #include "game/dive/Viewport.h"
 #include "game/world/ContentGenerator.h"

@@ -2,10 +2,10 @@
 #include "game/world/TileNode.h"
 
 #include "Main.h"
+#include "game/actors/ActorDef.h"
 #include "game/actors/ActorManager.h"
 #include "game/actors/FloatingLoot.h"
 #include "game/actors/LootManager.h"
-#include "game/data/ActorDef.h"
 #include "game/dive/Game.h"
 #include "platform/random/Random.h"
 #include "vorn/utils/Colour.h"

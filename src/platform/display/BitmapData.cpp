@@ -212,6 +212,12 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     for (int y = sy0; y < sy1; ++y) {
         const std::uint32_t* in = src + static_cast<std::ptrdiff_t>(y) * srcStride;
         std::uint32_t* out = pixels_.data() + static_cast<size_t>(y + dy) * width_ + dx;
+        if (!mergeAlpha && transparent_) {
+            // A plain copy between transparent pictures: whole rows at once (sprite sheets cut
+            // their cells this way every frame).
+            std::copy_n(in + sx0, sx1 - sx0, out + sx0);
+            continue;
+        }
         for (int x = sx0; x < sx1; ++x) {
             const std::uint32_t s = in[x];
             if (!mergeAlpha) {

@@ -321,7 +321,7 @@ bool shapeHit(const DisplayObject& object, const Point& stagePoint, const Matrix
     if (object.hitContent(local.x, local.y)) {
         return true;
     }
-    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+    if (auto* container = object.asContainer()) {
         for (const auto& child : container->children()) {
             if (!child->visible() || child->isMask()) {
                 continue;

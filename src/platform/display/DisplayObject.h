@@ -142,8 +142,14 @@ public:
     // masks). Containers search their children from the top; a button uses its hit state.
     virtual PointerHit pointerHit(double localX, double localY, double stageX, double stageY);
 
+    // The object as a container, or null: cheaper than a dynamic_cast on the paths that visit
+    // every object of the tree each frame.
+    virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+
     // --- the frame --------------------------------------------------------------------------
-    // Step 4 of the frame: a timeline moves one frame. Nothing for plain objects.
+    // Step 4 of the frame: a timeline moves one frame. Nothing for plain objects; only
+    // containers have timelines, so the frame walk skips the plain objects entirely.
     virtual void advanceTimeline() {}
     // Step 5 of the frame: the scripts of the frames entered in step 4 run.
     virtual void runFrameScripts() {}

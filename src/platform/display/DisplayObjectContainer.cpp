@@ -24,7 +24,7 @@ void notifyAddedToStage(DisplayObject& object) {
         Event event(Event::ADDED_TO_STAGE);
         object.dispatchEvent(event);
     }
-    auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
+    auto* container = object.asContainer();
     if (container == nullptr) {
         return;
     }
@@ -43,7 +43,7 @@ void notifyRemovedFromStage(DisplayObject& object) {
         Event event(Event::REMOVED_FROM_STAGE);
         object.dispatchEvent(event);
     }
-    auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
+    auto* container = object.asContainer();
     if (container == nullptr) {
         return;
     }
@@ -65,7 +65,7 @@ bool DisplayObjectContainer::insertChild(const std::shared_ptr<DisplayObject>& c
         trace("addChild: an object cannot be its own child");
         return false;
     }
-    if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
+    if (auto* asContainer = child->asContainer();
         asContainer != nullptr && asContainer->contains(this)) {
         trace("addChild: an object cannot be added to its own descendant");
         return false;
@@ -193,7 +193,7 @@ DisplayObjectContainer::getChildByPath(const std::string& dottedPath) const {
         if (dot == std::string::npos) {
             return found;
         }
-        at = dynamic_cast<const DisplayObjectContainer*>(found.get());
+        at = found->asContainer();
         start = dot + 1;
     }
     return found;

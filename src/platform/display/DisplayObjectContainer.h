@@ -21,6 +21,9 @@ public:
     DisplayObjectContainer();
     ~DisplayObjectContainer() override;
 
+    DisplayObjectContainer* asContainer() override { return this; }
+    const DisplayObjectContainer* asContainer() const override { return this; }
+
     int numChildren() const { return static_cast<int>(children_.size()); }
     const DisplayList& children() const { return children_; }
 

@@ -200,7 +200,7 @@ void MovieClip::placeChild(size_t index) {
         object->setMouseEnabled(*child.mouseEnabled);
     }
     if (child.mouseChildren) {
-        if (auto* container = dynamic_cast<DisplayObjectContainer*>(object.get())) {
+        if (auto* container = object->asContainer()) {
             container->setMouseChildren(*child.mouseChildren);
         }
     }

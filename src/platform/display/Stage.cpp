@@ -142,12 +142,16 @@ void Stage::walkTimelines(DisplayObject& object, bool scripts) {
     } else {
         object.advanceTimeline();
     }
-    auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
+    auto* container = object.asContainer();
     if (container == nullptr) {
         return;
     }
-    // By index, holding each child: the walk may change the list under it.
+    // By index, holding each child: the walk may change the list under it. Plain objects have
+    // no timeline and no children, so they are passed over without being held.
     for (size_t i = 0; i < container->children_.size(); ++i) {
+        if (!container->children_[i]->asContainer()) {
+            continue;
+        }
         std::shared_ptr<DisplayObject> child = container->children_[i];
         if (child->parent_ == container) {
             walkTimelines(*child, scripts);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -66,6 +67,13 @@ bool writeAll(int fd, std::string_view bytes) {
         left -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// A temporary name of this process's own: instances never write over each other's half-files.
+std::filesystem::path temporaryFor(const std::filesystem::path& file) {
+    auto temporary = file;
+    temporary += "." + std::to_string(::getpid()) + ".tmp";
+    return temporary;
 }
 
 bool syncFolder(const std::filesystem::path& folder) {
@@ -147,8 +155,7 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view byt
             return false;
         }
     }
-    auto temporary = target;
-    temporary += ".tmp";
+    const auto temporary = temporaryFor(target);
     std::string why;
     if (!writeDurably(temporary, bytes, target, why)) {
         std::filesystem::remove(temporary, ec);
@@ -161,8 +168,7 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view byt
         // Files are never changed in place, so a second link to the current file is a whole
         // copy of it that costs no data write; copy only where links are not allowed.
         std::string previous;
-        auto backupTemporary = backup;
-        backupTemporary += ".tmp";
+        const auto backupTemporary = temporaryFor(backup);
         std::filesystem::remove(backupTemporary, ec);
         bool ok =
             !injected(WriteStep::Backup, target) &&
@@ -171,6 +177,10 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view byt
         if (ok) {
             std::filesystem::rename(backupTemporary, backup, ec);
             ok = !ec;
+            // When the backup already is this very file (a write cut off after its backup step),
+            // the rename does nothing and leaves the second link behind.
+            std::error_code ignored;
+            std::filesystem::remove(backupTemporary, ignored);
         }
         if (!ok) {
             // A missing backup is not worth losing the new data for: go on without it.
@@ -183,10 +193,12 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view byt
         report("Write failed:", target.string(), "rename failed");
         return false;
     }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
+    std::error_code renameError;
+    std::filesystem::rename(temporary, target, renameError);
+    if (renameError) {
+        // The rename's own error is the one worth reading, not the clean-up's.
         std::filesystem::remove(temporary, ec);
-        report("Write failed:", target.string(), "rename failed:", ec.message());
+        report("Write failed:", target.string(), "rename failed:", renameError.message());
         return false;
     }
     if (injected(WriteStep::SyncFolder, target) || !syncFolder(folder.empty() ? "." : folder)) {

@@ -3,14 +3,20 @@
 
 #include "platform/json/Json.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/StoreSeal.h"
 #include "platform/trace/Trace.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
+#include <map>
 #include <optional>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -29,20 +35,107 @@ bool isPlainName(const std::string& name) {
 // A store is small; anything far bigger is not one of ours.
 constexpr std::size_t MAX_STORE_BYTES = 16u * 1024u * 1024u;
 
-std::optional<nlohmann::json> readRecord(const std::filesystem::path& file, bool& present) {
+// What one of the store's files holds.
+struct Reading {
+    enum State { Missing, Good, Damaged } state = Missing;
+    nlohmann::json record;
+    // The record's text when the file carried its check (what a write of it would give).
+    std::optional<std::string> sealedText;
+    std::string why;
+};
+
+Reading readRecord(const std::filesystem::path& file) {
+    Reading reading;
     std::error_code ec;
-    present = std::filesystem::exists(file, ec);
-    if (!present) {
-        return std::nullopt;
+    if (!std::filesystem::exists(file, ec)) {
+        return reading;
     }
+    reading.state = Reading::Damaged;
     std::string text;
     if (!AtomicFile::read(file, text, MAX_STORE_BYTES)) {
-        trace("Store not readable:", file.string());
-        return std::nullopt;
+        reading.why = "not readable";
+        return reading;
+    }
+    std::string body;
+    const StoreSeal::Kind kind = StoreSeal::open(text, body, reading.why);
+    if (kind == StoreSeal::Kind::Broken) {
+        return reading;
     }
     JsonLimits limits;
     limits.maxBytes = MAX_STORE_BYTES;
-    return parseJsonObject(text, file.string(), limits);
+    auto value = parseJsonObject(body, file.string(), limits);
+    if (!value) {
+        reading.why = "not a JSON object";
+        return reading;
+    }
+    reading.state = Reading::Good;
+    reading.record = std::move(*value);
+    if (kind == StoreSeal::Kind::Sealed) {
+        reading.sealedText = std::move(body);
+    }
+    return reading;
+}
+
+// The data folders this process holds, with the number of its open stores in each (frame
+// thread only). The lock is advisory: it keeps two games from writing one save in turns.
+struct FolderLock {
+    int fd = -1;
+    int users = 0;
+    bool held = true;
+};
+
+std::map<std::filesystem::path, FolderLock>& folderLocks() {
+    static std::map<std::filesystem::path, FolderLock> locks;
+    return locks;
+}
+
+// Takes the folder for this process when no other process holds it; false when one does.
+bool holdFolder(const std::filesystem::path& folder) {
+    FolderLock& lock = folderLocks()[folder];
+    if (lock.users++ > 0) {
+        return lock.held;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    lock.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock.fd < 0) {
+        // No folder to lock: its writes fail on their own, with their own lines.
+        return lock.held = true;
+    }
+    if (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
+        lock.held = errno != EWOULDBLOCK;
+        if (!lock.held) {
+            ::close(lock.fd);
+            lock.fd = -1;
+        }
+    }
+    return lock.held;
+}
+
+void releaseFolder(const std::filesystem::path& folder) {
+    auto it = folderLocks().find(folder);
+    if (it == folderLocks().end() || --it->second.users > 0) {
+        return;
+    }
+    if (it->second.fd >= 0) {
+        ::close(it->second.fd);
+    }
+    folderLocks().erase(it);
+}
+
+// Temporary files left by a process that ended mid-write; only the folder's holder removes them.
+void removeStaleTemporaries(const std::filesystem::path& folder, const std::string& name) {
+    const std::string prefix = name + ".json.";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.size() >= prefix.size() + 3 && file.compare(0, prefix.size(), prefix) == 0 &&
+            file.compare(file.size() - 4, 4, ".tmp") == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
 }
 
 // The stores open now, in the order they were opened (frame thread only).
@@ -97,6 +190,7 @@ LocalStore::LocalStore(std::filesystem::path file, std::string name)
         target->file = this->file;
         target->backup = backupPath();
     }
+    ownsFolder = holdFolder(this->file.parent_path());
     liveStores().push_back(this);
 }
 
@@ -106,14 +200,16 @@ LocalStore::~LocalStore() {
     }
     auto& stores = liveStores();
     stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
+    // Every write of this folder's stores has landed by now: the last one lets it go.
+    releaseFolder(file.parent_path());
 }
 
-std::unique_ptr<LocalStore> LocalStore::open(const std::string& name) {
-    return openAt(userDataDir(), name);
+std::unique_ptr<LocalStore> LocalStore::open(const std::string& name, const RecordCheck& check) {
+    return openAt(userDataDir(), name, check);
 }
 
 std::unique_ptr<LocalStore> LocalStore::openAt(const std::filesystem::path& folder,
-                                               const std::string& name) {
+                                               const std::string& name, const RecordCheck& check) {
     if (!isPlainName(name)) {
         trace("Store name refused:", name);
         return nullptr;
@@ -126,7 +222,12 @@ std::unique_ptr<LocalStore> LocalStore::openAt(const std::filesystem::path& fold
         }
     }
     std::unique_ptr<LocalStore> store(new LocalStore(file, name));
-    store->load();
+    if (store->ownsFolder) {
+        removeStaleTemporaries(folder, name);
+    } else {
+        trace("Store in use by another instance, nothing will be saved:", file.string());
+    }
+    store->load(check);
     return store;
 }
 
@@ -136,43 +237,107 @@ std::filesystem::path LocalStore::backupPath() const {
     return backup;
 }
 
-void LocalStore::load() {
-    bool present = false;
-    if (auto value = readRecord(file, present)) {
-        record = std::move(*value);
-        return;
+std::filesystem::path LocalStore::moveAside(const std::filesystem::path& damaged,
+                                            std::string& note) {
+    if (!ownsFolder) {
+        note = "left in place, the folder is in use by another instance";
+        return {};
     }
-    if (present) {
-        // Keep the damaged file for whoever wants to look at it; never delete the only copy.
-        std::error_code ec;
-        auto base = file.parent_path() / (name + ".corrupt-" + timeStamp());
-        auto aside = base;
-        aside += ".json";
-        for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-            aside = base;
-            aside += "-" + std::to_string(n) + ".json";
+    // Keep the damaged file for whoever wants to look at it; never delete a copy.
+    std::error_code ec;
+    auto base = file.parent_path() / (name + ".corrupt-" + timeStamp());
+    auto aside = base;
+    aside += ".json";
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = base;
+        aside += "-" + std::to_string(n) + ".json";
+    }
+    std::filesystem::rename(damaged, aside, ec);
+    if (ec) {
+        note = "could not move it aside: " + ec.message();
+        return {};
+    }
+    note = "moved aside: " + damaged.string() + " -> " + aside.string();
+    return aside;
+}
+
+void LocalStore::noteOnDisk(bool mainGood, const std::string* text) {
+    StoreWriter::shared().setOnDisk(*target, mainGood, text);
+}
+
+void LocalStore::load(const RecordCheck& check) {
+    Reading main = readRecord(file);
+    Reading previous = readRecord(backupPath());
+    // The owner's test: a backup is judged alone, the main file beside a good backup.
+    if (check && previous.state == Reading::Good) {
+        if (std::string why = check(previous.record, nullptr); !why.empty()) {
+            previous.state = Reading::Damaged;
+            previous.why = why;
         }
-        std::filesystem::rename(file, aside, ec);
-        if (ec) {
-            trace("Store damaged, could not move it aside:", file.string(), ec.message());
-        } else {
-            movedAside = aside;
-            trace("Store damaged, moved aside:", file.string(), "->", aside.string());
+    }
+    if (check && main.state == Reading::Good) {
+        const nlohmann::json* beside = previous.state == Reading::Good ? &previous.record : nullptr;
+        if (std::string why = check(main.record, beside); !why.empty()) {
+            main.state = Reading::Damaged;
+            main.why = why;
         }
-    }
-    bool backupPresent = false;
-    if (auto value = readRecord(backupPath(), backupPresent)) {
-        record = std::move(*value);
-        fromBackup = true;
-        trace("Store opened from backup:", backupPath().string());
-        return;
-    }
-    if (present && backupPresent) {
-        trace("Store backup damaged too, starting empty:", name);
-    } else if (present) {
-        trace("Store starting empty:", name);
     }
     record = nlohmann::json::object();
+    fromBackup = false;
+    backup.reset();
+    std::string note;
+    std::string line;
+    if (main.state == Reading::Good) {
+        record = std::move(main.record);
+        line = "Store opened: " + file.string() + (main.sealedText ? "" : " (written unchecked)");
+        if (previous.state == Reading::Damaged) {
+            moveAside(backupPath(), note);
+            line += "; backup damaged (" + previous.why + "), " + note;
+        } else if (previous.state == Reading::Good && !check) {
+            // Kept until the first write, for an owner that checks the record after the open.
+            backup = std::move(previous.record);
+        }
+        // A file written before checks reads as the text a write of its record would give, so
+        // that it is rewritten (and checked) only once something changes.
+        const std::string text = main.sealedText ? *main.sealedText : dumpJson(record, 1);
+        noteOnDisk(true, &text);
+    } else {
+        bool mainGood = true;
+        if (main.state == Reading::Damaged) {
+            movedAside = moveAside(file, note);
+            // A damaged file left where it is must never become the backup.
+            mainGood = !movedAside.empty();
+            line = "Store damaged, " + note + " (" + main.why + ")";
+        } else {
+            line = "Store has no main file: " + file.string();
+        }
+        if (previous.state == Reading::Good) {
+            record = std::move(previous.record);
+            fromBackup = true;
+            line += "; opened from backup: " + backupPath().string();
+        } else if (previous.state == Reading::Damaged) {
+            moveAside(backupPath(), note);
+            line += "; backup damaged too (" + previous.why + "), " + note + "; starting empty";
+        } else if (main.state == Reading::Damaged) {
+            line += "; no backup, starting empty";
+        } else {
+            line = "Store new: " + file.string();
+        }
+        noteOnDisk(mainGood, nullptr);
+    }
+    readFromDisk = main.state == Reading::Good || fromBackup;
+    trace(line);
+}
+
+void LocalStore::check(const RecordCheck& recordCheck) {
+    const bool usable =
+        !readFromDisk || (recordCheck(record, backup ? &*backup : nullptr).empty() &&
+                          (!backup || recordCheck(*backup, nullptr).empty()));
+    backup.reset();
+    if (!usable) {
+        // Nothing has been written yet: the files are as they were at open.
+        load(recordCheck);
+    }
 }
 
 bool LocalStore::flush() {
@@ -180,6 +345,10 @@ bool LocalStore::flush() {
     if (!record.is_object()) {
         trace("Store record is not an object, not written:", name);
         return false;
+    }
+    if (!ownsFolder) {
+        // Another instance owns the save: this one plays on without saving (said at open).
+        return true;
     }
     // Another store of this file that asked earlier hands its record over first.
     for (LocalStore* open : liveStores()) {
@@ -212,6 +381,7 @@ void LocalStore::handOver() {
         failed = true;
         return;
     }
+    backup.reset();
     StoreWriter::Record copy{record, prepare ? prepare() : StoreWriter::Completion()};
     // After a damaged file was moved aside there is no main file, so the good backup stays.
     StoreWriter::shared().submit(target, std::move(copy));

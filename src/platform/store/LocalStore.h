@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -25,14 +26,23 @@ void clearUserDataDir();
 // Every call is made on the frame thread; only the file work runs on the writer thread.
 class LocalStore {
 public:
+    // The owner's own test of a record that reads as a JSON object: empty when usable, else
+    // what is wrong with it. `backup` is the good backup's record beside a main file, else null.
+    using RecordCheck =
+        std::function<std::string(const nlohmann::json& record, const nlohmann::json* backup)>;
+
     // Opens <userDataDir()>/<name>.json. A name that is not a plain file name gives nullptr.
-    static std::unique_ptr<LocalStore> open(const std::string& name);
-    // Opens <folder>/<name>.json. A missing file gives an empty record; a damaged one is moved
-    // aside as <name>.corrupt-<time>.json and the record comes from <name>.json.bak or is empty.
-    // Writes that an open store of the same file has asked for land first, so the new one reads
-    // the latest record.
+    static std::unique_ptr<LocalStore> open(const std::string& name, const RecordCheck& check = {});
+    // Opens <folder>/<name>.json. A missing file gives an empty record; a damaged one (not
+    // readable, not a JSON object, failing its checksum or the owner's `check`) is moved aside as
+    // <name>.corrupt-<time>.json and the record comes from <name>.json.bak or is empty. A damaged
+    // backup is moved aside too. One "Store ..." trace line says what the open did. Writes that
+    // an open store of the same file has asked for land first, so the new one reads the latest
+    // record. While another process holds the folder, the store reads but never writes or moves
+    // a file (readOnly()).
     static std::unique_ptr<LocalStore> openAt(const std::filesystem::path& folder,
-                                              const std::string& name);
+                                              const std::string& name,
+                                              const RecordCheck& check = {});
     // Hands the record over and waits for its last write.
     ~LocalStore();
     LocalStore(const LocalStore&) = delete;
@@ -70,10 +80,21 @@ public:
     bool openedFromBackup() const { return fromBackup; }
     // The file a damaged store was moved to at open, if any.
     const std::filesystem::path& corruptCopy() const { return movedAside; }
+    // Whether another process holds the data folder: nothing this store asks is written.
+    bool readOnly() const { return !ownsFolder; }
+
+    // Runs the owner's test over a store that was opened without it: a record (or backup) that
+    // fails it is handled as a damaged file at open would have been. Before the first write.
+    void check(const RecordCheck& recordCheck);
 
 private:
     LocalStore(std::filesystem::path file, std::string name);
-    void load();
+    void load(const RecordCheck& check);
+    // Renames a damaged file to <name>.corrupt-<time>[-n].json; the new path, or empty (with
+    // `note` saying why) when it stays.
+    std::filesystem::path moveAside(const std::filesystem::path& damaged, std::string& note);
+    // Tells the writer what is on the disk now.
+    void noteOnDisk(bool mainGood, const std::string* text);
     // Copies the record for the writer if a write was asked.
     void handOver();
     // Traces the writer's lines; notes a failure for the next flush to report.
@@ -85,7 +106,11 @@ private:
     std::string name;
     nlohmann::json record = nlohmann::json::object();
     bool fromBackup = false;
+    bool ownsFolder = true;
     std::filesystem::path movedAside;
+    bool readFromDisk = false;
+    // The good backup's record, kept from the open until check() when the open had no test.
+    std::optional<nlohmann::json> backup;
     std::shared_ptr<StoreWriter::Target> target;
     std::function<StoreWriter::Completion()> prepare;
     bool asked = false;

@@ -4,7 +4,9 @@
 
 #include "platform/json/Json.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/StoreSeal.h"
 
+#include <sys/stat.h>
 #include <system_error>
 
 namespace platform {
@@ -86,6 +88,29 @@ bool StoreWriter::hasReport(const Target& target) {
     return target.failed || !target.lines.empty();
 }
 
+StoreWriter::FileStamp StoreWriter::stampOf(const std::filesystem::path& file) {
+    FileStamp stamp;
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0) {
+        stamp.device = static_cast<std::uint64_t>(status.st_dev);
+        stamp.inode = static_cast<std::uint64_t>(status.st_ino);
+        stamp.size = static_cast<std::int64_t>(status.st_size);
+        stamp.modifiedNs =
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    }
+    return stamp;
+}
+
+void StoreWriter::setOnDisk(Target& target, bool mainGood, const std::string* text) {
+    std::shared_ptr<const OnDisk> known;
+    if (text != nullptr) {
+        known = std::make_shared<const OnDisk>(OnDisk{*text, stampOf(target.file)});
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    target.mainGood = mainGood;
+    target.onDisk = std::move(known);
+}
+
 void StoreWriter::run() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
@@ -103,6 +128,8 @@ void StoreWriter::writeNext(std::unique_lock<std::mutex>& lock) {
     Record record = std::move(*target->queued);
     target->queued.reset();
     const std::uint64_t number = target->queuedNumber;
+    const bool mainGood = target->mainGood;
+    const std::shared_ptr<const OnDisk> onDisk = target->onDisk;
     writing = true;
     std::vector<Record> letGo = std::move(dropped);
     dropped.clear();
@@ -113,10 +140,20 @@ void StoreWriter::writeNext(std::unique_lock<std::mutex>& lock) {
     if (record.complete) {
         record.complete(record.data);
     }
-    const std::string text = dumpJson(record.data, 1);
-    bool ok = !text.empty() && AtomicFile::write(target->file, text, target->backup, &lines);
+    std::string text = dumpJson(record.data, 1);
+    const bool unchanged = mainGood && onDisk && onDisk->stamp.size >= 0 && onDisk->text == text &&
+                           onDisk->stamp == stampOf(target->file);
+    std::shared_ptr<const OnDisk> landed;
+    bool ok = true;
     if (text.empty()) {
+        ok = false;
         lines.push_back("Write failed: " + target->file.string() + " not encodable");
+    } else if (!unchanged) {
+        ok = AtomicFile::write(target->file, StoreSeal::seal(text),
+                               mainGood ? target->backup : std::filesystem::path(), &lines);
+        if (ok) {
+            landed = std::make_shared<const OnDisk>(OnDisk{std::move(text), stampOf(target->file)});
+        }
     }
 
     lock.lock();
@@ -124,6 +161,9 @@ void StoreWriter::writeNext(std::unique_lock<std::mutex>& lock) {
     target->landed = number;
     if (!ok) {
         target->failed = true;
+    } else if (!unchanged) {
+        target->mainGood = true;
+        target->onDisk = std::move(landed);
     }
     for (auto& line : lines) {
         target->lines.push_back(std::move(line));

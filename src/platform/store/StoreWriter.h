@@ -30,6 +30,22 @@ public:
         Completion complete;
     };
 
+    // Which file is on the disk, so that a file changed behind the store's back is written.
+    struct FileStamp {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = -1;
+        std::int64_t modifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    // What the store knows of its file on the disk.
+    struct OnDisk {
+        std::string text;
+        FileStamp stamp;
+    };
+    // The file's stamp now; size -1 when it cannot be read.
+    static FileStamp stampOf(const std::filesystem::path& file);
+
     // One file's writes: what waits to be written and how the last writes went. Shared between
     // the store that hands records over and the writer, which may still hold it after the store
     // is gone.
@@ -44,12 +60,26 @@ public:
         std::uint64_t landed = 0;
         bool failed = false;
         std::vector<std::string> lines;
+        // Whether the file now on the disk may become the backup: it was loaded good or this
+        // run wrote it. A damaged file that could not be moved aside never replaces the backup.
+        bool mainGood = true;
+        // The record's text as it stands on the disk, when known: a write of the same text
+        // over the very same file changes nothing and is skipped, so the backup never turns
+        // over for nothing.
+        std::shared_ptr<const OnDisk> onDisk;
     };
 
     // What happened to a target's writes since the last report.
     struct Report {
         bool failed = false;
         std::vector<std::string> lines;
+        // Whether the file now on the disk may become the backup: it was loaded good or this
+        // run wrote it. A damaged file that could not be moved aside never replaces the backup.
+        bool mainGood = true;
+        // The record's text as it stands on the disk, when known: a write of the same text
+        // over the very same file changes nothing and is skipped, so the backup never turns
+        // over for nothing.
+        std::shared_ptr<const OnDisk> onDisk;
     };
 
     // The process's writer; its thread starts with the first record handed over and ends at
@@ -72,6 +102,9 @@ public:
     Report takeReport(Target& target);
     // Whether the target has something to report, without waiting.
     bool hasReport(const Target& target);
+    // What a store found on the disk at open (nothing of the target may be waiting): whether the
+    // file may become the backup, and the record's text when known.
+    void setOnDisk(Target& target, bool mainGood, const std::string* text);
 
 private:
     void run();

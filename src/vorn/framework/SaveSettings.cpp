@@ -28,6 +28,29 @@ std::string numberText(const nlohmann::json& number) {
     return number.dump();
 }
 
+bool holdsMap(const nlohmann::json& record) {
+    return record.is_object() && record.contains(SaveSettings::MAP_KEY);
+}
+
+// What makes a stored record unusable as the settings: empty when it can be read. A fresh store
+// holds only the flag; one without the flag and the map, or with a map that is not a record, was
+// not written by this store. The store never goes back from a record with a map to one without,
+// so a flag alone beside a backup that holds a map is what is left of a damaged file.
+std::string recordProblem(const nlohmann::json& record, const nlohmann::json* backup) {
+    if (!record.is_object()) {
+        return "not a record";
+    }
+    const auto map = record.find(SaveSettings::MAP_KEY);
+    if (map != record.end()) {
+        return map->is_object() ? "" : "customSettings is not a map";
+    }
+    if (!record.contains(SaveSettings::MUTE_KEY)) {
+        return "no customSettings map";
+    }
+    return backup != nullptr && holdsMap(*backup) ? "no customSettings map, its backup holds one"
+                                                  : "";
+}
+
 } // namespace
 
 std::int64_t SaveSettings::programMilliseconds() {
@@ -37,7 +60,8 @@ std::int64_t SaveSettings::programMilliseconds() {
 }
 
 SaveSettings::SaveSettings(const std::string& settingsName, Clock clockFn)
-    : SaveSettings(platform::LocalStore::open(settingsName), settingsName, std::move(clockFn)) {}
+    : SaveSettings(platform::LocalStore::open(settingsName, &recordProblem), settingsName,
+                   std::move(clockFn)) {}
 
 SaveSettings::SaveSettings(std::unique_ptr<platform::LocalStore> store,
                            const std::string& settingsName, Clock clockFn)
@@ -48,6 +72,8 @@ SaveSettings::SaveSettings(std::unique_ptr<platform::LocalStore> store,
     if (!medium) {
         platform::trace("Settings store could not be opened, keeping it in memory:", name);
     } else {
+        // A medium opened without the settings' own test of a record takes it now.
+        medium->check(&recordProblem);
         // The flag and the map go into the record once per write, not once per ask.
         medium->onWrite([this] { return prepareWrite(); });
     }
@@ -125,6 +151,10 @@ void SaveSettings::write(bool includeMap) {
     }
     if (includeMap) {
         recordHasMap = true;
+    }
+    if (holds > 0) {
+        heldWrite = true;
+        return;
     }
     // A failed write leaves the map in memory as it is; this write tries again. The failure is
     // heard here, at the write after it.
@@ -289,6 +319,20 @@ std::optional<nlohmann::json> SaveSettings::rawEntry(const std::string& key) con
         return std::nullopt;
     }
     return it->second ? *it->second : nlohmann::json();
+}
+
+void SaveSettings::holdWrites() {
+    ++holds;
+}
+
+void SaveSettings::releaseWrites() {
+    if (holds == 0 || --holds > 0) {
+        return;
+    }
+    if (heldWrite) {
+        heldWrite = false;
+        write(recordHasMap);
+    }
 }
 
 void SaveSettings::forceUpdate() {

@@ -77,6 +77,11 @@ public:
     std::optional<nlohmann::json> rawEntry(const std::string& key) const;
 
     void forceUpdate();
+    // Holds every write until the matching releaseWrites: what is asked meanwhile leaves as one
+    // record then, or not at all if the program ends first. A new profile and its starting kit
+    // reach the disk together this way, never the one without the other.
+    void holdWrites();
+    void releaseWrites();
     // Hands the asked write over now and waits until it has landed. False (with a trace line)
     // when a write failed since the last report. Deactivation, quitting and tests use it.
     bool flushWait();
@@ -114,6 +119,8 @@ private:
     // The keys whose node a caller handed in (storeArray/storeObject with a shared node).
     std::set<std::string> callerNodes;
     std::int64_t lastSave = 0;
+    int holds = 0;
+    bool heldWrite = false;
 };
 
 } // namespace vorn::framework

@@ -592,6 +592,22 @@ TEST(RealContent, RadioMessagesForEveryHintStep) {
     }
 }
 
+// A press above the seabed shows these in order, the last one again for every later press.
+TEST(RealContent, RadioMessagesUrgingTheDiverDown) {
+    const Content& c = content();
+    for (const char* name :
+         {"go_loot_1",  "go_loot_2",  "go_loot_3",  "go_loot_4",  "go_loot_5",  "go_loot_6",
+          "go_loot_7",  "go_loot_8",  "go_loot_9",  "go_loot_10", "go_loot_11", "go_loot_12",
+          "go_loot_13", "go_loot_14", "go_loot_15", "go_loot_16", "go_loot_17", "go_loot_18",
+          "go_loot_19", "go_loot_20", "go_loot_21", "go_loot_22", "go_loot_23", "go_loot_24"}) {
+        const auto* message = c.radio->getParamsByName(name);
+        ASSERT_NE(message, nullptr) << name;
+        EXPECT_EQ(message->text("reward"), "None") << name;
+        EXPECT_EQ(message->text("characterAssetNormal"), "Radio_Captain") << name;
+    }
+    EXPECT_EQ(c.radio->getParamsByName("go_loot_25"), nullptr);
+}
+
 TEST(RealContent, MissionsCoverEveryStatistic) {
     const Content& c = content();
     expectContiguous(*c.missions, "missions");

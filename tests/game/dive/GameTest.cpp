@@ -38,9 +38,19 @@ struct GameTest : DiveHarness {
     // Frames until the fade-in has ended.
     void pastFadeIn() { ticks(101); }
     static std::int32_t rowTop(int row) { return row * Main::tileHeight; }
-    // The diver standing in `row`, without the camera moving.
+    // The diver standing in `row`, without the camera moving: placed there and held still.
     void standIn(int row) {
         game().player()->setDivePos({double(game().player()->worldX()), double(rowTop(row + 1))});
+        game().player()->pause();
+    }
+    // The diver has sunk onto the seabed and rests; the camera no longer follows it.
+    void settleDiver() {
+        for (int i = 0;
+             i < 300 && !(game().player()->behaviourState() == game::Player::STATE_IDLE &&
+                          game().player()->isAtRest());
+             ++i) {
+            ticks(1);
+        }
     }
 };
 
@@ -100,7 +110,9 @@ TEST_F(GameTest, APlainDiveStartsAtRow13AndABoostedOneWithTheCameraBottomAtItsDe
 
 TEST_F(GameTest, APlainDiveOpensAShaftUpToItsFirstRowAndNotToTheOpenRow) {
     Game& dive = startDive();
-    const game::TileNode* tile = dive.player()->mapNode();
+    // The tile the diver starts its descent in.
+    const game::TileNode* tile =
+        Game::getTileAt(dive.player()->worldX(), dive.player()->worldY() - Main::tileHeight / 2);
     ASSERT_NE(tile, nullptr);
     const game::TileNode* top = tile;
     for (; tile != nullptr; tile = tile->leaves[game::TileNode::NORTH]) {
@@ -114,6 +126,7 @@ TEST_F(GameTest, APlainDiveOpensAShaftUpToItsFirstRowAndNotToTheOpenRow) {
 TEST_F(GameTest, TheCameraIsRaisedToZeroOnceAndThenReachesIntoNegativeX) {
     startDive();
     ticks(1);
+    settleDiver();
     const double x0 = Game::viewPort->x;
     EXPECT_GE(x0, 0);
     const int steps = static_cast<int>(x0 / Game::SCROLL_SPEED) + 3;
@@ -186,8 +199,8 @@ TEST_F(GameTest, TheInitialisationRunsItsStepsInOrderAndTheTearDownClearsTheStat
     EXPECT_NE(dive->steps[23].creatures, dive->steps[22].creatures);
     EXPECT_TRUE(dive->steps[23].kept.at("creatureSpawnMan"));
     EXPECT_TRUE(dive->steps[24].kept.at("actorSpawnMan"));
-    EXPECT_EQ(Main::hudMan->currAir, Main::hudMan->maxAir);
-    EXPECT_GT(Main::hudMan->maxAir, 0);
+    EXPECT_EQ(Main::hudMan->currAir(), Main::hudMan->maxAir());
+    EXPECT_GT(Main::hudMan->maxAir(), 0);
 
     ticks(2);
     const std::uint32_t tint = Game::bkTint;
@@ -216,6 +229,7 @@ TEST_F(GameTest, TheInitialisationRunsItsStepsInOrderAndTheTearDownClearsTheStat
 TEST_F(GameTest, PausesDoNotNestAndPausedFramesMoveNothing) {
     Game& dive = startDive();
     ticks(1);
+    settleDiver();
     dive.pause();
     dive.pause();
     EXPECT_TRUE(hud().isPauseBlockerShown);
@@ -252,7 +266,7 @@ TEST_F(GameTest, TheDiveFadesInOverAHundredFramesAndOutOverFiftyThenHandsOverOnc
     dive.endDive(); // takes nothing back and starts no second exit
     EXPECT_TRUE(dive.isDiveComplete());
     EXPECT_TRUE(dive.isFadingOut());
-    EXPECT_FALSE(dive.playerBubbles()->isFlowing);
+    EXPECT_FALSE(dive.playerBubbles()->isFlowing());
     ticks(49);
     ASSERT_NE(Main::gameModule, nullptr);
     EXPECT_NEAR(hud().alpha(), 0.02, 1e-9);
@@ -273,11 +287,11 @@ TEST_F(GameTest, ADiveEndedDuringItsFadeInHandsOverOnTheNextFrame) {
 
 TEST_F(GameTest, TheAirEndsTheDiveAtZero) {
     Game& dive = startDive();
-    const std::int32_t air = hud().maxAir;
+    const std::int32_t air = hud().maxAir();
     dive.useAir(air - 1);
     EXPECT_FALSE(dive.isDiveComplete());
     dive.useAir(5);
-    EXPECT_EQ(hud().currAir, 0);
+    EXPECT_EQ(hud().currAir(), 0);
     EXPECT_TRUE(dive.isDiveComplete());
 }
 
@@ -343,6 +357,7 @@ TEST_F(GameTest, TheStartZoneIsChosenWithoutTheMargin) {
 
 TEST_F(GameTest, ADrillContactShakesATileWithHitPointsAndTakesThemEvenBelowZero) {
     Game& dive = startDive();
+    settleDiver();
     game::TileNode* tile = dive.player()->mapNode()->leaves[game::TileNode::SOUTH];
     ASSERT_NE(tile, nullptr);
     tile->isSolid = true;
@@ -372,6 +387,7 @@ TEST_F(GameTest, ADrillContactShakesATileWithHitPointsAndTakesThemEvenBelowZero)
 
 TEST_F(GameTest, AStillCameraLeavesTheWorldAndDepthAloneButUpdatesTheHud) {
     Game& dive = startDive();
+    settleDiver();
     ticks(2);
     const std::int32_t depth = dive.depth();
     EXPECT_EQ(depth, std::floor(double(dive.playerY()) / Main::tileHeight + 0.5));

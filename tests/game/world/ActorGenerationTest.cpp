@@ -269,7 +269,7 @@ TEST_F(Generation, ChestCopiesSitBottomCentreOnTheirAnchorAndLeaveForTheirTiles)
     }
 }
 
-TEST(ActorManagerStandIn, PlacedRecordsAreAnchoredUnderTheDrawnBounds) {
+TEST(ActorManagerWriteBack, ARecordGoesFromTheArtsTileToOneTileBeyondItsEdges) {
     worldtest::setTileSize(T);
     game::Viewport camera(0, 0, 310, 310);
     auto tiles = worldtest::tileTable(R"(<tile id="0" toughness="1"/>)");
@@ -284,29 +284,36 @@ TEST(ActorManagerStandIn, PlacedRecordsAreAnchoredUnderTheDrawnBounds) {
     game::Game::viewPort = &camera;
     game::ActorManager manager;
     game::Actor actor;
+    // Mirrored by its own drawing, as a creature: the written-back point moves to the right edge.
+    actor.flipHoriz = true;
     actor.actorDef = std::make_shared<game::ActorDef>(0, 0, 0.0, "Chest", "actor", "Art", "Chest",
                                                       "", 1, nullptr, "Background", 0, true, false);
     actor.actorDef->instanceName = "Dynamic_Actor_9";
     actor.worldX = 2 * T + 5;
     actor.worldY = 15 * T + 3;
     auto holder = platform::make<platform::Sprite>();
-    // 40 x 20 at world (2T + 5, 15T + 3): columns 2-3, row 15 (its bottom stops inside row 15).
+    // 40 x 20 at world (2T + 5, 15T + 3): columns 2-3, row 15, and one tile beyond: columns
+    // 2-4, rows 15-16.
     actor.renderObject = holder->addChild(platform::make<platform::Bitmap>(
         std::make_shared<platform::BitmapData>(40, 20, true, 0xFF000000)));
     actor.renderObject->setX(actor.worldX - camera.x);
     actor.renderObject->setY(actor.worldY - camera.y);
+    actor.originTile = layer.getTileAt(actor.worldX, actor.worldY);
+    ASSERT_NE(actor.originTile, nullptr);
     manager.insertActorIntoWorldData(actor);
     const auto placed = actor.actorDef;
-    EXPECT_EQ(placed->x, 2 * T + 5);
+    EXPECT_EQ(placed->x, 2 * T + 5 + 40);
+    EXPECT_EQ(actor.worldX, 2 * T + 5 + 40);
     EXPECT_EQ(placed->instanceName, "Dynamic_Actor_9");
     EXPECT_TRUE(placed->flipHoriz);
     int anchored = 0;
     for (const TileNode& tile : layer.allNodes()) {
-        const bool under = tile.pos.y == 15 * T && (tile.pos.x == 2 * T || tile.pos.x == 3 * T);
+        const bool under = (tile.pos.y == 15 * T || tile.pos.y == 16 * T) && tile.pos.x >= 2 * T &&
+                           tile.pos.x <= 4 * T;
         EXPECT_EQ(tile.isActorInTile(placed.get()), under) << tile.toString();
         anchored += under ? 1 : 0;
     }
-    EXPECT_EQ(anchored, 2);
+    EXPECT_EQ(anchored, 6);
     game::Game::tileLayer1 = nullptr;
     game::Game::viewPort = nullptr;
 }

@@ -42,17 +42,25 @@ public:
         offered.push_back(*def->instanceName);
         return ActorManager::spawnWorldActor(def);
     }
-    void removeActor(const game::ActorDef& def) override {
+    void removeActor(const game::ActorDef& def, bool force) override {
         returned.push_back(*def.instanceName);
-        ActorManager::removeActor(def);
+        ActorManager::removeActor(def, force);
     }
+};
 
-protected:
-    std::unique_ptr<game::Actor> buildActor(const std::shared_ptr<game::ActorDef>& def) override {
-        auto actor = std::make_unique<game::Actor>();
-        actor->actorDef = def;
-        return actor;
+// A plain actor named after its record, in the slot of an art-less behaviour.
+struct PlainActorSlot {
+    static inline const std::string WORD = game::ActorDef::BEHAVIOUR_BUBBLESPAWNER;
+    PlainActorSlot() {
+        game::ActorManager::setMaker(WORD, [](const game::ActorParts& parts) {
+            auto actor = std::make_shared<game::Actor>();
+            actor->actorDef = parts.def;
+            actor->name = parts.def->instanceName;
+            actor->originTile = parts.originTile;
+            return actor;
+        });
     }
+    ~PlainActorSlot() { game::ActorManager::clearMaker(WORD); }
 };
 
 // A plain dive's world drawn into a container, the camera half a tile off the tile edges.
@@ -223,8 +231,13 @@ TEST_F(TileDrawing, AnActorAnchoredInThreeTilesStaysWhileAnyOfThemIsDrawn) {
     w.move(-3, 0);
     TileNode* first = w.layer.bottomRightNode->leaves[E]->leaves[game::TileNode::NORTH];
     ASSERT_TRUE(first && first->leaves[E] && first->leaves[E]->leaves[E]);
+    PlainActorSlot slot;
     auto def = worldtest::lootDef("Anchor");
+    def->behaviour = PlainActorSlot::WORD;
     def->instanceName = "Anchor_1_1";
+    def->x = static_cast<std::int32_t>(first->pos.x);
+    def->y = static_cast<std::int32_t>(first->pos.y);
+    game::Game::tileLayer1 = &w.layer;
     std::vector<TileNode*> tiles{first, first->leaves[E], first->leaves[E]->leaves[E]};
     for (TileNode* tile : tiles) {
         tile->addActor(def);
@@ -243,6 +256,7 @@ TEST_F(TileDrawing, AnActorAnchoredInThreeTilesStaysWhileAnyOfThemIsDrawn) {
     for (TileNode* tile : tiles) {
         EXPECT_TRUE(tile->isActorInTile(def.get()));
     }
+    game::Game::tileLayer1 = nullptr;
 }
 
 TEST_F(TileDrawing, RemovedTilesShowNoImageOrShadow) {

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "Main.h"
+#include "game/actors/ActorDef.h"
 #include "game/actors/ActorManager.h"
 #include "game/actors/FloatingLoot.h"
 #include "game/actors/LootManager.h"
 #include "game/data/ActorData.h"
-#include "game/data/ActorDef.h"
 #include "game/data/FiFixture.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/PrefabData.h"

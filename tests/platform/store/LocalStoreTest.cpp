@@ -13,6 +13,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 using platform::AtomicFile;
 using platform::LocalStore;
@@ -172,7 +173,7 @@ TEST(LocalStore, TheNewestRecordWinsAndRecordsLandInOrder) {
         std::unique_lock<std::mutex> lock(mutex);
         std::string text;
         auto temporary = target;
-        temporary += ".tmp";
+        temporary += "." + std::to_string(::getpid()) + ".tmp";
         AtomicFile::read(temporary, text);
         written.push_back(text);
         if (written.size() == 1) {
@@ -399,5 +400,172 @@ TEST(LocalStore, RandomlyDamagedFilesNeverCrashAndNeverLoseTheBackup) {
                 std::filesystem::remove(entry.path());
             }
         }
+    }
+}
+
+namespace {
+// A store written twice by this build: its file carries the check, its backup the first record.
+void writeTwice(const TempFolder& dir, int first, int second) {
+    auto store = LocalStore::openAt(dir.path(), "Settings");
+    store->data()["coins"] = first;
+    store->data()["name"] = "Diver";
+    ASSERT_TRUE(writeNow(*store));
+    store->data()["coins"] = second;
+    ASSERT_TRUE(writeNow(*store));
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+} // namespace
+
+TEST(LocalStore, DamageThatStillParsesIsCaughtByTheCheck) {
+    struct Case {
+        const char* label;
+        std::string from, to, why;
+    };
+    const Case cases[] = {
+        {"a flipped digit", "\"coins\": 200", "\"coins\": 900", "checksum mismatch"},
+        {"a renamed key", "\"name\"", "\"nbme\"", "checksum mismatch"},
+        {"a flipped digit of the check", "\"storeChecksum\":\"", "\"storeChecksum\":\"0",
+         "checksum mismatch"},
+        {"a renamed check", "storeChecksum", "storeChecksun", "check member damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder dir;
+        writeTwice(dir, 100, 200);
+        std::string text = dir.read("Settings.json");
+        if (std::string(c.label) == "a flipped digit of the check") {
+            // Keep the length: the first hex digit changes, whatever it was.
+            const auto at = text.find(c.from) + c.from.size();
+            text[at] = text[at] == '0' ? '1' : '0';
+        } else {
+            text = replaced(text, c.from, c.to);
+        }
+        ASSERT_TRUE(nlohmann::json::accept(text)) << "the damage still parses";
+        dir.write("Settings.json", text);
+
+        platform::TraceCapture capture;
+        auto store = LocalStore::openAt(dir.path(), "Settings");
+        EXPECT_TRUE(store->openedFromBackup());
+        EXPECT_EQ(store->data()["coins"], 100);
+        EXPECT_EQ(capture.count("Store "), 1u) << "one line for the open";
+        EXPECT_TRUE(capture.contains("Store damaged, moved aside:")) << capture.lines().front();
+        EXPECT_TRUE(capture.contains(c.why)) << capture.lines().front();
+        EXPECT_EQ(TempFolder::readFile(store->corruptCopy()), text);
+    }
+}
+
+TEST(LocalStore, AFileWrittenBeforeChecksIsReadAndCheckedFromItsFirstChange) {
+    TempFolder dir;
+    dir.write("Settings.json", "{\n \"coins\": 5\n}");
+    platform::TraceCapture capture;
+    auto store = LocalStore::openAt(dir.path(), "Settings");
+    EXPECT_EQ(store->data()["coins"], 5);
+    EXPECT_TRUE(capture.contains("Store opened:"));
+    ASSERT_TRUE(writeNow(*store));
+    EXPECT_EQ(dir.read("Settings.json"), "{\n \"coins\": 5\n}")
+        << "nothing changed, nothing written";
+    store->data()["coins"] = 6;
+    ASSERT_TRUE(writeNow(*store));
+    EXPECT_EQ(dir.read("Settings.json").rfind("{\"storeChecksum\":\"", 0), 0u);
+    EXPECT_EQ(dir.read("Settings.json.bak"), "{\n \"coins\": 5\n}");
+}
+
+TEST(LocalStore, EveryOpenSaysInOneLineWhatItDidAndADamagedBackupIsNeverOverwritten) {
+    struct Case {
+        const char* label;
+        const char* main;   // nullptr: missing; "good": as written
+        const char* backup; // the same
+        int coins;          // the record's coins after the open, -1 for an empty record
+        const char* line;
+    };
+    const Case cases[] = {
+        {"both good", "good", "good", 200, "Store opened:"},
+        {"no backup", "good", nullptr, 200, "Store opened:"},
+        {"backup damaged", "good", "{\"coins\": ", 200, "backup damaged (not a JSON object)"},
+        {"main missing", nullptr, "good", 100, "opened from backup"},
+        {"main missing, backup damaged", nullptr, "[1]", -1, "backup damaged too"},
+        {"nothing", nullptr, nullptr, -1, "Store new:"},
+        {"main damaged", "{", "good", 100, "opened from backup"},
+        {"both damaged", "{", "}", -1, "backup damaged too"},
+        {"main damaged, no backup", "null", nullptr, -1, "no backup, starting empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder dir;
+        writeTwice(dir, 100, 200);
+        for (auto [file, bytes] :
+             {std::pair{"Settings.json", c.main}, std::pair{"Settings.json.bak", c.backup}}) {
+            if (bytes == nullptr) {
+                std::filesystem::remove(dir.path() / file);
+            } else if (std::string(bytes) != "good") {
+                dir.write(file, bytes);
+            }
+        }
+        platform::TraceCapture capture;
+        auto store = LocalStore::openAt(dir.path(), "Settings");
+        EXPECT_EQ(capture.count("Store "), 1u);
+        EXPECT_TRUE(capture.contains(c.line)) << capture.lines().front();
+        if (c.coins < 0) {
+            EXPECT_TRUE(store->data().empty());
+        } else {
+            EXPECT_EQ(store->data()["coins"], c.coins);
+        }
+        // Every damaged file is kept, whatever the writes do afterwards.
+        for (int n = 0; n < 3; ++n) {
+            store->data()["coins"] = 300 + n;
+            ASSERT_TRUE(writeNow(*store));
+        }
+        std::size_t kept = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const std::string text = TempFolder::readFile(entry.path());
+            for (const char* bytes : {c.main, c.backup}) {
+                kept += bytes != nullptr && std::string(bytes) != "good" && text == bytes ? 1 : 0;
+            }
+        }
+        const std::size_t damaged =
+            (c.main != nullptr && std::string(c.main) != "good" ? 1u : 0u) +
+            (c.backup != nullptr && std::string(c.backup) != "good" ? 1u : 0u);
+        EXPECT_EQ(kept, damaged);
+    }
+}
+
+TEST(LocalStore, AWriteThatChangesNothingLeavesTheFileAndItsBackupAlone) {
+    TempFolder dir;
+    writeTwice(dir, 100, 200);
+    const auto stamp = std::filesystem::last_write_time(dir.path() / "Settings.json");
+    const std::string backup = dir.read("Settings.json.bak");
+    {
+        auto store = LocalStore::openAt(dir.path(), "Settings");
+        ASSERT_TRUE(writeNow(*store));
+        store->data()["coins"] = 200;
+        ASSERT_TRUE(writeNow(*store));
+    }
+    EXPECT_EQ(std::filesystem::last_write_time(dir.path() / "Settings.json"), stamp);
+    EXPECT_EQ(dir.read("Settings.json.bak"), backup);
+
+    // A file changed behind the store's back is written again, even with the same record.
+    auto store = LocalStore::openAt(dir.path(), "Settings");
+    dir.write("Settings.json", "{}");
+    ASSERT_TRUE(writeNow(*store));
+    EXPECT_EQ(LocalStore::openAt(dir.path(), "Settings")->data()["coins"], 200);
+}
+
+TEST(LocalStore, AFailedRenameSaysWhy) {
+    TempFolder dir;
+    auto store = LocalStore::openAt(dir.path(), "Settings");
+    // A folder where the file belongs: the rename over it fails with its own reason.
+    std::filesystem::create_directories(dir.path() / "Settings.json" / "inside");
+    platform::TraceCapture capture;
+    store->data()["coins"] = 1;
+    EXPECT_FALSE(writeNow(*store));
+    EXPECT_TRUE(capture.contains("rename failed: ")) << capture.lines().back();
+    EXPECT_FALSE(capture.contains("Success"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
 }

@@ -147,3 +147,36 @@ TEST(StoreKill, AKillAtAnyMomentLeavesTheLastGoodRecordOrANewerOne) {
     // The kills did fall among the writes.
     EXPECT_GT(midWrite, 100);
 }
+
+TEST(StoreLock, ASecondInstanceOnTheFolderReadsButNeverWrites) {
+    testing_support::TempFolder dir;
+    Child child(dir.path());
+    ASSERT_GT(child.pid, 0);
+    std::string printed;
+    child.readLine(printed);
+    ASSERT_GT(lastLanded(printed), 0) << "the child writes";
+    {
+        platform::TraceCapture capture;
+        auto store = platform::LocalStore::openAt(dir.path(), "Settings");
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->readOnly());
+        EXPECT_TRUE(capture.contains("Store in use by another instance"))
+            << capture.lines().front();
+        EXPECT_GT(store->data().value("n", 0L), 0) << "it still reads the save";
+        store->data() = {{"n", -1}};
+        EXPECT_TRUE(store->flush());
+        EXPECT_TRUE(store->flushWait());
+        EXPECT_FALSE(capture.contains("Write failed"));
+    }
+    child.killAndDrain(printed);
+    const long landed = lastLanded(printed);
+    auto store = platform::LocalStore::openAt(dir.path(), "Settings");
+    EXPECT_FALSE(store->readOnly());
+    // The holder's writes were never disturbed: its last landed record or a newer one.
+    EXPECT_GE(store->data().value("n", 0L), landed);
+    EXPECT_TRUE(wholeRecord(store->data(), store->data().value("n", 0L)));
+    store->data()["n"] = 0;
+    ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(store->flushWait());
+    EXPECT_EQ(platform::LocalStore::openAt(dir.path(), "Settings")->data()["n"], 0);
+}

@@ -64,7 +64,7 @@ TEST(IncludeChecker, SaysWhichArrowIsWrongAndWhatIsAllowed) {
     ASSERT_NE(hub, all.end());
     EXPECT_EQ(hub->include, "\"Main.h\"");
     EXPECT_EQ(hub->reason, "game/data may not include Main.h (it may include platform, vorn, "
-                           "game/data)");
+                           "game/data, game/actors/ActorDef.h)");
 }
 
 TEST(IncludeChecker, ATreeWithoutSourcesFails) {

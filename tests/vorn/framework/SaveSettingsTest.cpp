@@ -64,6 +64,8 @@ TEST_F(StoreFixture, EmptyOrMissingMuteFlagIsAFirstRun) {
         EXPECT_EQ(store->getValue("K"), "v");
         EXPECT_EQ(onDisk(), (json{{"settingMute", false}, {"customSettings", {{"K", "v"}}}}));
     }
+    // A flag alone is a fresh store only without a backup that holds a map.
+    std::filesystem::remove(dir.path() / "Settings.json.bak");
     dir.write("Settings.json", R"({"settingMute": "true"})");
     auto store = open();
     EXPECT_FALSE(store->firstRun());
@@ -273,13 +275,22 @@ TEST_F(StoreFixture, ExportAndImportKeepTheStoresOwnMute) {
     EXPECT_EQ(target.getValue("CoinTotal"), "500");
 }
 
-TEST_F(StoreFixture, DamagedMapStartsEmptyWithoutCrashing) {
-    dir.write("Settings.json", R"({"settingMute": false, "customSettings": [1, 2]})");
+TEST_F(StoreFixture, DamagedMapIsMovedAsideAndStartsEmptyWithoutCrashing) {
+    const std::string damaged = R"({"settingMute": true, "customSettings": [1, 2]})";
+    dir.write("Settings.json", damaged);
     platform::TraceCapture trace;
     auto store = open();
-    EXPECT_FALSE(store->firstRun());
+    // The whole record is set aside, flag and all: nothing of it can be trusted.
+    EXPECT_TRUE(store->firstRun());
+    EXPECT_FALSE(store->mute());
     EXPECT_FALSE(store->getValue("0"));
-    EXPECT_TRUE(trace.contains("Settings map is not a record"));
+    EXPECT_TRUE(trace.contains("Store damaged, moved aside:")) << trace.lines().front();
+    EXPECT_TRUE(trace.contains("customSettings is not a map"));
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        kept = kept || TempFolder::readFile(entry.path()) == damaged;
+    }
+    EXPECT_TRUE(kept) << "the damaged file is kept aside";
     store->setValue("A", "1", false);
     EXPECT_EQ(diskMap(), (json{{"A", "1"}}));
 }
@@ -292,4 +303,44 @@ TEST(SaveSettingsMemory, WithoutAMediumEverythingStaysInMemory) {
     EXPECT_EQ(store.getValue("A"), "1");
     EXPECT_TRUE(store.path().empty());
     EXPECT_TRUE(trace.contains("Settings store could not be opened"));
+}
+
+TEST_F(StoreFixture, HeldWritesLeaveTogetherOrNotAtAll) {
+    {
+        // Ended while held: the profile begun meanwhile never reaches the disk.
+        auto store = open();
+        store->flushWait();
+        store->holdWrites();
+        store->setValue("CoinTotal", "0", false);
+        store->storeArray("SuitsUnlocked", json::array({"Pants"}));
+        EXPECT_TRUE(store->flushWait());
+    }
+    EXPECT_EQ(onDisk(), (json{{"settingMute", false}}));
+
+    auto store = open();
+    store->holdWrites();
+    store->setValue("CoinTotal", "0", false);
+    store->storeArray("SuitsUnlocked", json::array({"Pants"}));
+    store->setValue("CoinTotal", "700", false);
+    EXPECT_EQ(diskMap(), json());
+    store->releaseWrites();
+    EXPECT_TRUE(store->flushWait());
+    EXPECT_EQ(diskMap(), (json{{"CoinTotal", "700"}, {"SuitsUnlocked", {"Pants"}}}));
+}
+
+TEST_F(StoreFixture, AFlagAloneOverABackupWithAMapOpensTheBackup) {
+    {
+        auto store = open();
+        store->setValue("CoinTotal", "12345", false);
+        store->setValue("CoinTotal", "12346", false);
+        store->flushWait();
+        store->setValue("CoinTotal", "12345", false);
+        store->flushWait();
+    }
+    dir.write("Settings.json", R"({"settingMute": false})");
+    platform::TraceCapture trace;
+    auto store = open();
+    EXPECT_EQ(store->getValue("CoinTotal"), "12346");
+    EXPECT_TRUE(trace.contains("its backup holds one")) << trace.lines().front();
+    EXPECT_FALSE(store->firstRun());
 }

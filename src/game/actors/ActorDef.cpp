@@ -1,5 +1,5 @@
 // The record of one actor.
-#include "game/data/ActorDef.h"
+#include "game/actors/ActorDef.h"
 
 namespace game {
 
