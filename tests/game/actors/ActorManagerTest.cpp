@@ -341,6 +341,67 @@ TEST_F(SightWorld, ADiverExactlyAtViewRangeIsSeen) {
     EXPECT_FALSE(actors->actorCanSeePlayer(*eye, 0, 360, 2));
 }
 
+class RockWorld : public ActorWorld {
+protected:
+    void SetUp() override {
+        ActorWorld::SetUp();
+        build({"###", "...", "..."});
+        artSize = TILE;
+    }
+};
+
+TEST_F(RockWorld, AMoveIntoRockIsPushedBackWithinTheLimit) {
+    ASSERT_EQ(ActorManager::maxCollisionResponse, TILE / 4);
+    struct Case {
+        int toY;
+        int endY;
+        bool blocked;
+    } cases[] = {
+        {TILE - 2, TILE, true},                            // 2 px up into rock: pushed down 2
+        {TILE - TILE / 4, TILE, true},                     // the limit itself is applied
+        {TILE - TILE / 4 - 1, TILE - TILE / 4 - 1, false}, // one more is not applied
+    };
+    for (const auto& c : cases) {
+        actors->dispose();
+        TestActor* a = spawn(TILE, TILE, "", "mover");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->moveWithCollisions(TILE, c.toY), c.blocked) << c.toY;
+        EXPECT_EQ(a->worldY, c.endY) << c.toY;
+        EXPECT_EQ(a->worldX, TILE);
+    }
+    TestActor* still = spawn(TILE, TILE, "", "still");
+    EXPECT_FALSE(still->moveWithCollisions(TILE, TILE));
+    EXPECT_EQ(still->worldX, TILE);
+    EXPECT_EQ(still->worldY, TILE);
+    EXPECT_EQ(still->originTile, at(1, 1));
+}
+
+TEST_F(ActorManagerWorld, WritingBackAddsTheWidthOnlyForArtTheActorMirrorsItself) {
+    artSize = 10;
+    struct Case {
+        bool baseMirrored;
+        int recordX;
+    } cases[] = {{true, 2 * TILE}, {false, 2 * TILE + 10}};
+    for (const auto& c : cases) {
+        actors->dispose();
+        auto def = record(2 * TILE, TILE, "", std::string("flipped"));
+        def->flipHoriz = true;
+        auto* a = static_cast<TestActor*>(actors->spawnWorldActor(def));
+        ASSERT_NE(a, nullptr);
+        ASSERT_LT(a->renderObject->scaleX(), 0) << "the base mirrors a flipped record's art";
+        if (!c.baseMirrored) {
+            // A creature draws its own facing on unmirrored art.
+            a->renderObject->setScaleX(1);
+        }
+        actors->update();
+        actors->insertActorIntoWorldData(*a);
+        ASSERT_NE(a->actorDef, def) << "a fresh copy goes back into the tiles";
+        EXPECT_EQ(a->actorDef->x, c.recordX) << c.baseMirrored;
+        EXPECT_TRUE(a->actorDef->flipHoriz);
+        EXPECT_TRUE(at(2, 1)->isActorInTile(a->actorDef.get()));
+    }
+}
+
 TEST_F(ActorManagerWorld, TheFactoryKnowsItsWordsAndNeedsATile) {
     EXPECT_TRUE(ActorManager::isBehaviour("Chest"));
     EXPECT_FALSE(ActorManager::isBehaviour("chest"));

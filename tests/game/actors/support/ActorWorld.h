@@ -53,6 +53,8 @@ public:
                                 artSize, artSize, true, 0xFF00FF00)),
                 parts.originTile, parts.def) {}
 
+    using Actor::moveWithCollisions;
+
     std::string direction() const override { return facing; }
     std::optional<std::string> type() const override { return kind; }
     bool isAgro() const override { return agro; }
