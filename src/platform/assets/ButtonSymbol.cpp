@@ -9,8 +9,8 @@
 namespace platform {
 
 std::vector<std::string> ButtonSymbol::references() const {
-    std::vector<std::string> names{up_};
-    for (const std::string* s : {&over_, &down_, &hit_}) {
+    std::vector<std::string> names{upSymbol};
+    for (const std::string* s : {&overSymbol, &downSymbol, &hitSymbol}) {
         if (std::find(names.begin(), names.end(), *s) == names.end()) {
             names.push_back(*s);
         }
@@ -19,8 +19,8 @@ std::vector<std::string> ButtonSymbol::references() const {
 }
 
 std::shared_ptr<DisplayObject> ButtonSymbol::build(AssetLibrary& library) const {
-    return make<SimpleButton>(library.create(up_), library.create(over_), library.create(down_),
-                              library.create(hit_));
+    return make<SimpleButton>(library.create(upSymbol), library.create(overSymbol),
+                              library.create(downSymbol), library.create(hitSymbol));
 }
 
 } // namespace platform

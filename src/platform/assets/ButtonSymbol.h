@@ -9,15 +9,15 @@ class ButtonSymbol : public Symbol {
 public:
     ButtonSymbol(std::string name, std::string up, std::string over, std::string down,
                  std::string hit)
-        : Symbol(std::move(name), Kind::Button), up_(std::move(up)), over_(std::move(over)),
-          down_(std::move(down)), hit_(std::move(hit)) {}
+        : Symbol(std::move(name), Kind::Button), upSymbol(std::move(up)),
+          overSymbol(std::move(over)), downSymbol(std::move(down)), hitSymbol(std::move(hit)) {}
     std::vector<std::string> references() const override;
 
 protected:
     std::shared_ptr<DisplayObject> build(AssetLibrary& library) const override;
 
 private:
-    std::string up_, over_, down_, hit_;
+    std::string upSymbol, overSymbol, downSymbol, hitSymbol;
 };
 
 } // namespace platform

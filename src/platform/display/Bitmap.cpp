@@ -6,10 +6,10 @@
 namespace platform {
 
 Bitmap::Bitmap(std::shared_ptr<BitmapData> data, PixelSnapping snapping, bool smoothing)
-    : data_(std::move(data)), snapping_(snapping), smoothing_(smoothing) {}
+    : bitmapData_(std::move(data)), pixelSnapping_(snapping), smoothing_(smoothing) {}
 
 void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
-    data_ = std::move(data);
+    bitmapData_ = std::move(data);
     touchLook();
 }
 
@@ -21,19 +21,19 @@ void Bitmap::setSmoothing(bool v) {
 }
 
 Rectangle Bitmap::contentBounds() const {
-    if (!data_ || data_->width() == 0) {
+    if (!bitmapData_ || bitmapData_->width() == 0) {
         return {};
     }
-    return data_->rect();
+    return bitmapData_->rect();
 }
 
 bool Bitmap::hitContent(double localX, double localY) const {
-    return data_ && data_->rect().contains(localX, localY);
+    return bitmapData_ && bitmapData_->rect().contains(localX, localY);
 }
 
 std::uint64_t Bitmap::renderVersion() const {
     const std::uint64_t own = DisplayObject::renderVersion();
-    return data_ ? std::max(own, data_->version()) : own;
+    return bitmapData_ ? std::max(own, bitmapData_->version()) : own;
 }
 
 void Bitmap::dispose() {
@@ -41,7 +41,7 @@ void Bitmap::dispose() {
         return;
     }
     DisplayObject::dispose();
-    data_.reset();
+    bitmapData_.reset();
 }
 
 } // namespace platform

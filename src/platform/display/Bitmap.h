@@ -17,14 +17,14 @@ public:
     explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr,
                     PixelSnapping snapping = PixelSnapping::Auto, bool smoothing = false);
 
-    const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
+    const std::shared_ptr<BitmapData>& bitmapData() const { return bitmapData_; }
     // nullptr shows nothing.
     void setBitmapData(std::shared_ptr<BitmapData> data);
     bool smoothing() const { return smoothing_; }
     void setSmoothing(bool v);
     // Auto snaps to whole pixels when the bitmap is drawn unrotated at its own size.
-    PixelSnapping pixelSnapping() const { return snapping_; }
-    void setPixelSnapping(PixelSnapping s) { snapping_ = s; }
+    PixelSnapping pixelSnapping() const { return pixelSnapping_; }
+    void setPixelSnapping(PixelSnapping s) { pixelSnapping_ = s; }
 
     Rectangle contentBounds() const override;
     bool hitContent(double localX, double localY) const override;
@@ -33,8 +33,8 @@ public:
     void dispose() override;
 
 private:
-    std::shared_ptr<BitmapData> data_;
-    PixelSnapping snapping_;
+    std::shared_ptr<BitmapData> bitmapData_;
+    PixelSnapping pixelSnapping_;
     bool smoothing_;
 };
 

@@ -172,7 +172,7 @@ void BitmapData::fillRect(const Rectangle& r, std::uint32_t argb) {
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
                             const Point& destPoint, bool mergeAlpha) {
-    if (disposed_ || source.disposed_ || source.pixels_.empty() || pixels_.empty()) {
+    if (disposed || source.disposed || source.pixels_.empty() || pixels_.empty()) {
         return;
     }
     // Source rectangle clipped to the source, then shifted and clipped to this picture.
@@ -265,7 +265,7 @@ void BitmapData::colorTransform(const Rectangle& r, const ColorTransform& ct) {
 
 void BitmapData::draw(const DisplayObject& source, const Matrix* matrix,
                       const ColorTransform* colorTransform, bool smoothing) {
-    if (disposed_ || pixels_.empty()) {
+    if (disposed || pixels_.empty()) {
         trace("BitmapData.draw: the picture is disposed or empty");
         return;
     }
@@ -307,10 +307,10 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 }
 
 void BitmapData::dispose() {
-    if (disposed_) {
+    if (disposed) {
         return;
     }
-    disposed_ = true;
+    disposed = true;
     width_ = 0;
     height_ = 0;
     std::vector<std::uint32_t>().swap(pixels_);

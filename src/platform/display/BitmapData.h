@@ -41,7 +41,7 @@ public:
     // it. The scan runs at most once per version, and stops at the first see-through pixel.
     bool opaque() const;
     Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
-    bool isDisposed() const { return disposed_; }
+    bool isDisposed() const { return disposed; }
     std::uint64_t version() const { return version_; }
 
     // Straight 0xAARRGGBB; 0 outside the picture.
@@ -101,7 +101,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool transparent_ = true;
-    bool disposed_ = false;
+    bool disposed = false;
     std::uint64_t version_ = 0;
     std::vector<std::uint32_t> pixels_;
     // opaque_ holds for the version opacityVersion; any other version needs a scan.

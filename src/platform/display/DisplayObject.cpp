@@ -361,10 +361,10 @@ PointerHit DisplayObject::pointerHit(double localX, double localY, double stageX
 // --- life cycle -----------------------------------------------------------------------------
 
 void DisplayObject::dispose() {
-    if (disposed_) {
+    if (disposed) {
         return;
     }
-    disposed_ = true;
+    disposed = true;
     auto keep = sharedSelf(); // the parent may hold the last reference
     if (parent_ != nullptr) {
         parent_->removeChild(this);

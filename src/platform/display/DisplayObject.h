@@ -157,7 +157,7 @@ public:
     // Takes the object off its parent, drops its mask, filters and listeners. Harmless twice.
     // Containers dispose their children too.
     virtual void dispose();
-    bool isDisposed() const { return disposed_; }
+    bool isDisposed() const { return disposed; }
 
 protected:
     EventDispatcher* eventParent() const override;
@@ -195,7 +195,7 @@ private:
     bool visible_ = true;
     bool cacheAsBitmap_ = false;
     bool mouseEnabled_ = true;
-    bool disposed_ = false;
+    bool disposed = false;
     bool stageNotified = false; // ADDED_TO_STAGE delivered and REMOVED_FROM_STAGE not yet
 };
 

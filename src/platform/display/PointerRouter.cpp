@@ -10,32 +10,32 @@
 
 namespace platform {
 
-PointerRouter::PointerRouter(Stage& stage) : stage_(stage) {
+PointerRouter::PointerRouter(Stage& stage) : stageRef(stage) {
     overChain.reserve(16);
     newChain.reserve(16);
     oldChain.reserve(16);
 }
 
 void PointerRouter::reset() {
-    down_ = false;
-    pressed_.reset();
+    buttonDown_ = false;
+    pressedObject.reset();
     overTarget.reset();
     overChain.clear();
-    swipe_.reset();
+    swipeDetector.reset();
     swipeTarget.reset();
 }
 
 DisplayObject* PointerRouter::targetAt(double x, double y) const {
-    const PointerHit hit = stage_.pointerHit(x, y, x, y);
-    return hit.target != nullptr ? hit.target : &stage_;
+    const PointerHit hit = stageRef.pointerHit(x, y, x, y);
+    return hit.target != nullptr ? hit.target : &stageRef;
 }
 
 void PointerRouter::send(DisplayObject& target, const std::string& type, DisplayObject* related) {
     const bool bubbles = type != MouseEvent::ROLL_OVER && type != MouseEvent::ROLL_OUT;
-    const Point local = target.globalToLocal({x_, y_});
-    MouseEvent event(type, bubbles, local.x, local.y, down_);
-    event.stageX = x_;
-    event.stageY = y_;
+    const Point local = target.globalToLocal({pointerX_, pointerY_});
+    MouseEvent event(type, bubbles, local.x, local.y, buttonDown_);
+    event.stageX = pointerX_;
+    event.stageY = pointerY_;
     event.relatedObject = related;
     target.dispatchEvent(event);
 }
@@ -90,12 +90,12 @@ void PointerRouter::updateOver(const std::shared_ptr<DisplayObject>& target) {
 }
 
 void PointerRouter::handle(PointerKind kind, double x, double y, std::int64_t timeMs) {
-    x_ = x;
-    y_ = y;
+    pointerX_ = x;
+    pointerY_ = y;
     if (kind == PointerKind::Down) {
-        down_ = true;
+        buttonDown_ = true;
     } else if (kind == PointerKind::Up) {
-        down_ = false;
+        buttonDown_ = false;
     }
     DisplayObject* found = targetAt(x, y);
     std::shared_ptr<DisplayObject> target = found->sharedSelf();
@@ -104,7 +104,7 @@ void PointerRouter::handle(PointerKind kind, double x, double y, std::int64_t ti
     }
     updateOver(target);
     // The over handlers may have taken the target off the stage: look again.
-    if (target->stage() != &stage_) {
+    if (target->stage() != &stageRef) {
         target = targetAt(x, y)->sharedSelf();
         if (!target) {
             return;
@@ -113,7 +113,7 @@ void PointerRouter::handle(PointerKind kind, double x, double y, std::int64_t ti
 
     switch (kind) {
     case PointerKind::Down:
-        pressed_ = target;
+        pressedObject = target;
         swipeTarget = target;
         send(*target, MouseEvent::MOUSE_DOWN);
         break;
@@ -122,13 +122,13 @@ void PointerRouter::handle(PointerKind kind, double x, double y, std::int64_t ti
         break;
     case PointerKind::Up: {
         send(*target, MouseEvent::MOUSE_UP);
-        std::shared_ptr<DisplayObject> pressed = pressed_.lock();
-        pressed_.reset();
+        std::shared_ptr<DisplayObject> pressed = pressedObject.lock();
+        pressedObject.reset();
         if (pressed && pressed == target) {
-            if (target->stage() == &stage_) {
+            if (target->stage() == &stageRef) {
                 send(*target, MouseEvent::CLICK);
             }
-        } else if (pressed && pressed->stage() == &stage_) {
+        } else if (pressed && pressed->stage() == &stageRef) {
             send(*pressed, MouseEvent::RELEASE_OUTSIDE);
         }
         break;
@@ -136,10 +136,10 @@ void PointerRouter::handle(PointerKind kind, double x, double y, std::int64_t ti
     }
 
     Swipe swipe;
-    if (swipe_.feed(kind, x, y, timeMs, swipe) && Multitouch::supportsGestureEvents()) {
+    if (swipeDetector.feed(kind, x, y, timeMs, swipe) && Multitouch::supportsGestureEvents()) {
         std::shared_ptr<DisplayObject> on = swipeTarget.lock();
         swipeTarget.reset();
-        if (on && on->stage() == &stage_) {
+        if (on && on->stage() == &stageRef) {
             TransformGestureEvent event(TransformGestureEvent::GESTURE_SWIPE, swipe.offsetX,
                                         swipe.offsetY);
             const Point local = on->globalToLocal({swipe.startX, swipe.startY});

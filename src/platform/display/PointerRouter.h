@@ -39,25 +39,25 @@ public:
     // else does).
     DisplayObject* targetAt(double x, double y) const;
 
-    double pointerX() const { return x_; }
-    double pointerY() const { return y_; }
-    bool buttonDown() const { return down_; }
+    double pointerX() const { return pointerX_; }
+    double pointerY() const { return pointerY_; }
+    bool buttonDown() const { return buttonDown_; }
     void reset();
 
 private:
     void updateOver(const std::shared_ptr<DisplayObject>& target);
     void send(DisplayObject& target, const std::string& type, DisplayObject* related = nullptr);
 
-    Stage& stage_;
-    double x_ = 0;
-    double y_ = 0;
-    bool down_ = false;
-    std::weak_ptr<DisplayObject> pressed_;
+    Stage& stageRef;
+    double pointerX_ = 0;
+    double pointerY_ = 0;
+    bool buttonDown_ = false;
+    std::weak_ptr<DisplayObject> pressedObject;
     std::weak_ptr<DisplayObject> overTarget;
     std::vector<std::weak_ptr<DisplayObject>> overChain;  // the over target and its ancestors
     std::vector<std::shared_ptr<DisplayObject>> newChain; // reused each sample
     std::vector<std::shared_ptr<DisplayObject>> oldChain; // reused each sample
-    SwipeDetector swipe_;
+    SwipeDetector swipeDetector;
     std::weak_ptr<DisplayObject> swipeTarget;
 };
 

@@ -7,7 +7,8 @@ namespace platform {
 
 SimpleButton::SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<DisplayObject> over,
                            std::shared_ptr<DisplayObject> down, std::shared_ptr<DisplayObject> hit)
-    : up_(std::move(up)), over_(std::move(over)), down_(std::move(down)), hit_(std::move(hit)) {
+    : upState_(std::move(up)), overState_(std::move(over)), downState_(std::move(down)),
+      hitTestState_(std::move(hit)) {
     // The button is one target: its looks are never hit on their own.
     setMouseChildren(false);
 
@@ -62,13 +63,13 @@ SimpleButton::SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<Di
 const std::shared_ptr<DisplayObject>& SimpleButton::lookOf(State s) const {
     switch (s) {
     case State::Over:
-        return over_ ? over_ : up_;
+        return overState_ ? overState_ : upState_;
     case State::Down:
-        return down_ ? down_ : (over_ ? over_ : up_);
+        return downState_ ? downState_ : (overState_ ? overState_ : upState_);
     case State::Up:
         break;
     }
-    return up_;
+    return upState_;
 }
 
 void SimpleButton::show(State s) {
@@ -90,22 +91,22 @@ void SimpleButton::refresh() {
 }
 
 void SimpleButton::setUpState(std::shared_ptr<DisplayObject> s) {
-    up_ = std::move(s);
+    upState_ = std::move(s);
     refresh();
 }
 
 void SimpleButton::setOverState(std::shared_ptr<DisplayObject> s) {
-    over_ = std::move(s);
+    overState_ = std::move(s);
     refresh();
 }
 
 void SimpleButton::setDownState(std::shared_ptr<DisplayObject> s) {
-    down_ = std::move(s);
+    downState_ = std::move(s);
     refresh();
 }
 
 void SimpleButton::setHitTestState(std::shared_ptr<DisplayObject> s) {
-    hit_ = std::move(s);
+    hitTestState_ = std::move(s);
 }
 
 void SimpleButton::setEnabled(bool on) {
@@ -120,7 +121,7 @@ PointerHit SimpleButton::pointerHit(double localX, double localY, double stageX,
     if (!visible() || !mouseEnabled() || !passesMask(stageX, stageY)) {
         return {};
     }
-    DisplayObject* area = hit_ ? hit_.get() : up_.get();
+    DisplayObject* area = hitTestState_ ? hitTestState_.get() : upState_.get();
     if (!area) {
         return {};
     }
@@ -139,7 +140,7 @@ void SimpleButton::dispose() {
     }
     listeners.reset();
     DisplayObjectContainer::dispose();
-    for (auto* s : {&up_, &over_, &down_, &hit_}) {
+    for (auto* s : {&upState_, &overState_, &downState_, &hitTestState_}) {
         if (*s && !(*s)->isDisposed()) {
             (*s)->dispose();
         }

@@ -19,10 +19,10 @@ public:
                  std::shared_ptr<DisplayObject> down = nullptr,
                  std::shared_ptr<DisplayObject> hit = nullptr);
 
-    const std::shared_ptr<DisplayObject>& upState() const { return up_; }
-    const std::shared_ptr<DisplayObject>& overState() const { return over_; }
-    const std::shared_ptr<DisplayObject>& downState() const { return down_; }
-    const std::shared_ptr<DisplayObject>& hitTestState() const { return hit_; }
+    const std::shared_ptr<DisplayObject>& upState() const { return upState_; }
+    const std::shared_ptr<DisplayObject>& overState() const { return overState_; }
+    const std::shared_ptr<DisplayObject>& downState() const { return downState_; }
+    const std::shared_ptr<DisplayObject>& hitTestState() const { return hitTestState_; }
     void setUpState(std::shared_ptr<DisplayObject> s);
     void setOverState(std::shared_ptr<DisplayObject> s);
     void setDownState(std::shared_ptr<DisplayObject> s);
@@ -44,7 +44,7 @@ private:
     void refresh();
     const std::shared_ptr<DisplayObject>& lookOf(State s) const;
 
-    std::shared_ptr<DisplayObject> up_, over_, down_, hit_;
+    std::shared_ptr<DisplayObject> upState_, overState_, downState_, hitTestState_;
     ListenerScope listeners;
     State state_ = State::Up;
     bool enabled_ = true;

@@ -15,7 +15,7 @@ namespace platform {
 const std::string Stage::ORIENTATION_CHANGE = "orientationChange";
 
 Stage::Stage(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)), router(*this) {
+    : stageWidth_(std::max(0, width)), stageHeight_(std::max(0, height)), router(*this) {
     queue.reserve(64);
     dispatching.reserve(64);
     stageNotified = true; // the stage is on itself from the start
@@ -24,8 +24,8 @@ Stage::Stage(int width, int height)
 Stage::~Stage() = default;
 
 void Stage::setStageSize(int width, int height) {
-    width_ = std::max(0, width);
-    height_ = std::max(0, height);
+    stageWidth_ = std::max(0, width);
+    stageHeight_ = std::max(0, height);
     Event resized(Event::RESIZE);
     dispatchEvent(resized);
 }

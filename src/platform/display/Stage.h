@@ -36,8 +36,8 @@ public:
     Stage(int width = 960, int height = 640);
     ~Stage() override;
 
-    int stageWidth() const { return width_; }
-    int stageHeight() const { return height_; }
+    int stageWidth() const { return stageWidth_; }
+    int stageHeight() const { return stageHeight_; }
     // Sets the size at once and dispatches RESIZE on the stage.
     void setStageSize(int width, int height);
 
@@ -116,8 +116,8 @@ private:
 
     void walkTimelines(DisplayObject& object, bool scripts);
 
-    int width_;
-    int height_;
+    int stageWidth_;
+    int stageHeight_;
     double frameRate_ = 30;
     StageQuality quality_ = StageQuality::High;
     std::uint32_t color_ = 0xFFFFFF;
