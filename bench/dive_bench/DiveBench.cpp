@@ -22,13 +22,17 @@
 #include "platform/store/LocalStore.h"
 #include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
+#include "support/FrameShare.h"
 #include "vorn/framework/SaveSettings.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -140,18 +144,33 @@ void BM_OceanBackgroundUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_OceanBackgroundUpdate)->Unit(benchmark::kMicrosecond);
 
+double threadMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 // One frame drawn into the back buffer, the world scrolling: near the surface with the light
-// shafts, and deep down without them.
-void renderedScrollingFrame(benchmark::State& state, const std::string& boost) {
+// shafts, and deep down without them. The time is the tick and the drawing; `median_ms` is the
+// drawing alone in thread CPU time (on a busy machine wall time also counts others' turns).
+void renderedScrollingFrame(benchmark::State& state, const std::string& boost,
+                            std::uint32_t key = platform::Keyboard::RIGHT) {
     Dive dive(1920, 1080, boost);
     platform::render::BackBuffer buffer(1920, 1080);
     platform::render::TreeRenderer& renderer = platform::render::sharedRenderer();
-    dive.hold(platform::Keyboard::RIGHT, true);
+    dive.hold(key, true);
     dive.ticks(1);
+    std::vector<double> times;
     for (auto _ : state) {
         dive.ticks(1);
+        const double start = threadMillis();
         renderer.renderStage(*dive.stage, buffer);
+        times.push_back(threadMillis() - start);
     }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
+    // What the renderer's caches hold at the end (as of its last sweep).
+    state.counters["cached_MB"] = static_cast<double>(renderer.stats().cachedBytes) / 1e6;
 }
 void BM_RenderedScrollingFrame(benchmark::State& state) {
     renderedScrollingFrame(state, "No boost");
@@ -162,6 +181,13 @@ void BM_RenderedScrollingFrameDeep(benchmark::State& state) {
     renderedScrollingFrame(state, "Turbo boost");
 }
 BENCHMARK(BM_RenderedScrollingFrameDeep)->Unit(benchmark::kMillisecond);
+
+// Going down from the surface: the water colour, the texture's opacity and the rock layer's
+// tint change every frame.
+void BM_RenderedDescendingFrame(benchmark::State& state) {
+    renderedScrollingFrame(state, "No boost", platform::Keyboard::DOWN);
+}
+BENCHMARK(BM_RenderedDescendingFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -206,4 +232,4 @@ void BM_PathSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_PathSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+SALTVANE_BENCHMARK_MAIN()

@@ -95,6 +95,9 @@ bool startGame(platform::Stage& stage, const platform::LaunchOptions& options,
     if (!options.dataHome.empty()) {
         platform::setUserDataDir(options.dataHome);
     }
+    // Held from before the first store opens to the end of the process (a refusal is traced
+    // by the first store that opens).
+    platform::LocalStore::holdFolderForLife(platform::userDataDir());
 
     // The device follows the stage: its size, the window's focus, the display's density.
     platform::Device& device = platform::device();

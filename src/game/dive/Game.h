@@ -131,7 +131,8 @@ public:
     // Ends the dive once: the diver's exit, then the fade-out, then "Game success".
     void endDive();
     // Air, then the depth zone and its music; the turn engine calls it at the end of each turn.
-    void turnCompleted();
+    // Virtual so that a test can see where in a turn's end it comes.
+    virtual void turnCompleted();
     // Spends air; at 0 the dive ends.
     void useAir(std::int32_t amount);
     // Shows the radio message of that name over the paused dive.

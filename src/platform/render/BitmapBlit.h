@@ -19,6 +19,13 @@ public:
     // picture there is nothing).
     static void draw(const PixelView& source, PixelView target, const BlitClip& clip,
                      const Matrix& toTarget, double alpha, bool bilinear);
+    // How many bilinear samples are worked out at once: one, two (SSE2) or four (AVX2, when
+    // the processor has it). Every way gives the same pixels; draw() takes the widest there is.
+    enum class Lanes { One, Two, Four };
+    static bool has(Lanes lanes);
+    // As above, `lanes` at a time (or the widest there is below it).
+    static void draw(const PixelView& source, PixelView target, const BlitClip& clip,
+                     const Matrix& toTarget, double alpha, bool bilinear, Lanes lanes);
 };
 
 } // namespace platform::render

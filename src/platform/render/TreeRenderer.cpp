@@ -6,6 +6,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <variant>
 
 namespace platform::render {
 
@@ -97,6 +99,38 @@ IntRect roundedOut(const Rectangle& r, double margin = 0) {
 
 int snapped(double v) {
     return static_cast<int>(std::lround(std::clamp(v, -1e7, 1e7)));
+}
+
+// A drawing that is one opaque rectangle of one colour landing on whole device pixels, large
+// enough to be worth it (the backdrop's water fill, whose colour changes as the camera goes
+// down): filled straight into the frame, with no snapshot to build and scan each time.
+bool solidRect(const Graphics& graphics, const Matrix& world, const ColorTransform& color,
+               IntRect& device, std::uint32_t& argb) {
+    const auto& commands = graphics.commands();
+    if (commands.size() < 2 || commands.size() > 3 || !color.isAlphaOnly() ||
+        color.alphaMultiplier < 1 || std::fabs(world.b) > 0 || std::fabs(world.c) > 0) {
+        return false;
+    }
+    const auto* fill = std::get_if<SolidFill>(&commands[0]);
+    const auto* rect = std::get_if<DrawRect>(&commands[1]);
+    if (!fill || !rect || fill->alpha < 1 ||
+        (commands.size() == 3 && !std::holds_alternative<EndFill>(commands[2]))) {
+        return false;
+    }
+    const Rectangle box =
+        world.transformRect(Rectangle(rect->x, rect->y, rect->width, rect->height));
+    if (box.isEmpty() || !std::isfinite(box.x) || !std::isfinite(box.y) || std::fabs(box.x) > 1e7 ||
+        std::fabs(box.y) > 1e7 || std::fabs(box.right()) > 1e7 || std::fabs(box.bottom()) > 1e7 ||
+        box.x != std::floor(box.x) || box.y != std::floor(box.y) ||
+        box.right() != std::floor(box.right()) || box.bottom() != std::floor(box.bottom())) {
+        return false;
+    }
+    device = roundedOut(box);
+    if (static_cast<long>(device.width()) * device.height() < PARTS_MIN_PIXELS) {
+        return false;
+    }
+    argb = 0xFF000000u | (fill->color & 0xFFFFFF);
+    return true;
 }
 
 // FNV-1a over the bytes of plain values.
@@ -366,11 +400,13 @@ struct TreeRenderer::Pass {
 
 // Runs `draw(clip)` over the target's clip, or over each part of it that is still uncovered.
 template <class Draw>
-void eachPart(const ImageTarget& target, const std::vector<BlitClip>* parts, Draw&& draw) {
+void eachPart(const ImageTarget& target, const std::vector<BlitClip>* parts, long& partial,
+              Draw&& draw) {
     if (!parts) {
         draw(target.clip);
         return;
     }
+    ++partial;
     const int ox = static_cast<int>(target.offsetX), oy = static_cast<int>(target.offsetY);
     for (const BlitClip& p : *parts) {
         const BlitClip c{std::max(target.clip.x0, p.x0 + ox), std::max(target.clip.y0, p.y0 + oy),
@@ -825,7 +861,13 @@ void TreeRenderer::findCovered(Occlusion& occ, const DisplayObject& o, const Mat
     // Vector art drawn directly (not through a snapshot) is not cut to its bounds: only what
     // will be composited from a snapshot can be left out.
     if (!hideCachedLook(occ, o, graphics->bounds(), world)) {
-        addOpaqueSnapshot(occ, o, world, color);
+        IntRect rect;
+        std::uint32_t argb = 0;
+        if (solidRect(*graphics, world, color, rect, argb)) {
+            occ.add(rect);
+        } else {
+            addOpaqueSnapshot(occ, o, world, color);
+        }
     }
 }
 
@@ -1034,10 +1076,21 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
         // Small or faded pictures (particles): cairo's set-up per draw costs more than the
         // pixels, so they go straight in.
         const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
-        cairo_save(cr);
-        setCairoMatrix(cr, m);
-        paintPicture(cr, px, false, alpha);
-        cairo_restore(cr);
+        ImageTarget target;
+        if (target.open(cr)) {
+            // Only where no opaque art drawn later lands: a faded backdrop texture under the
+            // tiles is laid beside them.
+            const Matrix device(m.a, 0, 0, m.d, m.tx + target.offsetX, m.ty + target.offsetY);
+            eachPart(target, pass.partsOf(&bitmap), counters.partlyLaid, [&](const BlitClip& clip) {
+                BitmapBlit::draw(px, target.pixels, clip, device, alpha, false);
+            });
+            target.done();
+        } else {
+            cairo_save(cr);
+            setCairoMatrix(cr, m);
+            paintPicture(cr, px, false, alpha);
+            cairo_restore(cr);
+        }
         source = nullptr;
     }
     if (source && alpha >= 1 && m.a == 1 && m.d == 1 && m.tx == std::floor(m.tx) &&
@@ -1047,7 +1100,7 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
             const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
             const int tx = static_cast<int>(m.tx + target.offsetX);
             const int ty = static_cast<int>(m.ty + target.offsetY);
-            eachPart(target, pass.partsOf(&bitmap), [&](const BlitClip& clip) {
+            eachPart(target, pass.partsOf(&bitmap), counters.partlyLaid, [&](const BlitClip& clip) {
                 if (opaque) {
                     PixelComposite::copy(px, target.pixels, clip, tx, ty);
                 } else {
@@ -1118,7 +1171,7 @@ void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
             const bool untinted = source == &snap.surface;
             const PixelView px = source->pixels();
             const std::vector<RowRun>* runs = untinted && !snap.runs.empty() ? &snap.runs : nullptr;
-            eachPart(target, pass.partsOf(owner), [&](const BlitClip& clip) {
+            eachPart(target, pass.partsOf(owner), counters.partlyLaid, [&](const BlitClip& clip) {
                 if (untinted && snap.opaque) {
                     PixelComposite::copy(px, target.pixels, clip, tx, ty, runs);
                 } else {
@@ -1251,6 +1304,25 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
                               const Matrix& world, const ColorTransform& color) {
     if (graphics.empty()) {
         return;
+    }
+    IntRect rect;
+    std::uint32_t argb = 0;
+    if (pass.useCache && !pass.maskMode && solidRect(graphics, world, color, rect, argb)) {
+        ImageTarget target;
+        if (target.open(pass.cr)) {
+            const int ox = static_cast<int>(target.offsetX), oy = static_cast<int>(target.offsetY);
+            eachPart(target, pass.partsOf(&o), counters.partlyLaid, [&](const BlitClip& clip) {
+                const int x0 = std::max({clip.x0, rect.x0 + ox, 0});
+                const int x1 = std::min({clip.x1, rect.x1 + ox, target.pixels.width});
+                const int y0 = std::max({clip.y0, rect.y0 + oy, 0});
+                const int y1 = std::min({clip.y1, rect.y1 + oy, target.pixels.height});
+                for (int y = y0; y < y1 && x0 < x1; ++y) {
+                    std::fill(target.pixels.row(y) + x0, target.pixels.row(y) + x1, argb);
+                }
+            });
+            target.done();
+            return;
+        }
     }
     const bool smooth = pass.smoothing, mask = pass.maskMode;
     drawCachedLook(

@@ -43,6 +43,7 @@ public:
         size_t cachedBytes = 0;
         long looksHidden = 0;       // left undrawn: wholly under opaque art drawn after them
         long stageColourPixels = 0; // where the stage colour was painted
+        long partlyLaid = 0;        // looks laid only beside the opaque art over part of them
     };
 
     TreeRenderer();

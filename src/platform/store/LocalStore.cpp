@@ -95,6 +95,16 @@ bool holdFolder(const std::filesystem::path& folder) {
     if (lock.users++ > 0) {
         return lock.held;
     }
+    // A folder inside one this process holds (or was refused) follows it: the game service's
+    // sub-folder must not be locked apart from the data folder, or two instances could each
+    // take one of them.
+    for (std::filesystem::path up = folder; up.has_relative_path();) {
+        up = up.parent_path();
+        auto outer = folderLocks().find(up);
+        if (outer != folderLocks().end() && outer->second.users > 0) {
+            return lock.held = outer->second.held;
+        }
+    }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     lock.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -202,6 +212,11 @@ LocalStore::~LocalStore() {
     stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
     // Every write of this folder's stores has landed by now: the last one lets it go.
     releaseFolder(file.parent_path());
+}
+
+bool LocalStore::holdFolderForLife(const std::filesystem::path& folder) {
+    // One use that is never given back keeps the lock until the process ends.
+    return holdFolder(folder);
 }
 
 std::unique_ptr<LocalStore> LocalStore::open(const std::string& name, const RecordCheck& check) {

@@ -43,6 +43,10 @@ public:
     static std::unique_ptr<LocalStore> openAt(const std::filesystem::path& folder,
                                               const std::string& name,
                                               const RecordCheck& check = {});
+    // Takes <folder> for this process until it ends, or false when another process holds it.
+    // The game calls it before its first store opens: it closes and opens stores during the
+    // start-up, and another instance must never slip in between two of them.
+    static bool holdFolderForLife(const std::filesystem::path& folder);
     // Hands the record over and waits for its last write.
     ~LocalStore();
     LocalStore(const LocalStore&) = delete;

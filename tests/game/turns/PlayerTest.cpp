@@ -89,6 +89,58 @@ TEST_F(DiveWorld, TheDescentLandsOnTheFirstTileWithASolidSouthNeighbour) {
     EXPECT_EQ(player().worldY(), static_cast<int>(landed->pos.y + Main::tileHeight));
 }
 
+TEST_F(DiveWorld, ADescentOntoALocationTileEntersItTheFrameItLands) {
+    TileNode* landed = player().mapNode();
+    ASSERT_NE(landed, nullptr);
+    ASSERT_NE(landed->leaves[TileNode::NORTH], nullptr);
+    TileNode* twoAbove = landed->leaves[TileNode::NORTH]->leaves[TileNode::NORTH];
+    ASSERT_NE(twoAbove, nullptr);
+    ASSERT_FALSE(twoAbove->isSolid);
+    landed->isLocation = true;
+    struct Case {
+        const char* name;
+        TileNode* from;     // the first tile the falling diver finds
+        bool overOpenWater; // that tile has open water below it
+    };
+    const Case cases[] = {{"over open water", twoAbove, true},
+                          {"straight onto the floor", landed, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<int, TileNode*>> entered; // tick, the diver's tile then
+        platform::ListenerScope scope;
+        player().addEventListener(
+            Player::ENTER_LOCATION,
+            [this, &entered](platform::Event&) { entered.emplace_back(tick, player().mapNode()); },
+            scope);
+        // Feet half a tile into the first tile: its look-up comes on the first frame.
+        player().setDivePos({double(player().worldX()), c.from->pos.y + Main::tileHeight / 2.0});
+        ASSERT_EQ(player().behaviourState(), Player::STATE_DIVING);
+        int landedAt = 0;
+        bool sankFromFirst = false;
+        for (int i = 0; i < 200 && landedAt == 0; ++i) {
+            ticks(1);
+            if (player().behaviourState() == Player::STATE_SINKING && i == 0) {
+                sankFromFirst = player().mapNode() == c.from;
+            }
+            if (player().behaviourState() == Player::STATE_MOVING) {
+                landedAt = tick;
+            }
+        }
+        ASSERT_NE(landedAt, 0) << "the diver never landed";
+        EXPECT_EQ(sankFromFirst, c.overOpenWater);
+        EXPECT_EQ(player().mapNode(), landed);
+        ASSERT_FALSE(entered.empty());
+        EXPECT_EQ(entered.front(), std::make_pair(landedAt, landed));
+        settle();
+        EXPECT_EQ(player().mapNode(), landed);
+        EXPECT_EQ(player().worldY(), static_cast<int>(landed->pos.y + Main::tileHeight));
+        for (const auto& [when, tile] : entered) {
+            EXPECT_EQ(tile, landed) << "at tick " << when;
+        }
+    }
+    EXPECT_EQ(turns().turnCount(), 0);
+}
+
 TEST_F(DiveWorld, APathWhoseFirstStepIsSolidClaimsTheDiversOwnTile) {
     TileNode* east = player().mapNode()->leaves[TileNode::EAST];
     ASSERT_NE(east, nullptr);

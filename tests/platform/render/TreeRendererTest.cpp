@@ -639,15 +639,24 @@ TEST_F(Scene, WhatOpaqueArtStopsCoveringShowsAgainOnTheNextFrame) {
 }
 
 TEST(PartlyCoveredLooks, AreDrawnWhereTheyShowAsTheCoverMoves) {
-    // A large backdrop (opaque or faded) under an opaque picture over half the frame: the
-    // backdrop is laid only beside the picture, and where the picture was the frame before.
+    // A large backdrop (opaque or faded, vector art or a picture) under an opaque picture over
+    // half the frame: the backdrop is laid only beside the picture, and where the picture was
+    // the frame before.
     render::install();
-    for (double backdropAlpha : {1.0, 0.5}) {
+    for (auto [backdropAlpha, asPicture] :
+         {std::pair{1.0, false}, {0.5, false}, {1.0, true}, {0.5, true}}) {
         auto stage = make<Stage>(300, 200);
         stage->setColor(0x000000);
-        auto back = make<Shape>();
-        back->graphics().beginFill(0xFF0000, backdropAlpha);
-        back->graphics().drawRect(0, 0, 300, 200);
+        std::shared_ptr<DisplayObject> back;
+        if (asPicture) {
+            back = make<Bitmap>(std::make_shared<BitmapData>(300, 200, true, 0xFFFF0000));
+            back->setAlpha(backdropAlpha);
+        } else {
+            auto shape = make<Shape>();
+            shape->graphics().beginFill(0xFF0000, backdropAlpha);
+            shape->graphics().drawRect(0, 0, 300, 200);
+            back = shape;
+        }
         stage->addChild(back);
         auto cover = make<Bitmap>(std::make_shared<BitmapData>(150, 200, true, 0xFF0000FF));
         stage->addChild(cover);
@@ -657,7 +666,10 @@ TEST(PartlyCoveredLooks, AreDrawnWhereTheyShowAsTheCoverMoves) {
         for (int x : {0, 150, 75}) {
             cover->setX(x);
             for (int frame = 0; frame < 2; ++frame) { // the second from the snapshot
+                renderer.resetStats();
                 renderer.renderStage(*stage, buffer);
+                EXPECT_EQ(renderer.stats().partlyLaid, 1)
+                    << "alpha " << backdropAlpha << " picture " << asPicture;
                 for (int px : {0, 74, 75, 149, 150, 224, 225, 299}) {
                     const bool covered = px >= x && px < x + 150;
                     const std::uint32_t got = buffer.pixel(px, 100);
@@ -668,4 +680,45 @@ TEST(PartlyCoveredLooks, AreDrawnWhereTheyShowAsTheCoverMoves) {
             }
         }
     }
+}
+
+TEST(LargeSolidFills, AreFilledStraightInEveryColourTheyTake) {
+    // The backdrop's water: one opaque rectangle whose colour changes as the camera goes down.
+    // On whole pixels it is filled straight in (no snapshot to build and scan), covers the stage
+    // colour and what lies under it; with an edge half a pixel off, that soft edge comes from a
+    // snapshot.
+    render::install();
+    auto stage = make<Stage>(300, 200);
+    stage->setColor(0x000000);
+    auto under = make<Shape>();
+    under->graphics().beginFill(0xFF0000);
+    under->graphics().drawCircle(50, 50, 20);
+    stage->addChild(under);
+    auto water = make<Sprite>();
+    stage->addChild(water);
+    TreeRenderer renderer;
+    BackBuffer buffer(1, 1);
+    for (std::uint32_t colour : {0x1E6FA0u, 0x1D6E9Fu, 0x0B1F4Au}) {
+        water->graphics().clear();
+        water->graphics().beginFill(colour);
+        water->graphics().drawRect(0, 0, 300, 200);
+        water->graphics().endFill();
+        renderer.resetStats();
+        renderer.renderStage(*stage, buffer);
+        EXPECT_EQ(buffer.pixel(0, 0), 0xFF000000u | colour);
+        EXPECT_EQ(buffer.pixel(50, 50), 0xFF000000u | colour);
+        EXPECT_EQ(buffer.pixel(299, 199), 0xFF000000u | colour);
+        EXPECT_EQ(renderer.stats().snapshotsBuilt, 0) << std::hex << colour;
+        EXPECT_EQ(renderer.stats().stageColourPixels, 0);
+        EXPECT_EQ(renderer.stats().looksHidden, 1); // the circle
+    }
+    water->graphics().clear();
+    water->graphics().beginFill(0x0B1F4A);
+    water->graphics().drawRect(0.5, 0, 299, 200);
+    renderer.resetStats();
+    renderer.renderStage(*stage, buffer);
+    EXPECT_EQ(renderer.stats().snapshotsBuilt, 2); // the water, and the circle it no longer hides
+    EXPECT_EQ(buffer.pixel(10, 100), 0xFF0B1F4Au);
+    const std::uint32_t edge = buffer.pixel(0, 100); // half water, half stage colour
+    EXPECT_NEAR(int(edge & 0xFF), 0x4A / 2, 2);
 }

@@ -180,3 +180,32 @@ TEST(StoreLock, ASecondInstanceOnTheFolderReadsButNeverWrites) {
     ASSERT_TRUE(store->flushWait());
     EXPECT_EQ(platform::LocalStore::openAt(dir.path(), "Settings")->data()["n"], 0);
 }
+
+// The game holds its data folder for the whole run, and the game service's store lives in a
+// sub-folder: a second instance must find both taken, never take the sub-folder for itself.
+TEST(StoreLock, AFolderHeldForLifeCoversItsSubFoldersAndEveryReopen) {
+    testing_support::TempFolder dir;
+    ASSERT_TRUE(platform::LocalStore::holdFolderForLife(dir.path()));
+    {
+        auto first = platform::LocalStore::openAt(dir.path(), "Settings");
+        ASSERT_NE(first, nullptr);
+        EXPECT_FALSE(first->readOnly());
+        first->data() = {{"n", -7}};
+        ASSERT_TRUE(first->flush());
+        ASSERT_TRUE(first->flushWait());
+    }
+    ASSERT_EQ(platform::LocalStore::openAt(dir.path(), "Settings")->data().value("n", 0L), -7);
+    // Every store closed: the folder and its sub-folders are still this process's.
+    auto inner = platform::LocalStore::openAt(dir.path() / "gameservice", "GameService");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_FALSE(inner->readOnly());
+    inner.reset();
+
+    Child child(dir.path());
+    ASSERT_GT(child.pid, 0);
+    std::string printed;
+    child.readLine(printed);
+    child.killAndDrain(printed);
+    auto again = platform::LocalStore::openAt(dir.path(), "Settings");
+    EXPECT_EQ(again->data().value("n", 0L), -7) << "the second instance wrote over the save";
+}

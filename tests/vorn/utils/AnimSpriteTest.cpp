@@ -2,6 +2,7 @@
 // the operations that end a loop quietly.
 #include "vorn/utils/AnimSprite.h"
 #include "platform/display/BitmapData.h"
+#include "platform/trace/Trace.h"
 #include "vorn/utils/AnimEvent.h"
 
 #include <gtest/gtest.h>
@@ -156,8 +157,15 @@ TEST_F(StepperFixture, ListenersMayPlayTheNextLoopFromLoopComplete) {
 TEST_F(StepperFixture, UnknownLoopsAndDisposedSteppersLeaveTheStateAlone) {
     sprite->addLoop(1, {2, 3});
     sprite->play(1);
-    sprite->play(9);
+    {
+        platform::TraceCapture trace;
+        sprite->play(9);
+        EXPECT_EQ(trace.lines().size(), 1u) << "an unregistered id is named in a trace line";
+        EXPECT_TRUE(trace.contains("9"));
+    }
     EXPECT_EQ(sprite->loop(), 1);
+    EXPECT_EQ(sprite->frame(), 2);
+    EXPECT_EQ(sprite->step(), 0);
     EXPECT_TRUE(events.empty());
     sprite->dispose(false);
     EXPECT_FALSE(sheet->isDisposed());

@@ -1,0 +1,87 @@
+// A one-grid sprite-sheet picture: the cell is copied only when the stepper's frame changes.
+#include "vorn/utils/AnimBitmap.h"
+
+#include "platform/display/BitmapData.h"
+#include "vorn/utils/AnimEvent.h"
+#include "vorn/utils/AnimSprite.h"
+
+namespace vorn::utils {
+
+AnimBitmap::AnimBitmap(std::shared_ptr<platform::BitmapData> spriteSheet, std::int32_t cellWidth,
+                       std::int32_t cellHeight, std::int32_t pageWidth, std::int32_t pageHeight,
+                       std::int32_t gridLineWidth)
+    : Bitmap(std::make_shared<platform::BitmapData>(cellWidth, cellHeight, true, 0)),
+      animSprite_(std::make_shared<AnimSprite>(std::move(spriteSheet), cellWidth, cellHeight,
+                                               pageWidth, pageHeight, gridLineWidth)) {
+    setFrame(0);
+    auto forward = [this](platform::Event& event) {
+        const auto* anim = dynamic_cast<const AnimEvent*>(&event);
+        AnimEvent passed(event.type(), anim ? anim->loopId : 0, 0);
+        dispatchEvent(passed);
+    };
+    animSprite_->addEventListener(AnimEvent::LOOP_COMPLETE, forward, listening);
+    animSprite_->addEventListener(AnimEvent::LOOP_INTERRUPTED, forward, listening);
+}
+
+AnimBitmap::~AnimBitmap() = default;
+
+void AnimBitmap::dispose(bool isDisposeBitmapData) {
+    listening.reset();
+    Bitmap::dispose();
+    animSprite_->dispose(isDisposeBitmapData);
+}
+
+const std::shared_ptr<platform::BitmapData>& AnimBitmap::spriteSheetBitmapData() const {
+    return animSprite_->bitmapData;
+}
+
+void AnimBitmap::addLoop(std::int32_t loopId, std::vector<std::int32_t> frameList, bool isLoop) {
+    animSprite_->addLoop(loopId, std::move(frameList), isLoop);
+}
+
+void AnimBitmap::play(std::int32_t loopId) {
+    animSprite_->play(loopId);
+}
+
+void AnimBitmap::stop() {
+    animSprite_->stop();
+}
+
+void AnimBitmap::update() {
+    if (animSprite_->update()) {
+        draw();
+    }
+}
+
+std::int32_t AnimBitmap::frame() const {
+    return animSprite_->frame();
+}
+
+void AnimBitmap::setFrame(std::int32_t value) {
+    animSprite_->setFrame(value);
+    draw();
+}
+
+std::int32_t AnimBitmap::step() const {
+    return animSprite_->step();
+}
+
+void AnimBitmap::setStep(std::int32_t value) {
+    animSprite_->setStep(value);
+}
+
+std::int32_t AnimBitmap::loop() const {
+    return animSprite_->loop();
+}
+
+void AnimBitmap::draw() {
+    const auto& sheet = animSprite_->bitmapData;
+    const auto& canvas = bitmapData();
+    if (!sheet || !canvas) {
+        return;
+    }
+    // Clipped to the sheet: a cell beyond it leaves the canvas as it was.
+    canvas->copyPixels(*sheet, animSprite_->rect, platform::Point(0, 0));
+}
+
+} // namespace vorn::utils
