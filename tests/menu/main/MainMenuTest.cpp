@@ -203,3 +203,30 @@ TEST_F(Menu, DisposeLeavesNoListenerOnTheParts) {
     EXPECT_FALSE(slider->hasEventListener(platform::Event::ADDED));
     EXPECT_FALSE(button->hasEventListener("click"));
 }
+
+TEST_F(Menu, AGullExplodesOnceAndTheSoundToggleShowsTheNewSetting) {
+    showMenu(true);
+    ASSERT_GE(runUntil(MainMenu::STATE_IDLE), 0);
+    auto gull = menu()->ship()->getChildByNameAs<platform::MovieClip>("Gull1");
+    ASSERT_TRUE(gull);
+    // The middle of its body, below the wing.
+    const auto b = gull->getBounds(stage.get());
+    tap(b.left() + 15, b.bottom() - 7);
+    EXPECT_EQ(gull->currentLabel(), "Explode");
+    EXPECT_FALSE(gull->hasEventListener("click")) << "each gull explodes once";
+    EXPECT_FALSE(menu()->diver()->isPlaying()) << "the gull took the tap";
+
+    Main::preferences->setSoundMute(true);
+    stop();
+    showMenu(false);
+    auto on = menu()->slider()->getChildByName("SoundFXButtonOn");
+    auto off = menu()->slider()->getChildByName("SoundFXButtonOff");
+    EXPECT_TRUE(off->visible());
+    EXPECT_FALSE(on->visible());
+    ASSERT_GE(runUntil(MainMenu::STATE_IDLE), 0);
+    const auto button = centreOf(*off);
+    tap(button.x, button.y);
+    EXPECT_EQ(heardCount("Button clicked Main menu sound fx"), 1u);
+    EXPECT_TRUE(on->visible());
+    EXPECT_FALSE(off->visible());
+}
