@@ -6,6 +6,7 @@
 #include "game/dive/Game.h"
 #include "game/hud/HUDManager.h"
 #include "menu/main/DeveloperScreen.h"
+#include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
 #include "platform/device/Device.h"
@@ -286,6 +287,7 @@ void Main::registerClasses() {
     auto& registry = screenRegistry();
     registry.addScreen<menu::DeveloperScreen>(DEVELOPER_SCREEN);
     registry.addScreen<menu::TitleScreen>(TITLE_SCREEN);
+    registry.addScreen<menu::MainMenu>(MAIN_MENU);
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }

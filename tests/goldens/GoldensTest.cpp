@@ -41,6 +41,8 @@ const ScreenGolden SCREENS[] = {
     {"title-2400x1080.png", screen("menu.TitleScreen", 2400, 1080, 60)},
     // The way a player gets there: a tap cuts the splash short.
     {"title-after-splash-960x640.png", screen("", 960, 640, 110, "2 tap 480 320\n")},
+    // The main menu with its boat arrived and rocking, the menu hidden.
+    {"main-menu-960x640.png", screen("menu.MainMenu", 960, 640, 200)},
 };
 
 struct TraceGolden {

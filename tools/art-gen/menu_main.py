@@ -191,8 +191,9 @@ def ship_template():
             ["fill", "{hullShade}"], ["poly", 0, 40, 560, 40, 520, 130, 50, 130],
             ["fill", "{hull}"], ["poly", 0, 40, 560, 40, 535, 100, 24, 100],
             ["fill", "@foam", 0.8], ["rect", 8, 40, 548, 8]]}},
-        {"name": "Diver", "x": 120, "y": -40, "symbol": {"kind": "shape", "draw": [
-            ["fill", "@ink", 0], ["rect", 0, 0, 40, 80]]}},
+        # As tall as the dressed diver, who stands with his top at the marker's.
+        {"name": "Diver", "x": 120, "y": -90, "symbol": {"kind": "shape", "draw": [
+            ["fill", "@ink", 0], ["rect", 0, 0, 40, 130]]}},
         {"name": "Collector", "x": 200, "y": -30, "symbol": "ShipCollector"},
         {"name": "ShipCoinsFront", "x": 250, "y": 26, "symbol": "ShipCoinPile"},
     ]
@@ -238,7 +239,9 @@ def ship_template():
 
 def dive_anim():
     """Three leaps off the boat, each followed by its fall into the sea."""
-    holder = {"kind": "shape", "draw": [["fill", "@ink", 0], ["rect", 0, 0, 40, 80]]}
+    # A container, so the screen can empty it and stand a dressed diver in it.
+    holder = {"kind": "clip", "children": [{"symbol": {"kind": "shape", "draw": [
+        ["fill", "@ink", 0], ["rect", 0, 0, 40, 80]]}}]}
     keys = []
     for leap0, launch0, end, lx, ly in ((1, 21, 100, 70, -40), (101, 148, 215, 40, -80),
                                          (216, 252, 331, 90, -20)):

@@ -624,4 +624,23 @@ void Player::dispose() {
     Sprite::dispose();
 }
 
+// Stand-ins until "The diver's tools" replaces them.
+void Player::diveReady() {
+    playLabelIfAny("diveReady");
+}
+
+void Player::boostJump() {
+    playLabelIfAny("boostJump");
+}
+
+void Player::boostFree() {
+    playLabelIfAny("boostFree");
+}
+
+void Player::playLabelIfAny(const std::string& label) {
+    if (playerClip && playerClip->hasLabel(label)) {
+        playerClip->gotoAndPlay(label);
+    }
+}
+
 } // namespace game

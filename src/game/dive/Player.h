@@ -103,6 +103,15 @@ public:
     void endDive();
     void dispose() override;
 
+    // --- outside a dive: the on-deck look and the boost leap ---------------------------
+    // Stand-ins until "The diver's tools" replaces them: each plays its label of the same
+    // name when the clip has one.
+    static inline const std::string BOOST_PUSH = "Boost push";
+    static inline const std::string BOOST_JUMP_DONE = "Boost jump done";
+    void diveReady();
+    void boostJump();
+    void boostFree();
+
     // --- state, for the dive, the replay digest and tests --------------------------------
     const std::string& behaviourState() const { return behaviourState_; }
     // Refuses names outside the six states.
@@ -164,6 +173,7 @@ private:
 
     std::shared_ptr<platform::DisplayObject> playerAsset;
     std::shared_ptr<platform::MovieClip> playerClip;
+    void playLabelIfAny(const std::string& label);
     std::shared_ptr<platform::Sprite> assetHolder;
     Viewport* viewport;
     TileLayer* tileLayerRef;

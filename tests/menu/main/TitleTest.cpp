@@ -2,6 +2,7 @@
 // that starts the game once, the new-version request, and the end of the backdrop's drift.
 #include "main/HubWorld.h"
 
+#include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
 #include "platform/files/AppConfig.h"
@@ -92,12 +93,16 @@ TEST_F(Title, ATapStartsTheLogosOutAndTheHubHearsStartGameOnce) {
     EXPECT_FALSE(hub->outMenuScreen()) << "the base let the title go";
 }
 
-TEST_F(Title, WithoutAMainMenuYetTheStartRequestWritesTheRegistryLine) {
+TEST_F(Title, TheStartRequestOpensTheMainMenuNestingWithItsBoatPanningIn) {
     showTitle();
-    platform::TraceCapture traces;
     tap(480, 320);
-    EXPECT_TRUE(traces.contains("Screen class not registered: menu.MainMenu"));
-    EXPECT_EQ(*hub->currScreenName(), Main::TITLE_SCREEN) << "the title stays";
+    ticks(Main::TITLE_TRANSITION_DELAY);
+    EXPECT_EQ(*hub->currScreenName(), Main::MAIN_MENU);
+    auto* menu = dynamic_cast<menu::MainMenu*>(hub->screen().get());
+    ASSERT_NE(menu, nullptr);
+    ticks(1);
+    EXPECT_EQ(menu->state(), menu::MainMenu::STATE_PAN_LEFT_IN);
+    EXPECT_FALSE(menu->isMenuShowing());
 }
 
 TEST_F(Title, PrivacyOpensTheConfiguredPage) {

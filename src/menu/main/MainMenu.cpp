@@ -1,0 +1,795 @@
+// The main menu: building the boat scene, the per-frame boat motion, the menu's taps and the
+// plain launch from the tap on the scene to the hand-over to the dive.
+#include "menu/main/MainMenu.h"
+
+#include "Main.h"
+#include "game/data/DataRecord.h"
+#include "game/data/ShipsData.h"
+#include "game/dive/Player.h"
+#include "menu/main/Bobber.h"
+#include "menu/main/MenuBkManager.h"
+#include "menu/main/MenuConfettiEffect.h"
+#include "menu/main/WaveEffect.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/display/SimpleButton.h"
+#include "platform/input/MouseEvent.h"
+#include "platform/random/Random.h"
+#include "platform/trace/Trace.h"
+#include "utils/InventoryManager.h"
+#include "utils/PlayerStats.h"
+#include "utils/PreferencesManager.h"
+#include "vorn/framework/ScreenEvent.h"
+#include "vorn/utils/AudioManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace menu {
+
+using platform::DisplayObject;
+using platform::Event;
+using platform::MouseEvent;
+using platform::MovieClip;
+using platform::Point;
+using vorn::framework::ScreenEvent;
+
+namespace {
+const std::string TAP_TO_DIVE = "TapToDiveMessage";
+const std::string ARROW_ICON = "ArrowIcon";
+const std::string SLIDER = "Slider";
+const std::string SOUND_ON = "SoundFXButtonOn";
+const std::string SOUND_OFF = "SoundFXButtonOff";
+const std::string SOCIAL = "SocialButton";
+const std::string SHOW_HIDE = "ShowHideMenuButton";
+const std::string OCEAN_AMBIANCE = "ocean ambiance";
+const std::string TOP_LAYER_KEY = "moveToTopLayer";
+
+// The slider's buttons that come and go with its pages, and the name each sends (none for the
+// two that turn the pages).
+struct SliderButton {
+    const char* child;
+    const char* sent;
+    bool disablesFirst;
+};
+constexpr std::array<SliderButton, 10> SLIDER_BUTTONS = {{
+    {"ShopButton", "Main menu shop", true},
+    {"MuseumButton", "Main menu collection", true},
+    {"MissionsButton", "Main menu missions", true},
+    {"AchievementsButton", "Main menu achievements", false},
+    {"MoreButton", "", false},
+    {"SettingsButton", "Main menu settings", true},
+    {"ProfileButton", "Main menu profile", true},
+    {"HelpButton", "Main menu help", true},
+    {"CreditsButton", "Main menu credits", true},
+    {"PreviousButton", "", false},
+}};
+
+const SliderButton* findSliderButton(const std::string& name) {
+    for (const auto& b : SLIDER_BUTTONS) {
+        if (name == b.child) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
+void playSound(const std::string& id) {
+    if (Main::audio != nullptr) {
+        Main::audio->play(id);
+    }
+}
+
+void triggerGroup(const std::string& id) {
+    if (Main::audio != nullptr) {
+        Main::audio->triggerGroup(id);
+    }
+}
+
+double randomBelow(double limit) {
+    return platform::random().cosmeticUniform() * limit;
+}
+
+std::shared_ptr<game::Player> makeDressedDiver() {
+    auto asset = platform::assets().create("Diver_design");
+    const std::string suit = Main::inventory != nullptr && Main::inventory->equippedSuit()
+                                 ? *Main::inventory->equippedSuit()
+                                 : std::string();
+    auto player = platform::make<game::Player>(asset, suit);
+    player->diveReady();
+    return player;
+}
+} // namespace
+
+MainMenu::MainMenu(bool isNesting) : Screen(DESIGN), isNesting(isNesting) {
+    s = Main::screenHeight / 640.0;
+    setScaleX(s);
+    setScaleY(s);
+    setX(x() + Main::screenWidth - 960 * s);
+
+    // The tap area covers at least the whole screen, from its top-left corner.
+    startGameButton_ = platform::make<platform::Sprite>();
+    startGameButton_->graphics().beginFill(0xFF00FF, 0);
+    startGameButton_->graphics().drawRect(0, 0, Main::screenWidth / Main::menuScaler,
+                                          Main::screenHeight / Main::menuScaler);
+    startGameButton_->graphics().endFill();
+    startGameButton_->setX(-x() / s);
+    addChildAt(startGameButton_, 0);
+
+    tapToDiveTimer_ = TAP_TO_DIVE_DELAY;
+    if (screenAsset) {
+        if (auto message = screenAsset->getChildByName(TAP_TO_DIVE)) {
+            message->setVisible(false);
+            message->setMouseEnabled(false);
+            if (auto* c = dynamic_cast<platform::DisplayObjectContainer*>(message.get())) {
+                c->setMouseChildren(false);
+            }
+        }
+    }
+    if (Main::menuBackground) {
+        Main::menuBackground->idle();
+        initialBkPos = Main::menuBackground->scrollX();
+    }
+    if (Main::audio != nullptr) {
+        Main::audio->musicFadeTo(OCEAN_AMBIANCE, 0.5, 0.08);
+    }
+    if (auto panel = slider()) {
+        initSliderPos = static_cast<int>(panel->x());
+        panel->setMouseEnabled(false);
+    }
+    if (screenAsset) {
+        screenAsset->setMouseEnabled(false);
+    }
+    addEventListener(
+        ScreenEvent::SCREEN_IN, [this](Event&) { onScreenIn(); }, screenScope);
+    addEventListener(
+        Event::ADDED_TO_STAGE, [this](Event&) { onAddedToStage(); }, stageScope);
+}
+
+MainMenu::~MainMenu() = default;
+
+std::shared_ptr<MovieClip> MainMenu::slider() const {
+    return screenAsset ? screenAsset->getChildByNameAs<MovieClip>(SLIDER) : nullptr;
+}
+
+std::shared_ptr<game::Player> MainMenu::dressedDiver() const {
+    return boatDiver;
+}
+
+void MainMenu::onAddedToStage() {
+    removeEventListener(Event::ADDED_TO_STAGE, stageScope);
+    if (isSetUp || !screenAsset) {
+        return;
+    }
+    isSetUp = true;
+    auto panel = slider();
+
+    if (auto message = screenAsset->getChildByName(TAP_TO_DIVE)) {
+        const double onScreen = message->width() * s;
+        const Point left =
+            screenAsset->globalToLocal(Point{Main::screenWidth / 2.0 - onScreen / 2, 0});
+        message->setX(left.x);
+    }
+    isMenuShowing_ = false;
+    if (auto arrow = screenAsset->getChildByName(ARROW_ICON)) {
+        arrow->setMouseEnabled(false);
+    }
+
+    if (panel && Main::inventory != nullptr) {
+        if (auto shop = panel->getChildByNameAs<MovieClip>("ShopButton");
+            shop && (Main::inventory->isNewShips() || Main::inventory->isNewSuits())) {
+            shop->gotoAndStop("UnlockedItems");
+        }
+        if (auto museum = panel->getChildByNameAs<MovieClip>("MuseumButton");
+            museum && Main::inventory->isAnyNewCollections()) {
+            museum->gotoAndStop("NewItems");
+        }
+    }
+
+    startGameButton_->addEventListener(
+        MouseEvent::CLICK, [this](Event&) { onDiveTap(); }, tapScope);
+    if (panel) {
+        for (const char* name :
+             {"ShopButton", "MuseumButton", "MissionsButton", "AchievementsButton", "MoreButton"}) {
+            armSliderButton(panel->getChildByName(name));
+        }
+        const bool muted = Main::preferences != nullptr && Main::preferences->soundMute();
+        for (const std::string& name : {SOUND_ON, SOUND_OFF}) {
+            if (auto toggle = panel->getChildByName(name)) {
+                toggle->setVisible((name == SOUND_OFF) == muted);
+                toggle->addEventListener(
+                    MouseEvent::CLICK, [this](Event&) { onSoundToggle(); }, tapScope);
+            }
+        }
+        if (auto social = panel->getChildByName(SOCIAL)) {
+            social->addEventListener(
+                MouseEvent::CLICK, [this](Event&) { send("Main menu social"); }, tapScope);
+        }
+        if (auto tab = panel->getChildByName(SHOW_HIDE)) {
+            tab->addEventListener(
+                MouseEvent::CLICK, [this](Event&) { onShowHide(); }, tapScope);
+        }
+        panel->addEventListener(
+            Event::ADDED, [this](Event& e) { onSliderChild(e, true); }, sliderScope);
+        panel->addEventListener(
+            Event::REMOVED, [this](Event& e) { onSliderChild(e, false); }, sliderScope);
+    }
+
+    if (isNesting) {
+        screenAsset->gotoAndStop("MenuAppear");
+        state_ = STATE_PAN_LEFT_IN;
+    } else {
+        isMenuShowing_ = true;
+        screenAsset->gotoAndPlay("ScreenIn");
+        state_ = STATE_PAN_RIGHT_IN;
+    }
+
+    scrollHolder_ = platform::make<platform::Sprite>();
+    const Point corner = globalToLocal(Point{0, 0});
+    scrollHolder_->setX(corner.x);
+    scrollHolder_->setY(corner.y);
+    scrollHolder_->setScaleX(1 / s);
+    scrollHolder_->setScaleY(1 / s);
+    scrollHolder_->setMouseEnabled(false);
+    addChildAt(scrollHolder_, getChildIndex(screenAsset));
+    addChildAt(startGameButton_, 0);
+
+    const std::string icon = Main::inventory != nullptr && Main::inventory->equippedShip()
+                                 ? *Main::inventory->equippedShip()
+                                 : std::string();
+    const game::DataRecord* record =
+        Main::ships != nullptr ? Main::ships->getParamsByIconName(icon) : nullptr;
+    const std::string boatName = PREFIX_LARGE + icon + POSTFIX_LARGE;
+    ship_ = platform::assets().createAs<MovieClip>(boatName);
+    if (!ship_ || record == nullptr) {
+        platform::trace("Main menu has no boat for the ship", icon);
+        ship_ = platform::make<MovieClip>(nullptr);
+    }
+    const double scaler = Main::menuScaler;
+    ship_->setScaleX(scaler);
+    ship_->setScaleY(scaler);
+    ship_->setMouseEnabled(false);
+    auto marker = ship_->getChildByName("Diver");
+    double markerCentre = 0;
+    if (marker) {
+        const auto box = marker->getBounds(ship_.get());
+        markerCentre = box.x + box.width / 2;
+    }
+    shipX_ = static_cast<int>(Main::screenWidth / 2.0 - markerCentre * scaler);
+    const int offsetY = record != nullptr ? record->integer("diveMenuOffsetY") : 0;
+    const int waterLevel = record != nullptr ? record->integer("diveMenuWaterLevel") : 0;
+    shipY_ = static_cast<int>(offsetY * scaler + Main::menuOffsetY);
+    ship_->setY(shipY_);
+
+    diver_ = platform::assets().createAs<MovieClip>("DiveAnim");
+    if (diver_) {
+        if (marker) {
+            diver_->setX(marker->x());
+            diver_->setY(marker->y());
+            ship_->addChildAt(diver_, ship_->getChildIndex(marker));
+            ship_->removeChild(marker);
+        } else {
+            ship_->addChild(diver_);
+        }
+    }
+
+    for (int i = ship_->numChildren() - 1; i >= 0; --i) {
+        auto child = ship_->getChildAt(i);
+        auto clip = std::dynamic_pointer_cast<MovieClip>(child);
+        const std::string& name = child->name();
+        const bool isGull =
+            name.size() == 5 && name.rfind("Gull", 0) == 0 && name[4] >= '1' && name[4] <= '6';
+        const bool isBalloon =
+            name.size() == 8 && name.rfind("Balloon", 0) == 0 && name[7] >= '1' && name[7] <= '9';
+        if (clip && (isGull || isBalloon)) {
+            const int frame = static_cast<int>(randomBelow(isGull ? 300 : 60));
+            clip->gotoAndPlay(std::max(1, frame));
+            clip->setMouseEnabled(true);
+            std::weak_ptr<MovieClip> weak = clip;
+            clip->addEventListener(
+                MouseEvent::CLICK,
+                [this, weak, isGull](Event&) {
+                    auto target = weak.lock();
+                    if (!target) {
+                        return;
+                    }
+                    target->removeEventListener(MouseEvent::CLICK, sceneScope);
+                    target->gotoAndPlay("Explode");
+                    if (isGull) {
+                        triggerGroup("gullPop");
+                        if (Main::playerStats != nullptr) {
+                            Main::playerStats->reportSeagullExploded();
+                        }
+                    } else {
+                        triggerGroup("balloonPop");
+                    }
+                },
+                sceneScope);
+            if (isBalloon) {
+                isConfetti = true;
+            }
+        } else if (clip) {
+            clip->setMouseEnabled(false);
+            clip->setMouseChildren(false);
+        }
+    }
+
+    boostButtonThreshold = BOOST_BUTTONS_THRESHOLD * Main::menuScaler;
+    maxShipSpeed = MAX_SHIP_SPEED * s;
+    minShipSpeed = MIN_SHIP_SPEED * s;
+
+    const bool coins = Main::preferences != nullptr && Main::preferences->isShipCoinsAvailable();
+    for (const char* name : {"ShipCoinsFront", "ShipCoinsBack"}) {
+        if (auto pile = ship_->getChildByName(name)) {
+            pile->setVisible(coins);
+            pile->setMouseEnabled(false);
+        }
+    }
+
+    collector_ = ship_->getChildByNameAs<MovieClip>("Collector");
+    if (collector_ && Main::preferences != nullptr && Main::preferences->isShowingLootExpert()) {
+        if (auto expert = platform::assets().createAs<MovieClip>("ShipLootExpert")) {
+            expert->setX(collector_->x());
+            expert->setY(collector_->y());
+            // Like the other boat parts, the loot expert lets taps through to the scene.
+            expert->setMouseEnabled(false);
+            expert->setMouseChildren(false);
+            ship_->addChildAt(expert, ship_->getChildIndex(collector_));
+            ship_->removeChild(collector_);
+            collector_ = expert;
+        }
+    }
+    if (collector_) {
+        collector_->stop();
+    }
+    if (diver_) {
+        diver_->stop();
+    }
+
+    scrollHolder_->addChild(ship_);
+    shipStartRightX = Main::screenWidth;
+    shipStartLeftX = -ship_->width();
+    ship_->setX(state_ == STATE_PAN_LEFT_IN ? shipStartRightX : shipStartLeftX);
+    initialShipX = static_cast<int>(ship_->x());
+
+    if (collector_) {
+        collector_->addEventListener(
+            "bop", [](Event&) { playSound("bop"); }, sceneScope);
+        collector_->addEventListener(
+            "poke", [](Event&) { triggerGroup("poke"); }, sceneScope);
+    }
+
+    // The boat diver: the dressed diver stands with its top at the holder's origin.
+    if (diver_) {
+        if (auto holder =
+                diver_->getChildByNameAs<platform::DisplayObjectContainer>("PlayerHolder")) {
+            const double width = holder->width();
+            while (holder->numChildren() > 0) {
+                holder->removeChild(holder->getChildAt(0));
+            }
+            boatDiver = makeDressedDiver();
+            boatDiver->setX(static_cast<int>(width / 2));
+            boatDiver->setY(boatDiver->height());
+            holder->addChild(boatDiver);
+        }
+        diver_->addEventListener(
+            DIVER_LAUNCHED,
+            [this](Event&) {
+                diver_->setVisible(false);
+                const Point at = ship_->localToGlobal(Point{diver_->x(), diver_->y()});
+                if (waveEffect_) {
+                    waveEffect_->triggerDive(LAUNCH_ANIMS[static_cast<std::size_t>(animId_)],
+                                             static_cast<int>(at.x), static_cast<int>(at.y));
+                }
+            },
+            sceneScope);
+    }
+    shipBobber = std::make_unique<Bobber>(ship_, 1, 3 * Main::menuScaler);
+
+    diverAnim_ = platform::assets().createAs<MovieClip>("DiveAnim");
+    if (diverAnim_) {
+        diverAnim_->setScaleX(scaler);
+        diverAnim_->setScaleY(scaler);
+        if (auto holder =
+                diverAnim_->getChildByNameAs<platform::DisplayObjectContainer>("PlayerHolder")) {
+            while (holder->numChildren() > 0) {
+                holder->removeChild(holder->getChildAt(0));
+            }
+            auto dressed = makeDressedDiver();
+            dressed->setX(dressed->width() / 2);
+            dressed->setY(dressed->height());
+            holder->addChild(dressed);
+        }
+        diverAnim_->addEventListener(
+            START_SCROLL, [this](Event&) { isScrolling_ = true; }, sceneScope);
+        diverAnim_->addEventListener(
+            START_FADE, [this](Event&) { isFading_ = true; }, sceneScope);
+        diverAnim_->addEventListener(
+            DIVE_ANIM_COMPLETE, [this](Event&) { send(START_GAME); }, sceneScope);
+    }
+
+    waveEffect_ =
+        platform::make<WaveEffect>(static_cast<int>(ship_->width()), 200, 20, WATER_COLOUR, 0.75);
+    waveEffect_->setX(ship_->x());
+    waveEffect_->setY(shipY_ + waterLevel * scaler);
+    waveEffect_->sliceWidth(static_cast<int>(waveEffect_->sliceWidth() * scaler));
+    waveEffect_->amplitude(waveEffect_->amplitude() * scaler);
+    if (diverAnim_) {
+        waveEffect_->diver(diverAnim_);
+    }
+    waveEffect_->setMouseEnabled(false);
+    waveEffect_->setMouseChildren(false);
+    scrollHolder_->addChild(waveEffect_);
+
+    fader_ = platform::make<platform::Sprite>();
+    const Point bottomRight =
+        globalToLocal(Point{double(Main::screenWidth), double(Main::screenHeight)});
+    fader_->graphics().beginFill(FADER_COLOUR, 1);
+    fader_->graphics().drawRect(corner.x, corner.y, bottomRight.x - corner.x,
+                                bottomRight.y - corner.y);
+    fader_->graphics().endFill();
+    fader_->setAlpha(0);
+    fader_->setMouseEnabled(false);
+    addChild(fader_);
+    isScrolling_ = false;
+    isFading_ = false;
+    scrollVelocity_ = 0;
+
+    addEventListener(
+        Event::ENTER_FRAME, [this](Event&) { onFrame(); }, screenScope);
+    screenAsset->addEventListener(
+        SCREEN_RIGHT_IN_DONE,
+        [this](Event&) {
+            if (state_ == STATE_PAN_RIGHT_IN) {
+                state_ = STATE_RIGHT_IN_DONE;
+            }
+        },
+        screenScope);
+}
+
+double MainMenu::sliderDisplacement() const {
+    auto panel = slider();
+    return panel ? (panel->x() - initSliderPos) * s : 0.0;
+}
+
+void MainMenu::onFrame() {
+    if (!ship_) {
+        return;
+    }
+    auto keep = sharedSelf();
+    waveEffect_->update();
+    shipBobber->update();
+    if (Main::menuBackground) {
+        Main::menuBackground->scrollX(initialBkPos + (initialShipX - ship_->x()) * PARALLAX_FACTOR);
+    }
+    stepBoat();
+    if (isDisposed()) {
+        return;
+    }
+    waveEffect_->setX(ship_->x());
+    stepTopLayer();
+    stepConfetti();
+}
+
+void MainMenu::arrive() {
+    state_ = STATE_IDLE;
+}
+
+void MainMenu::stepBoat() {
+    const double x = ship_->x();
+    if (state_ == STATE_PAN_LEFT_IN) {
+        const double distance = std::abs(x - shipX_);
+        if (distance <= boostButtonThreshold && screenAsset) {
+            bringBoostsIn();
+            screenAsset->gotoAndPlay("MenuAppear");
+        }
+        // On very tall screens the smallest step passes the mark: one step away counts as there.
+        if (distance <= SHIP_STOP_THRESHOLD) {
+            arrive();
+            return;
+        }
+        const double step = std::clamp((x - shipX_) * SHIP_SLOW_FACTOR, minShipSpeed, maxShipSpeed);
+        if (distance <= step) {
+            ship_->setX(shipX_);
+            arrive();
+            return;
+        }
+        ship_->setX(x - step);
+    } else if (state_ == STATE_PAN_RIGHT_IN || state_ == STATE_PAN_LEFT_OUT) {
+        ship_->setX(shipX_ + sliderDisplacement() * SHIP_TRANSITION_PARALLAX);
+    } else if (state_ == STATE_RIGHT_IN_DONE) {
+        const double target = shipX_ + sliderDisplacement() * SHIP_PARALLAX;
+        const double distance = std::abs(x - target);
+        if (distance <= SHIP_STOP_THRESHOLD) {
+            arrive();
+            return;
+        }
+        double step = (x - target) * SHIP_SLOW_FACTOR;
+        const double size = std::clamp(std::abs(step), minShipSpeed, maxShipSpeed);
+        step = step < 0 ? -size : size;
+        if (distance <= size) {
+            ship_->setX(target);
+            arrive();
+            return;
+        }
+        ship_->setX(x - step);
+    } else if (state_ == STATE_IDLE) {
+        if (isScrolling_) {
+            scrollHolder_->setY(scrollHolder_->y() - scrollVelocity_);
+            if (Main::menuBackground) {
+                Main::menuBackground->scrollY(Main::menuBackground->scrollY() +
+                                              scrollVelocity_ * Main::menuScaler);
+            }
+            scrollVelocity_ = std::min(scrollVelocity_ + SCROLL_ACCELERATION, MAX_SCROLL_SPEED);
+        }
+        if (isFading_) {
+            fader_->setAlpha(fader_->alpha() + FADE_RATE);
+        }
+        if (isShipMenuRelative) {
+            ship_->setX(shipX_ + sliderDisplacement() * SHIP_PARALLAX);
+        }
+        if (!isMenuShowing_ && !isScrolling_ && !isFading_ && tapToDiveTimer_ > 0) {
+            --tapToDiveTimer_;
+            if (tapToDiveTimer_ == 0 && screenAsset) {
+                if (auto message = screenAsset->getChildByNameAs<MovieClip>(TAP_TO_DIVE)) {
+                    message->gotoAndPlay(1);
+                    message->setVisible(true);
+                }
+            }
+        }
+    }
+}
+
+void MainMenu::stepTopLayer() {
+    if (!isTopLayerProcessed) {
+        isTopLayerProcessed = true;
+        const auto names = platform::assets().properties(ship_->symbolName()).names(TOP_LAYER_KEY);
+        for (const std::string& name : names) {
+            if (name.empty()) {
+                continue;
+            }
+            auto part = ship_->getChildByName(name);
+            if (!part) {
+                continue;
+            }
+            const Point place{part->x(), part->y()};
+            ship_->removeChild(part);
+            const Point at = scrollHolder_->globalToLocal(ship_->localToGlobal(place));
+            part->setX(at.x);
+            part->setY(at.y);
+            part->setScaleX(ship_->scaleX());
+            part->setScaleY(ship_->scaleY());
+            scrollHolder_->addChild(part);
+            topLayerActors_.push_back(part);
+            topLayerPoints.push_back(place);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < topLayerActors_.size(); ++i) {
+        const Point at = scrollHolder_->globalToLocal(ship_->localToGlobal(topLayerPoints[i]));
+        topLayerActors_[i]->setX(at.x);
+        topLayerActors_[i]->setY(at.y);
+        topLayerActors_[i]->setScaleX(ship_->scaleX());
+        topLayerActors_[i]->setScaleY(ship_->scaleY());
+    }
+}
+
+void MainMenu::stepConfetti() {
+    if (state_ == STATE_IDLE && isConfetti) {
+        --nextConfettiBurst;
+        if (nextConfettiBurst <= 0) {
+            burstConfetti();
+        }
+    }
+    for (std::size_t i = confettiEffectList.size(); i-- > 0;) {
+        confettiEffectList[i]->update();
+        if (confettiEffectList[i]->isFinished()) {
+            confettiEffectList[i]->dispose();
+            confettiEffectList[i] = std::move(confettiEffectList.back());
+            confettiEffectList.pop_back();
+        }
+    }
+}
+
+void MainMenu::burstConfetti() {
+    const double half = Main::screenWidth * 0.25;
+    const int r = static_cast<int>(-half + randomBelow(2 * half));
+    const Point at =
+        ship_->globalToLocal(Point{Main::screenWidth / 2.0 + r, Main::screenHeight * 0.3});
+    auto effect = std::make_unique<MenuConfettiEffect>(ship_.get(), static_cast<int>(at.x),
+                                                       static_cast<int>(at.y));
+    effect->burst(static_cast<int>(at.x), static_cast<int>(at.y));
+    confettiEffectList.push_back(std::move(effect));
+    nextConfettiBurst =
+        MIN_CONFETTI_INTERVAL +
+        static_cast<int>(randomBelow(MAX_CONFETTI_INTERVAL - MIN_CONFETTI_INTERVAL));
+}
+
+void MainMenu::onScreenIn() {
+    isShipMenuRelative = true;
+}
+
+void MainMenu::hideMenu() {
+    playSound("menu slide off");
+    if (screenAsset) {
+        // A hide that cuts the slider's in-animation short still ends the way in.
+        if (state_ == STATE_PAN_RIGHT_IN) {
+            state_ = STATE_RIGHT_IN_DONE;
+            isShipMenuRelative = true;
+        }
+        screenAsset->gotoAndPlay("MenuHideAnim");
+    }
+    bringBoostsIn();
+    isMenuShowing_ = false;
+}
+
+void MainMenu::onDiveTap() {
+    if (isMenuShowing_) {
+        hideMenu();
+        return;
+    }
+    // Without boost icons the tap launches at once, even before the boat has arrived.
+    if (screenAsset) {
+        if (auto message = screenAsset->getChildByName(TAP_TO_DIVE)) {
+            message->setVisible(false);
+            message->setY(-9999);
+        }
+    }
+    animId_ = static_cast<int>(randomBelow(3));
+    animId_ = std::clamp(animId_, 0, 2);
+    const std::string& label = DIVE_ANIMS[static_cast<std::size_t>(animId_)];
+    if (collector_) {
+        collector_->gotoAndPlay(label);
+    }
+    if (diver_) {
+        diver_->gotoAndPlay(label);
+    }
+    sendBoostsOut();
+    disableButtons();
+}
+
+void MainMenu::onShowHide() {
+    tapToDiveTimer_ = TAP_TO_DIVE_DELAY;
+    if (screenAsset) {
+        if (auto message = screenAsset->getChildByName(TAP_TO_DIVE)) {
+            message->setVisible(false);
+        }
+    }
+    if (state_ != STATE_IDLE || !screenAsset) {
+        return;
+    }
+    if (isMenuShowing_) {
+        hideMenu();
+    } else {
+        playSound("menu slide on");
+        screenAsset->gotoAndPlay("MenuShowAnim");
+        sendBoostsOut();
+        isMenuShowing_ = true;
+    }
+}
+
+void MainMenu::onSoundToggle() {
+    if (auto panel = slider()) {
+        const bool muted = Main::preferences != nullptr && Main::preferences->soundMute();
+        if (auto on = panel->getChildByName(SOUND_ON)) {
+            on->setVisible(muted);
+        }
+        if (auto off = panel->getChildByName(SOUND_OFF)) {
+            off->setVisible(!muted);
+        }
+    }
+    send("Main menu sound fx");
+}
+
+void MainMenu::armSliderButton(const std::shared_ptr<DisplayObject>& button) {
+    if (!button) {
+        return;
+    }
+    const std::string name = button->name();
+    button->removeEventListener(MouseEvent::CLICK, sliderScope);
+    button->addEventListener(
+        MouseEvent::CLICK, [this, name](Event&) { onSliderButton(name); }, sliderScope);
+}
+
+void MainMenu::onSliderChild(Event& e, bool joined) {
+    auto* object = dynamic_cast<DisplayObject*>(e.target());
+    if (object == nullptr || findSliderButton(object->name()) == nullptr) {
+        return;
+    }
+    auto shared = std::static_pointer_cast<DisplayObject>(object->shared_from_this());
+    if (joined) {
+        armSliderButton(shared);
+    } else {
+        shared->removeEventListener(MouseEvent::CLICK, sliderScope);
+    }
+}
+
+void MainMenu::onSliderButton(const std::string& name) {
+    const SliderButton* button = findSliderButton(name);
+    if (button == nullptr) {
+        return;
+    }
+    auto panel = slider();
+    if (name == "MoreButton") {
+        playSound("menu forward");
+        if (panel) {
+            panel->gotoAndPlay("Page2In");
+        }
+        return;
+    }
+    if (name == "PreviousButton") {
+        playSound("menu back");
+        if (panel) {
+            panel->gotoAndPlay("Page1In");
+        }
+        return;
+    }
+    if (button->disablesFirst) {
+        disableButtons();
+    }
+    send(button->sent);
+}
+
+void MainMenu::disableButtons() {
+    startGameButton_->removeEventListener(MouseEvent::CLICK, tapScope);
+    startGameButton_->setMouseEnabled(false);
+    auto panel = slider();
+    if (!panel) {
+        return;
+    }
+    for (int i = 0; i < panel->numChildren(); ++i) {
+        if (auto button = std::dynamic_pointer_cast<platform::SimpleButton>(panel->getChildAt(i))) {
+            button->setEnabled(false);
+        }
+    }
+}
+
+void MainMenu::bringBoostsIn() {
+    // The boost icons come with the boosts themselves; until then nothing is brought in.
+    isBoostsVisible = true;
+}
+
+void MainMenu::sendBoostsOut() {
+    isBoostsVisible = false;
+}
+
+void MainMenu::send(const std::string& name) {
+    auto keep = sharedSelf();
+    ScreenEvent event(ScreenEvent::BUTTON_CLICKED, name);
+    dispatchEvent(event);
+}
+
+void MainMenu::transitionOut(bool isNesting) {
+    (void)isNesting;
+    state_ = STATE_PAN_LEFT_OUT;
+    if (screenAsset) {
+        screenAsset->gotoAndPlay("ScreenOut");
+    }
+}
+
+void MainMenu::dispose() {
+    if (isDisposed()) {
+        return;
+    }
+    stageScope.reset();
+    screenScope.reset();
+    tapScope.reset();
+    sliderScope.reset();
+    sceneScope.reset();
+    for (auto& effect : confettiEffectList) {
+        effect->dispose();
+    }
+    confettiEffectList.clear();
+    collector_.reset();
+    diverAnim_.reset();
+    if (scrollHolder_) {
+        if (ship_) {
+            scrollHolder_->removeChild(ship_);
+        }
+        if (waveEffect_) {
+            scrollHolder_->removeChild(waveEffect_);
+        }
+    }
+    Screen::dispose();
+}
+
+} // namespace menu
