@@ -301,11 +301,9 @@ struct EstimateChar {
     bool space;
     bool lineBreak;
 };
-} // namespace
 
-TextLayout TextField::estimateLayout(const TextField& field) {
-    // Per character: 0.6 em plus letter spacing. Per line: ascent 0.9 em and descent 0.3 em of
-    // its largest character, and that character's leading.
+// Per character: 0.6 em plus letter spacing, in the format of its run.
+std::vector<EstimateChar> estimateChars(const TextField& field) {
     const int n = field.length();
     std::vector<EstimateChar> chars;
     chars.reserve(static_cast<size_t>(n));
@@ -323,74 +321,94 @@ TextLayout TextField::estimateLayout(const TextField& field) {
         chars.push_back({br ? 0 : size * 0.6 + f.letterSpacing.value_or(0), size,
                          f.leading.value_or(0), c == ' ', br});
     }
+    return chars;
+}
+
+// One line of [begin, end): ascent 0.9 em and descent 0.3 em of its largest character, and that
+// character's leading; placed by the first format's alignment within `avail`.
+LineMetrics estimateLine(const std::vector<EstimateChar>& chars, int begin, int end,
+                         const TextFormat& first, double avail) {
+    double w = 0;
+    double size = 0;
+    double leading = 0;
+    for (int i = begin; i < end; ++i) {
+        w += chars[static_cast<size_t>(i)].width;
+        size = std::max(size, chars[static_cast<size_t>(i)].size);
+        leading = std::max(leading, chars[static_cast<size_t>(i)].leading);
+    }
+    // Trailing spaces do not count towards the width.
+    for (int i = end - 1; i >= begin && chars[static_cast<size_t>(i)].space; --i) {
+        w -= chars[static_cast<size_t>(i)].width;
+    }
+    if (size == 0) {
+        size = first.size.value_or(12);
+        leading = first.leading.value_or(0);
+    }
+    LineMetrics m;
+    m.ascent = size * 0.9;
+    m.descent = size * 0.3;
+    m.leading = leading;
+    m.height = m.ascent + m.descent + m.leading;
+    m.width = w;
+    const TextAlign align = first.align.value_or(TextAlign::Left);
+    double x = first.leftMargin.value_or(0);
+    if (align == TextAlign::Center) {
+        x += std::max(0.0, (avail - w) / 2);
+    } else if (align == TextAlign::Right) {
+        x += std::max(0.0, avail - w);
+    }
+    m.x = x;
+    return m;
+}
+
+// Where a greedy wrap of [begin, end) cuts the first line: after its last space that fits, or
+// at the first character that does not; `end` when everything fits.
+int wrapCut(const std::vector<EstimateChar>& chars, int begin, int end, double avail) {
+    double w = 0;
+    int lastSpace = -1;
+    int j = begin;
+    for (; j < end; ++j) {
+        const auto& ch = chars[static_cast<size_t>(j)];
+        if (ch.space) {
+            lastSpace = j;
+        } else if (w + ch.width > avail && j > begin) {
+            break;
+        }
+        w += ch.width;
+    }
+    if (j >= end) {
+        return end;
+    }
+    return lastSpace >= begin ? lastSpace + 1 : j;
+}
+} // namespace
+
+TextLayout TextField::estimateLayout(const TextField& field) {
+    const int n = field.length();
+    const std::vector<EstimateChar> chars = estimateChars(field);
+    const auto& runs = field.runs();
     const TextFormat& first = runs.empty() ? field.defaultTextFormat() : runs.front().format;
     const double avail =
         std::max(0.0, field.fieldWidth() - 2 * GUTTER - first.leftMargin.value_or(0) -
                           first.rightMargin.value_or(0));
     TextLayout out;
-    auto addLine = [&](int begin, int end) {
-        double w = 0;
-        double size = 0;
-        double leading = 0;
-        for (int i = begin; i < end; ++i) {
-            w += chars[static_cast<size_t>(i)].width;
-            size = std::max(size, chars[static_cast<size_t>(i)].size);
-            leading = std::max(leading, chars[static_cast<size_t>(i)].leading);
-        }
-        // Trailing spaces do not count towards the width.
-        for (int i = end - 1; i >= begin && chars[static_cast<size_t>(i)].space; --i) {
-            w -= chars[static_cast<size_t>(i)].width;
-        }
-        if (size == 0) {
-            size = first.size.value_or(12);
-            leading = first.leading.value_or(0);
-        }
-        LineMetrics m;
-        m.ascent = size * 0.9;
-        m.descent = size * 0.3;
-        m.leading = leading;
-        m.height = m.ascent + m.descent + m.leading;
-        m.width = w;
-        const TextAlign align = first.align.value_or(TextAlign::Left);
-        double x = first.leftMargin.value_or(0);
-        if (align == TextAlign::Center) {
-            x += std::max(0.0, (avail - w) / 2);
-        } else if (align == TextAlign::Right) {
-            x += std::max(0.0, avail - w);
-        }
-        m.x = x;
-        out.lines.push_back(m);
-    };
     int lineStart = 0;
-    int i = 0;
-    while (i <= n) {
-        if (i == n || chars[static_cast<size_t>(i)].lineBreak) {
-            // Wrap [lineStart, i) greedily at spaces.
-            int begin = lineStart;
-            while (field.wordWrap() && begin < i) {
-                double w = 0;
-                int lastSpace = -1;
-                int j = begin;
-                for (; j < i; ++j) {
-                    const auto& ch = chars[static_cast<size_t>(j)];
-                    if (ch.space) {
-                        lastSpace = j;
-                    } else if (w + ch.width > avail && j > begin) {
-                        break;
-                    }
-                    w += ch.width;
-                }
-                if (j >= i) {
-                    break;
-                }
-                const int cut = lastSpace >= begin ? lastSpace + 1 : j;
-                addLine(begin, cut);
-                begin = cut;
-            }
-            addLine(begin, i);
-            lineStart = i + 1;
+    for (int i = 0; i <= n; ++i) {
+        if (i < n && !chars[static_cast<size_t>(i)].lineBreak) {
+            continue;
         }
-        ++i;
+        // Wrap [lineStart, i) greedily at spaces.
+        int begin = lineStart;
+        while (field.wordWrap() && begin < i) {
+            const int cut = wrapCut(chars, begin, i, avail);
+            if (cut >= i) {
+                break;
+            }
+            out.lines.push_back(estimateLine(chars, begin, cut, first, avail));
+            begin = cut;
+        }
+        out.lines.push_back(estimateLine(chars, begin, i, first, avail));
+        lineStart = i + 1;
     }
     for (const auto& m : out.lines) {
         out.textWidth = std::max(out.textWidth, m.width);
