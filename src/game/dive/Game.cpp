@@ -931,46 +931,34 @@ void Game::onKeyDown(Event& event) {
     if (key == nullptr) {
         return;
     }
-    switch (key->keyCode) {
-    case platform::Keyboard::UP:
-        isUpHeld = true;
-        break;
-    case platform::Keyboard::DOWN:
-        isDownHeld = true;
-        break;
-    case platform::Keyboard::LEFT:
-        isLeftHeld = true;
-        break;
-    case platform::Keyboard::RIGHT:
-        isRightHeld = true;
-        break;
-    case HUD_TOGGLE_KEY:
+    if (key->keyCode == HUD_TOGGLE_KEY) {
         if (Main::hudMan != nullptr) {
             Main::hudMan->setVisible(!Main::hudMan->visible());
         }
-        break;
-    default:
-        break;
+        return;
     }
+    setArrowHeld(key->keyCode, true);
 }
 
 void Game::onKeyUp(Event& event) {
-    auto* key = dynamic_cast<platform::KeyboardEvent*>(&event);
-    if (key == nullptr) {
-        return;
+    if (auto* key = dynamic_cast<platform::KeyboardEvent*>(&event)) {
+        setArrowHeld(key->keyCode, false);
     }
-    switch (key->keyCode) {
+}
+
+void Game::setArrowHeld(std::uint32_t keyCode, bool held) {
+    switch (keyCode) {
     case platform::Keyboard::UP:
-        isUpHeld = false;
+        isUpHeld = held;
         break;
     case platform::Keyboard::DOWN:
-        isDownHeld = false;
+        isDownHeld = held;
         break;
     case platform::Keyboard::LEFT:
-        isLeftHeld = false;
+        isLeftHeld = held;
         break;
     case platform::Keyboard::RIGHT:
-        isRightHeld = false;
+        isRightHeld = held;
         break;
     default:
         break;

@@ -189,6 +189,8 @@ private:
     void clearPress();
     void onKeyDown(platform::Event& event);
     void onKeyUp(platform::Event& event);
+    // The arrows scroll the camera while held.
+    void setArrowHeld(std::uint32_t keyCode, bool held);
     void onFadeOut();
     void fadeInStep();
     // False when the frame ends here ("Game success" was sent).
