@@ -482,6 +482,30 @@ TEST(RealContent, CollectionsAndTheirLoot) {
         EXPECT_NE(c.collections->getItemNameByIconName(crown), nullptr);
 }
 
+// The record pop-up knows seven records by id: every record the loot or a collection names is
+// one of them, so none shows an empty pop-up.
+TEST(RealContent, EveryRecordIsOneThePopUpKnows) {
+    const Content& c = content();
+    const std::set<std::string> known = {"Vinyl_Blue",  "Vinyl_Gold",      "Vinyl_Green",
+                                         "Vinyl_Red",   "Vinyl_Turquoise", "Vinyl_White",
+                                         "Vinyl_Yellow"};
+    int records = 0;
+    for (const auto& [name, record] : c.loot->lookUp) {
+        if (record->property("lootType") == "Vinyl") {
+            ++records;
+            EXPECT_TRUE(known.count(name)) << name;
+        }
+    }
+    EXPECT_GT(records, 0);
+    for (std::int32_t id = 1; id <= c.collections->count; ++id) {
+        for (const auto& item : c.collections->getParamsById(id)->items) {
+            if (item.at("tapType") == "Vinyl") {
+                EXPECT_TRUE(known.count(item.at("iconName"))) << item.at("iconName");
+            }
+        }
+    }
+}
+
 TEST(RealContent, AchievementsRanksAndRewards) {
     const Content& c = content();
     expectContiguous(*c.achievements, "achievements");
