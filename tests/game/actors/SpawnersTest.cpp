@@ -358,6 +358,13 @@ TEST_F(SpawnerWorld, ABubbleVentScrolledOutAndBackStartsAFreshFlow) {
     EXPECT_TRUE(again->bubbleEffectRef->isFlowing());
     EXPECT_EQ(again->bubbleEffectRef->worldPoint().x, 2 * t + t / 2);
     // The effects going first at the dive's end leave the vent nothing to end.
+    std::shared_ptr<game::Actor> held;
+    for (const auto& actor : actors->actors()) {
+        if (actor.get() == again) {
+            held = actor;
+        }
+    }
+    ASSERT_NE(held, nullptr);
     effects.dispose();
     actors->dispose();
     EXPECT_EQ(again->bubbleEffectRef, nullptr);
