@@ -385,15 +385,17 @@ def weapon_hold_clip():
     return {'kind': 'clip', 'frames': 9, 'labels': {'weapon_fire': 2},
             'scripts': {'1': ['stop'], '9': ['stop']}, 'children': [
                 {'name': 'Arm_L', 'symbol': 'Diver_Arm_L', 'x': 0, 'y': 3, 'rotation': 86,
-                 'keys': [{'frame': 2, 'x': 5, 'tween': 'easeOut'}, {'frame': 4, 'x': 5,
+                 'keys': [{'frame': 2, 'x': 3, 'tween': 'easeOut'}, {'frame': 4, 'x': 3,
                                                                      'tween': 'easeInOut'},
                           {'frame': 9, 'x': 0}]},
                 {'name': 'Weapon', 'symbol': 'Diver_Weapon', 'x': grip, 'y': 0, 'scaleX': -1,
-                 'keys': [{'frame': 2, 'x': grip + 7, 'rotation': -4, 'tween': 'easeOut'},
-                          {'frame': 4, 'x': grip + 7, 'rotation': -4, 'tween': 'easeInOut'},
-                          {'frame': 9, 'x': grip, 'rotation': 0}]},
+                 # The kick runs along the aim only, so the beam drawn during it stays on
+                 # the target's line.
+                 'keys': [{'frame': 2, 'x': grip + 4, 'tween': 'easeOut'},
+                          {'frame': 4, 'x': grip + 4, 'tween': 'easeInOut'},
+                          {'frame': 9, 'x': grip}]},
                 {'name': 'Arm_R', 'symbol': 'Diver_Arm_R', 'x': 0, 'y': 0, 'rotation': 92,
-                 'keys': [{'frame': 2, 'x': 6, 'tween': 'easeOut'}, {'frame': 4, 'x': 6,
+                 'keys': [{'frame': 2, 'x': 4, 'tween': 'easeOut'}, {'frame': 4, 'x': 4,
                                                                      'tween': 'easeInOut'},
                           {'frame': 9, 'x': 0}]},
                 {'name': 'CentreAnchor', 'symbol': 'Diver_Marker'}]}
