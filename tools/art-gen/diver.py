@@ -286,7 +286,9 @@ def drill_clip():
 
 def gun_steps(look):
     dark, mid, glow = LOOK_COLOURS[look]
-    base = [['fill', dark], ['roundRect', -6, -3, 12, 14, 4]]  # grip
+    # The grip sits on the barrel's axis: the held weapon is turned right round to aim right,
+    # and then it looks the same, not upside down.
+    base = [['fill', dark], ['roundRect', -8, -10, 12, 16, 4]]
     if look == 'Standard':
         return base + [['fill', mid], ['roundRect', -4, -7, 44, 10, 5], ['fill', '@pearl'],
                        ['poly', 40, -4, 52, -2, 40, 0], ['fill', '@ink', 0.25],
