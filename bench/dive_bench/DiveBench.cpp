@@ -1,12 +1,14 @@
 // One dive over the real hub, tables and art: a still and a scrolling frame of logic at
 // 1920x1080 and on a 1921-wide screen (whose camera reports a move every frame), the ocean
-// backdrop's update, and the rendered frame.
+// backdrop's update, and the rendered frame; the frame with the HUD, a held path preview and pop
+// texts, and the making of one pop text.
 #include "Main.h"
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
 #include "game/dive/TurnManager.h"
 #include "game/dive/Viewport.h"
 #include "game/hud/HUDManager.h"
+#include "game/hud/PopTextManager.h"
 #include "game/world/OceanBackground.h"
 #include "game/world/TileNode.h"
 #include "platform/assets/AssetLibrary.h"
@@ -188,6 +190,93 @@ void BM_RenderedDescendingFrame(benchmark::State& state) {
     renderedScrollingFrame(state, "No boost", platform::Keyboard::DOWN);
 }
 BENCHMARK(BM_RenderedDescendingFrame)->Unit(benchmark::kMillisecond);
+
+// --- the HUD over the dive ------------------------------------------------------------------
+
+// The dive at 1920x1080 with a press held on the world: the ripple at the press and a 20-tile
+// path preview from the diver (ten tiles east, then ten down), and 10 pop texts kept rising.
+struct BusyDive : Dive {
+    static constexpr int PATH_TILES = 20;
+    static constexpr std::size_t POP_TEXTS = 10;
+    int popCount = 0;
+
+    BusyDive() : Dive(1920, 1080) {
+        ticks(60);
+        std::vector<game::TileNode*> path;
+        game::TileNode* tile = Main::gameModule->player()->mapNode();
+        for (int i = 0; tile != nullptr && i < PATH_TILES; ++i) {
+            path.push_back(tile);
+            tile = tile->leaves[i < PATH_TILES / 2 ? game::TileNode::EAST : game::TileNode::SOUTH];
+        }
+        game::HUDManager& hud = *Main::hudMan;
+        hud.showTap(1400, 800);
+        hud.showPlayerPath(path);
+        if (hud.pathShown() + 1 != path.size() || path.size() != PATH_TILES) {
+            platform::trace("The bench's path preview is short:", hud.pathShown());
+        }
+        topUp();
+    }
+    // New texts replace those that have risen away, as hits in a fight would.
+    void topUp() {
+        game::PopTextManager& pops = *Main::gameModule->popTextMan();
+        const game::Player& diver = *Main::gameModule->player();
+        while (pops.items().size() < POP_TEXTS) {
+            ++popCount;
+            pops.addItem(diver.worldX() + (popCount % 5) * 40, diver.worldY() - 60,
+                         "-" + std::to_string(popCount % 17), 0x2CA9AE);
+        }
+    }
+};
+
+// Logic only: the tick with the HUD's update, the preview following the camera and the texts.
+void BM_HudFrame(benchmark::State& state) {
+    BusyDive dive;
+    for (auto _ : state) {
+        dive.topUp();
+        dive.ticks(1);
+    }
+    state.counters["path_segments"] = static_cast<double>(Main::hudMan->pathShown());
+    state.counters["pop_texts"] =
+        static_cast<double>(Main::gameModule->popTextMan()->items().size());
+}
+BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn; `median_ms` is the drawing alone in thread CPU time.
+void BM_RenderedHudFrame(benchmark::State& state) {
+    BusyDive dive;
+    platform::render::BackBuffer buffer(1920, 1080);
+    platform::render::TreeRenderer& renderer = platform::render::sharedRenderer();
+    std::vector<double> times;
+    for (auto _ : state) {
+        dive.topUp();
+        dive.ticks(1);
+        const double start = threadMillis();
+        renderer.renderStage(*dive.stage, buffer);
+        times.push_back(threadMillis() - start);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
+}
+BENCHMARK(BM_RenderedHudFrame)->Unit(benchmark::kMillisecond);
+
+// One pop text made: its label drawn through the glow into its own image. The list is emptied
+// outside the timing every ten texts.
+void BM_PopTextAddItem(benchmark::State& state) {
+    BusyDive dive;
+    game::PopTextManager& pops = *Main::gameModule->popTextMan();
+    int n = 0;
+    for (auto _ : state) {
+        pops.addItem(500 + n % 7, 400, "CRITICAL! -" + std::to_string(n % 23), 0xD40C0C);
+        if (++n % 10 == 0) {
+            state.PauseTiming();
+            for (int i = 0; i < 50 && !pops.items().empty(); ++i) {
+                pops.update();
+            }
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_PopTextAddItem)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // One dive: the initialisation in its fixed order (later steps use the objects of earlier ones),
-// the frame loop, the depth zones and their music, the fades and the tear-down.
+// the frame loop, the depth zones and their music, the fades, the air, buffs and supplies with
+// the answers to the combat results, and the tear-down.
 #include "game/dive/Game.h"
 
 #include "Main.h"
