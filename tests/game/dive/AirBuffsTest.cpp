@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace divetest {
@@ -195,6 +196,50 @@ TEST_F(AirBuffsTest, SpendingAirAsksForItsHintsAndEndsTheDiveAtZero) {
     EXPECT_TRUE(d.isDiveComplete());
     EXPECT_TRUE(stats().isCompletedDive());
     EXPECT_EQ(stats().thisDive(utils::PlayerStats::AIR_USED), spentBefore + 1);
+}
+
+TEST_F(AirBuffsTest, AFreeBoostIsOfferedOnlyToPlayersWithEnoughDivesWhoNeverUsedOne) {
+    struct Case {
+        int divesCompleted;
+        bool air, defence, attack; // the hints offering a free boost of that kind
+    };
+    const Case cases[] = {
+        {2, false, false, false},
+        {3, true, false, false},
+        {7, true, true, false},
+        {10, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.divesCompleted) + " dives completed");
+        stopHub();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        const std::string record =
+            R"({"settingMute": false, "customSettings": {"DivesCompleted": ")" +
+            std::to_string(c.divesCompleted) + R"("}})";
+        std::ofstream(dir.path() / "Settings.json") << record;
+        RecordingDive& d = begin();
+        ASSERT_EQ(stats().diveCount(), c.divesCompleted);
+        settle();
+        auto shark = creature();
+        d.useAir(hud().currAir() - 9);
+        send(CombatManager::PLAYER_RECEIVED_DAMAGE, 1, shark);
+        send(CombatManager::CREATURE_RECEIVED_DAMAGE, 1, shark);
+        EXPECT_EQ(d.asked("tutorial_giveairboost"), c.air);
+        EXPECT_EQ(d.asked("tutorial_givedefenceboost"), c.defence);
+        EXPECT_EQ(d.asked("tutorial_giveattackboost"), c.attack);
+        // A player holding boosts is reminded to use them instead.
+        inventory().addAirBoost();
+        inventory().addDefenceBuff();
+        inventory().addAttackBuff();
+        d.hints.clear();
+        send(CombatManager::PLAYER_RECEIVED_DAMAGE, 1, shark);
+        send(CombatManager::PLAYER_MISSES, 0, shark);
+        EXPECT_EQ(d.hints, (std::vector<std::string>{"tutorial_air", "tutorial_useairboost",
+                                                     "tutorial_usedefenceboost",
+                                                     "tutorial_useattackboost"}));
+    }
 }
 
 TEST_F(AirBuffsTest, AHitForMoreThanTheAirLeftEndsTheDiveAndRecordsTheCreatureOnce) {
