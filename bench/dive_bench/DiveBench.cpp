@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -202,17 +203,34 @@ struct BusyDive : Dive {
 
     BusyDive() : Dive(1920, 1080) {
         ticks(60);
+        // A snake over the screen's tiles from the diver's: along its row to the right edge,
+        // down a row, back to the left edge, and so on (the tiles are large at this size).
         std::vector<game::TileNode*> path;
-        game::TileNode* tile = Main::gameModule->player()->mapNode();
-        for (int i = 0; tile != nullptr && i < PATH_TILES; ++i) {
-            path.push_back(tile);
-            tile = tile->leaves[i < PATH_TILES / 2 ? game::TileNode::EAST : game::TileNode::SOUTH];
+        const game::TileNode* start = Main::gameModule->player()->mapNode();
+        const game::Viewport& view = *game::Game::viewPort;
+        const int w = Main::tileWidth;
+        const int h = Main::tileHeight;
+        const int firstCol = static_cast<int>(std::ceil(view.x / w));
+        const int lastCol = static_cast<int>(std::floor((view.x + view.width) / w)) - 1;
+        int col = start ? static_cast<int>(std::floor(start->pos.x / w)) : firstCol;
+        int row = start ? static_cast<int>(std::floor(start->pos.y / h)) : 0;
+        int step = 1;
+        for (int guard = 0; path.size() < PATH_TILES && guard < 200; ++guard) {
+            if (game::TileNode* tile = game::Game::getTileAt(col * w + 1, row * h + 1)) {
+                path.push_back(tile);
+            }
+            if (col + step > lastCol || col + step < firstCol) {
+                ++row;
+                step = -step;
+            } else {
+                col += step;
+            }
         }
         game::HUDManager& hud = *Main::hudMan;
         hud.showTap(1400, 800);
         hud.showPlayerPath(path);
         if (hud.pathShown() + 1 != path.size() || path.size() != PATH_TILES) {
-            platform::trace("The bench's path preview is short:", hud.pathShown());
+            platform::trace("The bench's path preview is short:", path.size(), hud.pathShown());
         }
         topUp();
     }
