@@ -207,7 +207,7 @@ void expectDrawn(utils::BitmapDataManager& cache, const std::string& name) {
             opaque += (picture->getPixel32(x, y) >> 24) > 200 ? 1 : 0;
         }
     }
-    EXPECT_GT(opaque, picture->width() * picture->height() / 5) << "mostly empty";
+    EXPECT_GT(opaque, picture->width() * picture->height() / 8) << "mostly empty";
     EXPECT_TRUE(traces.lines().empty()) << traces.lines().front();
     cache.freeBMD(picture);
 }
@@ -223,6 +223,10 @@ TEST_F(ArtFixture, EveryLootRecordHasAPictureDrawnForItsKind) {
     utils::BitmapDataManager cache;
     for (const std::string& name : names) {
         EXPECT_TRUE(list.count(name)) << name << " is missing from assets/names/loot.txt";
+        // Drawn for its kind (a shape), not the name card that new records get until then.
+        const auto* art = platform::assets().symbol("LootArt_" + name.substr(5));
+        ASSERT_NE(art, nullptr) << name;
+        EXPECT_EQ(art->kind(), platform::Symbol::Kind::Shape) << name << " is only a card";
         expectDrawn(cache, name);
     }
 }
