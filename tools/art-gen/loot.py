@@ -485,6 +485,9 @@ COLOURS = {'Red': ('@alert', '@coralDark'), 'Green': ('@kelp', '@kelpDark'), 'Gr
            'White': ('@foam', '@rockLight'), 'Turquoise': ('@teal', '@sea')}
 
 
+RECORDS = ['Blue', 'Gold', 'Green', 'Red', 'Turquoise', 'White', 'Yellow']
+
+
 def record(label, label_shade):
     return (64, 64, [('fill', '@ink', 0.3), ('circle', 32, 34, 29), ('fill', '@abyss'), ('circle', 32, 32, 29),
                      ('fill', '@rockShade', 0.7), ('circle', 32, 32, 25), ('fill', '@abyss'), ('circle', 32, 32, 23),
@@ -1093,6 +1096,8 @@ def loot(loot_names, symbols, templates):
 def main(loot_xml, library_path, names_path):
     root = ET.parse(loot_xml).getroot()
     loot_names = [item.findtext('name') for item in root.findall('lootItem')]
+    # Every record the record pop-up knows has its picture, whichever of them the data holds.
+    loot_names += ['Vinyl_' + c for c in RECORDS if 'Vinyl_' + c not in loot_names]
     symbols, templates = {}, {}
     loot(loot_names, symbols, templates)
     chests(symbols, templates)
