@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -109,7 +110,19 @@ TEST_F(ArtFixture, ChestClipsOpenSpillAndBashOnTheirFramesWithTheirParts) {
 
         ChestLog log;
         log.listen(*clip);
+        // The chest listens for its parts once it has its clip, then shows "Closed": the parts
+        // it acts on must arrive then, not stand there from the clip's making.
+        std::vector<std::string> arrived;
+        clip->addEventListener(
+            platform::Event::ADDED,
+            [&arrived](platform::Event& e) {
+                if (auto* part = e.targetAs<platform::DisplayObject>()) {
+                    arrived.push_back(part->name());
+                }
+            },
+            platform::ListenerOwner::strong());
         clip->gotoAndStop("Closed");
+        EXPECT_EQ(std::count(arrived.begin(), arrived.end(), "PearlHolder"), clam ? 1 : 0);
         auto spawnPoint = clip->getChildByName("SpawnPoint");
         auto tapBounds = clip->getChildByName("TapBounds");
         ASSERT_NE(spawnPoint, nullptr);

@@ -22,7 +22,9 @@ TILE = 124
 
 # The chest's timeline. "PopOpen" runs through the spill on 59 and stops on 72; "Open" holds the
 # open look; "Bash" is a shake of the closed chest that ends, closed again, on 120.
-CLOSED, POP_OPEN, OPENED, OPEN, OPEN_END, BASH, BASH_END = 1, 40, 72, 100, 110, 111, 120
+# "Closed" is not frame 1: a new clip stands on frame 1 with that frame's parts already placed,
+# and the chest must see the clam's pearl holder arrive when it first shows "Closed".
+CLOSED, POP_OPEN, OPENED, OPEN, OPEN_END, BASH, BASH_END = 2, 40, 72, 100, 110, 111, 120
 SPILL = 59
 FRAMES = 120
 
@@ -333,12 +335,12 @@ def clam():
     inside_keys = moved(hx, hy, (56, OPEN_END), {56: {'scaleY': 0, 'tween': 'easeOut'},
                                                  60: {'scaleY': 1.1, 'tween': 'easeInOut'},
                                                  65: {'scaleY': 1, 'tween': 'none'}})
-    holder_keys = moved(hx, hy - 6, (1, FRAMES), {OPENED - 1: {'alpha': 1, 'tween': 'none'},
+    holder_keys = moved(hx, hy - 6, (CLOSED, FRAMES), {OPENED - 1: {'alpha': 1, 'tween': 'none'},
                                                   OPENED: {'alpha': 0, 'tween': 'none'}, BASH: {'alpha': 1}})
     children = [
         part('Inside', inside, (56, OPEN_END), inside_keys),
         part('Bottom', bottom, (1, FRAMES), moved(hx, hy, (1, FRAMES), flash((1, FRAMES)))),
-        part('PearlHolder', pearl_holder, (1, FRAMES), holder_keys),
+        part('PearlHolder', pearl_holder, (CLOSED, FRAMES), holder_keys),
         part('Top', 'ChestClamTop', (1, 56), top_a),
         part('Top', 'ChestClamTop', (BASH, BASH_END), top_b),
     ]
