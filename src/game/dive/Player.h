@@ -133,6 +133,15 @@ public:
     std::uint32_t blinkTimer() const { return blinkTimer_; }
     double tilt() const;
 
+    // The combat values, in their buffed form while the matching buff runs.
+    static constexpr std::int32_t BASE_ATTACK = 2;
+    std::int32_t defence() const { return isDefBuff ? 20 : 10; }
+    std::int32_t baseAttack() const { return BASE_ATTACK + strength(); }
+    std::int32_t strength() const { return isAttBuff ? buffedStrengthMod : normalStrengthMod; }
+    const std::string& damageClass() const {
+        return isAttBuff ? buffedDamageClass : normalDamageClass;
+    }
+
     bool isAttBuff = false;
     bool isDefBuff = false;
     std::string suitName;
