@@ -400,16 +400,16 @@ def coin(w, face, shade, light, mark):
     elif mark == 'owl':
         s += [('fill', shade), ('ellipse', c - r * 0.3, c - r * 0.35, r * 0.6, r * 0.75), ('fill', face),
               ('circle', c - r * 0.12, c - r * 0.12, r * 0.1), ('circle', c + r * 0.12, c - r * 0.12, r * 0.1)]
-    elif mark == 'bar':
-        s += [('fill', shade), ('roundRect', c - r * 0.4, c - 3, r * 0.8, 6, 4)]
+    elif mark == 'dot':
+        s += [('fill', shade), ('circle', c, c, r * 0.28), ('fill', face), ('circle', c, c - 1, r * 0.22)]
     s += [('end',)]
     return (w, w, s)
 
 
 COIN_METALS = {
-    'Copper': (40, '@copper', '@copperShade', '@sunLight', 'bar'),
-    'Silver': (42, '@rockLight', '@rock', '@foam', 'bar'),
-    'Gold': (44, '@sun', '@sunShade', '@sunLight', 'bar'),
+    'Copper': (40, '@copper', '@copperShade', '@sunLight', 'dot'),
+    'Silver': (42, '@rockLight', '@rock', '@foam', 'dot'),
+    'Gold': (44, '@sun', '@sunShade', '@sunLight', 'star'),
     'Doubloon': (50, '@sun', '@sunShade', '@sunLight', 'cross'),
     'Platinum': (50, '@foam', '@rockLight', '@white', 'star'),
 }
