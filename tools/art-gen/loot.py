@@ -155,7 +155,7 @@ def chest_lid(look):
 
 def chest_lid_open(look):
     """The lid flung open, seen from its inside, standing on the hinge (-52..52, -40..0)."""
-    base, shade, _, trim, trim_shade, _, _, _ = LOOKS[look]
+    base, shade, _, _, trim_shade, _, _, _ = LOOKS[look]
     return shape(('fill', shade), ('roundRect', -52, -42, 104, 44, 20), ('fill', '@ink', 0.45),
                  ('roundRect', -44, -36, 88, 32, 14), ('fill', base, 0.6), ('rect', -52, -6, 104, 6),
                  ('fill', trim_shade), ('rect', -52, -3, 104, 3), ('end',))
@@ -194,7 +194,7 @@ def moved(x, y, frames, extra=None):
     first, last = frames
     extra = extra or {}
     points = {}
-    for i, (frame, dx, dy, tween) in enumerate(MOTION):
+    for frame, dx, dy, tween in MOTION:
         points[frame] = {'x': x + dx, 'y': y + dy, 'tween': tween}
     # The offset on any frame, for keys that fall between motion keys.
     def offset(f):
