@@ -8,6 +8,7 @@
 #include "game/actors/ActorSpawnManager.h"
 #include "game/actors/CreatureSpawnManager.h"
 #include "game/actors/LootManager.h"
+#include "game/creatures/CreatureFactory.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/UpgradesData.h"
 #include "game/dive/CombatManager.h"
@@ -277,6 +278,7 @@ void Game::initialise() {
     // 22
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
+    CreatureFactory::install();
     initStepDone(22);
     // 23
     lootManOwned = std::make_unique<LootManager>(loot);
