@@ -30,6 +30,12 @@ std::shared_ptr<TurnManagerIntention> moveTo(game::Actor& actor, game::TileNode*
 
 class CreaturePattern : public CreatureWorld {};
 
+// The diver's harpoon with a middling roll: never the natural 1 that misses.
+void harpoon(game::Actor& target) {
+    actorstest::ScriptedDraws draws({0.5, 0.5, 0.5, 0.5});
+    target.attacked();
+}
+
 TEST_F(CreaturePattern, AGlideCompletesOnceWhenItsTileBecomesTheTargetThenSnapsExactly) {
     build(OPEN);
     auto* jelly = spawnAt<CreatureSmallJellyfish>("Jelly_Small_Pink", 1, 1);
@@ -327,13 +333,32 @@ TEST_F(CreaturePattern, ARecordWithoutDiceStingsWithItsStrengthAlone) {
 
 // --- the harpoon and area damage ----------------------------------------------------------------
 
+TEST_F(CreaturePattern, AHarpoonMissIsAnsweredAtOnceWithNoReaction) {
+    build(OPEN);
+    auto* jelly = spawnAt<CreatureSmallJellyfish>("Jelly_Small_Glow", 1, 1);
+    ASSERT_NE(jelly, nullptr);
+    const int toughness = jelly->toughness;
+    auto done = completes(*jelly);
+    {
+        // A natural 1 misses.
+        actorstest::ScriptedDraws draws({0.0});
+        jelly->attacked();
+    }
+    EXPECT_EQ(*done, 1);
+    EXPECT_FALSE(jelly->isHitAnim);
+    EXPECT_FALSE(jelly->wobbling());
+    EXPECT_EQ(jelly->toughness, toughness);
+    frames(30);
+    EXPECT_EQ(*done, 1);
+}
+
 TEST_F(CreaturePattern, AHarpoonHitWobblesAndAnswersWhenTheWobbleIsOver) {
     build(OPEN);
     auto* jelly = spawnAt<CreatureSmallJellyfish>("Jelly_Small_Glow", 1, 1);
     ASSERT_NE(jelly, nullptr);
     jelly->toughness = 100;
     auto done = completes(*jelly);
-    jelly->attacked();
+    harpoon(*jelly);
     EXPECT_LT(jelly->toughness, 100);
     EXPECT_TRUE(jelly->isHitAnim);
     EXPECT_TRUE(jelly->isPlayerHit);
@@ -364,7 +389,7 @@ TEST_F(CreaturePattern, ALethalHarpoonReportsTheDefeatAndThrowsThePictureOff) {
     const int bonusBefore = Main::playerStats->creatureBonus();
     jelly->toughness = 1;
     auto done = completes(*jelly);
-    jelly->attacked();
+    harpoon(*jelly);
     frames(30);
     EXPECT_EQ(*done, 1);
     EXPECT_TRUE(jelly->isRemove);
@@ -377,7 +402,7 @@ TEST_F(CreaturePattern, ALethalHarpoonReportsTheDefeatAndThrowsThePictureOff) {
 
     // Already marked: a harpoon gets its answer and nothing else.
     const int toughness = jelly->toughness;
-    jelly->attacked();
+    harpoon(*jelly);
     EXPECT_EQ(*done, 2);
     EXPECT_EQ(jelly->toughness, toughness);
 }
@@ -388,10 +413,10 @@ TEST_F(CreaturePattern, ASecondHarpoonDuringTheReactionIsAnsweredByTheFirstReact
     ASSERT_NE(jelly, nullptr);
     jelly->toughness = 100;
     auto done = completes(*jelly);
-    jelly->attacked();
+    harpoon(*jelly);
     frames(10);
     const int afterFirst = jelly->toughness;
-    jelly->attacked();
+    harpoon(*jelly);
     EXPECT_LT(jelly->toughness, afterFirst) << "the second shot still counts";
     EXPECT_EQ(*done, 0);
     jelly->toughness = 0;
@@ -455,13 +480,13 @@ TEST_F(CreaturePattern, AHitKeptBackByAnAttackLoopStillEndsAndNoHarpoonGoesUnans
     fish->damageResponse(1, "1d2");
     EXPECT_TRUE(fish->isHitAnim);
     EXPECT_EQ(fish->hitLoops, 0);
-    fish->attacked();
+    harpoon(*fish);
     EXPECT_EQ(*done, 1) << "no reaction runs to answer it, so it is answered at once";
     EXPECT_EQ(fish->behaviourState, Creature::BEHAVIOURSTATE_HUNTING);
 
     fish->endAttackLoop();
     EXPECT_EQ(fish->hitLoops, 1) << "the hit loop starts when the blocking loop ends";
-    fish->attacked();
+    harpoon(*fish);
     EXPECT_EQ(*done, 1) << "now the running hit loop answers";
     fish->toughness = 0;
     fish->endHitLoop();
