@@ -10,6 +10,7 @@
 #include "game/dive/TurnManagerIntention.h"
 #include "game/dive/Viewport.h"
 #include "game/hud/HUDManager.h"
+#include "game/world/TileLayer.h"
 #include "game/world/TileNode.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -407,6 +408,40 @@ void Creature::performOther(const std::shared_ptr<TurnManagerIntention>&) {
     dispatchEvent(COMPLETE);
 }
 
+// --- sight and area strikes ------------------------------------------------------------------
+
+bool Creature::lookForDiver() {
+    if (Game::actorMan == nullptr ||
+        !Game::actorMan->actorCanSeePlayer(*this, stats_.viewAngle, stats_.viewCone,
+                                           stats_.viewRange)) {
+        return false;
+    }
+    setBehaviourState(BEHAVIOURSTATE_HUNTING);
+    return true;
+}
+
+void Creature::strikeArea(Actor* striker, const std::vector<TileNode*>& tiles,
+                          std::int32_t strength, const std::string& damageClass) {
+    bool broke = false;
+    for (TileNode* tile : tiles) {
+        if (tile != nullptr && tile->isSolid) {
+            tile->destroy();
+            broke = true;
+        }
+    }
+    if (broke && Game::tileLayer1 != nullptr) {
+        Game::tileLayer1->viewportMoved();
+    }
+    if (Game::actorMan == nullptr) {
+        return;
+    }
+    for (Actor* actor : Game::actorMan->getActorsInTiles(tiles)) {
+        if (actor != striker) {
+            actor->damageResponse(strength, damageClass);
+        }
+    }
+}
+
 // --- drift ---------------------------------------------------------------------------------
 
 TileNode* Creature::neighbour(TileNode* from, int direction) {
@@ -543,7 +578,7 @@ void Creature::attacked() {
         dispatchEvent(COMPLETE);
     }
     if (turnsHostile()) {
-        behaviourState = BEHAVIOURSTATE_HUNTING;
+        setBehaviourState(BEHAVIOURSTATE_HUNTING);
     }
 }
 

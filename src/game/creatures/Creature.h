@@ -97,6 +97,12 @@ public:
     void worldEvent(Actor* sourceActor, const std::string& eventType,
                     const std::optional<std::string>& param = std::nullopt) override;
 
+    // A strike on an area: its rock broken, the world refreshed once if any broke, then every
+    // other actor standing in it hurt (the new nuggets among them). How the diver is hurt is the
+    // striker's own.
+    static void strikeArea(Actor* striker, const std::vector<TileNode*>& tiles,
+                           std::int32_t strength, const std::string& damageClass);
+
     const CreatureStats& stats() const { return stats_; }
     vorn::utils::AnimBitmap& sprite() const { return *sprite_; }
     std::int32_t pictureWidth() const { return pictureWidth_; }
@@ -138,6 +144,12 @@ protected:
     void startMove(TileNode* tile);
     // Intentions other than "none" and "move"; the base answers at once.
     virtual void performOther(const std::shared_ptr<TurnManagerIntention>& intention);
+
+    // --- sight and area strikes ------------------------------------------------------------------
+    // The sight test with the creature's own view; a creature that sees the diver hunts.
+    bool lookForDiver();
+    // Records the state; a class that shows its states overrides it.
+    virtual void setBehaviourState(const std::string& state) { behaviourState = state; }
 
     // --- drift ---------------------------------------------------------------------------------
     // The tiles, besides the candidate, that must be free for that drift.

@@ -457,6 +457,7 @@ public:
         blockingLoopEnded();
     }
     void endHitLoop() { hitLoopEnded(); }
+    bool look() { return lookForDiver(); }
     bool isAttacking = false;
     int hitLoops = 0;
 
@@ -493,6 +494,39 @@ TEST_F(CreaturePattern, AHitKeptBackByAnAttackLoopStillEndsAndNoHarpoonGoesUnans
     EXPECT_EQ(*done, 2);
     EXPECT_FALSE(fish->isHitAnim);
     EXPECT_TRUE(fish->isRemove);
+}
+
+TEST_F(CreaturePattern, ACreatureThatSeesTheDiverHuntsAndOneThatDoesNotStays) {
+    build(OPEN);
+    auto def = record("Jelly_Small_Glow", TILE, TILE);
+    auto fish = std::make_shared<LoopCreature>(game::ActorParts{def, at(1, 1), nullptr});
+    grid.putDiver(4, 3);
+    ASSERT_LE(fish->stats().viewRange, 2);
+    EXPECT_FALSE(fish->look()) << "beyond its range";
+    EXPECT_EQ(fish->behaviourState, Creature::BEHAVIOURSTATE_IDLE);
+    grid.putDiver(2, 1);
+    EXPECT_TRUE(fish->look());
+    EXPECT_TRUE(fish->isAgro());
+}
+
+TEST_F(CreaturePattern, AnAreaStrikeBreaksItsRockThenHurtsEveryOtherActorInIt) {
+    build({".....", "..#..", ".....", ".....", "#####"});
+    auto* striker = spawnAt<CreatureSmallJellyfish>("Jelly_Small_Glow", 1, 1, "striker");
+    auto* struck = spawnAt<CreatureSmallJellyfish>("Jelly_Small_Glow", 1, 2, "struck");
+    auto* far = spawnAt<CreatureSmallJellyfish>("Jelly_Small_Glow", 4, 2, "far");
+    auto* probe = spawnAt<game::CreatureProbe>("Probe_TypeA", 2, 2, "probe");
+    ASSERT_TRUE(striker && struck && far && probe);
+    for (auto* c : {striker, struck, far}) {
+        c->toughness = 100;
+    }
+    Creature::strikeArea(striker, {at(1, 1), at(2, 1), at(1, 2), at(2, 2)}, 2, "1d4");
+    EXPECT_FALSE(at(2, 1)->isSolid) << "its rock broke";
+    EXPECT_TRUE(struck->isHitAnim);
+    EXPECT_LT(struck->toughness, 100);
+    EXPECT_TRUE(probe->isRemove);
+    EXPECT_FALSE(striker->isHitAnim) << "the striker is spared";
+    EXPECT_FALSE(far->isHitAnim);
+    EXPECT_EQ(far->toughness, 100);
 }
 
 // --- lantern light ------------------------------------------------------------------------------
