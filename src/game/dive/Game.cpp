@@ -8,6 +8,7 @@
 #include "game/actors/ActorSpawnManager.h"
 #include "game/actors/CreatureSpawnManager.h"
 #include "game/actors/LootManager.h"
+#include "game/actors/SpawnerMakers.h"
 #include "game/creatures/CreatureFactory.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/UpgradesData.h"
@@ -276,6 +277,7 @@ void Game::initialise() {
     bitmapDataMan = bitmapDataManOwned.get();
     initStepDone(21);
     // 22
+    registerSpawnerMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
     CreatureFactory::install();
