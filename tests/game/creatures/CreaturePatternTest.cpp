@@ -8,6 +8,7 @@
 #include "game/dive/TurnManagerIntention.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
+#include "vorn/utils/AnimBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -594,6 +595,30 @@ TEST_F(CreaturePattern, LanternLightFromItselfOrWithoutAPointIsIgnored) {
     EXPECT_TRUE(traced("Lantern light without a point: 12;4"));
     jelly->worldEvent(lanternSource().get(), "creature attacked", here);
     EXPECT_FALSE(jelly->isHitAnim);
+}
+
+TEST_F(CreaturePattern, CreaturesOfOneArtShareOneSheetAndHandItBackWhenTheyGo) {
+    build(OPEN);
+    auto users = [this](const std::string& art) {
+        for (const auto& entry : cache->entries()) {
+            if (entry.assetClass == art) {
+                return entry.refCount;
+            }
+        }
+        return 0;
+    };
+    auto* first = spawnAt<CreatureSmallJellyfish>("Jelly_Small_Pink", 1, 1, "first");
+    auto* second = spawnAt<CreatureSmallJellyfish>("Jelly_Small_Pink", 3, 1, "second");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(users("Creature_Jelly_Small_Pink"), 2);
+    EXPECT_EQ(first->sprite().spriteSheetBitmapData(), second->sprite().spriteSheetBitmapData());
+    EXPECT_EQ(first->sprite().width(), TILE) << "one cell of the sheet";
+    first->isRemove = true;
+    frames(1);
+    EXPECT_EQ(users("Creature_Jelly_Small_Pink"), 1);
+    second->isRemove = true;
+    frames(1);
+    EXPECT_EQ(users("Creature_Jelly_Small_Pink"), 0) << "the last one gave the sheet back";
 }
 
 // --- sleep ---------------------------------------------------------------------------------------
