@@ -260,6 +260,22 @@ TEST_F(CreaturePattern, ATallJellyfishClaimsItsTwoTilesAndSnapsItsUpperSquare) {
     EXPECT_EQ(jelly->direction(), game::Actor::DIR_NEUTRAL);
 }
 
+TEST_F(CreaturePattern, AFlippedPlacementOfAJellyfishIsShiftedLeftNotMirrored) {
+    build(OPEN);
+    auto def = record("Jelly_Small_Pink", 3 * TILE, TILE);
+    def->flipHoriz = true;
+    game::ActorParts parts{def, at(3, 1), nullptr};
+    auto built = std::make_shared<CreatureSmallJellyfish>(parts);
+    EXPECT_EQ(built->worldX, 2 * TILE) << "a flipped placement gives the picture's right edge";
+    EXPECT_FALSE(built->flipHoriz);
+    EXPECT_GT(built->renderObject->scaleX(), 0);
+
+    auto* spawned = spawn<CreatureSmallJellyfish>(def);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->originTile, at(2, 1)) << "snapped to the tile under its shifted centre";
+    EXPECT_EQ(spawned->worldX, 2 * TILE - 1);
+}
+
 // --- stings -------------------------------------------------------------------------------------
 
 int stings(const std::vector<std::string>& events) {
