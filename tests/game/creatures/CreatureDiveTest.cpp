@@ -17,6 +17,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/BackBuffer.h"
 #include "platform/render/TreeRenderer.h"
+#include "utils/PlayerStats.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, CreatureDiveSizes,
                              return std::to_string(info.param.first) + "x" +
                                     std::to_string(info.param.second);
                          });
+
+TEST_F(CreatureDive, AHarpoonedJellyfishLosesToughnessThroughTheDiveAndDiesAtItsHitsEnd) {
+    startDive(960, 640);
+    auto cave = openCave(3, 2, 0);
+    game::Creature* jelly = place("Jelly_Small_Glow", cave[0]);
+    ASSERT_NE(jelly, nullptr);
+    auto keep = std::static_pointer_cast<game::Actor>(jelly->shared_from_this());
+    const int bonus = Main::playerStats->creatureBonus();
+    jelly->toughness = 1;
+    platform::random().gameplay().script({0.5, 0.5, 0.5, 0.5});
+    jelly->attacked();
+    platform::random().gameplay().clearScript();
+    EXPECT_LE(jelly->toughness, 0) << "the dive took the harpoon's damage off at once";
+    EXPECT_TRUE(jelly->isHitAnim);
+    ticks(30);
+    EXPECT_TRUE(jelly->isRemove);
+    EXPECT_EQ(Main::playerStats->creatureBonus() - bonus, jelly->stats().coinValue);
+    EXPECT_EQ(liveCreatures(), 0);
+}
 
 TEST_F(CreatureDive, TwoThousandTurnsNeverWaitOnACreature) {
     startDive(960, 640);
