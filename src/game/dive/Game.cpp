@@ -7,6 +7,7 @@
 #include "game/actors/ActorManager.h"
 #include "game/actors/ActorSpawnManager.h"
 #include "game/actors/CreatureSpawnManager.h"
+#include "game/actors/LootAndSceneryMakers.h"
 #include "game/actors/LootManager.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/UpgradesData.h"
@@ -275,6 +276,7 @@ void Game::initialise() {
     bitmapDataMan = bitmapDataManOwned.get();
     initStepDone(21);
     // 22
+    installLootAndSceneryMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
     initStepDone(22);

@@ -353,6 +353,30 @@ void HUDManager::keyUsed() {
     dispatchEvent(KEY_USED);
 }
 
+void HUDManager::triggerCollectAnim(std::int32_t x, std::int32_t y, std::int32_t coinCount,
+                                    const std::optional<std::string>& collectionName) {
+    std::string line = "Collect anim " + std::to_string(x) + " " + std::to_string(y) + " " +
+                       std::to_string(coinCount);
+    if (collectionName) {
+        line += " " + *collectionName;
+    }
+    platform::trace(line);
+}
+
+void HUDManager::showMessageBottlePopUp(const std::string& messageId) {
+    platform::trace("Message bottle pop-up " + messageId);
+    if (Main::gameModule != nullptr) {
+        Main::gameModule->resume();
+    }
+}
+
+void HUDManager::showVinylPopUp(const std::string& recordId) {
+    platform::trace("Vinyl pop-up " + recordId);
+    if (Main::gameModule != nullptr) {
+        Main::gameModule->resume();
+    }
+}
+
 void HUDManager::refreshKey() {
     if (hudTools) {
         hudTools->refreshKey();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,14 @@ public:
     void setAttBuffProgress(std::int32_t value);
     void setDefBuffProgress(std::int32_t value);
     platform::Point keyPopPos() const;
+
+    // --- loot: stand-ins until the flying coins and the pop-ups are built ----------------------
+    // Writes "Collect anim X Y COINS" (and the collectable's name when given).
+    void triggerCollectAnim(std::int32_t x, std::int32_t y, std::int32_t coinCount,
+                            const std::optional<std::string>& collectionName = std::nullopt);
+    // Each writes its line and resumes the dive at once, so a found item never leaves it paused.
+    void showMessageBottlePopUp(const std::string& messageId);
+    void showVinylPopUp(const std::string& recordId);
 
     void showPauseBlocker() { isPauseBlockerShown = true; }
     void hidePauseBlocker() { isPauseBlockerShown = false; }
