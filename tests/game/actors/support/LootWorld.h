@@ -137,6 +137,13 @@ struct LootWorld : ActorWorld {
         if (!platform::assets().has("TestChest")) {
             platform::assets().loadText(TEST_ART, "loot-test.json");
         }
+        // Until the loot art lands, the banana is a stand-in too.
+        if (!platform::assets().has("Loot_Banana")) {
+            platform::assets().loadText(
+                R"({"symbols": {"Loot_Banana": {"kind": "shape",
+                   "draw": [["fill", "#FFE27A"], ["rect", 0, 0, 40, 20]]}}})",
+                "loot-test-banana.json");
+        }
     }
 
     void SetUp() override {
@@ -254,15 +261,16 @@ struct LootWorld : ActorWorld {
         return t ? t->instantiateAt(x, y, instance) : nullptr;
     }
 
-    // Equips the ship that carries the perk, awarded so that it is owned.
+    // Equips the ship (by its icon name) that carries the perk, awarded so that it is owned.
     void usePerk(const std::string& perk) {
         static const std::map<std::string, std::string> ships = {
-            {"SkeletonKey", "Galleon"}, {"LootMagnet", "Yacht"}, {"Bananas", "Party Boat"}};
+            {"SkeletonKey", "Galleon"}, {"LootMagnet", "Yacht"}, {"Bananas", "Party"}};
         const std::string& ship = ships.at(perk);
         inventory().unlockShip(ship);
         inventory().buyShip(ship, true);
         ASSERT_TRUE(inventory().equipShip(ship)) << ship;
-        ASSERT_EQ(inventory().activeShipPerk(), perk);
+        ASSERT_EQ(inventory().activeShipPerk(), perk)
+            << ship << " equipped " << inventory().equippedShip().value_or("none");
     }
 
     utils::PlayerStats& stats() { return *Main::playerStats; }
