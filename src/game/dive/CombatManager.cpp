@@ -140,7 +140,7 @@ std::int32_t CombatManager::attackCreature(const std::shared_ptr<Actor>& actor,
     const std::int32_t strength = playerRef != nullptr ? playerRef->strength() : 0;
     const std::int32_t attack = (playerRef != nullptr ? playerRef->baseAttack() : 0) + strength;
     const std::string damageClass = playerRef != nullptr ? playerRef->damageClass() : "";
-    const bool alwaysCritical = shipPerkIs(PERK_ALWAYS_CRITICAL);
+    const bool alwaysCritical = shipPerkIs(utils::InventoryManager::SHIP_PERK_ALWAYSCRITICAL);
     const bool threat = roll >= D20 - strength;
 
     if (roll <= 1) {
@@ -176,8 +176,8 @@ std::int32_t CombatManager::applyPlayerDamage(const std::shared_ptr<Actor>& acto
                                               const std::string& damageClass) {
     std::int32_t damage = diceRoll(damageClass) + strength;
     const std::string behaviour = actor && actor->actorDef ? actor->actorDef->behaviour : "";
-    if (shipPerkIs(PERK_BOMB_PROOF) &&
-        (behaviour == BEHAVIOUR_MINE || behaviour == BEHAVIOUR_REFINERY_CORE)) {
+    if (shipPerkIs(utils::InventoryManager::SHIP_PERK_BOMBPROOF) &&
+        (behaviour == ActorDef::BEHAVIOUR_MINE || behaviour == ActorDef::BEHAVIOUR_REFINERYCORE)) {
         damage = share(damage, 0.1);
     }
     send(PLAYER_RECEIVED_DAMAGE, damage, false, actor, false);

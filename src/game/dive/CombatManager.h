@@ -21,11 +21,6 @@ public:
     static inline const std::string CREATURE_RECEIVED_DAMAGE = "Creature received damage";
     static inline const std::string CREATURE_MISSES = "Creature misses";
 
-    static inline const std::string PERK_ALWAYS_CRITICAL = "AlwaysCritical";
-    static inline const std::string PERK_BOMB_PROOF = "BombProof";
-    static inline const std::string BEHAVIOUR_MINE = "Mine";
-    static inline const std::string BEHAVIOUR_REFINERY_CORE = "RefineryCore";
-
     // Reads the worn suit's attack and defence bonus once, here.
     explicit CombatManager(Player* playerRef);
 

@@ -9,6 +9,7 @@
 #include "game/actors/CreatureSpawnManager.h"
 #include "game/actors/LootAndSceneryMakers.h"
 #include "game/actors/LootManager.h"
+#include "game/actors/SpawnerMakers.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/UpgradesData.h"
 #include "game/dive/CombatManager.h"
@@ -277,6 +278,7 @@ void Game::initialise() {
     initStepDone(21);
     // 22
     installLootAndSceneryMakers();
+    registerSpawnerMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
     initStepDone(22);
