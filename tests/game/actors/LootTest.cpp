@@ -126,13 +126,14 @@ TEST_F(LootGrid, TheMagnetHomesOnlyOnceTheRiseIsOverATenthAFrameThroughRock) {
     EXPECT_GT(rising, 0);
     l->update();
     ASSERT_TRUE(l->isMagnetised);
-    const double half = l->renderObject->width() / 2;
+    const double halfW = l->renderObject->width() / 2;
+    const double halfH = l->renderObject->height() / 2;
     for (int i = 0; i < 5; ++i) {
         const std::int32_t x = l->worldX;
         const std::int32_t y = l->worldY;
         l->update();
-        EXPECT_EQ(l->worldX, static_cast<std::int32_t>(x + std::trunc(0 - (x + half)) * 0.1));
-        EXPECT_EQ(l->worldY, static_cast<std::int32_t>(y + std::trunc(0 - (y + half)) * 0.1));
+        EXPECT_EQ(l->worldX, static_cast<std::int32_t>(x + std::trunc(0 - (x + halfW)) * 0.1));
+        EXPECT_EQ(l->worldY, static_cast<std::int32_t>(y + std::trunc(0 - (y + halfH)) * 0.1));
     }
 }
 
