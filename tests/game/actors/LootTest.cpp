@@ -151,6 +151,9 @@ TEST_F(LootGrid, CollectingGivesExactlyWhatItsTypeGives) {
         {"Chest_Key", PlayerStats::COUNTER_COUNT, "Key"},
         {"Air_Crate", PlayerStats::COUNTER_COUNT, "Air"},
         {"Attack_Crate", PlayerStats::COUNTER_COUNT, "Att"},
+        {"Defence_Crate", PlayerStats::COUNTER_COUNT, "Def"},
+        {"SuperBoost_Crate", PlayerStats::COUNTER_COUNT, "Super"},
+        {"TurboBoost_Crate", PlayerStats::COUNTER_COUNT, "Turbo"},
         {"Mermaid_Comb", PlayerStats::LOOT_ITEMS_COLLECTED, ""},
     };
     const std::vector<PlayerStats::Counter> watched = {
