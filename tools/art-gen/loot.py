@@ -155,7 +155,7 @@ def chest_lid(look):
 
 def chest_lid_open(look):
     """The lid flung open, seen from its inside, standing on the hinge (-52..52, -40..0)."""
-    base, shade, _, trim, trim_shade, _, _, _ = LOOKS[look]
+    base, shade, _, _, trim_shade, _, _, _ = LOOKS[look]
     return shape(('fill', shade), ('roundRect', -52, -42, 104, 44, 20), ('fill', '@ink', 0.45),
                  ('roundRect', -44, -36, 88, 32, 14), ('fill', base, 0.6), ('rect', -52, -6, 104, 6),
                  ('fill', trim_shade), ('rect', -52, -3, 104, 3), ('end',))
@@ -194,7 +194,7 @@ def moved(x, y, frames, extra=None):
     first, last = frames
     extra = extra or {}
     points = {}
-    for i, (frame, dx, dy, tween) in enumerate(MOTION):
+    for frame, dx, dy, tween in MOTION:
         points[frame] = {'x': x + dx, 'y': y + dy, 'tween': tween}
     # The offset on any frame, for keys that fall between motion keys.
     def offset(f):
@@ -388,7 +388,8 @@ def coin(w, face, shade, light, mark):
          ('fill', shade, 0.55), ('circle', c, c - 1, r * 0.72), ('fill', face), ('circle', c, c, r * 0.66),
          ('fill', light, 0.8), ('ellipse', c - r * 0.6, c - r * 0.8, r * 0.7, r * 0.35)]
     if mark == 'cross':
-        s += [('fill', shade), ('rect', c - 2.5, c - r * 0.45, 5, r * 0.9), ('rect', c - r * 0.45, c - 2.5, r * 0.9, 5)]
+        s += [('fill', shade), ('rect', c - 2.5, c - r * 0.45, 5, r * 0.9),
+            ('rect', c - r * 0.45, c - 2.5, r * 0.9, 5)]
     elif mark == 'star':
         q = r * 0.45
         s += [('fill', shade), ('poly', c, c - q, c + q * 0.3, c - q * 0.3, c + q, c, c + q * 0.3, c + q * 0.3,
@@ -400,16 +401,16 @@ def coin(w, face, shade, light, mark):
     elif mark == 'owl':
         s += [('fill', shade), ('ellipse', c - r * 0.3, c - r * 0.35, r * 0.6, r * 0.75), ('fill', face),
               ('circle', c - r * 0.12, c - r * 0.12, r * 0.1), ('circle', c + r * 0.12, c - r * 0.12, r * 0.1)]
-    elif mark == 'bar':
-        s += [('fill', shade), ('roundRect', c - r * 0.4, c - 3, r * 0.8, 6, 4)]
+    elif mark == 'dot':
+        s += [('fill', shade), ('circle', c, c, r * 0.28), ('fill', face), ('circle', c, c - 1, r * 0.22)]
     s += [('end',)]
     return (w, w, s)
 
 
 COIN_METALS = {
-    'Copper': (40, '@copper', '@copperShade', '@sunLight', 'bar'),
-    'Silver': (42, '@rockLight', '@rock', '@foam', 'bar'),
-    'Gold': (44, '@sun', '@sunShade', '@sunLight', 'bar'),
+    'Copper': (40, '@copper', '@copperShade', '@sunLight', 'dot'),
+    'Silver': (42, '@rockLight', '@rock', '@foam', 'dot'),
+    'Gold': (44, '@sun', '@sunShade', '@sunLight', 'star'),
     'Doubloon': (50, '@sun', '@sunShade', '@sunLight', 'cross'),
     'Platinum': (50, '@foam', '@rockLight', '@white', 'star'),
 }
@@ -465,7 +466,8 @@ def crate_glyphs():
                           ('circle', 30, 34, 4), ('fill', '@foam'), ('circle', 41, 38, 3)]),
         'Attack': ('@coral', [('fill', '@foam'), ('rect', 21, 31, 22, 4), ('poly', 42, 25, 52, 33, 42, 41)]),
         'Defence': ('@kelp', [('fill', '@foam'), ('poly', 28, 23, 44, 23, 44, 33, 36, 43, 28, 33)]),
-        'SuperBoost': ('@sun', [('fill', '@woodShade'), ('poly', 39, 21, 27, 35, 35, 35, 31, 45, 45, 30, 37, 30, 41, 21)]),
+        'SuperBoost': ('@sun', [('fill', '@woodShade'),
+            ('poly', 39, 21, 27, 35, 35, 35, 31, 45, 45, 30, 37, 30, 41, 21)]),
         'TurboBoost': ('@violet', [('fill', '@foam'), ('poly', 24, 24, 32, 33, 24, 42, 28, 42, 36, 33, 28, 24),
                                     ('poly', 36, 24, 44, 33, 36, 42, 40, 42, 48, 33, 40, 24)]),
     }
@@ -493,7 +495,8 @@ RECORDS = ['Blue', 'Gold', 'Green', 'Red', 'Turquoise', 'White', 'Yellow']
 def record(label, label_shade):
     return (64, 64, [('fill', '@ink', 0.3), ('circle', 32, 34, 29), ('fill', '@abyss'), ('circle', 32, 32, 29),
                      ('fill', '@rockShade', 0.7), ('circle', 32, 32, 25), ('fill', '@abyss'), ('circle', 32, 32, 23),
-                     ('fill', '@rockShade', 0.7), ('circle', 32, 32, 18), ('fill', '@abyss'), ('circle', 32, 32, 16.5),
+                     ('fill', '@rockShade', 0.7), ('circle', 32, 32, 18), ('fill', '@abyss'),
+                     ('circle', 32, 32, 16.5),
                      ('fill', label_shade), ('circle', 32, 32, 11), ('fill', label), ('circle', 32, 31, 10),
                      ('fill', '@ink'), ('circle', 32, 32, 2), ('fill', '@foam', 0.35),
                      ('poly', 12, 14, 18, 9, 30, 24, 27, 27), ('end',)])
@@ -563,7 +566,8 @@ def items():
         ('fill', '@sandLight'), ('poly', 30, 5, 42, 19, 52, 28, 44, 51, 28, 56, 14, 48, 9, 31, 18, 19),
         ('fill', '@sandShade'), bar(22, 12, 38, 12, 2), bar(18, 17, 42, 17, 2), ('circle', 12, 26, 3.5),
         ('circle', 22, 22, 3.5), ('circle', 34, 22, 3.5), ('circle', 46, 24, 3.5), ('fill', '@coral'),
-        ('poly', 32, 30, 52, 30, 46, 52, 30, 54, 26, 42), ('fill', '@pearl'), ('poly', 34, 34, 46, 34, 42, 48, 32, 48),
+        ('poly', 32, 30, 52, 30, 46, 52, 30, 54, 26, 42), ('fill', '@pearl'),
+        ('poly', 34, 34, 46, 34, 42, 48, 32, 48),
         ('fill', '@white', 0.6), ('ellipse', 14, 32, 6, 12), ('end',)])
     fan = [32, 52, 6, 30, 10, 14, 22, 6, 32, 4, 42, 6, 54, 14, 58, 30]
     d['Shell_Scallop'] = (64, 60, drop(12, 40, 52) + [
@@ -607,9 +611,11 @@ def items():
         bar(36, 30, 42, 56, 2.5), ('fill', '@rockShade'), ('roundRect', 18, 4, 24, 28, 12), ('end',)])
     # Pirate things
     d['Pirate_Hook'] = (56, 64, [
-        ('fill', '@rockLight'), arc(24, 22, 9, 16, 150, 400, 16), ('fill', '@rock'), ('poly', 36, 22, 40, 22, 40, 40, 36, 40),
+        ('fill', '@rockLight'), arc(24, 22, 9, 16, 150, 400, 16), ('fill', '@rock'),
+        ('poly', 36, 22, 40, 22, 40, 40, 36, 40),
         ('fill', '@woodShade'), ('roundRect', 26, 38, 24, 24, 8), ('fill', '@wood'), ('roundRect', 26, 38, 24, 20, 8),
-        ('fill', '@sunShade'), ('rect', 26, 38, 24, 4), ('fill', '@white', 0.6), ('poly', 14, 12, 20, 8, 22, 11, 16, 15),
+        ('fill', '@sunShade'), ('rect', 26, 38, 24, 4), ('fill', '@white', 0.6),
+        ('poly', 14, 12, 20, 8, 22, 11, 16, 15),
         ('end',)])
     d['Pirate_EyePatch'] = (64, 44, [
         ('fill', '@abyss'), bar(2, 10, 62, 14, 3), ('fill', '@ink'), ('poly', 18, 12, 46, 12, 42, 32, 32, 38, 22, 32),
@@ -622,12 +628,14 @@ def items():
         ('rect', 28, 3, 4, 5)] + shine(16, 12, 10, 5, 0.5) + [('end',)])
     d['Pirate_Map'] = (68, 56, drop(8, 52, 48) + [
         ('fill', '@sandShade'), ('poly', 6, 8, 62, 4, 60, 46, 8, 50), ('fill', '@sandLight'),
-        ('poly', 9, 10, 59, 7, 57, 43, 11, 46), ('fill', '@woodLight'), ('rect', 16, 30, 4, 3), ('rect', 24, 26, 4, 3),
+        ('poly', 9, 10, 59, 7, 57, 43, 11, 46), ('fill', '@woodLight'), ('rect', 16, 30, 4, 3),
+        ('rect', 24, 26, 4, 3),
         ('rect', 32, 24, 4, 3), ('rect', 40, 20, 4, 3), ('fill', '@kelp', 0.7), ('ellipse', 12, 14, 16, 10),
         ('fill', '@alert'), bar(44, 12, 54, 22, 3.5), bar(54, 12, 44, 22, 3.5), ('fill', '@sandShade'),
         ('rect', 6, 8, 5, 42), ('end',)])
     d['Pirate_Parrot'] = (56, 68, [
-        ('fill', '@woodShade'), ('rect', 4, 56, 48, 6), ('fill', '@coralDark'), ('poly', 24, 50, 30, 50, 32, 66, 22, 66),
+        ('fill', '@woodShade'), ('rect', 4, 56, 48, 6), ('fill', '@coralDark'),
+        ('poly', 24, 50, 30, 50, 32, 66, 22, 66),
         ('fill', '@alert'), ('ellipse', 14, 18, 28, 38), ('circle', 30, 16, 12), ('fill', '@shallow'),
         ('poly', 14, 30, 28, 26, 30, 50, 16, 48), ('fill', '@sun'), ('poly', 18, 40, 28, 40, 26, 48, 18, 46),
         ('fill', '@pearl'), ('circle', 34, 13, 5), ('fill', '@ink'), ('circle', 35, 13, 2.2), ('fill', '@rockLight'),
@@ -638,9 +646,11 @@ def items():
         ('circle', 28, 23, 20), ('roundRect', 17, 33, 22, 18, 8), ('fill', '@ink'), ('ellipse', 15, 20, 11, 12),
         ('ellipse', 30, 20, 11, 12), ('poly', 28, 32, 31, 38, 25, 38), ('fill', '@sandShade'), ('rect', 21, 44, 2, 7),
         ('rect', 27, 44, 2, 7), ('rect', 33, 44, 2, 7)] + shine(16, 8, 12, 5, 0.6) + [('end',)])
-    ribs = [('fill', '@sandShade'), ('roundRect', 28, 4, 8, 56, 6), ('fill', '@pearl'), ('roundRect', 29, 4, 6, 54, 6)]
+    ribs = [('fill', '@sandShade'), ('roundRect', 28, 4, 8, 56, 6), ('fill', '@pearl'),
+        ('roundRect', 29, 4, 6, 54, 6)]
     for i, y in enumerate((14, 26, 38)):
-        ribs += [('fill', '@pearl'), arc(32, y + 16, 14 - i, 19 - i, 200, 265, 8), arc(32, y + 16, 14 - i, 19 - i, 275, 340, 8)]
+        ribs += [('fill', '@pearl'), arc(32, y + 16, 14 - i, 19 - i, 200, 265, 8), arc(32, y + 16, 14 - i,
+            19 - i, 275, 340, 8)]
     d['Skeleton_Ribs'] = (64, 64, ribs + [('end',)])
 
     def bone(x0, y0, x1, y1, w=7, knob=6):
@@ -659,18 +669,24 @@ def items():
         + shine(30, 6, 8, 4) + [('end',)])
     d['Toy_Boat'] = (64, 60, drop(8, 48, 52) + [
         ('fill', '@woodShade'), ('rect', 30, 6, 3, 38), ('fill', '@pearl'), ('poly', 34, 8, 54, 38, 34, 38),
-        ('fill', '@surf'), ('poly', 29, 14, 29, 38, 12, 38), ('fill', '@coralDark'), ('poly', 4, 40, 60, 40, 50, 54, 12, 54),
-        ('fill', '@coral'), ('poly', 4, 40, 60, 40, 56, 46, 8, 46), ('fill', '@alert'), ('poly', 33, 6, 42, 9, 33, 12),
+        ('fill', '@surf'), ('poly', 29, 14, 29, 38, 12, 38), ('fill', '@coralDark'),
+        ('poly', 4, 40, 60, 40, 50, 54, 12, 54),
+        ('fill', '@coral'), ('poly', 4, 40, 60, 40, 56, 46, 8, 46), ('fill', '@alert'),
+        ('poly', 33, 6, 42, 9, 33, 12),
         ('end',)])
     d['Toy_Robot'] = (52, 68, drop(8, 36, 60) + [
         ('fill', '@alert'), ('circle', 26, 4, 3), ('fill', '@rock'), ('rect', 25, 4, 2, 8), ('fill', '@rockShade'),
-        ('roundRect', 12, 12, 28, 20, 6), ('roundRect', 8, 34, 36, 22, 6), ('rect', 12, 56, 8, 8), ('rect', 32, 56, 8, 8),
+        ('roundRect', 12, 12, 28, 20, 6), ('roundRect', 8, 34, 36, 22, 6), ('rect', 12, 56, 8, 8),
+        ('rect', 32, 56, 8, 8),
         ('fill', '@rockLight'), ('roundRect', 12, 10, 28, 20, 6), ('roundRect', 8, 32, 36, 22, 6),
-        ('rect', 2, 36, 6, 14), ('rect', 44, 36, 6, 14), ('fill', '@teal'), ('circle', 20, 20, 4), ('circle', 32, 20, 4),
-        ('fill', '@sun'), ('rect', 16, 38, 20, 6), ('fill', '@coral'), ('circle', 20, 48, 2.5), ('circle', 32, 48, 2.5),
+        ('rect', 2, 36, 6, 14), ('rect', 44, 36, 6, 14), ('fill', '@teal'), ('circle', 20, 20, 4),
+        ('circle', 32, 20, 4),
+        ('fill', '@sun'), ('rect', 16, 38, 20, 6), ('fill', '@coral'), ('circle', 20, 48, 2.5),
+        ('circle', 32, 48, 2.5),
         ('end',)])
     d['Toy_Yoyo'] = (52, 64, [
-        ('fill', '@pearl'), ('rect', 25, 2, 2, 26), ('circle', 26, 4, 3), ('fill', '@coralDark'), ('circle', 26, 42, 20),
+        ('fill', '@pearl'), ('rect', 25, 2, 2, 26), ('circle', 26, 4, 3), ('fill', '@coralDark'),
+        ('circle', 26, 42, 20),
         ('fill', '@coral'), ('circle', 26, 40, 19), ('fill', '@coralDark'), ('circle', 26, 40, 11), ('fill', '@sun'),
         ('circle', 26, 40, 5)] + shine(14, 28, 10, 5, 0.5) + [('end',)])
     # Kitchen
@@ -682,11 +698,13 @@ def items():
     d['Kitchen_Teapot'] = (64, 56, drop(8, 48, 48) + [
         ('fill', '@sea'), arc(52, 30, 6, 11, -90, 90, 8), ('poly', 12, 32, 2, 18, 6, 16, 16, 26), ('fill', '@foam'),
         ('ellipse', 10, 16, 44, 34), ('fill', '@shallow'), ('rect', 12, 30, 40, 4), ('circle', 22, 24, 3),
-        ('circle', 32, 22, 3), ('circle', 42, 24, 3), ('fill', '@foam'), ('ellipse', 20, 10, 24, 10), ('fill', '@sea'),
+        ('circle', 32, 22, 3), ('circle', 42, 24, 3), ('fill', '@foam'), ('ellipse', 20, 10, 24, 10),
+        ('fill', '@sea'),
         ('circle', 32, 9, 3)] + shine(16, 20, 8, 10, 0.5) + [('end',)])
     d['Kitchen_Fork'] = (40, 68, [
         ('fill', '@rock'), ('roundRect', 16, 30, 8, 36, 8), ('fill', '@rockLight'), ('roundRect', 16, 28, 7, 36, 8),
-        ('poly', 8, 24, 32, 24, 30, 32, 10, 32), ('rect', 8, 4, 4, 22), ('rect', 15, 2, 4, 24), ('rect', 21, 2, 4, 24),
+        ('poly', 8, 24, 32, 24, 30, 32, 10, 32), ('rect', 8, 4, 4, 22), ('rect', 15, 2, 4, 24),
+        ('rect', 21, 2, 4, 24),
         ('rect', 28, 4, 4, 22), ('fill', '@white', 0.6), ('rect', 17, 34, 2, 24), ('end',)])
     d['Kitchen_Sink'] = (68, 56, drop(6, 56, 48) + [
         ('fill', '@rock'), arc(44, 20, 5, 9, 180, 360, 10), ('rect', 48, 20, 5, 12), ('rect', 32, 18, 4, 14),
@@ -695,20 +713,23 @@ def items():
         ('fill', '@ink'), ('circle', 34, 42, 2.5), ('fill', '@coral'), ('circle', 34, 17, 3), ('end',)])
     # The wreck
     d['Wreck_Bell'] = (56, 64, drop(8, 40, 56) + [
-        ('fill', '@sunShade'), arc(28, 10, 4, 8, 180, 360, 8), ('poly', 16, 14, 40, 14, 44, 42, 52, 50, 4, 50, 12, 42),
+        ('fill', '@sunShade'), arc(28, 10, 4, 8, 180, 360, 8),
+        ('poly', 16, 14, 40, 14, 44, 42, 52, 50, 4, 50, 12, 42),
         ('fill', '@sun'), ('poly', 18, 16, 38, 16, 41, 42, 48, 48, 8, 48, 15, 42), ('fill', '@sunShade'),
         ('rect', 6, 44, 44, 4), ('circle', 28, 54, 5)] + shine(20, 18, 6, 20, 0.5) + [('end',)])
     wheel = [('fill', '@woodShade')]
     for a in range(0, 360, 45):
         r = math.radians(a)
         wheel += [bar(32 + 6 * math.cos(r), 32 + 6 * math.sin(r), 32 + 30 * math.cos(r), 32 + 30 * math.sin(r), 5)]
-    wheel += [('fill', '@wood'), arc(32, 32, 15, 22, 0, 360, 24), ('fill', '@woodLight'), arc(32, 32, 19, 22, 200, 290, 8),
+    wheel += [('fill', '@wood'), arc(32, 32, 15, 22, 0, 360, 24),
+        ('fill', '@woodLight'), arc(32, 32, 19, 22, 200, 290, 8),
               ('fill', '@sunShade'), ('circle', 32, 32, 7), ('fill', '@sun'), ('circle', 32, 31, 4)]
     d['Wreck_Wheel'] = (64, 64, wheel + [('end',)])
     d['Wreck_Lantern'] = (48, 68, drop(8, 32, 60) + [
         ('fill', '@rockShade'), arc(24, 12, 6, 10, 180, 360, 8), ('rect', 10, 10, 28, 6), ('rect', 8, 52, 32, 8),
         ('fill', '@sun', 0.35), ('circle', 24, 34, 20), ('fill', '@sunLight'), ('roundRect', 12, 16, 24, 36, 6),
-        ('fill', '@sun'), ('ellipse', 18, 28, 12, 16), ('fill', '@white'), ('ellipse', 21, 32, 6, 8), ('fill', '@rockShade'),
+        ('fill', '@sun'), ('ellipse', 18, 28, 12, 16), ('fill', '@white'), ('ellipse', 21, 32, 6, 8),
+        ('fill', '@rockShade'),
         ('rect', 11, 16, 3, 36), ('rect', 34, 16, 3, 36), ('end',)])
     d['Wreck_Figurehead'] = (56, 68, drop(8, 40, 60) + [
         ('fill', '@woodShade'), ('poly', 12, 20, 20, 6, 36, 4, 44, 14, 44, 30, 50, 62, 8, 62, 16, 34),
@@ -723,7 +744,8 @@ def items():
         ('end',)])
     # Arms
     d['Arms_Cutlass'] = (64, 64, [
-        ('fill', '@rockLight'), arc(4, 62, 46, 54, -80, -20, 10), ('fill', '@white', 0.7), arc(4, 62, 51, 53, -75, -30, 8),
+        ('fill', '@rockLight'), arc(4, 62, 46, 54, -80, -20, 10),
+        ('fill', '@white', 0.7), arc(4, 62, 51, 53, -75, -30, 8),
         ('fill', '@sunShade'), arc(14, 50, 6, 10, 90, 270, 8), ('fill', '@sun'), bar(8, 40, 22, 52, 5),
         ('fill', '@woodShade'), bar(8, 56, 14, 62, 6), ('end',)])
     d['Arms_Pistol'] = (68, 48, [
@@ -736,7 +758,8 @@ def items():
         + shine(12, 9, 10, 6, 0.45) + [('end',)])
     d['Arms_Trident'] = (48, 72, [
         ('fill', '@sunShade'), ('rect', 22, 20, 5, 50), ('fill', '@sun'), ('rect', 22, 20, 3, 50),
-        ('poly', 6, 24, 42, 24, 40, 30, 8, 30), ('poly', 6, 26, 10, 26, 10, 8, 6, 2), ('poly', 38, 26, 42, 26, 42, 2, 38, 8),
+        ('poly', 6, 24, 42, 24, 40, 30, 8, 30), ('poly', 6, 26, 10, 26, 10, 8, 6, 2),
+        ('poly', 38, 26, 42, 26, 42, 2, 38, 8),
         ('poly', 22, 22, 27, 22, 27, 6, 24.5, 0, 22, 6), ('fill', '@coral'), ('circle', 24.5, 36, 3), ('end',)])
     # Time
     d['Time_Pocketwatch'] = (56, 64, [
@@ -746,24 +769,28 @@ def items():
         + [('circle', 28 + 13 * math.cos(math.radians(a)), 37 + 13 * math.sin(math.radians(a)), 1.4)
            for a in range(0, 360, 30)] + shine(14, 20, 10, 5, 0.5) + [('end',)])
     d['Time_Hourglass'] = (48, 68, [
-        ('fill', '@woodShade'), ('rect', 6, 2, 36, 8), ('rect', 6, 58, 36, 8), ('rect', 8, 8, 4, 52), ('rect', 36, 8, 4, 52),
+        ('fill', '@woodShade'), ('rect', 6, 2, 36, 8), ('rect', 6, 58, 36, 8), ('rect', 8, 8, 4, 52),
+        ('rect', 36, 8, 4, 52),
         ('fill', '@surf', 0.5), ('poly', 12, 10, 36, 10, 26, 34, 36, 58, 12, 58, 22, 34), ('fill', '@sand'),
         ('poly', 17, 20, 31, 20, 25, 32, 23, 32), ('poly', 24, 36, 34, 58, 14, 58), ('fill', '@wood'),
         ('rect', 6, 2, 36, 4), ('rect', 6, 58, 36, 4), ('end',)])
     d['Time_Sundial'] = (64, 52, drop(4, 56, 44) + [
         ('fill', '@sandShade'), ('ellipse', 4, 20, 56, 26), ('fill', '@sand'), ('ellipse', 4, 16, 56, 26),
-        ('fill', '@sandShade')] + [bar(32, 29, 32 + 22 * math.cos(math.radians(a)), 29 + 10 * math.sin(math.radians(a)), 1.6)
+        ('fill', '@sandShade')] + [bar(32, 29, 32 + 22 * math.cos(math.radians(a)),
+        29 + 10 * math.sin(math.radians(a)), 1.6)
                                    for a in range(180, 361, 30)] + [
         ('fill', '@sand'), ('ellipse', 14, 22, 36, 14), ('fill', '@rockShade'), ('poly', 32, 29, 32, 6, 48, 29),
         ('fill', '@rock'), ('poly', 32, 29, 32, 10, 44, 29), ('end',)])
     d['Time_Chronometer'] = (64, 56, drop(6, 52, 48) + [
         ('fill', '@woodShade'), ('roundRect', 6, 10, 52, 42, 8), ('fill', '@wood'), ('roundRect', 6, 8, 52, 40, 8),
         ('fill', '@sunShade'), ('circle', 32, 28, 16), ('fill', '@pearl'), ('circle', 32, 28, 13), ('fill', '@ink'),
-        bar(32, 28, 32, 19, 2), bar(32, 28, 39, 31, 2), ('fill', '@sun'), ('rect', 28, 2, 8, 7), ('fill', '@woodLight'),
+        bar(32, 28, 32, 19, 2), bar(32, 28, 39, 31, 2), ('fill', '@sun'), ('rect', 28, 2, 8, 7),
+        ('fill', '@woodLight'),
         ('rect', 10, 10, 44, 3), ('end',)])
     # Music
     d['Music_Trumpet'] = (68, 44, [
-        ('fill', '@sunShade'), ('rect', 4, 18, 44, 6), ('poly', 46, 14, 64, 2, 66, 40, 46, 28), ('rect', 14, 26, 26, 10),
+        ('fill', '@sunShade'), ('rect', 4, 18, 44, 6), ('poly', 46, 14, 64, 2, 66, 40, 46, 28),
+        ('rect', 14, 26, 26, 10),
         ('fill', '@sun'), ('rect', 4, 18, 44, 4), ('poly', 46, 15, 62, 5, 63, 20, 46, 20), ('fill', '@abyss', 0.6),
         ('ellipse', 58, 6, 8, 30), ('fill', '@sunShade'), ('rect', 2, 16, 4, 10), ('fill', '@sunLight'),
         ('rect', 18, 10, 4, 8), ('rect', 26, 10, 4, 8), ('rect', 34, 10, 4, 8), ('end',)])
@@ -782,7 +809,8 @@ def items():
     d['Music_Harp'] = (56, 68, harp + [('end',)])
     d['Music_Drum'] = (60, 64, drop(8, 44, 56) + [
         ('fill', '@coralDark'), ('rect', 8, 22, 44, 30), ('ellipse', 8, 44, 44, 14), ('fill', '@coral'),
-        ('rect', 8, 20, 44, 28), ('fill', '@sun'), ('poly', 8, 24, 14, 24, 22, 44, 30, 24, 38, 44, 46, 24, 52, 24, 52, 26,
+        ('rect', 8, 20, 44, 28), ('fill', '@sun'),
+        ('poly', 8, 24, 14, 24, 22, 44, 30, 24, 38, 44, 46, 24, 52, 24, 52, 26,
                                                     46, 28, 38, 48, 30, 28, 22, 48, 14, 28, 8, 28),
         ('fill', '@sandShade'), ('ellipse', 8, 14, 44, 14), ('fill', '@pearl'), ('ellipse', 10, 14, 40, 11),
         ('fill', '@woodShade'), bar(20, 16, 8, 2, 3), bar(40, 16, 52, 2, 3), ('end',)])
@@ -798,11 +826,13 @@ def items():
         ('fill', '@sandShade'), arc(26, 43, 10, 13, 150, 390, 12), ('fill', '@alert'), bar(26, 43, 34, 34, 2.5),
         ('fill', '@ink'), ('circle', 26, 43, 2.5), ('fill', '@rockLight'), ('circle', 26, 14, 5), ('end',)])
     d['Science_Microscope'] = (56, 68, drop(8, 40, 60) + [
-        ('fill', '@rockShade'), ('roundRect', 8, 54, 40, 8, 4), arc(28, 36, 12, 18, -60, 90, 10), ('rect', 12, 40, 24, 4),
+        ('fill', '@rockShade'), ('roundRect', 8, 54, 40, 8, 4), arc(28, 36, 12, 18, -60, 90, 10),
+        ('rect', 12, 40, 24, 4),
         ('fill', '@rockLight'), bar(22, 6, 30, 34, 10), ('fill', '@rock'), bar(21, 4, 24, 12, 12), ('fill', '@ink'),
         ('rect', 26, 34, 6, 4), ('fill', '@surf'), ('circle', 20, 48, 3), ('end',)])
     globe = [('fill', '@sunShade'), arc(28, 28, 24, 28, 40, 300, 14), ('rect', 24, 54, 8, 6), ('rect', 14, 60, 28, 6),
-             ('fill', '@sea'), ('circle', 28, 28, 21), ('fill', '@shallow'), ('circle', 27, 27, 20), ('fill', '@kelp'),
+             ('fill', '@sea'), ('circle', 28, 28, 21), ('fill', '@shallow'), ('circle', 27, 27, 20),
+             ('fill', '@kelp'),
              ('poly', 14, 16, 26, 12, 30, 22, 22, 30, 16, 26), ('poly', 32, 30, 42, 28, 40, 42, 32, 44),
              ('poly', 30, 10, 38, 10, 36, 14)] + shine(14, 12, 10, 6, 0.5)
     d['Science_Globe'] = (56, 68, globe + [('end',)])
@@ -810,11 +840,15 @@ def items():
     d['Greek_Amphora'] = (48, 72, drop(8, 32, 64) + [
         ('fill', '@coralDark'), arc(12, 18, 4, 8, 90, 270, 8), arc(36, 18, 4, 8, -90, 90, 8), ('rect', 18, 4, 12, 14),
         ('ellipse', 8, 14, 32, 44), ('poly', 18, 54, 30, 54, 28, 66, 20, 66), ('fill', '@coral'),
-        ('ellipse', 9, 14, 30, 42), ('rect', 19, 4, 10, 14), ('fill', '@ink'), ('rect', 9, 30, 30, 8), ('fill', '@coral'),
-        ('rect', 12, 32, 3, 4), ('rect', 20, 32, 3, 4), ('rect', 28, 32, 3, 4), ('fill', '@ink'), ('rect', 16, 2, 16, 3),
+        ('ellipse', 9, 14, 30, 42), ('rect', 19, 4, 10, 14), ('fill', '@ink'), ('rect', 9, 30, 30, 8),
+        ('fill', '@coral'),
+        ('rect', 12, 32, 3, 4), ('rect', 20, 32, 3, 4), ('rect', 28, 32, 3, 4), ('fill', '@ink'),
+        ('rect', 16, 2, 16, 3),
         ('end',)])
-    vase = drop(8, 40, 56) + [('fill', '@sandShade'), ('poly', 14, 4, 34, 4, 30, 14, 44, 30, 34, 58, 14, 58, 4, 30, 18, 14),
-                              ('fill', '@pearl'), ('poly', 16, 6, 32, 6, 28, 15, 41, 30, 32, 55, 16, 55, 7, 30, 20, 15),
+    vase = drop(8, 40, 56) + [('fill', '@sandShade'),
+        ('poly', 14, 4, 34, 4, 30, 14, 44, 30, 34, 58, 14, 58, 4, 30, 18, 14),
+                              ('fill', '@pearl'),
+                              ('poly', 16, 6, 32, 6, 28, 15, 41, 30, 32, 55, 16, 55, 7, 30, 20, 15),
                               ('fill', '@sea'), ('rect', 6, 26, 36, 3), ('rect', 8, 38, 32, 3)]
     for i in range(4):
         x = 10 + i * 8
@@ -834,25 +868,30 @@ def items():
         ('fill', '@coralDark'), ('poly', 16, 14, 30, 0, 50, 4, 58, 16, 40, 12), ('fill', '@coral'),
         ('poly', 18, 13, 30, 3, 48, 6, 54, 14, 40, 10), ('fill', '@sunShade'),
         ('poly', 12, 30, 16, 14, 32, 8, 48, 14, 52, 30, 50, 56, 38, 56, 38, 36, 26, 36, 26, 56, 14, 56),
-        ('fill', '@sun'), ('poly', 15, 30, 18, 16, 32, 11, 46, 16, 49, 30, 47, 52, 41, 52, 41, 33, 23, 33, 23, 52, 17, 52),
+        ('fill', '@sun'),
+        ('poly', 15, 30, 18, 16, 32, 11, 46, 16, 49, 30, 47, 52, 41, 52, 41, 33, 23, 33, 23, 52, 17, 52),
         ('fill', '@ink'), ('rect', 26, 36, 12, 20), ('poly', 22, 26, 30, 24, 30, 30, 22, 30),
         ('poly', 34, 24, 42, 26, 42, 30, 34, 30), ('end',)])
     # Fossils, on stone
     slab = [('fill', '@rockShade'), ('poly', 4, 16, 14, 4, 52, 6, 60, 20, 56, 50, 10, 54), ('fill', '@rock'),
             ('poly', 6, 16, 15, 7, 50, 9, 57, 20, 53, 47, 12, 50)]
-    d['Fossil_Ammonite'] = (60, 60, [('fill', '@sandShade'), ('circle', 30, 30, 26), ('fill', '@sand'), ('circle', 30, 29, 25),
+    d['Fossil_Ammonite'] = (60, 60, [('fill', '@sandShade'), ('circle', 30, 30, 26), ('fill', '@sand'),
+        ('circle', 30, 29, 25),
                                      ('fill', '@sandShade')] + [arc(30, 29, 12 + (a % 72) / 18, 24, a, a + 10)
                                                                 for a in range(0, 360, 24)] + [
-        ('fill', '@sandShade'), ('circle', 33, 31, 12), ('fill', '@sand'), ('circle', 33, 31, 9), ('fill', '@sandShade'),
+        ('fill', '@sandShade'), ('circle', 33, 31, 12), ('fill', '@sand'), ('circle', 33, 31, 9),
+        ('fill', '@sandShade'),
         ('circle', 34, 31, 5), ('fill', '@sand'), ('circle', 34, 31, 2.5), ('end',)])
-    trilo = slab + [('fill', '@sandShade'), ('ellipse', 18, 10, 26, 38), ('fill', '@sand'), ('ellipse', 19, 10, 24, 36)]
+    trilo = slab + [('fill', '@sandShade'), ('ellipse', 18, 10, 26, 38), ('fill', '@sand'),
+        ('ellipse', 19, 10, 24, 36)]
     for i in range(6):
         trilo += [('fill', '@sandShade'), ('rect', 20, 18 + i * 4.6, 22, 1.6)]
     trilo += [('fill', '@sandShade'), ('rect', 29, 18, 4, 26), ('ellipse', 20, 10, 22, 9)]
     d['Fossil_Trilobite'] = (64, 58, trilo + [('end',)])
     d['Fossil_Tooth'] = (52, 64, drop(10, 32, 56) + [
         ('fill', '@sandShade'), ('poly', 6, 10, 26, 4, 46, 10, 40, 20, 26, 60, 12, 20), ('fill', '@pearl'),
-        ('poly', 12, 18, 26, 14, 40, 18, 26, 56), ('fill', '@woodShade'), ('poly', 6, 10, 26, 4, 46, 10, 40, 18, 26, 14, 12, 18),
+        ('poly', 12, 18, 26, 14, 40, 18, 26, 56), ('fill', '@woodShade'),
+        ('poly', 6, 10, 26, 4, 46, 10, 40, 18, 26, 14, 12, 18),
         ('fill', '@white', 0.7), ('poly', 16, 20, 22, 20, 24, 40), ('end',)])
     fern = slab + [('fill', '@kelpDark'), bar(16, 46, 46, 12, 2.5)]
     for i in range(1, 7):
@@ -867,12 +906,14 @@ def items():
         ('fill', '@ink'), ('poly', 14, 24, 26, 22, 26, 28, 14, 28), ('poly', 34, 22, 46, 24, 46, 28, 34, 28),
         ('rect', 22, 42, 16, 4), ('fill', '@kelpDark'), ('poly', 28, 28, 32, 28, 34, 38, 26, 38), ('fill', '@sun'),
         ('circle', 8, 30, 4), ('circle', 52, 30, 4), ('end',)])
-    cal = [('fill', '@sandShade'), ('circle', 30, 31, 27), ('fill', '@sand'), ('circle', 30, 30, 26), ('fill', '@sandShade'),
+    cal = [('fill', '@sandShade'), ('circle', 30, 31, 27), ('fill', '@sand'), ('circle', 30, 30, 26),
+        ('fill', '@sandShade'),
            arc(30, 30, 19, 21, 0, 360, 24), arc(30, 30, 10, 12, 0, 360, 18)]
     for a in range(0, 360, 30):
         r = math.radians(a)
         cal += [('rect', 30 + 23 * math.cos(r) - 2, 30 + 23 * math.sin(r) - 2, 4, 4)]
-    cal += [('fill', '@coralDark'), ('circle', 30, 30, 7), ('fill', '@ink'), ('circle', 28, 28, 1.5), ('circle', 33, 28, 1.5)]
+    cal += [('fill', '@coralDark'), ('circle', 30, 30, 7), ('fill', '@ink'), ('circle', 28, 28, 1.5),
+        ('circle', 33, 28, 1.5)]
     d['Mayan_Calendar'] = (60, 60, cal + [('end',)])
     d['Mayan_Idol'] = (48, 68, drop(6, 36, 60) + [
         ('fill', '@woodShade'), ('rect', 8, 52, 32, 10), ('rect', 12, 24, 24, 30), ('rect', 10, 4, 28, 22),
@@ -885,15 +926,18 @@ def items():
         ('poly', 24, 4, 30, 22, 28, 40, 24, 40), ('fill', '@sun'), ('rect', 10, 42, 28, 6), ('fill', '@coralDark'),
         ('roundRect', 18, 46, 12, 22, 6), ('fill', '@sun'), ('rect', 18, 54, 12, 3), ('circle', 24, 68, 4),
         ('fill', '@white', 0.5), ('poly', 22, 10, 24, 8, 22, 30), ('end',)])
-    glyph = [('fill', '@rockShade'), ('roundRect', 4, 6, 56, 52, 8), ('fill', '@sandShade'), ('roundRect', 4, 4, 56, 52, 8),
-             ('fill', '@woodShade'), ('roundRect', 12, 12, 40, 36, 10), ('fill', '@sandShade'), ('roundRect', 16, 16, 32, 28, 8),
+    glyph = [('fill', '@rockShade'), ('roundRect', 4, 6, 56, 52, 8), ('fill', '@sandShade'),
+        ('roundRect', 4, 4, 56, 52, 8),
+             ('fill', '@woodShade'), ('roundRect', 12, 12, 40, 36, 10), ('fill', '@sandShade'),
+             ('roundRect', 16, 16, 32, 28, 8),
              ('fill', '@woodShade'), ('circle', 26, 26, 4), ('rect', 34, 22, 8, 8), ('rect', 20, 36, 24, 4),
              ('fill', '@kelp'), ('circle', 26, 26, 2)]
     d['Mayan_Glyph'] = (64, 60, glyph + [('end',)])
     # Royal treasures
     d['Royal_KingCrown'] = (64, 52, drop(8, 48, 44) + [
         ('fill', '@sunShade'), ('poly', 6, 12, 18, 24, 32, 6, 46, 24, 58, 12, 56, 44, 8, 44), ('fill', '@sun'),
-        ('poly', 8, 16, 18, 27, 32, 10, 46, 27, 56, 16, 54, 40, 10, 40), ('fill', '@sunShade'), ('rect', 8, 34, 48, 8),
+        ('poly', 8, 16, 18, 27, 32, 10, 46, 27, 56, 16, 54, 40, 10, 40), ('fill', '@sunShade'),
+        ('rect', 8, 34, 48, 8),
         ('fill', '@alert'), ('circle', 32, 37, 4), ('fill', '@shallow'), ('circle', 18, 37, 3), ('circle', 46, 37, 3),
         ('fill', '@sunLight'), ('circle', 6, 12, 3), ('circle', 32, 6, 3), ('circle', 58, 12, 3), ('end',)])
     d['Royal_QueenCrown'] = (60, 52, drop(8, 44, 44) + [
@@ -903,19 +947,25 @@ def items():
            for a in range(195, 350, 25)] + [('fill', '@violet'), ('circle', 30, 37, 4), ('fill', '@coral'),
                                             ('circle', 16, 38, 2.5), ('circle', 44, 38, 2.5), ('end',)])
     d['Royal_Sceptre'] = (44, 72, [
-        ('fill', '@sunShade'), ('rect', 19, 20, 7, 48), ('fill', '@sun'), ('rect', 19, 20, 4, 48), ('fill', '@sunShade'),
-        ('rect', 15, 62, 14, 6), ('rect', 15, 34, 14, 4), ('fill', '@sun'), ('circle', 22, 12, 10), ('fill', '@alert'),
+        ('fill', '@sunShade'), ('rect', 19, 20, 7, 48), ('fill', '@sun'), ('rect', 19, 20, 4, 48),
+        ('fill', '@sunShade'),
+        ('rect', 15, 62, 14, 6), ('rect', 15, 34, 14, 4), ('fill', '@sun'), ('circle', 22, 12, 10),
+        ('fill', '@alert'),
         ('circle', 22, 12, 5), ('fill', '@white', 0.7), ('circle', 20, 10, 1.6), ('end',)])
     d['Royal_Orb'] = (52, 60, drop(8, 36, 52) + [
-        ('fill', '@sunShade'), ('rect', 23, 2, 6, 18), ('rect', 17, 6, 18, 5), ('circle', 26, 34, 19), ('fill', '@sun'),
-        ('circle', 26, 33, 18), ('rect', 24, 3, 4, 16), ('fill', '@sunShade'), ('rect', 8, 31, 36, 4), ('rect', 24, 15, 4, 36),
+        ('fill', '@sunShade'), ('rect', 23, 2, 6, 18), ('rect', 17, 6, 18, 5), ('circle', 26, 34, 19),
+        ('fill', '@sun'),
+        ('circle', 26, 33, 18), ('rect', 24, 3, 4, 16), ('fill', '@sunShade'), ('rect', 8, 31, 36, 4),
+        ('rect', 24, 15, 4, 36),
         ('fill', '@alert'), ('circle', 26, 33, 4)] + shine(14, 22, 8, 6, 0.5) + [('end',)])
     d['Royal_Ring'] = (52, 56, drop(8, 36, 48) + [
         ('fill', '@sunShade'), arc(26, 32, 13, 19, 0, 360, 24), ('fill', '@sun'), arc(26, 31, 14, 18, 0, 360, 24),
-        ('fill', '@sunShade'), ('poly', 16, 12, 36, 12, 32, 18, 20, 18), ('fill', '@surf'), ('poly', 18, 6, 34, 6, 38, 12, 26, 22, 14, 12),
+        ('fill', '@sunShade'), ('poly', 16, 12, 36, 12, 32, 18, 20, 18), ('fill', '@surf'),
+        ('poly', 18, 6, 34, 6, 38, 12, 26, 22, 14, 12),
         ('fill', '@foam'), ('poly', 20, 7, 30, 7, 26, 12, 18, 12), ('end',)])
     # The mermaid's things
-    comb = [('fill', '@coralDark'), ('roundRect', 4, 10, 56, 16, 8), ('fill', '@coral'), ('roundRect', 4, 8, 56, 14, 8)]
+    comb = [('fill', '@coralDark'), ('roundRect', 4, 10, 56, 16, 8), ('fill', '@coral'),
+        ('roundRect', 4, 8, 56, 14, 8)]
     for i in range(10):
         comb += [('fill', '@pearl'), ('roundRect', 8 + i * 5, 20, 3, 20, 2)]
     comb += [('fill', '@pearl'), ('circle', 16, 14, 3), ('circle', 32, 13, 3), ('circle', 48, 14, 3)]
@@ -928,60 +978,78 @@ def items():
     d['Mermaid_Tiara'] = (64, 44, [
         ('fill', '@sunShade'), arc(32, 60, 26, 30, 200, 340, 14), ('fill', '@coral'),
         ('poly', 32, 6, 42, 24, 32, 28, 22, 24), ('fill', '@coralDark'), ('poly', 32, 8, 34, 26, 30, 26),
-        ('fill', '@pearl'), ('circle', 14, 36, 4), ('circle', 50, 36, 4), ('circle', 20, 30, 3.5), ('circle', 44, 30, 3.5),
+        ('fill', '@pearl'), ('circle', 14, 36, 4), ('circle', 50, 36, 4), ('circle', 20, 30, 3.5),
+        ('circle', 44, 30, 3.5),
         ('fill', '@teal'), ('circle', 32, 20, 3), ('end',)])
     d['Mermaid_Locket'] = (52, 64, [
         ('fill', '@sunShade'), arc(26, 14, 10, 12, 180, 360, 12), ('rect', 14, 12, 2, 10), ('rect', 36, 12, 2, 10),
         ('poly', 26, 58, 6, 36, 6, 28, 14, 22, 26, 28, 38, 22, 46, 28, 46, 36), ('fill', '@sun'),
-        ('poly', 26, 54, 9, 35, 9, 29, 15, 25, 26, 31, 37, 25, 43, 29, 43, 35), ('fill', '@coral'), ('circle', 26, 38, 5),
+        ('poly', 26, 54, 9, 35, 9, 29, 15, 25, 26, 31, 37, 25, 43, 29, 43, 35), ('fill', '@coral'),
+        ('circle', 26, 38, 5),
         ('fill', '@white', 0.7), ('circle', 16, 30, 2), ('end',)])
     # Atlantis, larger finds that lie still
-    gear = [('fill', '@sea'), star_points(36, 36, 24, 32, 10, -90 + 9), ('fill', '@teal'), star_points(36, 35, 23, 30, 10, -90 + 9),
+    gear = [('fill', '@sea'), star_points(36, 36, 24, 32, 10, -90 + 9),
+        ('fill', '@teal'), star_points(36, 35, 23, 30, 10, -90 + 9),
             ('fill', '@sea'), ('circle', 36, 35, 16), ('fill', '@surf'), ('circle', 36, 35, 12), ('fill', '@sea'),
             ('circle', 36, 35, 5)]
     d['Atlantis_Gear'] = (72, 72, gear + [('end',)])
     d['Atlantis_Lens'] = (72, 72, [
-        ('fill', '@teal', 0.25), ('circle', 36, 36, 34), ('fill', '@sunShade'), ('circle', 36, 37, 26), ('fill', '@sun'),
+        ('fill', '@teal', 0.25), ('circle', 36, 36, 34), ('fill', '@sunShade'), ('circle', 36, 37, 26),
+        ('fill', '@sun'),
         ('circle', 36, 36, 25), ('fill', '@surf'), ('circle', 36, 36, 19), ('fill', '@foam', 0.8),
         ('poly', 24, 30, 34, 20, 38, 22, 26, 34), ('fill', '@teal'), ('circle', 36, 36, 5), ('end',)])
     d['Atlantis_Core'] = (72, 72, [
         ('fill', '@teal', 0.3), ('circle', 36, 36, 34), ('fill', '@teal'), ('circle', 36, 36, 18), ('fill', '@surf'),
         ('circle', 36, 35, 12), ('fill', '@white'), ('circle', 33, 32, 5), ('fill', '@rockShade'),
-        arc(36, 36, 20, 24, 200, 340, 12), arc(36, 36, 20, 24, 20, 160, 12), ('rect', 33, 6, 6, 12), ('rect', 33, 54, 6, 12),
+        arc(36, 36, 20, 24, 200, 340, 12), arc(36, 36, 20, 24, 20, 160, 12), ('rect', 33, 6, 6, 12),
+        ('rect', 33, 54, 6, 12),
         ('end',)])
-    tablet = [('fill', '@rockShade'), ('roundRect', 8, 4, 56, 66, 10), ('fill', '@rock'), ('roundRect', 8, 2, 56, 64, 10),
+    tablet = [('fill', '@rockShade'), ('roundRect', 8, 4, 56, 66, 10), ('fill', '@rock'),
+        ('roundRect', 8, 2, 56, 64, 10),
               ('fill', '@teal')]
     for i, w in enumerate((36, 28, 40, 20, 32)):
         tablet += [('roundRect', 18, 12 + i * 10, w, 4, 4)]
     tablet += [('fill', '@surf', 0.5), ('roundRect', 12, 6, 10, 4, 4)]
     d['Atlantis_Tablet'] = (72, 72, tablet + [('end',)])
     d['LabrynthCrystalLoot'] = (72, 80, [
-        ('fill', '@violet', 0.25), ('circle', 36, 44, 34), ('fill', '@violetShade'), ('poly', 36, 2, 52, 30, 44, 76, 28, 76, 20, 30),
-        ('fill', '@violet'), ('poly', 36, 4, 36, 74, 28, 74, 22, 30), ('fill', '@surf'), ('poly', 36, 4, 50, 30, 36, 36),
-        ('fill', '@foam', 0.9), ('poly', 30, 24, 34, 14, 34, 40), ('fill', '@violetShade'), ('poly', 14, 50, 22, 40, 26, 76, 16, 76),
-        ('poly', 58, 52, 50, 44, 46, 76, 56, 76), ('fill', '@violet'), ('poly', 15, 51, 22, 42, 24, 74, 17, 74), ('end',)])
+        ('fill', '@violet', 0.25), ('circle', 36, 44, 34), ('fill', '@violetShade'),
+        ('poly', 36, 2, 52, 30, 44, 76, 28, 76, 20, 30),
+        ('fill', '@violet'), ('poly', 36, 4, 36, 74, 28, 74, 22, 30), ('fill', '@surf'),
+        ('poly', 36, 4, 50, 30, 36, 36),
+        ('fill', '@foam', 0.9), ('poly', 30, 24, 34, 14, 34, 40), ('fill', '@violetShade'),
+        ('poly', 14, 50, 22, 40, 26, 76, 16, 76),
+        ('poly', 58, 52, 50, 44, 46, 76, 56, 76), ('fill', '@violet'),
+        ('poly', 15, 51, 22, 42, 24, 74, 17, 74), ('end',)])
     # Alien and future finds
     d['Alien_Skull'] = (56, 64, drop(12, 32, 56) + [
-        ('fill', '@rockLight'), ('ellipse', 4, 2, 48, 40), ('poly', 12, 30, 44, 30, 34, 58, 22, 58), ('fill', '@foam'),
+        ('fill', '@rockLight'), ('ellipse', 4, 2, 48, 40), ('poly', 12, 30, 44, 30, 34, 58, 22, 58),
+        ('fill', '@foam'),
         ('ellipse', 5, 2, 46, 38), ('poly', 13, 30, 43, 30, 33, 56, 23, 56), ('fill', '@ink'),
         ('poly', 10, 24, 22, 26, 24, 40, 14, 36), ('poly', 46, 24, 34, 26, 32, 40, 42, 36), ('fill', '@teal', 0.6),
         ('circle', 18, 31, 2.5), ('circle', 38, 31, 2.5), ('fill', '@rock'), ('rect', 25, 50, 6, 2)] + [('end',)])
     d['Alien_Ray'] = (68, 48, [
-        ('fill', '@violetShade'), ('poly', 8, 44, 14, 22, 26, 22, 20, 44), ('fill', '@violet'), ('poly', 10, 42, 15, 24, 24, 24, 19, 42),
-        ('fill', '@rockShade'), ('roundRect', 6, 12, 40, 16, 10), ('fill', '@rockLight'), ('roundRect', 6, 10, 40, 15, 10),
-        ('fill', '@teal'), ('rect', 44, 14, 14, 7), ('circle', 60, 17.5, 6), ('fill', '@foam'), ('circle', 60, 17.5, 3),
+        ('fill', '@violetShade'), ('poly', 8, 44, 14, 22, 26, 22, 20, 44), ('fill', '@violet'),
+        ('poly', 10, 42, 15, 24, 24, 24, 19, 42),
+        ('fill', '@rockShade'), ('roundRect', 6, 12, 40, 16, 10), ('fill', '@rockLight'),
+        ('roundRect', 6, 10, 40, 15, 10),
+        ('fill', '@teal'), ('rect', 44, 14, 14, 7), ('circle', 60, 17.5, 6), ('fill', '@foam'),
+        ('circle', 60, 17.5, 3),
         ('fill', '@teal'), ('circle', 16, 17, 3), ('circle', 26, 17, 3), ('end',)])
     d['Alien_Orb'] = (60, 60, [
-        ('fill', '@violet', 0.3), ('circle', 30, 30, 28), ('fill', '@violetShade'), ('circle', 30, 30, 18), ('fill', '@violet'),
+        ('fill', '@violet', 0.3), ('circle', 30, 30, 28), ('fill', '@violetShade'), ('circle', 30, 30, 18),
+        ('fill', '@violet'),
         ('circle', 29, 29, 16), ('fill', '@teal'), arc(30, 30, 22, 25, 150, 390, 16), ('fill', '@foam', 0.8),
         ('circle', 23, 23, 5), ('end',)])
     d['Alien_Egg'] = (48, 64, drop(8, 32, 56) + [
-        ('fill', '@kelpDark'), ('ellipse', 6, 4, 36, 54), ('fill', '@kelp'), ('ellipse', 7, 4, 34, 51), ('fill', '@violet'),
-        ('circle', 18, 18, 4), ('circle', 30, 28, 5), ('circle', 16, 38, 3), ('circle', 32, 44, 3.5), ('circle', 26, 12, 2.5)]
+        ('fill', '@kelpDark'), ('ellipse', 6, 4, 36, 54), ('fill', '@kelp'), ('ellipse', 7, 4, 34, 51),
+        ('fill', '@violet'),
+        ('circle', 18, 18, 4), ('circle', 30, 28, 5), ('circle', 16, 38, 3), ('circle', 32, 44, 3.5),
+        ('circle', 26, 12, 2.5)]
         + shine(12, 10, 6, 12, 0.4) + [('end',)])
     d['Future_Phone'] = (44, 68, [
         ('fill', '@ink'), ('roundRect', 6, 4, 32, 62, 10), ('fill', '@rockShade'), ('roundRect', 6, 2, 32, 62, 10),
-        ('fill', '@surf'), ('roundRect', 9, 8, 26, 46, 4), ('fill', '@teal'), ('rect', 12, 12, 8, 8), ('rect', 24, 12, 8, 8),
+        ('fill', '@surf'), ('roundRect', 9, 8, 26, 46, 4), ('fill', '@teal'), ('rect', 12, 12, 8, 8),
+        ('rect', 24, 12, 8, 8),
         ('rect', 12, 24, 8, 8), ('fill', '@coral'), ('rect', 24, 24, 8, 8), ('fill', '@foam', 0.6),
         ('poly', 9, 30, 24, 8, 30, 8, 9, 40), ('fill', '@rock'), ('roundRect', 17, 57, 10, 4, 4), ('end',)])
     d['Future_Visor'] = (68, 40, [
@@ -991,8 +1059,10 @@ def items():
     d['Future_Drone'] = (68, 52, drop(14, 40, 44) + [
         ('fill', '@rockShade'), bar(14, 14, 54, 34, 4), bar(54, 14, 14, 34, 4), ('fill', '@surf', 0.7),
         ('ellipse', 2, 10, 24, 7), ('ellipse', 42, 10, 24, 7), ('ellipse', 2, 30, 24, 7), ('ellipse', 42, 30, 24, 7),
-        ('fill', '@rockShade'), ('circle', 14, 13, 3), ('circle', 54, 13, 3), ('circle', 14, 33, 3), ('circle', 54, 33, 3),
-        ('fill', '@rockLight'), ('roundRect', 22, 16, 24, 16, 10), ('fill', '@alert'), ('circle', 34, 24, 3), ('end',)])
+        ('fill', '@rockShade'), ('circle', 14, 13, 3), ('circle', 54, 13, 3), ('circle', 14, 33, 3),
+        ('circle', 54, 33, 3),
+        ('fill', '@rockLight'), ('roundRect', 22, 16, 24, 16, 10), ('fill', '@alert'), ('circle', 34, 24, 3),
+        ('end',)])
     d['Future_Battery'] = (44, 68, [
         ('fill', '@rockShade'), ('rect', 16, 2, 12, 6), ('roundRect', 6, 6, 32, 60, 8), ('fill', '@rockLight'),
         ('roundRect', 6, 6, 30, 58, 8), ('fill', '@abyss'), ('roundRect', 10, 12, 22, 48, 4), ('fill', '@kelp'),
@@ -1000,7 +1070,8 @@ def items():
         ('fill', '@foam'), ('rect', 19, 33, 4, 8), ('rect', 17, 35, 8, 4), ('end',)])
     # The abyss
     d['Abyss_Eye'] = (60, 56, [
-        ('fill', '@sandShade'), ('circle', 30, 29, 24), ('fill', '@pearl'), ('circle', 30, 28, 23), ('fill', '@alert', 0.8),
+        ('fill', '@sandShade'), ('circle', 30, 29, 24), ('fill', '@pearl'), ('circle', 30, 28, 23),
+        ('fill', '@alert', 0.8),
         bar(8, 22, 18, 26, 1.5), bar(50, 20, 42, 26, 1.5), bar(12, 40, 20, 36, 1.5), ('fill', '@violetShade'),
         ('circle', 32, 28, 12), ('fill', '@violet'), ('circle', 32, 27, 10), ('fill', '@ink'), ('circle', 32, 27, 5),
         ('fill', '@white'), ('circle', 28, 23, 3), ('end',)])

@@ -121,6 +121,11 @@ public:
     void showMessageBottlePopUp(const std::string& messageId);
     void showVinylPopUp(const std::string& recordId);
 
+    // Stand-in until the HUD's pop-ups land: the delivery of an emergency supply ("Air", "Att" or
+    // "Def") ends on the next update, which hands the dive back and sends the supply's boost.
+    void triggerEmergencySupplyAnim(const std::string& type) { supplyDelivery_ = type; }
+    const std::string& supplyDelivery() const { return supplyDelivery_; }
+
     void showPauseBlocker() { isPauseBlockerShown = true; }
     void hidePauseBlocker() { isPauseBlockerShown = false; }
 
@@ -199,6 +204,7 @@ private:
     std::shared_ptr<platform::MovieClip> toolTipBash;
     std::shared_ptr<platform::MovieClip> toolTipUseKey;
     std::shared_ptr<platform::MovieClip> currToolTip;
+    std::string supplyDelivery_;
     platform::ListenerScope scope;
 };
 
