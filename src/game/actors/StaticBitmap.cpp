@@ -45,7 +45,9 @@ slicedArt(const std::shared_ptr<platform::DisplayObject>& art) {
     if (auto bitmap = std::dynamic_pointer_cast<platform::Bitmap>(art)) {
         if (bitmap->bitmapData()) {
             big = enlarged(*bitmap->bitmapData());
-            bitmap->bitmapData()->dispose();
+            // The library shares a picture's pixels among its instances: let go of them, never
+            // free them.
+            bitmap->setBitmapData(nullptr);
         }
     } else if (art) {
         // Vector art: drawn through the renderer at the same enlargement.

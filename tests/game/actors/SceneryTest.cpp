@@ -79,6 +79,20 @@ TEST_F(SceneryWorld, PicturesAreEnlargedFourTimesAndSlicedAboveTheSliceSize) {
     }
 }
 
+TEST_F(SceneryWorld, PicturesOfOneLibraryArtEachShowItWhole) {
+    // The library shares a bitmap's pixels among its instances.
+    const auto art = platform::assets().bitmapData("Scenery_Rock_Small");
+    ASSERT_NE(art, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        auto* still = dynamic_cast<StaticBitmap*>(
+            place("StaticBitmap", "Scenery_Rock_Small", TILE * (1 + 2 * i), TILE));
+        ASSERT_NE(still, nullptr);
+        const platform::Rectangle own = still->slicer->getBounds(still->slicer.get());
+        EXPECT_DOUBLE_EQ(own.width, art->width() * 4.0) << i;
+    }
+    EXPECT_FALSE(art->isDisposed());
+}
+
 TEST_F(SceneryWorld, AFlippedPictureExtendsLeftOfItsPlacement) {
     auto* still = place("StaticBitmap", "TestScenery_40x30", 4 * TILE, TILE, true);
     ASSERT_NE(still, nullptr);
