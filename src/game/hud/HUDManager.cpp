@@ -358,10 +358,12 @@ void HUDManager::triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> pi
                     std::to_string(static_cast<long>(worldY)) + (picture ? "" : " (none)"));
 }
 
-void HUDManager::triggerCollectAnim(double x, double y, std::int32_t coinCount) {
+void HUDManager::triggerCollectAnim(double x, double y, std::int32_t coinCount,
+                                    const std::optional<std::string>& collectionName) {
     platform::trace("Coin label " + std::to_string(coinCount) + " at " +
                     std::to_string(static_cast<long>(x)) + "," +
-                    std::to_string(static_cast<long>(y)));
+                    std::to_string(static_cast<long>(y)) +
+                    (collectionName ? " (" + *collectionName + ")" : std::string()));
 }
 
 void HUDManager::keyUsed() {
@@ -369,16 +371,6 @@ void HUDManager::keyUsed() {
         hudTools->keyUsed();
     }
     dispatchEvent(KEY_USED);
-}
-
-void HUDManager::triggerCollectAnim(std::int32_t x, std::int32_t y, std::int32_t coinCount,
-                                    const std::optional<std::string>& collectionName) {
-    std::string line = "Collect anim " + std::to_string(x) + " " + std::to_string(y) + " " +
-                       std::to_string(coinCount);
-    if (collectionName) {
-        line += " " + *collectionName;
-    }
-    platform::trace(line);
 }
 
 void HUDManager::showMessageBottlePopUp(const std::string& messageId) {

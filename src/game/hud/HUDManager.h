@@ -113,10 +113,7 @@ public:
     void setDefBuffProgress(std::int32_t value);
     platform::Point keyPopPos() const;
 
-    // --- loot: stand-ins until the flying coins and the pop-ups are built ----------------------
-    // Writes "Collect anim X Y COINS" (and the collectable's name when given).
-    void triggerCollectAnim(std::int32_t x, std::int32_t y, std::int32_t coinCount,
-                            const std::optional<std::string>& collectionName = std::nullopt);
+    // --- loot: stand-ins until the pop-ups are built ---------------------------------------------
     // Each writes its line and resumes the dive at once, so a found item never leaves it paused.
     void showMessageBottlePopUp(const std::string& messageId);
     void showVinylPopUp(const std::string& recordId);
@@ -136,7 +133,9 @@ public:
                            double worldY);
     void triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> picture, double worldX,
                              double worldY);
-    void triggerCollectAnim(double x, double y, std::int32_t coinCount);
+    // The collectable's name, when given, follows the coin label's line in brackets.
+    void triggerCollectAnim(double x, double y, std::int32_t coinCount,
+                            const std::optional<std::string>& collectionName = std::nullopt);
 
     // --- the press on the world ----------------------------------------------------------------
     void showTap(double x, double y);

@@ -210,13 +210,13 @@ TEST_F(LootGrid, NoCoinsMeansNoCoinLabelAndNoName) {
     quiet.clear();
     l->tapped();
     EXPECT_EQ(inventory().coinTotal(), coins);
-    EXPECT_FALSE(traced("Collect anim"));
+    EXPECT_FALSE(traced("Coin label"));
     FloatingLoot* paid = drop("Mermaid_Comb", 2 * TILE, 2 * TILE);
     paid->coinValue = 7;
     paid->tapped();
     EXPECT_EQ(inventory().coinTotal(), coins + 7);
-    EXPECT_TRUE(traced("Collect anim " + std::to_string(paid->worldX) + " " +
-                       std::to_string(paid->worldY) + " 7"));
+    EXPECT_TRUE(traced("Coin label 7 at " + std::to_string(paid->worldX) + "," +
+                       std::to_string(paid->worldY) + " (Coral Comb)"));
 }
 
 TEST_F(LootGrid, TheRulesReadTheTableNameNotTheInstanceOrPlacementName) {
@@ -282,10 +282,10 @@ TEST_F(LootGrid, AFixedItemWithoutAnUnderscoreHasNoIconButStillCountsAndPays) {
     EXPECT_EQ(diveCount(PlayerStats::CRYSTALS_COLLECTED), 0);
     EXPECT_EQ(diveCount(PlayerStats::LOOT_ITEMS_COLLECTED), 1);
     EXPECT_EQ(inventory().coinTotal(), coins + 9);
-    EXPECT_TRUE(traced("Collect anim"));
-    EXPECT_FALSE(traced("Collect anim " + std::to_string(item->worldX) + " " +
-                        std::to_string(item->worldY) + " 9 "))
-        << "no name shown";
+    const std::string label =
+        "Coin label 9 at " + std::to_string(item->worldX) + "," + std::to_string(item->worldY);
+    EXPECT_TRUE(traced(label));
+    EXPECT_FALSE(traced(label + " (")) << "no name shown";
 }
 
 } // namespace
