@@ -594,6 +594,10 @@ void Player::resume() {
     isPaused = false;
 }
 
+platform::Point Player::getAttachPoint() const {
+    return localToGlobal({0, -Main::tileHeight / 2.0});
+}
+
 void Player::endDive() {
     if (behaviourState_ == STATE_EXIT) {
         return;

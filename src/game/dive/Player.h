@@ -154,6 +154,23 @@ public:
     std::int32_t buffedStrengthMod = 0;
     bool isDiving;
 
+    // --- stand-in until the diver's clip lands -------------------------------------------
+    // The buff flags are the real ones; their clips come later.
+    void activateAttackBuff() { isAttBuff = true; }
+    void activateDefenceBuff() { isDefBuff = true; }
+    void clearAttackBuff() { isAttBuff = false; }
+    void clearDefenceBuff() { isDefBuff = false; }
+    // The hit reaction, a dodge when `isMiss`: no clip yet.
+    void attacked(std::int32_t damageDone, bool isMiss) {
+        (void)damageDone;
+        (void)isMiss;
+    }
+    // The supply held aloft: the diver stands still until `resumeAnimState`.
+    void holdSupply() { pause(); }
+    void resumeAnimState() { resume(); }
+    // Where a delivered supply goes, in screen coordinates: half a tile above the feet.
+    platform::Point getAttachPoint() const;
+
 protected:
     // The drill stroke and the harpoon shot. Until the diver's tools exist a stroke ends the
     // path at once, and a shot asks the target for its answer and ends at once.
