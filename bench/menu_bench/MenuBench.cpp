@@ -1,5 +1,5 @@
 // menu-bench: the main menu at 1920x1080 on the real hub. An idle frame (the water, the bobbing
-// boat, the lifted captain, 60 confetti pieces alive) ticked and rendered, median of its frames;
+// boat, the lifted captain, 48 to 60 confetti pieces alive) ticked and rendered, median of its frames;
 // and the menu's set-up, from the hub's request to the end of its first frame.
 #include "Main.h"
 #include "menu/main/MainMenu.h"
@@ -87,13 +87,13 @@ struct MenuRun {
     menu::MainMenu* menu() const { return dynamic_cast<menu::MainMenu*>(hub->screen().get()); }
 };
 
-// The idle menu of a boat with balloons, a captain over the water and the confetti at its cap.
+// The idle menu of a boat whose captain is lifted over the water, with the confetti at its cap.
 void BM_MainMenuIdleFrame1920x1080(benchmark::State& state) {
     if (!installOnce(state)) {
         return;
     }
     platform::TraceCapture quiet;
-    MenuRun run("Party");
+    MenuRun run("Yacht");
     run.hub->gotoScreen(Main::MAIN_MENU, true);
     for (int n = 0; n < 400 && run.menu()->state() != menu::MainMenu::STATE_IDLE; ++n) {
         run.tick();
@@ -102,25 +102,34 @@ void BM_MainMenuIdleFrame1920x1080(benchmark::State& state) {
         state.SkipWithError("the boat never arrived");
         return;
     }
-    // Bursts of our own in the boat keep every one of the 60 pieces alive.
+    // Bursts of our own in the boat keep the confetti at its 60 pieces (the shared count drops to
+    // 0 whenever an effect is disposed, so the pieces alive are at least that many).
     auto* boat = run.menu()->ship().get();
     std::vector<std::unique_ptr<menu::MenuConfettiEffect>> extra;
     for (int i = 0; i < 5; ++i) {
         extra.push_back(std::make_unique<menu::MenuConfettiEffect>(boat, 100 + 80 * i, 40));
     }
-    std::vector<double> frames;
     std::size_t next = 0;
-    int fewest = menu::MenuConfettiEffect::MAX_COUNT;
-    for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        for (int tries = 0;
-             tries < 5 && menu::MenuConfettiEffect::count < menu::MenuConfettiEffect::MAX_COUNT;
-             ++tries) {
+    // One burst a frame while there is room, so the pieces end at staggered frames.
+    const auto confettiFrame = [&] {
+        if (menu::MenuConfettiEffect::count <=
+            menu::MenuConfettiEffect::MAX_COUNT - menu::MenuConfettiEffect::PIECES) {
             extra[next++ % extra.size()]->burst(100, 40);
         }
         for (auto& effect : extra) {
             effect->update();
         }
+    };
+    // Untimed: the confetti grows to its cap and its first pieces run out.
+    for (int n = 0; n < menu::MenuConfettiEffect::LIFE + 10; ++n) {
+        confettiFrame();
+        run.tick();
+    }
+    std::vector<double> frames;
+    int fewest = menu::MenuConfettiEffect::MAX_COUNT;
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        confettiFrame();
         fewest = std::min(fewest, menu::MenuConfettiEffect::count);
         run.tick();
         const double ms = msSince(started);
@@ -148,7 +157,7 @@ void BM_MainMenuSetUp1920x1080(benchmark::State& state) {
     platform::TraceCapture quiet;
     std::vector<double> times;
     for (auto _ : state) {
-        MenuRun run("Yacht");
+        MenuRun run("Party");
         Main::inventory->addSuperBoost();
         Main::inventory->addTurboBoost();
         const auto started = std::chrono::steady_clock::now();
