@@ -1,6 +1,6 @@
 // menu-bench: the main menu at 1920x1080 on the real hub. An idle frame (the water, the bobbing
-// boat, the lifted captain, 48 to 60 confetti pieces alive) ticked and rendered, median of its frames;
-// and the menu's set-up, from the hub's request to the end of its first frame.
+// boat, the lifted captain, 48 to 60 confetti pieces alive) ticked and rendered, median of its
+// frames; and the menu's set-up, from the hub's request to the end of its first frame.
 #include "Main.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/MenuConfettiEffect.h"
