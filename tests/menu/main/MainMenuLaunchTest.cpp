@@ -1,6 +1,7 @@
 // The main menu's boosted launches on the real hub: the icons per boost held and ship perk, the
 // spending, the queued boost, the free diver, the jump scroll and the hand-over line; and the
-// scene around them: confetti, the lifted captain, the badges and the slider's second page.
+// scene around them: confetti, the lifted captain, the badges and the slider's second page; and
+// the icons' and divers' listeners after dispose.
 #include "menu/main/MenuWorld.h"
 
 #include "game/dive/Player.h"
@@ -364,4 +365,25 @@ TEST_F(Launch, TurningToPageTwoAndBackArmsThePageOneButtonsAgain) {
     EXPECT_EQ(heardCount("Button clicked Main menu shop"), 1u);
 }
 
+} // namespace
+
+namespace {
+TEST_F(Launch, DisposeLeavesNoListenerOnTheIconsOrTheDivers) {
+    arriveWith(1, 1, "Wave");
+    auto keep = hub->screen();
+    auto super = menu()->superIcon();
+    auto turbo = menu()->turboIcon();
+    auto boatDiver = menu()->boatDiver();
+    auto launchDiver = menu()->diverAnim();
+    ASSERT_TRUE(super->hasEventListener(platform::MouseEvent::CLICK));
+    ASSERT_TRUE(boatDiver->hasEventListener(game::Player::BOOST_PUSH));
+    keep->dispose();
+    EXPECT_FALSE(super->hasEventListener(platform::MouseEvent::CLICK));
+    EXPECT_FALSE(turbo->hasEventListener(platform::MouseEvent::CLICK));
+    EXPECT_FALSE(boatDiver->hasEventListener(game::Player::BOOST_PUSH));
+    for (const std::string& type :
+         {MainMenu::START_SCROLL, MainMenu::START_FADE, MainMenu::DIVE_ANIM_COMPLETE}) {
+        EXPECT_FALSE(launchDiver->hasEventListener(type)) << type;
+    }
+}
 } // namespace
