@@ -23,6 +23,16 @@ bool holds(const DisplayObject* outer, const DisplayObject* inner) {
 
 std::shared_ptr<utils::FilterDisplayObject>
 MenuLabels::show(const std::shared_ptr<DisplayObject>& label) {
+    return showIn(label, label ? label->parent() : nullptr);
+}
+
+std::shared_ptr<utils::FilterDisplayObject>
+MenuLabels::show(const std::shared_ptr<DisplayObject>& label, DisplayObjectContainer& into) {
+    return showIn(label, &into);
+}
+
+std::shared_ptr<utils::FilterDisplayObject>
+MenuLabels::showIn(const std::shared_ptr<DisplayObject>& label, DisplayObjectContainer* into) {
     if (!label) {
         return nullptr;
     }
@@ -32,8 +42,8 @@ MenuLabels::show(const std::shared_ptr<DisplayObject>& label) {
         return known;
     }
     auto snapshot = std::make_shared<utils::FilterDisplayObject>(label);
-    if (auto* parent = label->parent()) {
-        parent->addChild(snapshot);
+    if (into != nullptr) {
+        into->addChild(snapshot);
     }
     shown.push_back({label, snapshot});
     return snapshot;

@@ -22,6 +22,10 @@ public:
     // its snapshot stays empty). A label shown already keeps its snapshot. Nothing for none.
     std::shared_ptr<utils::FilterDisplayObject>
     show(const std::shared_ptr<platform::DisplayObject>& label);
+    // The same, with the snapshot added to `into` instead of the label's parent.
+    std::shared_ptr<utils::FilterDisplayObject>
+    show(const std::shared_ptr<platform::DisplayObject>& label,
+         platform::DisplayObjectContainer& into);
     // The snapshot of `label`, or none.
     std::shared_ptr<utils::FilterDisplayObject>
     snapshotOf(const platform::DisplayObject* label) const;
@@ -43,6 +47,9 @@ public:
     void dispose();
 
 private:
+    std::shared_ptr<utils::FilterDisplayObject>
+    showIn(const std::shared_ptr<platform::DisplayObject>& label,
+           platform::DisplayObjectContainer* into);
     struct Entry {
         std::weak_ptr<platform::DisplayObject> label;
         std::shared_ptr<utils::FilterDisplayObject> snapshot;

@@ -66,6 +66,8 @@ void MenuScreen::armButton(const std::shared_ptr<DisplayObject>& button, const s
     if (!button) {
         return;
     }
+    // A child placed again by the timeline is armed again, never twice.
+    button->removeEventListener(MouseEvent::CLICK, buttonScope);
     button->addEventListener(
         MouseEvent::CLICK,
         [this, name, param](Event&) {

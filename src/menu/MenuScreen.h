@@ -58,7 +58,7 @@ protected:
     // Cross-fades the music to `tune`.
     void fadeMusic(const std::string& tune = MENU_TUNE);
     // Clicks on `button` send "Button clicked" with `name` and `param`, until the screen starts
-    // going out. Nothing for no button.
+    // going out; arming a button again replaces its earlier handler. Nothing for no button.
     void armButton(const std::shared_ptr<platform::DisplayObject>& button, const std::string& name,
                    const std::string& param = "");
     // Sends "Button clicked" with `name` and `param` to the hub.
