@@ -165,8 +165,8 @@ def summary_children():
         {"name": "ReachedADepth", "frames": [78, 78], "x": 30, "y": 232, "symbol": clip(
             [{"name": "Value", "symbol": text("10 METRES", 40, "@foam", 410)}], GLOW)},
         {"frames": [78, 78], "x": 40, "y": 316,
-         "symbol": shape(["fill", "@pearl"], ["roundRect", 0, 0, 390, 130, 30],
-                         ["fill", "@pearl"], ["poly", 40, 128, 70, 128, 44, 156])},
+         "symbol": shape(["fill", "@pearl"], ["roundRect", 0, 0, 390, 112, 30],
+                         ["fill", "@pearl"], ["poly", 40, 110, 70, 110, 44, 138])},
         {"name": "SummaryQuote", "frames": [78, 78], "x": 60, "y": 330,
          "symbol": text("", 19, "@ink", 350, multiline=True, wordWrap=True, height=104)},
         best_badge("PersonalBestCoins", 408, 128),
