@@ -273,7 +273,8 @@ void TurnManager::afterReport(std::uint64_t serial) {
         return;
     }
     processRemainingIntentions(serial);
-    if (serial == turnSerial) {
+    // The actions started there may have ended the turn already.
+    if (serial == turnSerial && isProcessingTurn_) {
         checkForTurnComplete();
     }
 }
