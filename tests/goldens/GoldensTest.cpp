@@ -88,6 +88,13 @@ const TraceGolden TRACES[] = {
                   "50 drag 480 420 700 420 6\n140 tap 250 420\n200 keydown up\n"
                   "215 keyup up\n240 tap 480 500\n330 tap 560 330\n400 tap 400 420\n"),
      {"Turn state "}},
+    // Five rows drilled down from the seabed: the block under the diver, tapped again each time
+    // the diver has swum into the last one.
+    {"dive-seed5-drill.txt",
+     recordedDive(5, 800,
+                  "150 tap 480 366\n270 tap 480 366\n390 tap 480 366\n510 tap 480 366\n"
+                  "630 tap 480 366\n"),
+     {"Turn state "}},
 };
 
 // Rows print as their golden's file in test output.
