@@ -7,13 +7,27 @@
 #include "platform/display/Stage.h"
 #include "platform/random/Random.h"
 #include "platform/render/Install.h"
+#include "platform/store/LocalStore.h"
 #include "platform/time/FrameRate.h"
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+// Sanitizer builds leave through the full teardown so that leaks and faults in it are still seen.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SALTVANE_CHECKED_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define SALTVANE_CHECKED_EXIT 1
+#endif
+#endif
+#ifndef SALTVANE_CHECKED_EXIT
+#define SALTVANE_CHECKED_EXIT 0
+#endif
 
 namespace {
 // The game's background colour, shown wherever nothing is drawn.
@@ -87,6 +101,15 @@ int play(platform::LaunchOptions& options, const app::GameOptions& gameOptions) 
     const int status =
         app::startGame(*stage, options, gameOptions) ? backend->run(*stage) : app::exitStatus();
     app::stopGame(*stage);
+#if !SALTVANE_CHECKED_EXIT
+    // Everything the player keeps is on disk once the game has stopped; tearing down the display
+    // tree and the caches object by object would only delay the exit the player waits for.
+    // The window and the display go back to the desktop the ordinary way first.
+    backend.reset();
+    platform::LocalStore::waitForWrites();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
     stage->dispose();
     return status;
 }

@@ -1,31 +1,22 @@
-// Tile shakes move the tile's own world position and put it back where the first shake began.
+// Running and ending the tile shakes; a tile never has two at once.
 #include "game/effects/Wobbler.h"
 
-#include "game/world/TileNode.h"
+#include "platform/trace/Trace.h"
 
 namespace game {
 
-bool Wobbler::WobbleInstance::advance() {
-    ++sequenceIdx;
-    if (sequenceIdx < static_cast<int>(SEQUENCE.size())) {
-        tile->pos.x = pos.x + SEQUENCE[static_cast<std::size_t>(sequenceIdx)];
-        return true;
-    }
-    tile->pos = pos;
-    return false;
-}
-
 void Wobbler::wobble(TileNode* tile) {
     if (tile == nullptr) {
+        platform::trace("Wobbler: no tile to shake");
         return;
     }
     for (WobbleInstance& running : activeList) {
         if (running.tile == tile) {
-            running.sequenceIdx = 0;
+            running.reset();
             return;
         }
     }
-    activeList.push_back({tile, tile->pos});
+    activeList.emplace_back(tile);
 }
 
 bool Wobbler::update() {

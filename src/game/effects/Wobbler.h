@@ -1,10 +1,10 @@
-// The shake of drilled tiles: each struck tile steps through twelve sideways offsets and is then
-// handed back, once, for the dive to break when its hit points are gone.
+// The shake of drilled tiles: each struck tile runs one WobbleInstance, and its tile is handed
+// back once when the shake ends, for the dive to break when its hit points are gone.
 #pragma once
 
-#include "platform/geom/Point.h"
+#include "game/effects/WobbleInstance.h"
 
-#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace game {
@@ -13,23 +13,21 @@ class TileNode;
 
 class Wobbler {
 public:
-    static constexpr std::array<double, 12> SEQUENCE = {0, -6, -6, 6, 6, -2, -2, 2, 2, -1, 1, 0};
+    Wobbler() = default;
 
-    // Starts the shake of the tile, or restarts it from its beginning.
+    // Starts the shake of the tile, or restarts the one it already has.
     void wobble(TileNode* tile);
-    // One step of every running shake; true when any ran at the start of the call.
+    // One step of every running shake; true when any ran at the start of the call, also when
+    // it ended in this call.
     bool update();
-    // The tile of one ended shake (the latest ended first), or null.
+    // The tile of one ended shake (of those ended together, the one begun last first), or null.
     TileNode* getCompletedAnim();
+
     std::size_t activeCount() const { return activeList.size(); }
+    std::size_t finishedCount() const { return finishedList.size(); }
 
 private:
-    struct WobbleInstance {
-        TileNode* tile;
-        platform::Point pos;
-        int sequenceIdx = 0;
-        bool advance();
-    };
+    // In the order the shakes began.
     std::vector<WobbleInstance> activeList;
     std::vector<WobbleInstance> finishedList;
 };
