@@ -335,7 +335,7 @@ def charge_clip(look):
                  'keys': [{'frame': done, 'scale': 0.2, 'alpha': 0.0}]}]}
 
 
-BEAM_END_WIDTH = 40
+BEAM_END_WIDTH = 48
 
 
 def beam_end_clip(look):
@@ -349,7 +349,7 @@ def beam_end_clip(look):
                   ['fill', '@white', 0.8], ['circle', 0, 0, 5], ['end'])
     return {'kind': 'clip', 'frames': 12, 'scripts': {'12': ['stop']}, 'children': [
         {'name': 'Box', 'symbol': box},
-        {'name': 'Burst', 'symbol': burst, 'frames': [1, 11], 'x': w - 12, 'scale': 0.4,
+        {'name': 'Burst', 'symbol': burst, 'frames': [1, 11], 'x': w / 2, 'scale': 0.4,
          'tween': 'easeOut', 'keys': [{'frame': 4, 'scale': 1.2, 'tween': 'easeIn'},
                                       {'frame': 11, 'scale': 0.5, 'alpha': 0}]}]}
 
@@ -486,7 +486,7 @@ def add(p, q):
 def pose(**kw):
     p = {'lean': 0, 'dx': 0, 'dy': 0, 'armL': 10, 'armR': -10, 'legs': 0, 'legsY': 1.0,
          'mirror': False, 'drill': None, 'weapon': None, 'hold': False, 'attach': None,
-         'squash': 1.0}
+         'squash': 1.0, 'shrug': 0}
     p.update(kw)
     return p
 
@@ -504,11 +504,11 @@ def part_states(p):
     s = {
         'Body': place((0, 3), 0, sy=p['squash']),
         'Legs': place(HIP, p['legs'], sy=p['legsY']),
-        'Arm_L': place(SHOULDER_L, p['armL'], visible=not p['hold']),
-        'Arm_R': place(SHOULDER_R, p['armR'], visible=not p['hold']),
+        'Arm_L': place(add(SHOULDER_L, (0, -p['shrug'])), p['armL'], visible=not p['hold']),
+        'Arm_R': place(add(SHOULDER_R, (0, -p['shrug'])), p['armR'], visible=not p['hold']),
         'Face': place(HEAD, 0),
     }
-    hand = add(SHOULDER_R, rot((0, ARM_LENGTH), p['armR']))
+    hand = add(add(SHOULDER_R, (0, -p['shrug'])), rot((0, ARM_LENGTH), p['armR']))
     if p['drill'] is not None:
         aim, push = p['drill']
         tip = add(hand, rot((push, 0), aim - lean))
@@ -603,7 +603,7 @@ def weapon_pose(d, amount, hold=False, stow=1.0):
     target = WEAPON_AIM[d]
     mirror = target in (180, 135, -135)
     aim = (180 - target if target > 0 else -180 - target) if mirror else target
-    lean = aim * 0.25 + 8
+    lean = aim * 0.12 + 4
     # The front arm points along the aim when raised; the back arm follows to the grip.
     arm = (aim - 90 - lean) * amount + (-10) * (1 - amount)
     gun_aim = aim * amount + 80 * (1 - amount)
@@ -648,13 +648,12 @@ def segments():
         (8, pose(dy=-30, armL=185, armR=178, legs=6)),
         (17, pose(dy=-36, armL=180, armR=180, legs=0, legsY=1.05))]))
     segs.append(('ship_idle', 754, 763, [(0, pose(armL=8, armR=-30)), (9, pose(armL=8, armR=-30))]))
-    segs.append(('boost_brace', 764, 773, [(0, pose(dy=6, squash=0.9, legsY=0.85, armL=160,
-                                                    armR=200)),
-                                           (9, pose(dy=6, squash=0.9, legsY=0.85, armL=160,
-                                                    armR=200))]))
+    brace = pose(dy=6, squash=0.9, legsY=0.85, armL=150, armR=205, shrug=8)
+    segs.append(('boost_brace', 764, 773, [(0, brace), (9, brace)]))
     segs.append(('boost_idle', 774, 783, [(0, pose(armL=14, armR=-14)),
                                           (9, pose(armL=14, armR=-14))]))
-    aloft = pose(armL=170, armR=190, attach=(0, -82))
+    # Shoulders up and hands either side of the helmet's top, the supply held above it.
+    aloft = pose(armL=165, armR=195, shrug=12, attach=(0, -76))
     segs.append(('dive_holding_aloft', 784, 799, [(0, aloft), (15, aloft)]))
     up = dict(lean=0)
     segs.append(('dive_finish', 800, 868, [
