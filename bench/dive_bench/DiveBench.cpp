@@ -1,12 +1,14 @@
 // One dive over the real hub, tables and art: a still and a scrolling frame of logic at
 // 1920x1080 and on a 1921-wide screen (whose camera reports a move every frame), the ocean
-// backdrop's update, and the rendered frame.
+// backdrop's update, and the rendered frame; the frame with the HUD, a held path preview and pop
+// texts, and the making of one pop text.
 #include "Main.h"
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
 #include "game/dive/TurnManager.h"
 #include "game/dive/Viewport.h"
 #include "game/hud/HUDManager.h"
+#include "game/hud/PopTextManager.h"
 #include "game/world/OceanBackground.h"
 #include "game/world/TileNode.h"
 #include "platform/assets/AssetLibrary.h"
@@ -28,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -188,6 +191,110 @@ void BM_RenderedDescendingFrame(benchmark::State& state) {
     renderedScrollingFrame(state, "No boost", platform::Keyboard::DOWN);
 }
 BENCHMARK(BM_RenderedDescendingFrame)->Unit(benchmark::kMillisecond);
+
+// --- the HUD over the dive ------------------------------------------------------------------
+
+// The dive at 1920x1080 with a press held on the world: the ripple at the press and a 20-tile
+// path preview from the diver (ten tiles east, then ten down), and 10 pop texts kept rising.
+struct BusyDive : Dive {
+    static constexpr int PATH_TILES = 20;
+    static constexpr std::size_t POP_TEXTS = 10;
+    int popCount = 0;
+
+    BusyDive() : Dive(1920, 1080) {
+        ticks(60);
+        // A snake over the screen's tiles from the diver's: along its row to the right edge,
+        // down a row, back to the left edge, and so on (the tiles are large at this size).
+        std::vector<game::TileNode*> path;
+        const game::TileNode* start = Main::gameModule->player()->mapNode();
+        const game::Viewport& view = *game::Game::viewPort;
+        const int w = Main::tileWidth;
+        const int h = Main::tileHeight;
+        const int firstCol = static_cast<int>(std::ceil(view.x / w));
+        const int lastCol = static_cast<int>(std::floor((view.x + view.width) / w)) - 1;
+        int col = start ? static_cast<int>(std::floor(start->pos.x / w)) : firstCol;
+        int row = start ? static_cast<int>(std::floor(start->pos.y / h)) : 0;
+        int step = 1;
+        for (int guard = 0; path.size() < PATH_TILES && guard < 200; ++guard) {
+            if (game::TileNode* tile = game::Game::getTileAt(col * w + 1, row * h + 1)) {
+                path.push_back(tile);
+            }
+            if (col + step > lastCol || col + step < firstCol) {
+                ++row;
+                step = -step;
+            } else {
+                col += step;
+            }
+        }
+        game::HUDManager& hud = *Main::hudMan;
+        hud.showTap(1400, 800);
+        hud.showPlayerPath(path);
+        if (hud.pathShown() + 1 != path.size() || path.size() != PATH_TILES) {
+            platform::trace("The bench's path preview is short:", path.size(), hud.pathShown());
+        }
+        topUp();
+    }
+    // New texts replace those that have risen away, as hits in a fight would.
+    void topUp() {
+        game::PopTextManager& pops = *Main::gameModule->popTextMan();
+        const game::Player& diver = *Main::gameModule->player();
+        while (pops.items().size() < POP_TEXTS) {
+            ++popCount;
+            pops.addItem(diver.worldX() + (popCount % 5) * 40, diver.worldY() - 60,
+                         "-" + std::to_string(popCount % 17), 0x2CA9AE);
+        }
+    }
+};
+
+// Logic only: the tick with the HUD's update, the preview following the camera and the texts.
+void BM_HudFrame(benchmark::State& state) {
+    BusyDive dive;
+    for (auto _ : state) {
+        dive.topUp();
+        dive.ticks(1);
+    }
+    state.counters["path_segments"] = static_cast<double>(Main::hudMan->pathShown());
+    state.counters["pop_texts"] =
+        static_cast<double>(Main::gameModule->popTextMan()->items().size());
+}
+BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn; `median_ms` is the drawing alone in thread CPU time.
+void BM_RenderedHudFrame(benchmark::State& state) {
+    BusyDive dive;
+    platform::render::BackBuffer buffer(1920, 1080);
+    platform::render::TreeRenderer& renderer = platform::render::sharedRenderer();
+    std::vector<double> times;
+    for (auto _ : state) {
+        dive.topUp();
+        dive.ticks(1);
+        const double start = threadMillis();
+        renderer.renderStage(*dive.stage, buffer);
+        times.push_back(threadMillis() - start);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
+}
+BENCHMARK(BM_RenderedHudFrame)->Unit(benchmark::kMillisecond);
+
+// One pop text made: its label drawn through the glow into its own image. The list is emptied
+// outside the timing every ten texts.
+void BM_PopTextAddItem(benchmark::State& state) {
+    BusyDive dive;
+    game::PopTextManager& pops = *Main::gameModule->popTextMan();
+    int n = 0;
+    for (auto _ : state) {
+        pops.addItem(500 + n % 7, 400, "CRITICAL! -" + std::to_string(n % 23), 0xD40C0C);
+        if (++n % 10 == 0) {
+            state.PauseTiming();
+            for (int i = 0; i < 50 && !pops.items().empty(); ++i) {
+                pops.update();
+            }
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_PopTextAddItem)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -27,6 +27,9 @@ void InventoryManager::init() {
     collections.load();
     gear.loadLevels();
     supplies.loadTorpedoes();
+    // No dive runs while the profile loads: a gift still pending belongs to one that never ended.
+    supplies.loadPendingGifts();
+    supplies.takeBackPendingGifts();
     newVersion = updateSaveFormat();
     gear.unlock(true, INITIAL_SHIP_PARTY);
     // A saved profile that lost its suit, its ship or a level (a damaged or half-written save)

@@ -120,6 +120,12 @@ public:
     static inline const std::string KEY_EMERGENCY_ATT = "EmergencySupplyAttBuffsCount";
     static inline const std::string KEY_EMERGENCY_DEF = "EmergencySupplyDefBuffsCount";
     static inline const std::string KEY_SAVE_FORMAT_VERSION = "SaveFormatVersion";
+    // The ship perks' gifts of the running dive that are not used yet: a list of gift names.
+    static inline const std::string KEY_PENDING_DIVE_GIFTS = "PendingDiveGifts";
+    static inline const std::string GIFT_AIR_BOOST = "Air";
+    static inline const std::string GIFT_AIR_TORPEDO = "AirTorpedo";
+    static inline const std::string GIFT_ATTACK_TORPEDO = "AttTorpedo";
+    static inline const std::string GIFT_DEFENCE_TORPEDO = "DefTorpedo";
     // Keys of other services that the format upgrade clears in saves without a version.
     static inline const std::vector<std::string> PRE_VERSION_CLEARED_KEYS = {
         "MissionsStarted", "Mission1", "Mission2", "Mission3", "AchievementsProgress"};
@@ -202,6 +208,14 @@ public:
     std::int32_t emergencyDefBuffCount() const {
         return supplies.torpedoCount(InventorySupplies::DEFENCE_TORPEDO);
     }
+
+    // --- The dive's gifts ---
+    // A gift of the ship perks is noted as pending when given and forgotten when it is used,
+    // launched or taken back by its dive; every load takes back what is still pending, so a
+    // dive that never ended leaves no free supply behind.
+    void addPendingGift(const std::string& gift) { supplies.addPendingGift(gift); }
+    bool clearPendingGift(const std::string& gift) { return supplies.clearPendingGift(gift); }
+    const std::vector<std::string>& pendingGifts() const { return supplies.pendingGifts(); }
 
     // --- Suits and ships ---
     const std::optional<std::string>& equippedSuit() const { return gear.suits().equipped; }

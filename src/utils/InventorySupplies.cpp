@@ -12,6 +12,7 @@
 #include "utils/TutorialManager.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace utils {
@@ -227,6 +228,91 @@ bool InventorySupplies::launchTorpedo(Torpedo kind) {
     torpedoes[kind] = std::max(0, torpedoes[kind] - 1);
     context.saveState.setValue(torpedoKey(kind), std::to_string(torpedoes[kind]));
     return held;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dive's gifts
+//
+// A gift is stored the moment it is given, so a dive that never reaches its end (the program
+// killed or crashed) would leave it for good. Each one is therefore noted as pending beside it;
+// the list is written in the same frame as the count, and the next load takes back whatever the
+// list still holds.
+
+namespace {
+bool isGiftName(const std::string& gift) {
+    return gift == InventoryManager::GIFT_AIR_BOOST || gift == InventoryManager::GIFT_AIR_TORPEDO ||
+           gift == InventoryManager::GIFT_ATTACK_TORPEDO ||
+           gift == InventoryManager::GIFT_DEFENCE_TORPEDO;
+}
+} // namespace
+
+void InventorySupplies::storePending() {
+    context.saveState.storeArray(InventoryManager::KEY_PENDING_DIVE_GIFTS,
+                                 InventoryContext::textList(pending));
+}
+
+void InventorySupplies::loadPendingGifts() {
+    pending.clear();
+    std::optional<std::vector<std::string>> saved =
+        context.saveState.getTextList(InventoryManager::KEY_PENDING_DIVE_GIFTS);
+    if (!saved) {
+        if (context.saveState.hasValue(InventoryManager::KEY_PENDING_DIVE_GIFTS)) {
+            platform::trace("Pending dive gifts are not a list; none taken back");
+        }
+        return;
+    }
+    for (const std::string& gift : *saved) {
+        if (isGiftName(gift)) {
+            pending.push_back(gift);
+        } else {
+            platform::trace("Unknown pending dive gift dropped:", gift);
+        }
+    }
+}
+
+void InventorySupplies::addPendingGift(const std::string& gift) {
+    if (!isGiftName(gift)) {
+        platform::trace("Unknown dive gift not noted:", gift);
+        return;
+    }
+    pending.push_back(gift);
+    storePending();
+}
+
+bool InventorySupplies::clearPendingGift(const std::string& gift) {
+    auto it = std::find(pending.begin(), pending.end(), gift);
+    if (it == pending.end()) {
+        return false;
+    }
+    pending.erase(it);
+    storePending();
+    return true;
+}
+
+void InventorySupplies::takeBackPendingGifts() {
+    if (pending.empty()) {
+        // A list that held nothing known (or was no list) is emptied all the same.
+        std::optional<nlohmann::json> saved =
+            context.saveState.rawEntry(InventoryManager::KEY_PENDING_DIVE_GIFTS);
+        if (saved && !(saved->is_array() && saved->empty())) {
+            storePending();
+        }
+        return;
+    }
+    for (const std::string& gift : pending) {
+        platform::trace("Dive gift taken back:", gift);
+        if (gift == InventoryManager::GIFT_AIR_BOOST) {
+            use(AIR_BOOST);
+        } else if (gift == InventoryManager::GIFT_AIR_TORPEDO) {
+            removeTorpedo(AIR_TORPEDO);
+        } else if (gift == InventoryManager::GIFT_ATTACK_TORPEDO) {
+            removeTorpedo(ATTACK_TORPEDO);
+        } else {
+            removeTorpedo(DEFENCE_TORPEDO);
+        }
+    }
+    pending.clear();
+    storePending();
 }
 
 } // namespace utils

@@ -1,11 +1,13 @@
 // The inventory's consumables (keys and the five boosts), their purchases as singles, value
-// packs and fills to nine, and the three kinds of emergency torpedo.
+// packs and fills to nine, the three kinds of emergency torpedo, and the dive's gifts of them
+// that are still pending.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace utils {
 
@@ -49,6 +51,16 @@ public:
     bool launchTorpedo(Torpedo kind);
     std::int32_t torpedoCount(Torpedo kind) const { return torpedoes[kind]; }
 
+    // The dive's gifts not yet used, launched or taken back; names it does not know are
+    // dropped with a trace line.
+    void loadPendingGifts();
+    void addPendingGift(const std::string& gift);
+    // Forgets one pending gift of that name; false when none was pending.
+    bool clearPendingGift(const std::string& gift);
+    // Takes back every pending gift, once each, and forgets them.
+    void takeBackPendingGifts();
+    const std::vector<std::string>& pendingGifts() const { return pending; }
+
 private:
     enum class SupplyForm { SINGLE, VALUE_PACK, FILL };
     struct SupplyType {
@@ -60,11 +72,13 @@ private:
     static const std::string& consumableKey(Consumable consumable);
     static const std::string& torpedoKey(Torpedo kind);
     void store(Consumable consumable, bool allowCache);
+    void storePending();
 
     InventoryContext& context;
     InventoryCoins& purse;
     std::array<std::int32_t, CONSUMABLES> consumables{};
     std::array<std::int32_t, TORPEDOES> torpedoes{};
+    std::vector<std::string> pending;
 };
 
 } // namespace utils

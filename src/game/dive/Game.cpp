@@ -1,5 +1,6 @@
 // One dive: the initialisation in its fixed order (later steps use the objects of earlier ones),
-// the frame loop, the depth zones and their music, the fades and the tear-down.
+// the frame loop, the depth zones and their music, the fades, the air, buffs and supplies with
+// the answers to the combat results, and the tear-down.
 #include "game/dive/Game.h"
 
 #include "Main.h"
@@ -10,6 +11,7 @@
 #include "game/actors/LootManager.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/UpgradesData.h"
+#include "game/dive/CombatEvent.h"
 #include "game/dive/CombatManager.h"
 #include "game/dive/DiveSounds.h"
 #include "game/dive/Player.h"
@@ -17,6 +19,9 @@
 #include "game/dive/Viewport.h"
 #include "game/effects/BubbleEffect.h"
 #include "game/effects/DiveBellExplodeEffect.h"
+#include "game/effects/SkullEffect.h"
+#include "game/effects/SparkEffect.h"
+#include "game/effects/SupplyTorpedoExplodeEffect.h"
 #include "game/effects/VisualEffectManager.h"
 #include "game/effects/Wobbler.h"
 #include "game/hud/HUDManager.h"
@@ -58,6 +63,42 @@ const std::string NO_SWIPE_STEP = "tutorial_noswipe";
 constexpr std::uint32_t HUD_TOGGLE_KEY = 72; // H
 constexpr std::int32_t BOOST_BUBBLE_DROP = 50;
 constexpr std::int32_t BUBBLE_POINT_SCALE = 14;
+
+const std::string HINT_AIR = "tutorial_air";
+const std::string HINT_USE_AIR_BOOST = "tutorial_useairboost";
+const std::string HINT_GIVE_AIR_BOOST = "tutorial_giveairboost";
+const std::string HINT_USE_ATTACK_BOOST = "tutorial_useattackboost";
+const std::string HINT_GIVE_ATTACK_BOOST = "tutorial_giveattackboost";
+const std::string HINT_USE_DEFENCE_BOOST = "tutorial_usedefenceboost";
+const std::string HINT_GIVE_DEFENCE_BOOST = "tutorial_givedefenceboost";
+const std::string SOUND_AIR_BUFF = "use air buff";
+const std::string SOUND_ATT_BUFF = "use att buff";
+const std::string SOUND_DEF_BUFF = "use def buff";
+const std::string PLAYER_HIT_GROUP = "player hit";
+const std::string DEF_BUFF_ICON = "DefBuffIcon";
+const std::string ATT_BUFF_ICON = "AttBuffIcon";
+const std::string KEY_ICON = "KeyIcon";
+const std::string SKELETON_KEY_ICON = "SkeletonKeyIcon";
+// Dives completed before a hint offers a free boost of that kind.
+constexpr std::int32_t GIVE_AIR_BOOST_DIVES = 2;
+constexpr std::int32_t GIVE_DEFENCE_BOOST_DIVES = 6;
+constexpr std::int32_t GIVE_ATTACK_BOOST_DIVES = 9;
+constexpr double AUTO_DEFENCE_AIR = 0.1;
+
+std::string activePerk() {
+    return Main::inventory ? Main::inventory->activeShipPerk().value_or("") : std::string();
+}
+
+std::int32_t heldSupply(const std::string& kind) {
+    return Main::inventory ? Main::inventory->getSupplyCount(kind) : 0;
+}
+
+std::string damageText(const CombatEvent& event) {
+    if (event.isCritical) {
+        return "CRITICAL! -" + std::to_string(event.damageDealt);
+    }
+    return event.damageDealt > 0 ? "-" + std::to_string(event.damageDealt) : "0";
+}
 
 // The spawn pickers outlive their dive: they stay published until the next dive replaces them.
 std::unique_ptr<CreatureSpawnManager> lastCreatureSpawnMan;
@@ -260,14 +301,28 @@ void Game::initialise() {
     turnManOwned = std::make_unique<TurnManager>(this, player_.get());
     turnMan = turnManOwned.get();
     initStepDone(19);
-    // 20: the answers to the combat results come with the diver's tools.
+    // 20
     combatManOwned = std::make_unique<CombatManager>(player_.get());
     combatMan = combatManOwned.get();
-    for (const std::string* type :
-         {&CombatManager::PLAYER_RECEIVED_DAMAGE, &CombatManager::PLAYER_MISSES,
-          &CombatManager::CREATURE_RECEIVED_DAMAGE, &CombatManager::CREATURE_MISSES}) {
-        combatMan->addEventListener(
-            *type, [](Event&) {}, combatScope);
+    {
+        using Answer = void (Game::*)(const CombatEvent&);
+        const std::pair<const std::string*, Answer> answers[] = {
+            {&CombatManager::PLAYER_RECEIVED_DAMAGE, &Game::onPlayerReceivedDamage},
+            {&CombatManager::PLAYER_MISSES, &Game::onPlayerMisses},
+            {&CombatManager::CREATURE_RECEIVED_DAMAGE, &Game::onCreatureReceivedDamage},
+            {&CombatManager::CREATURE_MISSES, &Game::onCreatureMisses}};
+        for (const auto& [type, answer] : answers) {
+            combatMan->addEventListener(
+                *type,
+                [this, answer = answer](Event& e) {
+                    if (auto* combat = dynamic_cast<CombatEvent*>(&e)) {
+                        (this->*answer)(*combat);
+                    } else {
+                        platform::trace("A combat result without its record:", e.type());
+                    }
+                },
+                combatScope);
+        }
     }
     initStepDone(20);
     // 21
@@ -354,7 +409,8 @@ void Game::initialise() {
         Main::playerStats->depthEntered(depthId_);
     }
     initStepDone(35);
-    // 36: the ship perks' gifts come with the HUD's supply tray.
+    // 36
+    giveShipPerkGifts();
     initStepDone(36);
     // 37: presses on the world are turned into turns by the dive's input, still to come.
     isUpHeld = isDownHeld = isLeftHeld = isRightHeld = false;
@@ -428,12 +484,14 @@ void Game::listenToHud() {
     }
     Main::hudMan->addEventListener(
         HUDManager::HUD_BUTTON_UP, [this](Event&) { onHudButtonUp(); }, hudScope);
-    // The boosts and the key come with the HUD.
-    for (const std::string* other :
-         {&HUDManager::DEF_UP, &HUDManager::ATT_UP, &HUDManager::AIR_UP, &HUDManager::KEY_USED}) {
-        Main::hudMan->addEventListener(
-            *other, [](Event&) {}, hudScope);
-    }
+    Main::hudMan->addEventListener(
+        HUDManager::DEF_UP, [this](Event&) { onDefUp(); }, hudScope);
+    Main::hudMan->addEventListener(
+        HUDManager::ATT_UP, [this](Event&) { onAttUp(); }, hudScope);
+    Main::hudMan->addEventListener(
+        HUDManager::AIR_UP, [this](Event&) { onAirUp(); }, hudScope);
+    Main::hudMan->addEventListener(
+        HUDManager::KEY_USED, [this](Event&) { onKeyUsed(); }, hudScope);
 }
 
 std::shared_ptr<platform::Bitmap> Game::makeFader(double alpha) const {
@@ -507,7 +565,7 @@ void Game::endDive() {
         return;
     }
     isDiveComplete_ = true;
-    // The ship perks' gifts not used are taken back here once the HUD's tray hands them out.
+    takeBackShipPerkGifts();
     if (playerBubbles_ != nullptr) {
         playerBubbles_->endFlow();
     }
@@ -521,23 +579,6 @@ void Game::onFadeOut() {
     fader = makeFader(0);
     addChild(fader);
     isFadeOut = true;
-}
-
-void Game::useAir(std::int32_t amount) {
-    if (Main::hudMan == nullptr) {
-        return;
-    }
-    Main::hudMan->decAir(amount);
-    // The air hints and the perk "AutoDefence" come with the HUD.
-    if (Main::playerStats != nullptr) {
-        Main::playerStats->reportAirUsed(amount);
-    }
-    if (Main::hudMan->currAir() <= 0) {
-        if (Main::playerStats != nullptr) {
-            Main::playerStats->reportAllAirUsed();
-        }
-        endDive();
-    }
 }
 
 // --- turns ---------------------------------------------------------------------------------
@@ -1074,6 +1115,418 @@ void Game::dispose() {
         lightShaftLayer_->dispose();
     }
     Sprite::dispose();
+}
+
+// --- air, buffs and supplies ---------------------------------------------------------------
+
+void Game::useAir(std::int32_t amount) {
+    HUDManager* hud = Main::hudMan;
+    if (hud == nullptr) {
+        return;
+    }
+    hud->decAir(amount);
+    const std::int32_t air = hud->currAir();
+    // A dive without capacity has no share of it left.
+    const double share = hud->maxAir() > 0 ? double(air) / double(hud->maxAir()) : 0;
+    if (share <= 0.5) {
+        requestHint(HINT_AIR);
+    }
+    if (air < TUTORIAL_AIR_TRIGGER) {
+        if (heldSupply(utils::InventoryManager::SUPPLY_TYPE_AIR_BOOST) > 0) {
+            requestHint(HINT_USE_AIR_BOOST);
+        } else if (Main::playerStats != nullptr && Main::playerStats->airBoostersUsed() <= 0 &&
+                   Main::playerStats->diveCount() > GIVE_AIR_BOOST_DIVES) {
+            requestHint(HINT_GIVE_AIR_BOOST);
+        }
+    }
+    // Once a dive, also over a defence buff already on; no defence boost is counted.
+    if (activePerk() == utils::InventoryManager::SHIP_PERK_AUTODEFENCE && !hasBonusDef &&
+        share <= AUTO_DEFENCE_AIR) {
+        switchOnDefBuff();
+        hasBonusDef = true;
+    }
+    if (Main::playerStats != nullptr) {
+        Main::playerStats->reportAirUsed(amount);
+    }
+    if (air <= 0) {
+        if (Main::playerStats != nullptr) {
+            Main::playerStats->reportAllAirUsed();
+        }
+        endDive();
+    }
+}
+
+void Game::switchOnAttBuff() {
+    playSound(SOUND_ATT_BUFF);
+    if (player_) {
+        player_->activateAttackBuff();
+    }
+    attBuffCountdown = BUFF_DURATION;
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->setAttBuffProgress(0);
+    }
+}
+
+void Game::switchOnDefBuff() {
+    playSound(SOUND_DEF_BUFF);
+    if (player_) {
+        player_->activateDefenceBuff();
+    }
+    defBuffCountdown = BUFF_DURATION;
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->setDefBuffProgress(0);
+    }
+}
+
+void Game::wearAttBuff() {
+    if (attBuffCountdown <= 0) {
+        return;
+    }
+    if (--attBuffCountdown == 0 && player_) {
+        player_->clearAttackBuff();
+    }
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->setAttBuffProgress((BUFF_DURATION - attBuffCountdown) * 100 / BUFF_DURATION);
+    }
+}
+
+void Game::wearDefBuff() {
+    if (defBuffCountdown <= 0) {
+        return;
+    }
+    if (--defBuffCountdown == 0 && player_) {
+        player_->clearDefenceBuff();
+    }
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->setDefBuffProgress((BUFF_DURATION - defBuffCountdown) * 100 / BUFF_DURATION);
+    }
+}
+
+void Game::activateBuffs() {
+    if (player_ && !player_->isAttBuff) {
+        switchOnAttBuff();
+    }
+    if (player_ && !player_->isDefBuff) {
+        switchOnDefBuff();
+    }
+}
+
+void Game::onAirUp() {
+    playSound(SOUND_AIR_BUFF);
+    if (HUDManager* hud = Main::hudMan) {
+        hud->incAir(static_cast<std::int32_t>(REFILL_RATE * hud->maxAir()));
+    }
+    if (Main::playerStats != nullptr) {
+        Main::playerStats->reportAirBoostersUsed();
+    }
+    // Any air boost used keeps the gifted one.
+    if (hasBonusAir) {
+        hasBonusAir = false;
+        if (Main::inventory != nullptr) {
+            Main::inventory->clearPendingGift(utils::InventoryManager::GIFT_AIR_BOOST);
+        }
+    }
+    if (Main::tutorialMan != nullptr) {
+        Main::tutorialMan->cancelStep(HINT_USE_AIR_BOOST);
+    }
+}
+
+void Game::onAttUp() {
+    switchOnAttBuff();
+    if (Main::playerStats != nullptr) {
+        Main::playerStats->reportAttackBuffUsed();
+    }
+    if (Main::tutorialMan != nullptr) {
+        Main::tutorialMan->cancelStep(HINT_USE_ATTACK_BOOST);
+    }
+}
+
+void Game::onDefUp() {
+    switchOnDefBuff();
+    if (Main::playerStats != nullptr) {
+        Main::playerStats->reportDefenceBuffUsed();
+    }
+    if (Main::tutorialMan != nullptr) {
+        Main::tutorialMan->cancelStep(HINT_USE_DEFENCE_BOOST);
+    }
+}
+
+void Game::onKeyUsed() {
+    if (Main::hudMan == nullptr || viewPort == nullptr) {
+        return;
+    }
+    const platform::Point at = Main::hudMan->keyPopPos();
+    const auto x = static_cast<std::int32_t>(at.x + viewPort->x);
+    const auto y = static_cast<std::int32_t>(at.y + viewPort->y);
+    // The skeleton key opens the chest without spending one.
+    if (activePerk() == utils::InventoryManager::SHIP_PERK_SKELETONKEY) {
+        addPopText(x, y, "", KEY_POP_COLOUR, SKELETON_KEY_ICON);
+    } else {
+        addPopText(x, y, "-1", KEY_POP_COLOUR, KEY_ICON);
+    }
+}
+
+// --- the combat results --------------------------------------------------------------------
+
+platform::Point Game::playerPopPoint() const {
+    if (!player_) {
+        return {};
+    }
+    if (const TileNode* tile = player_->mapNode()) {
+        return {double(tile->pos.x + Main::tileWidth / 2), double(tile->pos.y)};
+    }
+    return {double(player_->worldX()), double(player_->worldY() - Main::tileHeight)};
+}
+
+platform::Point Game::creaturePoint(const Actor& creature, bool isCentre) {
+    const TileNode* tile = creature.originTile;
+    if (tile == nullptr) {
+        return {double(creature.worldX), double(creature.worldY)};
+    }
+    return {double(tile->pos.x + Main::tileWidth / 2),
+            double(tile->pos.y + (isCentre ? Main::tileHeight / 2 : 0))};
+}
+
+void Game::burstAt(const std::string& kind, const platform::Point& at) {
+    if (vfxMan == nullptr || foreground == nullptr) {
+        return;
+    }
+    const auto x = static_cast<std::int32_t>(at.x);
+    const auto y = static_cast<std::int32_t>(at.y);
+    if (kind == "skull") {
+        vfxMan->spawnEffect<SkullEffect>(foreground, x, y)->burst(x, y);
+    } else if (kind == "bubble") {
+        vfxMan->spawnEffect<BubbleEffect>(foreground, x, y)->burst(x, y, PLAYER_HIT_BUBBLE_WIDTH);
+    } else {
+        vfxMan->spawnEffect<SparkEffect>(foreground, x, y)->burst(x, y);
+    }
+}
+
+void Game::onPlayerReceivedDamage(const CombatEvent& event) {
+    std::shared_ptr<Actor> creature = event.creatureRef.lock();
+    if (Main::audio != nullptr) {
+        Main::audio->triggerGroup(PLAYER_HIT_GROUP);
+    }
+    if (player_) {
+        player_->attacked(event.damageDealt, false);
+    }
+    const platform::Point pop = playerPopPoint();
+    addPopText(static_cast<std::int32_t>(pop.x), static_cast<std::int32_t>(pop.y),
+               damageText(event), event.isDefBuff ? PLAYER_DEF_COLOUR : PLAYER_DAMAGE_COLOUR,
+               event.isDefBuff ? DEF_BUFF_ICON : "");
+    // In world pixels: the offset does not follow the art's scale.
+    if (player_) {
+        burstAt("bubble", {double(player_->worldX()), double(player_->worldY() + BUBBLE_POINT_Y)});
+    }
+    const std::int32_t airBefore = Main::hudMan != nullptr ? Main::hudMan->currAir() : 0;
+    useAir(event.damageDealt);
+    wearDefBuff();
+    // Only the hit that emptied the air names the creature.
+    if (airBefore > 0 && Main::hudMan != nullptr && Main::hudMan->currAir() <= 0 &&
+        Main::playerStats != nullptr) {
+        Main::playerStats->defeatedByCreature(creature ? creature->type().value_or("") : "");
+    }
+    if (heldSupply(utils::InventoryManager::SUPPLY_TYPE_DEFENCE_BUFF) > 0) {
+        requestHint(HINT_USE_DEFENCE_BOOST);
+    } else if (Main::playerStats != nullptr &&
+               Main::playerStats->diveCount() > GIVE_DEFENCE_BOOST_DIVES &&
+               Main::playerStats->defenceBuffsUsed() <= 0) {
+        requestHint(HINT_GIVE_DEFENCE_BOOST);
+    }
+}
+
+void Game::onPlayerMisses(const CombatEvent& event) {
+    if (std::shared_ptr<Actor> creature = event.creatureRef.lock()) {
+        const platform::Point pop = creaturePoint(*creature, false);
+        addPopText(static_cast<std::int32_t>(pop.x), static_cast<std::int32_t>(pop.y), "MISS",
+                   PopTextManager::DEFAULT_COLOUR, "");
+        burstAt("spark", creaturePoint(*creature, true));
+    } else {
+        platform::trace("A miss on no creature");
+    }
+    wearAttBuff();
+    if (heldSupply(utils::InventoryManager::SUPPLY_TYPE_ATTACK_BUFF) > 0) {
+        requestHint(HINT_USE_ATTACK_BOOST);
+    }
+}
+
+void Game::onCreatureReceivedDamage(const CombatEvent& event) {
+    if (std::shared_ptr<Actor> creature = event.creatureRef.lock()) {
+        creature->toughness -= event.damageDealt;
+        const platform::Point pop = creaturePoint(*creature, false);
+        addPopText(static_cast<std::int32_t>(pop.x), static_cast<std::int32_t>(pop.y),
+                   damageText(event), event.isAttBuff ? PLAYER_ATT_COLOUR : CREATURE_DAMAGE_COLOUR,
+                   event.isAttBuff ? ATT_BUFF_ICON : "");
+        const platform::Point centre = creaturePoint(*creature, true);
+        burstAt("spark", centre);
+        if (creature->toughness <= 0) {
+            burstAt("skull", centre);
+        }
+    } else {
+        platform::trace("Damage to no creature");
+    }
+    wearAttBuff();
+    if (heldSupply(utils::InventoryManager::SUPPLY_TYPE_ATTACK_BUFF) > 0) {
+        requestHint(HINT_USE_ATTACK_BOOST);
+    } else if (Main::playerStats != nullptr &&
+               Main::playerStats->diveCount() > GIVE_ATTACK_BOOST_DIVES &&
+               Main::playerStats->lifetime(utils::PlayerStats::ATTACK_BUFFS_USED) <= 0) {
+        requestHint(HINT_GIVE_ATTACK_BOOST);
+    }
+}
+
+void Game::onCreatureMisses(const CombatEvent& event) {
+    const platform::Point pop = playerPopPoint();
+    addPopText(static_cast<std::int32_t>(pop.x), static_cast<std::int32_t>(pop.y), "MISS",
+               event.isDefBuff ? PLAYER_DEF_COLOUR : PLAYER_DAMAGE_COLOUR,
+               event.isDefBuff ? DEF_BUFF_ICON : "");
+    if (player_) {
+        player_->attacked(0, true);
+    }
+}
+
+void Game::addPopText(std::int32_t x, std::int32_t y, const std::string& text, std::uint32_t colour,
+                      const std::string& icon) {
+    if (!popTextMan_) {
+        return;
+    }
+    popTextMan_->addItem(x, y, text, colour,
+                         icon.empty() ? nullptr : platform::assets().bitmapData(icon));
+}
+
+void Game::requestHint(const std::string& stepId) {
+    if (Main::tutorialMan != nullptr) {
+        Main::tutorialMan->triggerStep(stepId);
+    }
+}
+
+void Game::playSound(const std::string& id) const {
+    if (Main::audio != nullptr) {
+        Main::audio->play(id);
+    }
+}
+
+// --- the ship perks' gifts and the emergency torpedo ---------------------------------------
+
+void Game::giveShipPerkGifts() {
+    utils::InventoryManager* inventory = Main::inventory;
+    if (inventory == nullptr) {
+        return;
+    }
+    using Inv = utils::InventoryManager;
+    const std::string perk = activePerk();
+    // Each gift is noted as pending beside it: a dive that never ends must not leave it behind.
+    if (perk == Inv::SHIP_PERK_ONEFREEAIRBOOST && inventory->isRoomForSupply(SUPPLY_AIR)) {
+        inventory->addAirBoost();
+        inventory->addPendingGift(Inv::GIFT_AIR_BOOST);
+        if (Main::hudMan != nullptr) {
+            Main::hudMan->refreshAir();
+        }
+        hasBonusAir = true;
+    }
+    if (perk == Inv::SHIP_PERK_SUPPLYTORPEDOES) {
+        if (!inventory->isEmergencyAirAvailable()) {
+            inventory->addEmergencyAir();
+            inventory->addPendingGift(Inv::GIFT_AIR_TORPEDO);
+            hasBonusAirTorpedo = true;
+        }
+        if (!inventory->isEmergencyAttBuffAvailable()) {
+            inventory->addEmergencyAttBuff();
+            inventory->addPendingGift(Inv::GIFT_ATTACK_TORPEDO);
+            hasBonusAttTorpedo = true;
+        }
+        if (!inventory->isEmergencyDefBuffAvailable()) {
+            inventory->addEmergencyDefBuff();
+            inventory->addPendingGift(Inv::GIFT_DEFENCE_TORPEDO);
+            hasBonusDefTorpedo = true;
+        }
+    }
+}
+
+void Game::takeBackShipPerkGifts() {
+    utils::InventoryManager* inventory = Main::inventory;
+    if (inventory == nullptr) {
+        return;
+    }
+    using Inv = utils::InventoryManager;
+    if (hasBonusAir) {
+        hasBonusAir = false;
+        inventory->useAirBoost();
+        inventory->clearPendingGift(Inv::GIFT_AIR_BOOST);
+    }
+    if (hasBonusAirTorpedo) {
+        hasBonusAirTorpedo = false;
+        inventory->removeEmergencyAir();
+        inventory->clearPendingGift(Inv::GIFT_AIR_TORPEDO);
+    }
+    if (hasBonusAttTorpedo) {
+        hasBonusAttTorpedo = false;
+        inventory->removeEmergencyAttBuff();
+        inventory->clearPendingGift(Inv::GIFT_ATTACK_TORPEDO);
+    }
+    if (hasBonusDefTorpedo) {
+        hasBonusDefTorpedo = false;
+        inventory->removeEmergencyDefBuff();
+        inventory->clearPendingGift(Inv::GIFT_DEFENCE_TORPEDO);
+    }
+}
+
+bool Game::isBonusTorpedoHeld(const std::string& type) const {
+    if (type == SUPPLY_AIR) {
+        return hasBonusAirTorpedo;
+    }
+    if (type == SUPPLY_ATT) {
+        return hasBonusAttTorpedo;
+    }
+    return type == SUPPLY_DEF && hasBonusDefTorpedo;
+}
+
+void Game::launchSupplyTorpedo(const std::string& type) {
+    using Inv = utils::InventoryManager;
+    bool* flag = type == SUPPLY_AIR   ? &hasBonusAirTorpedo
+                 : type == SUPPLY_ATT ? &hasBonusAttTorpedo
+                 : type == SUPPLY_DEF ? &hasBonusDefTorpedo
+                                      : nullptr;
+    if (flag == nullptr) {
+        platform::trace("Unknown supply torpedo:", type);
+        return;
+    }
+    if (!player_) {
+        return;
+    }
+    player_->holdSupply();
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->triggerEmergencySupplyAnim(type);
+    }
+    if (vfxMan != nullptr && foreground != nullptr) {
+        const std::int32_t x = player_->worldX();
+        const std::int32_t y = player_->worldY();
+        vfxMan->addEffect(std::make_unique<SupplyTorpedoExplodeEffect>(foreground, x, y, type))
+            ->trigger(x, y);
+    }
+    // A launched gift is the player's to keep.
+    if (*flag) {
+        *flag = false;
+        if (Main::inventory != nullptr) {
+            Main::inventory->clearPendingGift(type == SUPPLY_AIR   ? Inv::GIFT_AIR_TORPEDO
+                                              : type == SUPPLY_ATT ? Inv::GIFT_ATTACK_TORPEDO
+                                                                   : Inv::GIFT_DEFENCE_TORPEDO);
+        }
+    }
+}
+
+void Game::resumeAfterSupply() {
+    if (Main::hudMan != nullptr) {
+        Main::hudMan->unfreeze();
+    }
+    unfreezeControls();
+    if (player_) {
+        player_->resumeAnimState();
+    }
+}
+
+platform::Point Game::getPlayerAttachPoint() const {
+    return player_ ? player_->getAttachPoint() : platform::Point{};
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 
 #include "platform/display/Sprite.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/geom/Point.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,10 +21,12 @@ class BitmapDataManager;
 
 namespace game {
 
+class Actor;
 class ActorData;
 class ActorManager;
 class ActorSpawnManager;
 class BubbleEffect;
+class CombatEvent;
 class CombatManager;
 class ContentGenerator;
 class CreatureSpawnManager;
@@ -74,6 +77,11 @@ public:
     static constexpr std::uint32_t PLAYER_DEF_COLOUR = 0x1D9F07;
     static constexpr std::uint32_t CREATURE_DAMAGE_COLOUR = 0xDD7D00;
     static constexpr std::uint32_t PLAYER_ATT_COLOUR = 0xD40C0C;
+    static constexpr std::uint32_t KEY_POP_COLOUR = 0xDEC124;
+    static constexpr std::int32_t PLAYER_HIT_BUBBLE_WIDTH = 280;
+    static inline const std::string SUPPLY_AIR = "Air";
+    static inline const std::string SUPPLY_ATT = "Att";
+    static inline const std::string SUPPLY_DEF = "Def";
     // The depth zone is left only this many rows beyond its boundary.
     static constexpr std::int32_t ZONE_MARGIN = 3;
     static constexpr double ZONE_MUSIC_THRESHOLD = 0.2;
@@ -133,8 +141,16 @@ public:
     // Air, then the depth zone and its music; the turn engine calls it at the end of each turn.
     // Virtual so that a test can see where in a turn's end it comes.
     virtual void turnCompleted();
-    // Spends air; at 0 the dive ends.
+    // Spends air (0 allowed): the air hints, the perk "AutoDefence", and at 0 the dive's end.
     void useAir(std::int32_t amount);
+    // Switches on whichever buff is off, without counting a boost used.
+    void activateBuffs();
+    // The hub's emergency torpedo ("Air", "Att" or "Def") has arrived over the diver.
+    void launchSupplyTorpedo(const std::string& type);
+    // The HUD's delivery of the torpedo has ended.
+    void resumeAfterSupply();
+    // Where the HUD draws the delivered supply, in stage coordinates.
+    platform::Point getPlayerAttachPoint() const;
     // Shows the radio message of that name over the paused dive.
     void showRadioMessage(const std::string& name);
 
@@ -162,6 +178,12 @@ public:
     TileNode* dragNode() const { return currDragNode; }
     bool isPressHeld() const { return isDragging; }
     std::int32_t goLootMessage() const { return currGoLootMessage; }
+    // The buffs and the ship perks' gifts.
+    std::int32_t attBuffLeft() const { return attBuffCountdown; }
+    std::int32_t defBuffLeft() const { return defBuffCountdown; }
+    bool isBonusAirHeld() const { return hasBonusAir; }
+    bool isBonusDefUsed() const { return hasBonusDef; }
+    bool isBonusTorpedoHeld(const std::string& type) const;
     bool isUpHeld = false;
     bool isDownHeld = false;
     bool isRightHeld = false;
@@ -172,12 +194,39 @@ protected:
     virtual void initStepDone(int step) { (void)step; }
     // The diver's "drill contact".
     void onDrillContact();
+    // A pop text at a world point, with the named icon (empty for none).
+    virtual void addPopText(std::int32_t x, std::int32_t y, const std::string& text,
+                            std::uint32_t colour, const std::string& icon);
+    // Offers a hint step; the hint service decides whether it shows.
+    virtual void requestHint(const std::string& stepId);
     // One frame.
     void gameLoop();
 
 private:
     void initialise();
     void listenToHud();
+    // The tray's boosts and an emergency delivery's: "air up", "att up", "def up".
+    void onAirUp();
+    void onAttUp();
+    void onDefUp();
+    void onKeyUsed();
+    void switchOnAttBuff();
+    void switchOnDefBuff();
+    void wearAttBuff();
+    void wearDefBuff();
+    // The four combat results.
+    void onPlayerReceivedDamage(const CombatEvent& event);
+    void onPlayerMisses(const CombatEvent& event);
+    void onCreatureReceivedDamage(const CombatEvent& event);
+    void onCreatureMisses(const CombatEvent& event);
+    platform::Point playerPopPoint() const;
+    // The top centre, or with `isCentre` the centre, of the creature's origin tile.
+    static platform::Point creaturePoint(const Actor& creature, bool isCentre);
+    void burstAt(const std::string& kind, const platform::Point& at);
+    // The ship perks' gifts at the start, and those not used taken back at the end.
+    void giveShipPerkGifts();
+    void takeBackShipPerkGifts();
+    void playSound(const std::string& id) const;
     // The dive's input: presses, pointer moves and releases on the world, the HUD's button.
     void onPress(double x, double y);
     void onPointerMove(double x, double y);

@@ -395,7 +395,15 @@ platform::Point HUDManager::keyPopPos() const {
 
 void HUDManager::update() {
     ++updates;
-    // 1, 2: the white-out and the supply delivery come later.
+    // 1: the white-out comes later. 2: the supply delivery's stand-in ends at once.
+    if (!supplyDelivery_.empty()) {
+        const std::string type = std::move(supplyDelivery_);
+        supplyDelivery_.clear();
+        if (Main::gameModule != nullptr) {
+            Main::gameModule->resumeAfterSupply();
+        }
+        dispatchEvent(type == "Air" ? AIR_UP : type == "Att" ? ATT_UP : DEF_UP);
+    }
     // 3. The ripple's glide.
     if (isSnapping) {
         tapIcon_->setX(tapWorldX - cameraX());

@@ -112,6 +112,11 @@ public:
     void setDefBuffProgress(std::int32_t value);
     platform::Point keyPopPos() const;
 
+    // Stand-in until the HUD's pop-ups land: the delivery of an emergency supply ("Air", "Att" or
+    // "Def") ends on the next update, which hands the dive back and sends the supply's boost.
+    void triggerEmergencySupplyAnim(const std::string& type) { supplyDelivery_ = type; }
+    const std::string& supplyDelivery() const { return supplyDelivery_; }
+
     void showPauseBlocker() { isPauseBlockerShown = true; }
     void hidePauseBlocker() { isPauseBlockerShown = false; }
 
@@ -190,6 +195,7 @@ private:
     std::shared_ptr<platform::MovieClip> toolTipBash;
     std::shared_ptr<platform::MovieClip> toolTipUseKey;
     std::shared_ptr<platform::MovieClip> currToolTip;
+    std::string supplyDelivery_;
     platform::ListenerScope scope;
 };
 

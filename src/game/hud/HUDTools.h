@@ -38,6 +38,9 @@ public:
     bool isToggleOut() const { return isToggleOut_; }
     bool isAttBuffActive() const { return isAttBuffActive_; }
     bool isDefBuffActive() const { return isDefBuffActive_; }
+    // The buffs' progress, 0 when switched on and 100 when worn off.
+    std::int32_t attProgress() const { return attBuffProgress; }
+    std::int32_t defProgress() const { return defBuffProgress; }
     // In stage coordinates.
     platform::Point keyPopPos() const;
     std::int32_t getLeftEdgePos(const platform::DisplayObjectContainer* container) const;
