@@ -60,8 +60,11 @@ HeadlessRun sized(int width, int height, double density) {
 }
 
 // A recorded dive: a plain dive from the seed, played by the script.
-HeadlessRun recordedDive(std::uint64_t seed, int frames, const std::string& input) {
+HeadlessRun recordedDive(std::uint64_t seed, int frames, const std::string& input, int width = 960,
+                         int height = 640) {
     HeadlessRun run;
+    run.width = width;
+    run.height = height;
     run.seed = seed;
     run.dive = "No boost";
     run.frames = frames;
@@ -94,6 +97,12 @@ const TraceGolden TRACES[] = {
      recordedDive(5, 800,
                   "150 tap 480 366\n270 tap 480 366\n390 tap 480 366\n510 tap 480 366\n"
                   "630 tap 480 366\n"),
+     {"Turn state "}},
+    {"dive-seed5-drill-1920x1080.txt",
+     recordedDive(5, 800,
+                  "150 tap 960 633\n270 tap 960 633\n390 tap 960 633\n510 tap 960 633\n"
+                  "630 tap 960 633\n",
+                  1920, 1080),
      {"Turn state "}},
 };
 
