@@ -218,3 +218,45 @@ TEST_F(AttackWorld, AfterAPauseTheHeldWeaponStaysOnItsStillFrame) {
     EXPECT_EQ(player().clip()->currentFrame(), frame);
     EXPECT_TRUE(player().isWeaponOut());
 }
+
+TEST_F(AttackWorld, TheBeamIsLaidInLongAndShortPiecesUpToTheTarget) {
+    // Straight up the open shaft: 0, 124, 248 and 372 clip units at this size.
+    ASSERT_EQ(Main::tileWidth / Main::mcScaler, 124);
+    struct Case {
+        int tilesUp;
+        std::vector<double> widths; // 128 a long piece, 64 a short one
+    };
+    const Case cases[] = {{0, {}}, {1, {64}}, {2, {128, 64}}, {3, {128, 128, 64}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tilesUp);
+        TileNode* tile = player().mapNode();
+        for (int i = 0; i < c.tilesUp; ++i) {
+            tile = tile->leaves[TileNode::NORTH];
+            ASSERT_FALSE(tile->isSolid);
+        }
+        std::vector<double> widths;
+        std::vector<double> offsets;
+        platform::ListenerScope watch;
+        player().clip()->addEventListener(
+            Player::ATTACK_INIT,
+            [&](platform::Event&) {
+                auto hold = player().clip()->getChildByNameAs<platform::MovieClip>("WeaponHold");
+                auto weapon = hold->getChildByNameAs<platform::MovieClip>("Weapon");
+                const double muzzle = weapon->getChildByName("BeamMarker")->x();
+                for (const auto& piece : player().beamSegments()) {
+                    widths.push_back(std::round(piece->width()));
+                    offsets.push_back(piece->x() - muzzle);
+                    // Beneath every other part of the weapon.
+                    EXPECT_LT(weapon->getChildIndex(piece.get()),
+                              static_cast<int>(player().beamSegments().size()));
+                }
+            },
+            watch);
+        shoot(tile);
+        EXPECT_EQ(widths, c.widths);
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            EXPECT_EQ(offsets[i], 128.0 * i);
+        }
+        EXPECT_TRUE(player().beamSegments().empty());
+    }
+}
