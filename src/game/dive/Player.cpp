@@ -677,6 +677,7 @@ void Player::attackAnim(TileNode* tile) {
         direction = "d";
         weaponAngle_ = 90;
     }
+    isShotPending = true;
     if (animState_ == ANIM_SHOOT && dir_ == direction) {
         // The weapon is still held this way: turn it and fire without bringing it in again.
         if (setWeaponAngle(weaponAngle_)) {
@@ -727,6 +728,7 @@ bool Player::setWeaponAngle(std::int32_t angle) {
 }
 
 void Player::triggerWeaponAnim() {
+    isShotPending = false;
     if (auto charge = heldCharge()) {
         charge->gotoAndPlay(FIRE_LABEL);
     } else {
@@ -1017,10 +1019,13 @@ void Player::onPartAdded(platform::DisplayObject& part) {
         showFrame(hold->getChildByName("Arm_L").get(), suitName);
         showFrame(hold->getChildByName("Arm_R").get(), suitName);
         isWeaponOut_ = true;
-        // Newly in hand: aim and fire.
         setWeaponAngle(weaponAngle_);
-        triggerWeaponAnim();
-        isAnimLocked_ = true;
+        // Newly in hand for a shot: fire. A held pose shown again (after the supply pose) has
+        // no shot to fire; firing there would hit the last target once more for nothing.
+        if (isShotPending) {
+            triggerWeaponAnim();
+            isAnimLocked_ = true;
+        }
     }
 }
 

@@ -311,6 +311,8 @@ private:
     bool isWeaponOut_ = false;
     bool isAnimLocked_ = false;
     std::int32_t weaponAngle_ = 0;
+    // A shot asked for and not yet fired.
+    bool isShotPending = false;
     std::vector<std::shared_ptr<platform::DisplayObject>> beamList;
     std::vector<std::shared_ptr<platform::MovieClip>> buffAnims;
     std::weak_ptr<Actor> attackActor;

@@ -260,3 +260,25 @@ TEST_F(AttackWorld, TheBeamIsLaidInLongAndShortPiecesUpToTheTarget) {
         EXPECT_TRUE(player().beamSegments().empty());
     }
 }
+
+TEST_F(AttackWorld, TheHeldPoseShownAgainAfterASupplyFiresNoSecondShot) {
+    const TileNode* own = player().mapNode();
+    // Up the open shaft, so the shot reaches the target.
+    TileNode above(-1, -1, 1, 0, 0, own->pos.x, own->pos.y - 2 * Main::tileHeight);
+    shoot(&above);
+    ASSERT_EQ(diverDone, 1);
+    ticks(20);
+    player().holdSupply();
+    ticks(5);
+    player().resumeAnimState();
+    EXPECT_EQ(player().animState(), Player::ANIM_SHOOT);
+    EXPECT_TRUE(player().clip()->getChildByName("WeaponHold"));
+    ticks(60);
+    EXPECT_EQ(parties.front()->shots, 1);
+    EXPECT_EQ(diverDone, 1);
+    EXPECT_FALSE(player().isAnimLocked());
+    // The next shot the same way still fires.
+    shoot(&above);
+    EXPECT_EQ(parties.front()->shots, 2);
+    EXPECT_EQ(diverDone, 2);
+}
