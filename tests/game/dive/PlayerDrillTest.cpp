@@ -74,22 +74,26 @@ TEST_F(DrillWorld, A25PointBlockTakesThreeStrokesAndBreaksTheFrameItsLastShakeEn
         turns().reportUserAction(TurnManager::TAP_NONE, block);
         ASSERT_EQ(player().behaviourState(), Player::STATE_MINING);
 
-        // The first stroke's shake ends while the block still has points: it stays, and the
-        // next stroke shakes it again.
-        bool sawRestrike = false;
+        // Each stroke shakes the block; a shake that ends while points are left breaks
+        // nothing, and the next stroke shakes the block again.
+        int shakesStarted = 0;
+        int shakesEnded = 0;
         bool wasShaking = false;
         int frames = 0;
         while (afterStroke.size() < 3 && frames++ < 600) {
             ticks(1);
             const bool shaking = game().tileWobbler()->activeCount() > 0;
-            if (!shaking && wasShaking && afterStroke.size() < 3) {
+            if (shaking && !wasShaking) {
+                ++shakesStarted;
+            } else if (!shaking && wasShaking) {
+                ++shakesEnded;
                 EXPECT_TRUE(block->isSolid);
-                sawRestrike = sawRestrike || !afterStroke.empty();
             }
             wasShaking = shaking;
         }
         EXPECT_EQ(afterStroke, (std::vector<std::int32_t>{15, 5, -5}));
-        EXPECT_TRUE(sawRestrike);
+        EXPECT_EQ(shakesStarted, 3);
+        EXPECT_EQ(shakesEnded, 2);
         // The fourth turn swims into the block, which is still solid while it shakes.
         EXPECT_EQ(player().behaviourState(), Player::STATE_MOVING);
         EXPECT_EQ(player().targetNode(), block);
