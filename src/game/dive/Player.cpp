@@ -1,5 +1,6 @@
 // The diver: intentions, the turn answers, swim steps with the follow point and the eased feet,
-// the descent, the exit drift, the tilt and the blink.
+// the descent, the exit drift, the tilt and the blink; the drill, the harpoon and its beam, the
+// animation states and tools in hand, buffs, the hit reaction and the poses outside a dive.
 #include "game/dive/Player.h"
 
 #include "Main.h"

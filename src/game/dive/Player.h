@@ -2,7 +2,9 @@
 // one action a turn and reports its end with "complete", and keeps a path as pending work so that
 // a tapped path becomes one turn a step. Between turns its picture glides: a follow point travels
 // to the next tile and the feet ease after it. It also sinks in at the start of a dive and drifts
-// off at the end.
+// off at the end. It drills a block a stroke a turn and shoots the harpoon, and drives its clip
+// through named animation states with the tools in hand; the boat's and the bell's divers use it
+// for their poses.
 #pragma once
 
 #include "platform/display/Sprite.h"

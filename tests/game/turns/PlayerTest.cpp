@@ -189,11 +189,14 @@ TEST_F(DiveWorld, AnAttackTurnEndingBeforeTheFeetRestFiresOnce) {
     }
     ASSERT_FALSE(player().isAtRest());
     game::Game::actorMan->targetActor = parties[0];
+    platform::TraceCapture traces;
     turns().reportUserAction(TurnManager::TAP_ATTACKED, target.originTile);
     settle();
     ticks(10);
     EXPECT_EQ(target.shots, 1);
     EXPECT_EQ(turns().turnCount(), 2);
+    // The shot's end started the party's own action, which ended the turn: one end only.
+    EXPECT_FALSE(traces.contains(TurnManager::NOT_PROCESSING));
 }
 
 TEST_F(DiveWorld, AnAttackRefusedDuringASwimStepRunsOnceTheFeetRest) {
