@@ -1,9 +1,12 @@
 // The dive's creature picker: one creature of a kind allowed at a row by its depth bands.
 #pragma once
 
+#include "game/actors/ActorTemplates.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -23,11 +26,25 @@ public:
 
     // The shared template of one creature of `kind` allowed at `row` and passing its generation
     // chance, picked uniformly; callers write its position, layer and instance name. Null when
-    // none qualifies, and always null until creatures are generated.
-    virtual std::shared_ptr<ActorDef> generate(const std::string& kind, std::int32_t row);
+    // none qualifies or the kind is no kind.
+    virtual std::shared_ptr<ActorDef> generate(const std::string& kind, std::int32_t row,
+                                               bool ignoreGenChance = false);
+
+    const ActorTemplates& templates() const { return table; }
+
+    std::vector<std::int32_t> smallList;
+    std::vector<std::int32_t> longList;
+    std::vector<std::int32_t> tallJellyList;
+    std::vector<std::int32_t> crabList;
+    std::vector<std::int32_t> probeList;
 
 protected:
     const ActorData* creatureData;
+
+private:
+    const std::vector<std::int32_t>* listOf(const std::string& kind) const;
+
+    ActorTemplates table;
 };
 
 } // namespace game

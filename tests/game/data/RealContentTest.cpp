@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <set>
 
+#include "game/actors/ActorDef.h"
+#include "game/actors/ActorSpawnManager.h"
+#include "game/actors/CreatureSpawnManager.h"
+#include "game/actors/LootManager.h"
 #include "game/data/AchievementsData.h"
 #include "game/data/ActorData.h"
 #include "game/data/BuyersData.h"
@@ -311,6 +315,49 @@ TEST(RealContent, ActorTablesUseKnownBehavioursAndProperties) {
     EXPECT_EQ(probeTypes, (std::set<std::string>{"TypeA", "TypeB", "TypeC", "TypeD", "TypeE"}));
 }
 
+// The dive's pickers over the real tables: every loot record has a type they know, and every
+// kind the world, the spawners and the chests ask for comes somewhere down the dive.
+TEST(RealContent, ThePickersFindEveryKindSomewhereDownTheDive) {
+    const Content& c = content();
+    platform::TraceCapture capture;
+    game::LootManager loot(c.loot);
+    game::CreatureSpawnManager creatures(c.creatures);
+    game::ActorSpawnManager chests(c.actors);
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{});
+    auto somewhere = [](auto& picker, const std::string& kind) {
+        for (int row = 0; row <= 2000; row += 5) {
+            if (picker.generate(kind, row, true)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const std::string& kind :
+         {game::CreatureSpawnManager::SMALL_FISH, game::CreatureSpawnManager::LONG_FISH,
+          game::CreatureSpawnManager::TALL_JELLYFISH, game::CreatureSpawnManager::CRAB,
+          game::CreatureSpawnManager::PROBE}) {
+        EXPECT_TRUE(somewhere(creatures, kind)) << kind;
+    }
+    for (const std::string& kind :
+         {game::ActorSpawnManager::SMALL_CHEST, game::ActorSpawnManager::NORMAL_CHEST}) {
+        EXPECT_TRUE(somewhere(chests, kind)) << kind;
+    }
+    std::set<std::string> words;
+    for (const auto& [name, record] : c.actors->lookUp) {
+        if (record->text("behaviour") == "Chest") {
+            for (const auto& word : split(record->property("lootType"), ',')) {
+                words.insert(word);
+            }
+        }
+    }
+    words.insert({"Nuggets", "Buried", "MessageBottle"});
+    // The crates on offer follow the player's supplies; with no player none is offered.
+    words.erase("Consumable");
+    for (const std::string& word : words) {
+        EXPECT_TRUE(somewhere(loot, word)) << word;
+    }
+}
+
 TEST(RealContent, PrefabsResolveTheirCellsItemsAndMessages) {
     const Content& c = content();
     for (const auto* set : {c.templates, c.locations}) {
@@ -480,6 +527,30 @@ TEST(RealContent, CollectionsAndTheirLoot) {
               c.collections->getParamsByItemName("Story_Black"));
     for (const char* crown : {"Royal_KingCrown", "Royal_QueenCrown"})
         EXPECT_NE(c.collections->getItemNameByIconName(crown), nullptr);
+}
+
+// The record pop-up knows seven records by id: every record the loot or a collection names is
+// one of them, so none shows an empty pop-up.
+TEST(RealContent, EveryRecordIsOneThePopUpKnows) {
+    const Content& c = content();
+    const std::set<std::string> known = {"Vinyl_Blue",  "Vinyl_Gold",      "Vinyl_Green",
+                                         "Vinyl_Red",   "Vinyl_Turquoise", "Vinyl_White",
+                                         "Vinyl_Yellow"};
+    int records = 0;
+    for (const auto& [name, record] : c.loot->lookUp) {
+        if (record->property("lootType") == "Vinyl") {
+            ++records;
+            EXPECT_TRUE(known.count(name)) << name;
+        }
+    }
+    EXPECT_GT(records, 0);
+    for (std::int32_t id = 1; id <= c.collections->count; ++id) {
+        for (const auto& item : c.collections->getParamsById(id)->items) {
+            if (item.at("tapType") == "Vinyl") {
+                EXPECT_TRUE(known.count(item.at("iconName"))) << item.at("iconName");
+            }
+        }
+    }
 }
 
 TEST(RealContent, AchievementsRanksAndRewards) {

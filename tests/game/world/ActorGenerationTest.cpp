@@ -25,7 +25,8 @@ public:
     std::string behaviour = "CreatureTang";
     bool give = true;
     std::vector<std::pair<std::string, std::int32_t>> asked;
-    std::shared_ptr<game::ActorDef> generate(const std::string& kind, std::int32_t row) override {
+    std::shared_ptr<game::ActorDef> generate(const std::string& kind, std::int32_t row,
+                                             bool) override {
         asked.emplace_back(kind, row);
         if (!give) {
             return nullptr;
@@ -39,7 +40,8 @@ class RecordingChests : public game::ActorSpawnManager {
 public:
     std::vector<std::pair<std::string, std::int32_t>> asked;
     std::shared_ptr<game::ActorDef> templ;
-    std::shared_ptr<game::ActorDef> generate(const std::string& kind, std::int32_t row) override {
+    std::shared_ptr<game::ActorDef> generate(const std::string& kind, std::int32_t row,
+                                             bool) override {
         asked.emplace_back(kind, row);
         templ =
             std::make_shared<game::ActorDef>(0, 0, 0.0, "Chest", "actor", "Chest_Art", "Chest",
