@@ -120,7 +120,9 @@ def marker():
 
 
 def r1(v):
-    return round(v, 1)
+    v = round(v, 1)
+    # Whole numbers are written without a fraction: the library is smaller and loads sooner.
+    return int(v) if v == int(v) else v
 
 
 # --- parts, one frame per suit ---------------------------------------------------------------
@@ -286,7 +288,9 @@ def drill_clip():
 
 def gun_steps(look):
     dark, mid, glow = LOOK_COLOURS[look]
-    base = [['fill', dark], ['roundRect', -6, -3, 12, 14, 4]]  # grip
+    # The grip sits on the barrel's axis: the held weapon is turned right round to aim right,
+    # and then it looks the same, not upside down.
+    base = [['fill', dark], ['roundRect', -8, -10, 12, 16, 4]]
     if look == 'Standard':
         return base + [['fill', mid], ['roundRect', -4, -7, 44, 10, 5], ['fill', '@pearl'],
                        ['poly', 40, -4, 52, -2, 40, 0], ['fill', '@ink', 0.25],
@@ -385,15 +389,17 @@ def weapon_hold_clip():
     return {'kind': 'clip', 'frames': 9, 'labels': {'weapon_fire': 2},
             'scripts': {'1': ['stop'], '9': ['stop']}, 'children': [
                 {'name': 'Arm_L', 'symbol': 'Diver_Arm_L', 'x': 0, 'y': 3, 'rotation': 86,
-                 'keys': [{'frame': 2, 'x': 5, 'tween': 'easeOut'}, {'frame': 4, 'x': 5,
+                 'keys': [{'frame': 2, 'x': 3, 'tween': 'easeOut'}, {'frame': 4, 'x': 3,
                                                                      'tween': 'easeInOut'},
                           {'frame': 9, 'x': 0}]},
                 {'name': 'Weapon', 'symbol': 'Diver_Weapon', 'x': grip, 'y': 0, 'scaleX': -1,
-                 'keys': [{'frame': 2, 'x': grip + 7, 'rotation': -4, 'tween': 'easeOut'},
-                          {'frame': 4, 'x': grip + 7, 'rotation': -4, 'tween': 'easeInOut'},
-                          {'frame': 9, 'x': grip, 'rotation': 0}]},
+                 # The kick runs along the aim only, so the beam drawn during it stays on
+                 # the target's line.
+                 'keys': [{'frame': 2, 'x': grip + 4, 'tween': 'easeOut'},
+                          {'frame': 4, 'x': grip + 4, 'tween': 'easeInOut'},
+                          {'frame': 9, 'x': grip}]},
                 {'name': 'Arm_R', 'symbol': 'Diver_Arm_R', 'x': 0, 'y': 0, 'rotation': 92,
-                 'keys': [{'frame': 2, 'x': 6, 'tween': 'easeOut'}, {'frame': 4, 'x': 6,
+                 'keys': [{'frame': 2, 'x': 4, 'tween': 'easeOut'}, {'frame': 4, 'x': 4,
                                                                      'tween': 'easeInOut'},
                           {'frame': 9, 'x': 0}]},
                 {'name': 'CentreAnchor', 'symbol': 'Diver_Marker'}]}
@@ -555,7 +561,8 @@ def treading_keys(length):
         c = math.sin(2 * math.pi * cycles * t)
         return pose(dy=r1(-3 * c), armL=r1(40 + 25 * c), armR=r1(-40 - 25 * c),
                     legs=r1(8 * math.sin(2 * math.pi * cycles * t + 1.2)), legsY=r1(1 - 0.06 * c))
-    return wave(cycles * 4, length, f)
+    # Keys on the crests and troughs only: the eased tween between them is the swing.
+    return wave(cycles * 2, length, lambda t: f(t + 0.25 / cycles))
 
 
 def swim_keys(d, length):
@@ -697,6 +704,15 @@ STATE_KEYS = ['x', 'y', 'rotation', 'scaleX', 'scaleY', 'visible']
 
 def child_entry(name, symbol, first, last, keys, extra=None):
     """A timeline child over [first, last] with absolute keyframes [(frame, state, tween)]."""
+    # A key between two of the same state changes nothing: the part holds either way. Leaving
+    # such keys out keeps the library quick to load.
+    kept = [keys[0]]
+    for i in range(1, len(keys) - 1):
+        if not (keys[i][1] == kept[-1][1] == keys[i + 1][1]):
+            kept.append(keys[i])
+    if len(keys) > 1:
+        kept.append(keys[-1])
+    keys = kept
     f0, s0, tw0 = keys[0]
     entry = {'name': name, 'symbol': symbol, 'frames': [first, last]}
     entry.update({k: s0[k] for k in STATE_KEYS if k in s0})
@@ -762,7 +778,7 @@ def diver():
         merged = []
         for first, last, pk in runs[part]:
             # The drill stays one object through its draw-in, strokes and put-away.
-            if merged and part in ('Drill', 'Weapon') and merged[-1][1] + 1 == first:
+            if merged and part == 'Drill' and merged[-1][1] + 1 == first:
                 merged[-1] = (merged[-1][0], last, merged[-1][2] + pk)
             else:
                 merged.append((first, last, pk))

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -326,8 +328,11 @@ TEST_F(DiverClipTest, EachChargeClipFiresThenSendsAttackInitAndAttackDoneOnItsFr
         const int fireLabel = hold->timeline()->frameOfLabel("weapon_fire");
         charge->gotoAndPlay("Fire");
         bool fired = false;
+        double turned = 0;
         for (int i = 0; i < 60; ++i) {
             stage->tick();
+            // The beam is laid out along the weapon while it kicks: the kick may not turn it.
+            turned = std::max(turned, std::abs(weapon->rotation()));
             if (!fired && hold->currentFrame() == fireLabel) {
                 fired = true;
                 log.push_back("fire " + std::to_string(charge->currentFrame()));
@@ -337,6 +342,7 @@ TEST_F(DiverClipTest, EachChargeClipFiresThenSendsAttackInitAndAttackDoneOnItsFr
                                                  "init " + std::to_string(look.init),
                                                  "done " + std::to_string(look.done)}));
         EXPECT_EQ(part(hold, "Weapon"), weapon) << "the kick keeps the weapon, and its charge";
+        EXPECT_EQ(turned, 0) << "the kick stays on the aim";
         EXPECT_EQ(charge->currentFrame(), 1) << "back to waiting for the next shot";
         EXPECT_FALSE(charge->isPlaying());
         clip->dispose();
