@@ -10,6 +10,7 @@
 #include "game/actors/CreatureSpawnManager.h"
 #include "game/actors/LootManager.h"
 #include "game/actors/SpawnerMakers.h"
+#include "game/creatures/CreatureFactory.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/UpgradesData.h"
 #include "game/dive/CombatEvent.h"
@@ -334,6 +335,7 @@ void Game::initialise() {
     registerSpawnerMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
+    CreatureFactory::install();
     initStepDone(22);
     // 23
     lootManOwned = std::make_unique<LootManager>(loot);

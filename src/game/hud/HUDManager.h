@@ -120,6 +120,15 @@ public:
     void showPauseBlocker() { isPauseBlockerShown = true; }
     void hidePauseBlocker() { isPauseBlockerShown = false; }
 
+    // --- pictures leaving the dive ---------------------------------------------------------------
+    // Stand-ins until the HUD's flying pictures land: each takes the picture, writes a trace line
+    // and drops it.
+    void triggerPopOffAnim(std::shared_ptr<platform::DisplayObject> picture, double worldX,
+                           double worldY);
+    void triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> picture, double worldX,
+                             double worldY);
+    void triggerCollectAnim(double x, double y, std::int32_t coinCount);
+
     // --- the press on the world ----------------------------------------------------------------
     void showTap(double x, double y);
     void updateTapPos(double x, double y);
