@@ -717,11 +717,10 @@ bool Player::setWeaponAngle(std::int32_t angle) {
     auto anchor = hold->getChildByName(CENTRE_ANCHOR_PART);
     auto attach = playerClip->getChildByName(WEAPON_ATTACH_PART);
     if (anchor && attach) {
-        // Through screen space, so the clip's own scale and the holder's tilt do not matter.
+        // The turned anchor goes through screen space back into the clip, where the marker is.
         const platform::Point from = playerClip->globalToLocal(
             hold->localToGlobal(platform::Point{anchor->x(), anchor->y()}));
-        const platform::Point to = playerClip->globalToLocal(
-            playerClip->localToGlobal(platform::Point{attach->x(), attach->y()}));
+        const platform::Point to{attach->x(), attach->y()};
         hold->setX(hold->x() + (to.x - from.x));
         hold->setY(hold->y() + (to.y - from.y));
     }

@@ -7,6 +7,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/trace/Trace.h"
 
+#include <cmath>
 #include <memory>
 
 using namespace turnstest;
@@ -235,6 +236,24 @@ TEST_F(DiveWorld, EveryNewlyPlacedPartTakesTheSuitTheDrillAndTheWeaponLooks) {
     const TileNode* own = diver.mapNode();
     TileNode right(-1, -1, 1, 0, 0, own->pos.x + 2 * Main::tileWidth, own->pos.y);
     auto target = std::make_shared<Party>("t", log);
+    target->originTile = &right;
+    // As it is placed, the held weapon's anchor lands on the clip's marker, on the screen.
+    double gap = -1;
+    platform::ListenerScope watch;
+    diver.clip()->addEventListener(
+        platform::Event::ADDED,
+        [&](platform::Event& event) {
+            auto* part = event.targetAs<platform::DisplayObjectContainer>();
+            if (part == nullptr || part->name() != "WeaponHold") {
+                return;
+            }
+            const platform::Point anchor =
+                part->getChildByName("CentreAnchor")->localToGlobal({0, 0});
+            const platform::Point attach =
+                diver.clip()->getChildByName("weapon_attach")->localToGlobal({0, 0});
+            gap = std::hypot(anchor.x - attach.x, anchor.y - attach.y);
+        },
+        watch);
     diver.attack(target, &right);
     for (int i = 0; i < 100 && !clip.getChildByName("WeaponHold"); ++i) {
         ticks(1);
@@ -244,10 +263,23 @@ TEST_F(DiveWorld, EveryNewlyPlacedPartTakesTheSuitTheDrillAndTheWeaponLooks) {
     EXPECT_EQ(frameLabelOf(*hold, "Weapon"), diver.weaponLevel);
     EXPECT_EQ(frameLabelOf(*hold, "Arm_L"), "Pants");
     EXPECT_EQ(hold->rotation(), diver.weaponAngle());
+    EXPECT_GE(gap, 0);
+    EXPECT_LT(gap, 0.5);
     for (int i = 0; i < 100 && diver.isAnimLocked(); ++i) {
         ticks(1);
     }
     EXPECT_FALSE(diver.isAnimLocked());
+    // Knocked off its place, the held weapon is laid back on the marker by the next shot.
+    hold->setX(hold->x() + 30);
+    hold->setY(hold->y() - 20);
+    diver.attack(target, &right);
+    const platform::Point anchor = hold->getChildByName("CentreAnchor")->localToGlobal({0, 0});
+    const platform::Point attach =
+        diver.clip()->getChildByName("weapon_attach")->localToGlobal({0, 0});
+    EXPECT_LT(std::hypot(anchor.x - attach.x, anchor.y - attach.y), 0.5);
+    for (int i = 0; i < 100 && diver.isAnimLocked(); ++i) {
+        ticks(1);
+    }
 }
 
 struct OutsideDive : hubtest::HubWorld {
