@@ -8,6 +8,7 @@
 #include "game/actors/ActorManager.h"
 #include "game/actors/ActorSpawnManager.h"
 #include "game/actors/CreatureSpawnManager.h"
+#include "game/actors/LootAndSceneryMakers.h"
 #include "game/actors/LootManager.h"
 #include "game/actors/SpawnerMakers.h"
 #include "game/creatures/CreatureFactory.h"
@@ -332,6 +333,7 @@ void Game::initialise() {
     bitmapDataMan = bitmapDataManOwned.get();
     initStepDone(21);
     // 22
+    installLootAndSceneryMakers();
     registerSpawnerMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
