@@ -8,8 +8,10 @@
 #include "game/actors/ActorManager.h"
 #include "game/actors/ActorSpawnManager.h"
 #include "game/actors/CreatureSpawnManager.h"
+#include "game/actors/LootAndSceneryMakers.h"
 #include "game/actors/LootManager.h"
 #include "game/actors/SpawnerMakers.h"
+#include "game/creatures/CreatureFactory.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/RadioMessagesData.h"
 #include "game/data/UpgradesData.h"
@@ -332,9 +334,11 @@ void Game::initialise() {
     bitmapDataMan = bitmapDataManOwned.get();
     initStepDone(21);
     // 22
+    installLootAndSceneryMakers();
     registerSpawnerMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
+    CreatureFactory::install();
     initStepDone(22);
     // 23
     lootManOwned = std::make_unique<LootManager>(loot);
@@ -628,6 +632,13 @@ void Game::turnCompleted() {
         if (Main::audio != nullptr) {
             Main::audio->musicFadeTo(musicId_, ZONE_MUSIC_THRESHOLD);
         }
+    }
+}
+
+void Game::setDrillStrength(std::int32_t strength) {
+    drillStrength_ = strength;
+    if (player_) {
+        player_->drillStrength = strength;
     }
 }
 

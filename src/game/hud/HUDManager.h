@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,17 @@ public:
     // "Def") ends on the next update, which hands the dive back and sends the supply's boost.
     void triggerEmergencySupplyAnim(const std::string& type) { supplyDelivery_ = type; }
     const std::string& supplyDelivery() const { return supplyDelivery_; }
+
+    // --- pictures leaving the dive ---------------------------------------------------------------
+    // Stand-ins until the HUD's flying pictures land: each takes the picture, writes a trace line
+    // and drops it.
+    void triggerPopOffAnim(std::shared_ptr<platform::DisplayObject> picture, double worldX,
+                           double worldY);
+    void triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> picture, double worldX,
+                             double worldY);
+    // The collectable's name, when given, follows the coin label's line in brackets.
+    void triggerCollectAnim(double x, double y, std::int32_t coinCount,
+                            const std::optional<std::string>& collectionName = std::nullopt);
 
     // --- the press on the world ----------------------------------------------------------------
     void showTap(double x, double y);
