@@ -174,21 +174,22 @@ def hud_asset():
         {'name': 'PauseButton', 'symbol': pause, 'x': 800, 'y': 0},
         {'name': 'CoinDestination', 'symbol': shape(('fill', '@sun', 0), ('rect', 0, 0, 10, 10)),
          'x': 427, 'y': 25, 'visible': False},
-        {'name': 'CollectableIndicator', 'symbol': banner, 'x': 485, 'y': 62},
+        {'name': 'CollectableIndicator', 'symbol': banner, 'x': 485, 'y': 72},
     ]}
 
 
 def collectable_banner():
     """Rests empty on frame 1; frames 2 to 65 pop the name in under the coin panel, hold it and
     let it rise away. The name carries its outline, so the HUD shows it through a snapshot."""
+    # A snapshot draws its target from the target's own origin: the label starts there, and the
+    # name is centred by its own place.
     name = {'kind': 'clip', 'filters': [{'type': 'glow', 'color': '@ink', 'alpha': 1, 'blur': 3, 'strength': 6}],
-            'children': [{'name': 'Label', 'x': -140, 'y': -14,
-                          'symbol': text('', 20, '@sunLight', width=280, align='center')}]}
+            'children': [{'name': 'Label', 'symbol': text('', 20, '@sunLight', width=280, align='center')}]}
     holder = {'kind': 'clip', 'children': [
         {'name': 'Back', 'symbol': shape(('fill', '@ink', 0.3), ('roundRect', -150, -17, 300, 40, 20),
                                          ('fill', '@abyss', 0.8), ('roundRect', -150, -20, 300, 40, 20),
                                          ('fill', '@sun'), ('circle', -128, 0, 9), ('circle', 128, 0, 9))},
-        {'name': 'CollectableName', 'symbol': name}]}
+        {'name': 'CollectableName', 'symbol': name, 'x': -140, 'y': -14}]}
     return {'kind': 'clip', 'frames': 65,
             'scripts': {'1': ['stop'], '65': ['gotoAndStop:1', 'event:Anim done']},
             'children': [{'name': 'CollectableNameHolder', 'symbol': holder, 'alpha': 0, 'scale': 0.6, 'y': 0,
@@ -204,9 +205,8 @@ def coin_template():
     """The amount a coin label shows, centred on (0, 0), gold with a dark outline. The HUD writes
     the amount and draws the outlined label once into each label's picture."""
     holder = {'kind': 'clip', 'filters': [{'type': 'glow', 'color': '@ink', 'alpha': 1, 'blur': 3, 'strength': 6}],
-              'children': [{'name': 'Label', 'x': -80, 'y': -15,
-                            'symbol': text('0', 22, '@sun', width=160, align='center')}]}
-    return {'kind': 'clip', 'children': [{'name': 'LabelHolder', 'symbol': holder}]}
+              'children': [{'name': 'Label', 'symbol': text('0', 22, '@sun', width=160, align='center')}]}
+    return {'kind': 'clip', 'children': [{'name': 'LabelHolder', 'symbol': holder, 'x': -80, 'y': -15}]}
 
 
 def coin_anim():

@@ -1004,8 +1004,9 @@ void HUDManager::updateWhiteOut() {
 namespace {
 
 // A picture of the library's art that the HUD may tint and free: a copy of a bitmap's pixels, or
-// the art drawn once. Missing art gives a plain card, so a delivery still plays out.
-std::shared_ptr<platform::BitmapData> supplyPictureOf(const std::string& name) {
+// the art drawn once. Missing art gives a card of the kind's colour, so a delivery still plays out.
+std::shared_ptr<platform::BitmapData> supplyPictureOf(const std::string& name,
+                                                      std::uint32_t placeholder) {
     if (platform::assets().has(name)) {
         auto object = platform::assets().create(name);
         if (auto* bitmap = dynamic_cast<platform::Bitmap*>(object.get());
@@ -1025,7 +1026,7 @@ std::shared_ptr<platform::BitmapData> supplyPictureOf(const std::string& name) {
         }
     }
     platform::trace("Supply picture not found:", name);
-    return std::make_shared<platform::BitmapData>(96, 96, true, 0xFFF4EDE4);
+    return std::make_shared<platform::BitmapData>(96, 96, true, 0xFF000000 | placeholder);
 }
 
 } // namespace
@@ -1056,8 +1057,12 @@ void HUDManager::startSupplyDelivery(const std::string& type) {
     const platform::Point attach =
         Main::gameModule != nullptr ? Main::gameModule->getPlayerAttachPoint() : platform::Point{};
     const auto p = screenToLayer(attach.x, attach.y);
-    emergencySupplyBitmap =
-        platform::make<platform::Bitmap>(supplyPictureOf(art), platform::PixelSnapping::Auto, true);
+    // Placeholders in the tray's colours: teal air, coral attack, green defence.
+    const std::uint32_t colour = type == SUPPLY_AIR   ? 0x2EC4B6
+                                 : type == SUPPLY_ATT ? 0xFF6F59
+                                                      : 0x3FA34D;
+    emergencySupplyBitmap = platform::make<platform::Bitmap>(supplyPictureOf(art, colour),
+                                                             platform::PixelSnapping::Auto, true);
     const double scale = (Main::bitmapScaler / 4.0) * (1 / Main::menuScaler);
     emergencySupplyBitmap->setScaleX(scale);
     emergencySupplyBitmap->setScaleY(scale);
