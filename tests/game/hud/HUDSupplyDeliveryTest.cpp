@@ -94,18 +94,36 @@ TEST_F(HUDSupplyDeliveryTest, TheWhiteOutIsSolidWhenTheCallReturnsAndGoneFiftyUp
     EXPECT_NEAR(bounds.y, 0, 0.5);
     EXPECT_NEAR(bounds.width, Main::screenWidth, 0.5);
     EXPECT_NEAR(bounds.height, Main::screenHeight, 0.5);
-    EXPECT_TRUE(white->hitTestPoint(Main::screenWidth - 5, 5, true));
+    // It takes the taps: the pause button under it hears nothing.
+    int pauses = 0;
+    h.addEventListener(
+        HUDManager::PAUSE_CLICKED, [&](platform::Event&) { ++pauses; }, scope);
+    auto pause = h.hudClip()->getChildByName("PauseButton");
+    const auto b = pause->getBounds(stage.get());
+    const double px = b.x + b.width / 2;
+    const double py = b.y + b.height / 2;
+    stage->queuePointer(platform::PointerKind::Down, px, py);
+    stage->queuePointer(platform::PointerKind::Up, px, py);
+    ticks(1);
+    EXPECT_EQ(pauses, 0);
 
     const int start = h.updates;
-    ticks(49);
-    ASSERT_EQ(h.updates, start + 49);
+    ticks(48);
+    ASSERT_EQ(h.updates, start + 48);
     EXPECT_NEAR(white->alpha(), 0.02, 1e-9);
     EXPECT_NE(white->parent(), nullptr);
     ticks(1);
     EXPECT_EQ(h.whiteOutState(), 0);
     EXPECT_EQ(white->parent(), nullptr);
+    // Gone, it lets the same tap through.
+    stage->queuePointer(platform::PointerKind::Down, px, py);
+    stage->queuePointer(platform::PointerKind::Up, px, py);
+    ticks(1);
+    EXPECT_EQ(pauses, 1);
 
-    // Asked again while it fades, it is solid again and on top.
+    // Asked again while it fades, it is solid again and on top (the dive running again, should
+    // the hub have paused it for that click).
+    game().resume();
     h.triggerWhiteOut();
     ticks(10);
     h.triggerWhiteOut();
