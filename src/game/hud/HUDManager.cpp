@@ -362,6 +362,20 @@ void HUDManager::keyUsed() {
     dispatchEvent(KEY_USED);
 }
 
+void HUDManager::showMessageBottlePopUp(const std::string& messageId) {
+    platform::trace("Message bottle pop-up " + messageId);
+    if (Main::gameModule != nullptr) {
+        Main::gameModule->resume();
+    }
+}
+
+void HUDManager::showVinylPopUp(const std::string& recordId) {
+    platform::trace("Vinyl pop-up " + recordId);
+    if (Main::gameModule != nullptr) {
+        Main::gameModule->resume();
+    }
+}
+
 void HUDManager::refreshKey() {
     if (hudTools) {
         hudTools->refreshKey();

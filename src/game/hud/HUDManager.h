@@ -115,6 +115,11 @@ public:
     void setDefBuffProgress(std::int32_t value);
     platform::Point keyPopPos() const;
 
+    // --- loot: stand-ins until the pop-ups are built ---------------------------------------------
+    // Each writes its line and resumes the dive at once, so a found item never leaves it paused.
+    void showMessageBottlePopUp(const std::string& messageId);
+    void showVinylPopUp(const std::string& recordId);
+
     // --- coin labels, the collectable banner, pop-offs ----------------------------------------
     static constexpr double MAX_WIGGLE = 60;
     static constexpr double WIGGLE_RATE = 0.4;
