@@ -653,10 +653,17 @@ void HUDManager::dispose() {
     if (hudTools) {
         hudTools->dispose();
     }
+    // What is still in flight goes with the layers; nothing of it moves again.
     for (auto& entry : coinList) {
         entry->dispose();
     }
+    coinList.clear();
+    popOffList.clear();
+    floatOffList.clear();
     removeSupplyPicture();
+    supplyFadePhase = 0;
+    supplyQueue.clear();
+    whiteOutPhase = 0;
 }
 
 // --- coin labels, the collectable banner, pop-offs ----------------------------------------------

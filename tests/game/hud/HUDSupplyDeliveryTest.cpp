@@ -229,6 +229,21 @@ TEST_F(HUDSupplyDeliveryTest, ADeliveryAskedForWhileOnePlaysWaitsAndBothBoostsAr
     EXPECT_EQ(h.supplyFadeState(), 0);
 }
 
+TEST_F(HUDSupplyDeliveryTest, WhatIsInFlightWhenTheHudIsDisposedIsDroppedAndNeverMovesAgain) {
+    settle();
+    auto& h = hud();
+    launch(HUDManager::SUPPLY_AIR);
+    h.triggerCollectAnim(game().player()->worldX(), game().player()->worldY(), 5);
+    ticks(3);
+    auto pixels = h.supplyPicture()->bitmapData();
+    h.dispose();
+    EXPECT_TRUE(pixels->isDisposed());
+    EXPECT_TRUE(h.coinLabels().empty());
+    h.update();
+    h.dispose();
+    EXPECT_EQ(sent.size(), 1u) << "no boost after the end";
+}
+
 TEST_F(HUDSupplyDeliveryTest, AnUnknownKindIsRefusedWithATraceLine) {
     settle();
     platform::TraceCapture capture;
