@@ -9,6 +9,7 @@
 #include "game/actors/ActorSpawnManager.h"
 #include "game/actors/CreatureSpawnManager.h"
 #include "game/actors/LootManager.h"
+#include "game/actors/MineLanternMakers.h"
 #include "game/actors/SpawnerMakers.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/UpgradesData.h"
@@ -332,6 +333,7 @@ void Game::initialise() {
     initStepDone(21);
     // 22
     registerSpawnerMakers();
+    registerMineLanternMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
     initStepDone(22);
