@@ -30,8 +30,9 @@ std::shared_ptr<vorn::utils::AnimBitmap> lanternSprite(const ActorParts& parts) 
     }
     const std::int32_t w = Lantern::CELL_WIDTH * Main::bitmapScaler;
     const std::int32_t h = Lantern::CELL_HEIGHT * Main::bitmapScaler;
-    return platform::make<vorn::utils::AnimBitmap>(
-        std::move(sheet), w, h, w * Lantern::SHEET_COLUMNS, h * Lantern::SHEET_ROWS);
+    // The grid is counted in cells, four to a row.
+    return platform::make<vorn::utils::AnimBitmap>(std::move(sheet), w, h, Lantern::SHEET_COLUMNS,
+                                                   Lantern::SHEET_ROWS);
 }
 } // namespace
 

@@ -35,8 +35,8 @@ std::shared_ptr<vorn::utils::AnimBitmap>
 mineSprite(const std::shared_ptr<platform::BitmapData>& sheet) {
     const std::int32_t cell = Mine::CELL_WIDTH * Main::bitmapScaler;
     const std::int32_t height = sheet ? sheet->height() : Main::tileHeight;
-    return platform::make<vorn::utils::AnimBitmap>(sheet, cell, height, cell * Mine::SHEET_COLUMNS,
-                                                   height);
+    // The grid is counted in cells: 8 to a row, one row.
+    return platform::make<vorn::utils::AnimBitmap>(sheet, cell, height, Mine::SHEET_COLUMNS, 1);
 }
 
 std::vector<std::int32_t> idleFrames() {

@@ -191,22 +191,28 @@ TEST_F(LanternWorld, TheLightPointReachesSixteenTilesToThePixel) {
     }
 }
 
-TEST_F(LanternWorld, TheLightingLoopRunsIntoTheLitLoop) {
+TEST_F(LanternWorld, TheLightingLoopRunsIntoTheLitLoopAndShowsEachCell) {
     build({"....", "....", "....", "...."});
     auto* lantern = lanternAt(0, 0);
     ASSERT_NE(lantern, nullptr);
-    grid.actors->update();
-    lantern->tapped();
-    const int before = lantern->sprite()->frame();
-    grid.actors->update();
-    EXPECT_EQ(lantern->sprite()->frame(), before) << "the unlit picture stays one update";
-    grid.actors->update();
-    EXPECT_EQ(lantern->sprite()->frame(), 4);
-    grid.actors->update();
-    grid.actors->update();
-    EXPECT_EQ(lantern->sprite()->frame(), 5) << "the lit loop at once when lighting ends";
+    const auto& picture = *lantern->sprite();
+    using L = game::Lantern;
+    EXPECT_TRUE(showsCell(picture, 0, L::SHEET_COLUMNS));
     frames(3);
-    EXPECT_EQ(lantern->sprite()->frame(), 6);
+    EXPECT_TRUE(showsCell(picture, 1, L::SHEET_COLUMNS)) << "the unlit loop";
+    lantern->tapped();
+    frames(1);
+    EXPECT_TRUE(showsCell(picture, 1, L::SHEET_COLUMNS)) << "the unlit picture stays one update";
+    frames(1);
+    EXPECT_TRUE(showsCell(picture, 4, L::SHEET_COLUMNS)) << "lighting, on the second row";
+    frames(2);
+    EXPECT_TRUE(showsCell(picture, 5, L::SHEET_COLUMNS)) << "lit at once when lighting ends";
+    frames(3);
+    EXPECT_TRUE(showsCell(picture, 6, L::SHEET_COLUMNS));
+    frames(3);
+    EXPECT_TRUE(showsCell(picture, 7, L::SHEET_COLUMNS));
+    frames(3);
+    EXPECT_TRUE(showsCell(picture, 5, L::SHEET_COLUMNS)) << "the lit loop repeats";
     EXPECT_EQ(lantern->tapBounds(), platform::Rectangle(TILE, TILE, TILE, 3 * TILE));
 }
 

@@ -113,9 +113,14 @@ TEST_F(MinesWorld, AMineSitsCentredOnTheTileUnderItsMiddleAndLeavesTheTiles) {
     EXPECT_EQ(mine->strength, 2);
     EXPECT_EQ(mine->damageClass, "1d6");
     EXPECT_EQ(mine->direction(), game::Actor::DIR_NEUTRAL);
-    // Idle: frames 0 to 7, fifteen updates each.
+    // Idle: frames 0 to 7, fifteen updates each, round and round.
+    EXPECT_TRUE(showsCell(*mine->sprite(), 0, game::Mine::SHEET_COLUMNS));
     frames(15);
-    EXPECT_EQ(mine->sprite()->frame(), 1);
+    EXPECT_TRUE(showsCell(*mine->sprite(), 1, game::Mine::SHEET_COLUMNS));
+    frames(15 * 6);
+    EXPECT_TRUE(showsCell(*mine->sprite(), 7, game::Mine::SHEET_COLUMNS));
+    frames(15);
+    EXPECT_TRUE(showsCell(*mine->sprite(), 0, game::Mine::SHEET_COLUMNS));
 }
 
 TEST_F(MinesWorld, AHarpoonedMineBlastsInItsTwentySecondUpdateAndAnswersRightAfter) {

@@ -16,6 +16,7 @@
 #include "game/dive/DiveSounds.h"
 #include "game/effects/VisualEffectManager.h"
 #include "platform/backend/sdlaudio/SdlAudioOutput.h"
+#include "platform/display/BitmapData.h"
 #include "support/DiveHarness.h"
 #include "utils/BitmapDataManager.h"
 #include "vorn/utils/AnimBitmap.h"
@@ -203,6 +204,25 @@ struct MinesWorld : divetest::DiveHarness {
             }
         }
         return n;
+    }
+
+    // Whether the bitmap shows exactly that cell of its sheet (cells counted in reading order).
+    static bool showsCell(const vorn::utils::AnimBitmap& bitmap, int cell, int columns) {
+        const auto& sheet = bitmap.spriteSheetBitmapData();
+        const auto& canvas = bitmap.bitmapData();
+        if (!sheet || !canvas) {
+            return false;
+        }
+        const int ox = (cell % columns) * canvas->width();
+        const int oy = (cell / columns) * canvas->height();
+        for (int y = 0; y < canvas->height(); ++y) {
+            for (int x = 0; x < canvas->width(); ++x) {
+                if (canvas->getPixel32(x, y) != sheet->getPixel32(ox + x, oy + y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     bool traced(const std::string& fragment) const { return grid.quiet.contains(fragment); }
