@@ -112,4 +112,37 @@ static void BM_TemplateInstance(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateInstance)->Unit(benchmark::kMicrosecond);
 
+// The menu and the boost bell make divers on the fly: one `Diver_design` made (goal: 2 ms at
+// most), then the same diver on a stage run for 100 frames through its swim loops, a stroke and a
+// shot's draw-in, as a dive plays them.
+static void BM_CreateDiver(benchmark::State& state) {
+    AssetLibrary library;
+    library.loadFolder(LIBRARY, BITMAPS);
+    benchmark::DoNotOptimize(library.create("Diver_design"));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(library.create("Diver_design"));
+    }
+}
+BENCHMARK(BM_CreateDiver)->Unit(benchmark::kMicrosecond);
+
+static void BM_CreateDiverAndRun100Frames(benchmark::State& state) {
+    AssetLibrary library;
+    library.loadFolder(LIBRARY, BITMAPS);
+    auto stage = make<Stage>();
+    const char* const segments[] = {"dive_swim_l_loop", "dive_drill_d_in", "dive_weapon_ur_in",
+                                    "dive_swim_dr_loop"};
+    for (auto _ : state) {
+        auto diver = library.createAs<MovieClip>("Diver_design");
+        stage->addChild(diver);
+        for (int frame = 0; frame < 100; ++frame) {
+            if (frame % 25 == 0) {
+                diver->gotoAndPlay(segments[frame / 25]);
+            }
+            stage->tick();
+        }
+        diver->dispose();
+    }
+}
+BENCHMARK(BM_CreateDiverAndRun100Frames)->Unit(benchmark::kMillisecond);
+
 SALTVANE_BENCHMARK_MAIN()

@@ -43,6 +43,7 @@ const ScreenGolden SCREENS[] = {
     {"title-after-splash-960x640.png", screen("", 960, 640, 110, "2 tap 480 320\n")},
     // The main menu with its boat arrived and rocking, the menu hidden.
     {"main-menu-960x640.png", screen("menu.MainMenu", 960, 640, 200)},
+    {"main-menu-2400x1080.png", screen("menu.MainMenu", 2400, 1080, 200)},
 };
 
 struct TraceGolden {

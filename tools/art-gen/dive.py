@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the dive's backdrop and diver art: the ocean texture (PNG) and a library file with the
-mid-layer rock silhouettes, the three light-shaft clips and the placeholder diver clip.
+mid-layer rock silhouettes and the three light-shaft clips; the diver comes from diver.py into a
+library file of its own (diver.json, next to LIBRARY_JSON).
 
 The texture is a faint caustic net in white on transparent, tileable, larger than the 250-pixel
 slices so that the slicer cuts it. The silhouettes are drawn at three times the tile art (a
@@ -11,15 +12,13 @@ Usage: dive.py BITMAP_DIR LIBRARY_JSON NAMES_TXT
 """
 import json
 import math
+import os
 import sys
 
+import diver
 from backdrop import write_png
 
 TEXTURE = 320  # art pixels; shown at the tile scale, so always above 250 on screen
-
-DIRECTIONS = ['u', 'ur', 'r', 'dr', 'd', 'dl', 'l', 'ul']
-# The body leans into its swim: degrees clockwise from upright (head first).
-LEAN = {'u': 0, 'ur': 45, 'r': 80, 'dr': 120, 'd': 180, 'dl': -120, 'l': -80, 'ul': -45}
 
 
 def ocean_texture():
@@ -87,59 +86,6 @@ def light_shaft(beam, width, frames):
                   {'frame': frames, 'alpha': 0.7}]}]}
 
 
-def diver():
-    """A stand-in diver: suit, legs, arms, helmet and a hit box, leaning into its swim."""
-    body = {'kind': 'shape', 'draw': [['fill', '@sun'], ['roundRect', -22, -40, 44, 62, 18],
-                                      ['end'], ['fill', '@sunShade'],
-                                      ['roundRect', -22, 4, 44, 18, 12], ['end'],
-                                      ['fill', '@teal'], ['roundRect', -14, -30, 28, 10, 6],
-                                      ['end']]}
-    legs = {'kind': 'shape', 'draw': [['fill', '@sunShade'], ['roundRect', -20, 18, 16, 34, 10],
-                                      ['roundRect', 4, 18, 16, 34, 10], ['end'],
-                                      ['fill', '@ink'], ['ellipse', -24, 46, 22, 10],
-                                      ['ellipse', 2, 46, 22, 10], ['end']]}
-    arm = {'kind': 'shape', 'draw': [['fill', '@sunShade'], ['roundRect', -7, -4, 14, 36, 10],
-                                     ['end']]}
-    face = {'kind': 'shape', 'draw': [['fill', '@rockLight'], ['circle', 0, -52, 22], ['end'],
-                                      ['fill', '@surf'], ['circle', 0, -52, 14], ['end'],
-                                      ['fill', '@foam', 0.8], ['circle', -5, -57, 4], ['end']]}
-    hit = {'kind': 'shape', 'draw': [['fill', '@ink', 0], ['rect', -40, -62, 80, 124], ['end']]}
-
-    segments = [('dive_idle', 0, 24), ('dive_treading_idle', 0, 24)]
-    segments += [('dive_swim_%s_loop' % d, LEAN[d], 16) for d in DIRECTIONS]
-    labels, scripts, keys_body = {}, {}, []
-    frame = 1
-    for label, lean, length in segments:
-        labels[label] = frame
-        last = frame + length - 1
-        scripts[str(last)] = ['gotoAndPlay:' + label]
-        swim = label.startswith('dive_swim')
-        kick = 8 if swim else 3
-        keys_body += [{'frame': frame, 'rotation': lean, 'y': 0, 'tween': 'easeInOut'},
-                      {'frame': frame + length // 2, 'y': -kick, 'tween': 'easeInOut'},
-                      {'frame': last, 'y': 0}]
-        frame = last + 1
-    frames = frame - 1
-    labels['dive_swim_loop'] = labels['dive_swim_d_loop']
-
-    def part(name, symbol, keys):
-        first = dict(keys[0])
-        first.pop('frame')
-        child = {'name': name, 'symbol': symbol}
-        child.update(first)
-        child['keys'] = keys[1:]
-        return child
-
-    figure = {'kind': 'clip', 'children': [
-        {'name': 'Legs', 'symbol': legs}, {'name': 'Arm_L', 'symbol': arm, 'x': -24, 'y': -30},
-        {'name': 'Body', 'symbol': body}, {'name': 'Arm_R', 'symbol': arm, 'x': 24, 'y': -30},
-        {'name': 'Face', 'symbol': face}]}
-    return {'kind': 'clip', 'frames': frames, 'labels': labels, 'scripts': scripts,
-            'comment': 'Stand-in diver: idle, treading and the eight swim loops.',
-            'children': [part('Figure', figure, keys_body),
-                         {'name': 'HitBox', 'symbol': hit}]}
-
-
 def main(bitmap_dir, library_path, names_path):
     write_png('%s/OceanTexture.png' % bitmap_dir, TEXTURE, TEXTURE, ocean_texture())
     symbols = {'OceanTexture': {'kind': 'bitmap', 'file': 'OceanTexture.png', 'smoothing': False}}
@@ -155,15 +101,18 @@ def main(bitmap_dir, library_path, names_path):
         write_png('%s/%s.png' % (bitmap_dir, beam), width, length, beam_picture(width, length))
         symbols[beam] = {'kind': 'bitmap', 'file': beam + '.png', 'smoothing': True}
         symbols['LightShaft%d' % (i + 1)] = light_shaft(beam, width, frames)
-    symbols['Diver_design'] = diver()
-    library = {'comment': 'The dive backdrop, light shafts and stand-in diver (tools/art-gen/'
-               'dive.py).', 'symbols': symbols}
+    library = {'comment': 'The dive backdrop and light shafts (tools/art-gen/dive.py).',
+               'symbols': symbols}
     with open(library_path, 'w') as f:
         json.dump(library, f, indent=1)
         f.write('\n')
     with open(names_path, 'w') as f:
         f.write('# Art the dive names (tools/art-gen/dive.py).\n')
         f.write(''.join(n + '\n' for n in symbols))
+        f.write('# The diver, its beam pieces and buff clips (tools/art-gen/diver.py).\n')
+        f.write(''.join(n + '\n' for n in diver.NAMES))
+    # The diver lives in a library file of its own, next to this one.
+    diver.main(os.path.join(os.path.dirname(library_path), 'diver.json'))
 
 
 if __name__ == '__main__':

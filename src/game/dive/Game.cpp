@@ -8,9 +8,11 @@
 #include "game/actors/ActorManager.h"
 #include "game/actors/ActorSpawnManager.h"
 #include "game/actors/CreatureSpawnManager.h"
+#include "game/actors/LootAndSceneryMakers.h"
 #include "game/actors/LootManager.h"
 #include "game/actors/MineLanternMakers.h"
 #include "game/actors/SpawnerMakers.h"
+#include "game/creatures/CreatureFactory.h"
 #include "game/data/GenParamsData.h"
 #include "game/data/UpgradesData.h"
 #include "game/dive/CombatEvent.h"
@@ -332,10 +334,12 @@ void Game::initialise() {
     bitmapDataMan = bitmapDataManOwned.get();
     initStepDone(21);
     // 22
+    installLootAndSceneryMakers();
     registerSpawnerMakers();
     registerMineLanternMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
+    CreatureFactory::install();
     initStepDone(22);
     // 23
     lootManOwned = std::make_unique<LootManager>(loot);

@@ -346,11 +346,45 @@ void HUDManager::onPauseClick() {
     dispatchEvent(PAUSE_CLICKED);
 }
 
+void HUDManager::triggerPopOffAnim(std::shared_ptr<platform::DisplayObject> picture, double worldX,
+                                   double worldY) {
+    platform::trace("Pop-off picture at " + std::to_string(static_cast<long>(worldX)) + "," +
+                    std::to_string(static_cast<long>(worldY)) + (picture ? "" : " (none)"));
+}
+
+void HUDManager::triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> picture,
+                                     double worldX, double worldY) {
+    platform::trace("Float-off picture at " + std::to_string(static_cast<long>(worldX)) + "," +
+                    std::to_string(static_cast<long>(worldY)) + (picture ? "" : " (none)"));
+}
+
+void HUDManager::triggerCollectAnim(double x, double y, std::int32_t coinCount,
+                                    const std::optional<std::string>& collectionName) {
+    platform::trace("Coin label " + std::to_string(coinCount) + " at " +
+                    std::to_string(static_cast<long>(x)) + "," +
+                    std::to_string(static_cast<long>(y)) +
+                    (collectionName ? " (" + *collectionName + ")" : std::string()));
+}
+
 void HUDManager::keyUsed() {
     if (hudTools) {
         hudTools->keyUsed();
     }
     dispatchEvent(KEY_USED);
+}
+
+void HUDManager::showMessageBottlePopUp(const std::string& messageId) {
+    platform::trace("Message bottle pop-up " + messageId);
+    if (Main::gameModule != nullptr) {
+        Main::gameModule->resume();
+    }
+}
+
+void HUDManager::showVinylPopUp(const std::string& recordId) {
+    platform::trace("Vinyl pop-up " + recordId);
+    if (Main::gameModule != nullptr) {
+        Main::gameModule->resume();
+    }
 }
 
 void HUDManager::refreshKey() {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,11 @@ public:
     void setDefBuffProgress(std::int32_t value);
     platform::Point keyPopPos() const;
 
+    // --- loot: stand-ins until the pop-ups are built ---------------------------------------------
+    // Each writes its line and resumes the dive at once, so a found item never leaves it paused.
+    void showMessageBottlePopUp(const std::string& messageId);
+    void showVinylPopUp(const std::string& recordId);
+
     // Stand-in until the HUD's pop-ups land: the delivery of an emergency supply ("Air", "Att" or
     // "Def") ends on the next update, which hands the dive back and sends the supply's boost.
     void triggerEmergencySupplyAnim(const std::string& type) { supplyDelivery_ = type; }
@@ -119,6 +125,17 @@ public:
 
     void showPauseBlocker() { isPauseBlockerShown = true; }
     void hidePauseBlocker() { isPauseBlockerShown = false; }
+
+    // --- pictures leaving the dive ---------------------------------------------------------------
+    // Stand-ins until the HUD's flying pictures land: each takes the picture, writes a trace line
+    // and drops it.
+    void triggerPopOffAnim(std::shared_ptr<platform::DisplayObject> picture, double worldX,
+                           double worldY);
+    void triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> picture, double worldX,
+                             double worldY);
+    // The collectable's name, when given, follows the coin label's line in brackets.
+    void triggerCollectAnim(double x, double y, std::int32_t coinCount,
+                            const std::optional<std::string>& collectionName = std::nullopt);
 
     // --- the press on the world ----------------------------------------------------------------
     void showTap(double x, double y);

@@ -315,6 +315,36 @@ TEST(RealContent, ActorTablesUseKnownBehavioursAndProperties) {
     EXPECT_EQ(probeTypes, (std::set<std::string>{"TypeA", "TypeB", "TypeC", "TypeD", "TypeE"}));
 }
 
+// The category words each creature's rules need in its record: the frame update, the turns, the
+// harpoon (and, for the probe, the lantern's light, which only reaches the fight list), touches
+// for those that sting or are collected, and taps for the probe.
+TEST(RealContent, CreatureRecordsCarryTheCategoryWordsTheirRulesNeed) {
+    const Content& c = content();
+    int checked = 0;
+    for (const auto& [name, record] : c.creatures->lookUp) {
+        const std::string behaviour = record->text("behaviour");
+        if (!behaviour.starts_with("Creature") || behaviour.ends_with("Spawner")) {
+            continue;
+        }
+        ++checked;
+        const std::string type = record->text("type");
+        std::vector<std::string> needed{"Updateable", "Turnbased", "Fightable"};
+        const bool stings =
+            behaviour == "CreatureSmallJellyfish" || behaviour == "CreatureTallJellyfish" ||
+            (behaviour == "CreatureCrab" && record->property("subType") == "Spikey");
+        if (stings || behaviour == "CreatureProbe") {
+            needed.push_back("Collidable");
+        }
+        if (behaviour == "CreatureProbe") {
+            needed.push_back("Tappable");
+        }
+        for (const auto& word : needed) {
+            EXPECT_NE(type.find(word), std::string::npos) << name << " lacks " << word;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // The dive's pickers over the real tables: every loot record has a type they know, and every
 // kind the world, the spawners and the chests ask for comes somewhere down the dive.
 TEST(RealContent, ThePickersFindEveryKindSomewhereDownTheDive) {

@@ -180,3 +180,71 @@ TEST(FrameScripts, ScreenExitSignalComesOnTheTenthTickAfterGoingOut) {
         EXPECT_EQ(holder->y(), -300) << k.how << ": the tween ends on its keyframe";
     }
 }
+
+// A part placed by the timeline is heard by an ancestor before the frame's scripts run, and the
+// listener may start a clip nested inside that part at once; that clip's scripts then drive
+// clips above it by name and level: its grandparent's playhead, an event three levels up. This
+// is how a held weapon fires as soon as it appears.
+TEST(FrameScripts, APartHeardOnPlacementDrivesItsAncestorsFromInside) {
+    ClipWorld world(R"({"symbols": {
+      "Charge": {"kind": "clip", "frames": 5, "labels": {"Fire": 2},
+        "scripts": {"1": ["stop"], "3": ["^^gotoAndPlay:kick"], "4": ["ancestorEvent:3:init"],
+                    "5": ["^^^event:done", "gotoAndStop:1"]}},
+      "Gun": {"kind": "clip", "frames": 1, "children": [{"name": "Charge", "symbol": "Charge"}]},
+      "Hold": {"kind": "clip", "frames": 4, "labels": {"kick": 2},
+        "scripts": {"1": ["stop"], "4": ["stop"]},
+        "children": [{"name": "Gun", "symbol": "Gun", "x": 0,
+                      "keys": [{"frame": 2, "x": 6, "tween": "linear"}, {"frame": 4, "x": 0}]}]},
+      "Body": {"kind": "clip", "frames": 3,
+        "scripts": {"2": ["stop", "event:entered"]},
+        "children": [{"name": "Hold", "symbol": "Hold", "frames": [2, 3]}]}
+    }})");
+    auto body = world.clip("Body");
+    ASSERT_NE(body, nullptr);
+    std::vector<std::string> order;
+    std::shared_ptr<MovieClip> hold;
+    std::shared_ptr<DisplayObject> gun;
+    body->addEventListener(
+        Event::ADDED,
+        [&](Event& e) {
+            auto* added = e.targetAs<DisplayObject>();
+            order.push_back("added " + added->name());
+            if (added->name() != "Hold") {
+                return;
+            }
+            hold = std::dynamic_pointer_cast<MovieClip>(added->sharedSelf());
+            auto held = hold->getChildByNameAs<MovieClip>("Gun");
+            ASSERT_NE(held, nullptr);
+            gun = held;
+            held->getChildByNameAs<MovieClip>("Charge")->gotoAndPlay("Fire");
+        },
+        ListenerOwner::strong());
+    for (const char* type : {"entered", "init", "done"}) {
+        body->addEventListener(
+            type, [&order, type](Event&) { order.push_back(type); }, ListenerOwner::strong());
+    }
+    TraceCapture traces;
+    world.ticks(1); // frame 1
+    world.ticks(1); // into frame 2: Hold is placed, then the frame's script runs
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "added Hold");
+    EXPECT_EQ(order[1], "entered");
+    ASSERT_NE(hold, nullptr);
+    auto charge = std::static_pointer_cast<MovieClip>(gun)->getChildByNameAs<MovieClip>("Charge");
+    // The charge's frame 3 kicks the grandparent; the kick then plays on its own.
+    std::vector<std::string> frames;
+    for (int i = 0; i < 6; ++i) {
+        frames.push_back(std::to_string(charge->currentFrame()) + ":" +
+                         std::to_string(hold->currentFrame()));
+        world.ticks(1);
+    }
+    EXPECT_EQ(frames[0], "3:2") << "sent to Fire before its own step, it moved on in that tick";
+    EXPECT_EQ(frames[1], "4:3");
+    EXPECT_EQ(order, (std::vector<std::string>{"added Hold", "entered", "init", "done"}));
+    EXPECT_EQ(charge->currentFrame(), 1) << "waits for the next shot";
+    EXPECT_EQ(hold->currentFrame(), 4) << "the kick ran to its stop";
+    EXPECT_FALSE(hold->isPlaying());
+    EXPECT_EQ(hold->getChildByName("Gun"), gun) << "a tweened part stays one object";
+    EXPECT_EQ(gun->x(), 0);
+    EXPECT_TRUE(traces.lines().empty()) << traces.lines().front();
+}

@@ -1,0 +1,171 @@
+// The creatures' share of a turn in a real dive: the turn engine's query and claim of 40
+// registered jellyfish and probes spread over an opened cave around the diver, as one turn's
+// gathering asks them (the intention, then the tiles it claims).
+#include "Main.h"
+#include "game/actors/ActorDef.h"
+#include "game/actors/ActorManager.h"
+#include "game/creatures/Creature.h"
+#include "game/data/ActorData.h"
+#include "game/dive/Game.h"
+#include "game/dive/Player.h"
+#include "game/dive/TurnManager.h"
+#include "game/dive/TurnManagerIntention.h"
+#include "game/hud/HUDManager.h"
+#include "game/world/TileLayer.h"
+#include "game/world/TileNode.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/device/Device.h"
+#include "platform/display/Stage.h"
+#include "platform/files/AppFiles.h"
+#include "platform/gameservice/FakeGameService.h"
+#include "platform/random/Random.h"
+#include "platform/render/Install.h"
+#include "platform/store/LocalStore.h"
+#include "platform/time/Clock.h"
+#include "platform/trace/Trace.h"
+#include "support/FrameShare.h"
+#include "vorn/framework/SaveSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The hub started at 1920x1080, a plain dive past its fade-in with the diver settled.
+struct Dive {
+    std::filesystem::path home;
+    platform::ManualClock clock;
+    platform::ClockScope useClock{clock};
+    platform::FakeGameService service;
+    platform::TraceCapture quiet;
+    std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<Main> hub;
+
+    Dive() {
+        platform::setInstallDir(SALTVANE_RUNTIME_DIR);
+        platform::render::install();
+        if (!platform::assets().loaded()) {
+            platform::assets().loadInstalled();
+        }
+        home = std::filesystem::temp_directory_path() /
+               ("saltvane-creatures-bench-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(home);
+        platform::random().seed(1);
+        platform::device().reset();
+        platform::device().setScreenSize(1920, 1080);
+        platform::device().setFullScreenSize(1920, 1080);
+        platform::device().setDensity(160);
+        platform::device().setActive(true);
+        stage = platform::make<platform::Stage>(1920, 1080);
+        stage->setFrameRate(30);
+        hub = platform::make<Main>(std::make_unique<vorn::framework::SaveSettings>(
+                                       platform::LocalStore::openAt(home, "Settings"), "Settings",
+                                       [this] { return clock.millis(); }),
+                                   &service);
+        stage->addChild(hub);
+        hub->startGame("No boost");
+        ticks(160);
+    }
+    ~Dive() {
+        hub->dispose();
+        stage->dispose();
+        service.dispose();
+        platform::device().reset();
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            stage->tick();
+            clock.advance(1000.0 / 30.0);
+        }
+    }
+};
+
+game::TileNode* step(game::TileNode* t, int dir) {
+    return t != nullptr ? t->leaves[static_cast<size_t>(dir)] : nullptr;
+}
+
+// Breaks a cave of 9 x 6 tiles around the diver and places 40 creatures in it, jellyfish of both
+// sizes and probes in turn.
+std::vector<game::Creature*> populate(Main& hub, game::TileNode* centre) {
+    game::TileNode* corner = centre;
+    for (int i = 0; i < 4 && step(corner, game::TileNode::WEST); ++i) {
+        corner = step(corner, game::TileNode::WEST);
+    }
+    for (int i = 0; i < 5 && step(corner, game::TileNode::NORTH); ++i) {
+        corner = step(corner, game::TileNode::NORTH);
+    }
+    std::vector<game::TileNode*> cave;
+    for (game::TileNode* row = corner; row != nullptr && cave.size() < 54;
+         row = step(row, game::TileNode::SOUTH)) {
+        game::TileNode* t = row;
+        for (int c = 0; c < 9 && t != nullptr; ++c, t = step(t, game::TileNode::EAST)) {
+            if (t->isSolid) {
+                t->destroy(false);
+            }
+            cave.push_back(t);
+        }
+    }
+    game::Game::tileLayer1->viewportMoved();
+    const char* kinds[] = {"Jelly_Small_Pink", "Jelly_Small_Glow", "Jelly_Tall_Moon",
+                           "Jelly_Tall_Box", "Probe_TypeA"};
+    std::vector<game::Creature*> out;
+    for (size_t i = 0; i < cave.size() && out.size() < 40; ++i) {
+        const game::DataRecord* source = hub.creatureData()->getParamsByName(kinds[i % 5]);
+        if (source == nullptr) {
+            continue;
+        }
+        auto def = std::make_shared<game::ActorDef>(
+            static_cast<int>(cave[i]->pos.x), static_cast<int>(cave[i]->pos.y), 0.0,
+            source->text("name"), "creature", source->text("asset"), source->text("behaviour"),
+            source->text("type"), source->integer("toughness"), source->properties,
+            game::ActorDef::LAYER_MIDGROUND, 0, false, false);
+        def->instanceName = "Bench_Creature_" + std::to_string(i);
+        if (auto* c = dynamic_cast<game::Creature*>(game::Game::actorMan->spawnAutoActor(def))) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+void BM_QueryAndClaimFortyCreatures(benchmark::State& state) {
+    Dive dive;
+    game::Player* diver = Main::gameModule->player();
+    const std::vector<game::Creature*> creatures = populate(*dive.hub, diver->mapNode());
+    if (creatures.size() != 40) {
+        state.SkipWithError("the cave did not hold 40 creatures");
+        return;
+    }
+    auto& claims = game::Game::turnMan->occupiedList;
+    for (auto _ : state) {
+        // One turn's gathering: the diver's claim first, then each creature's answer and claim.
+        claims.clear();
+        claims.push_back(diver->mapNode());
+        for (game::Creature* creature : creatures) {
+            auto intention = creature->queryIntention();
+            benchmark::DoNotOptimize(intention);
+            for (game::TileNode* tile : creature->queryNextMove()) {
+                claims.push_back(tile);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 40);
+}
+BENCHMARK(BM_QueryAndClaimFortyCreatures)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchsupport::FrameShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,37 @@
+// The creature classes in the factory's slots.
+#include "game/creatures/CreatureFactory.h"
+
+#include "game/actors/ActorDef.h"
+#include "game/actors/ActorManager.h"
+#include "game/creatures/CreatureProbe.h"
+#include "game/creatures/CreatureSmallJellyfish.h"
+#include "game/creatures/CreatureTallJellyfish.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+namespace {
+template <class T> void fill(const std::string& behaviour) {
+    ActorManager::setMaker(behaviour, [](const ActorParts& parts) -> std::shared_ptr<Actor> {
+        return std::make_shared<T>(parts);
+    });
+}
+} // namespace
+
+void CreatureFactory::install() {
+    fill<CreatureSmallJellyfish>(ActorDef::BEHAVIOUR_CREATURESMALLJELLYFISH);
+    fill<CreatureTallJellyfish>(ActorDef::BEHAVIOUR_CREATURETALLJELLYFISH);
+    fill<CreatureProbe>(ActorDef::BEHAVIOUR_CREATUREPROBE);
+}
+
+void CreatureFactory::uninstall() {
+    for (const std::string* behaviour :
+         {&ActorDef::BEHAVIOUR_CREATURESMALLJELLYFISH, &ActorDef::BEHAVIOUR_CREATURETALLJELLYFISH,
+          &ActorDef::BEHAVIOUR_CREATUREPROBE}) {
+        ActorManager::clearMaker(*behaviour);
+    }
+}
+
+} // namespace game
