@@ -231,7 +231,7 @@ TEST_F(MinesWorld, TheBlastBreaksTilesThenHitsActorsWithTheNewNuggetsThenTheDive
     // The nuggets fell out of the ore into its tile and were hit with the others.
     int nuggetBlows = 0;
     for (const std::string& entry : log) {
-        nuggetBlows += entry == "actor " ? 1 : 0;
+        nuggetBlows += entry.starts_with("actor Nugget") ? 1 : 0;
     }
     EXPECT_GE(nuggetBlows, 3);
     EXPECT_EQ(std::count(log.begin(), log.end(), "actor near"), 1);
