@@ -636,6 +636,13 @@ void Game::turnCompleted() {
     }
 }
 
+void Game::setDrillStrength(std::int32_t strength) {
+    drillStrength_ = strength;
+    if (player_) {
+        player_->drillStrength = strength;
+    }
+}
+
 void Game::onDrillContact() {
     TileNode* tile = player_ ? player_->miningTile() : nullptr;
     if (tile == nullptr) {
