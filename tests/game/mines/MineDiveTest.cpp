@@ -60,11 +60,20 @@ struct MineDive : hubtest::HubWorld {
         return t;
     }
 
-    // Breaks every rock tile `across` either side of the diver and `up`/`down` rows around him.
+    // As far as the links go, at most n steps.
+    static TileNode* walk(TileNode* t, int dir, int n) {
+        for (int i = 0; i < n && step(t, dir) != nullptr; ++i) {
+            t = step(t, dir);
+        }
+        return t;
+    }
+
+    // Breaks every rock tile `across` either side of the diver and `up`/`down` rows around him,
+    // as far as the grid reaches.
     void openCave(int across, int up, int down) {
-        TileNode* row = step(player().mapNode(), TileNode::NORTH, up);
+        TileNode* row = walk(player().mapNode(), TileNode::NORTH, up);
         for (int r = 0; r < up + down + 1 && row != nullptr; ++r) {
-            TileNode* t = step(row, TileNode::WEST, across);
+            TileNode* t = walk(row, TileNode::WEST, across);
             for (int c = 0; c < 2 * across + 1 && t != nullptr; ++c) {
                 if (t->isSolid) {
                     t->destroy(false);
