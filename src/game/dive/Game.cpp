@@ -10,6 +10,7 @@
 #include "game/actors/CreatureSpawnManager.h"
 #include "game/actors/LootAndSceneryMakers.h"
 #include "game/actors/LootManager.h"
+#include "game/actors/MineLanternMakers.h"
 #include "game/actors/SpawnerMakers.h"
 #include "game/creatures/CreatureFactory.h"
 #include "game/data/GenParamsData.h"
@@ -336,6 +337,7 @@ void Game::initialise() {
     // 22
     installLootAndSceneryMakers();
     registerSpawnerMakers();
+    registerMineLanternMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
     CreatureFactory::install();

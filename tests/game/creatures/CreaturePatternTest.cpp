@@ -641,6 +641,29 @@ TEST_F(CreaturePattern, CreaturesOfOneArtShareOneSheetAndHandItBackWhenTheyGo) {
     EXPECT_EQ(users("Creature_Jelly_Small_Pink"), 0) << "the last one gave the sheet back";
 }
 
+TEST_F(CreaturePattern, EveryCellOfTheSheetIsShownWhereTheGridPutsIt) {
+    build(OPEN);
+    auto* jelly = spawnAt<CreatureSmallJellyfish>("Jelly_Small_Pink", 1, 1, "jelly");
+    ASSERT_NE(jelly, nullptr);
+    const auto& sheet = jelly->sprite().spriteSheetBitmapData();
+    ASSERT_NE(sheet, nullptr);
+    const int cell = TILE;
+    // Six cells a row, two rows: the second row's cells lie one cell height down.
+    for (int frame : {0, 5, 6, 11}) {
+        jelly->sprite().setFrame(frame);
+        const int x = (frame % 6) * cell;
+        const int y = (frame / 6) * cell;
+        bool same = true;
+        for (int py = 0; py < cell && same; py += 3) {
+            for (int px = 0; px < cell && same; px += 3) {
+                same = jelly->sprite().bitmapData()->getPixel32(px, py) ==
+                       sheet->getPixel32(x + px, y + py);
+            }
+        }
+        EXPECT_TRUE(same) << "frame " << frame;
+    }
+}
+
 // --- sleep ---------------------------------------------------------------------------------------
 
 TEST_F(CreaturePattern, ACreatureBackFromSleepHasTheRecordsToughnessAndItsStartStates) {
