@@ -10,9 +10,11 @@
 #include "game/actors/CreatureSpawnManager.h"
 #include "game/actors/LootAndSceneryMakers.h"
 #include "game/actors/LootManager.h"
+#include "game/actors/MineLanternMakers.h"
 #include "game/actors/SpawnerMakers.h"
 #include "game/creatures/CreatureFactory.h"
 #include "game/data/GenParamsData.h"
+#include "game/data/RadioMessagesData.h"
 #include "game/data/UpgradesData.h"
 #include "game/dive/CombatEvent.h"
 #include "game/dive/CombatManager.h"
@@ -335,6 +337,7 @@ void Game::initialise() {
     // 22
     installLootAndSceneryMakers();
     registerSpawnerMakers();
+    registerMineLanternMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
     CreatureFactory::install();
@@ -631,6 +634,13 @@ void Game::turnCompleted() {
         if (Main::audio != nullptr) {
             Main::audio->musicFadeTo(musicId_, ZONE_MUSIC_THRESHOLD);
         }
+    }
+}
+
+void Game::setDrillStrength(std::int32_t strength) {
+    drillStrength_ = strength;
+    if (player_) {
+        player_->drillStrength = strength;
     }
 }
 
@@ -969,8 +979,13 @@ void Game::updateTap() {
 }
 
 void Game::showRadioMessage(const std::string& name) {
-    // The radio pop-up comes with the HUD's queue; until then the message is only named.
-    platform::trace("Radio message", name);
+    // Rewards and locations come with the dive's reward rules; this shows the message alone.
+    if (Main::radioMessages == nullptr || Main::radioMessages->getParamsByName(name) == nullptr ||
+        Main::hudMan == nullptr) {
+        return;
+    }
+    pause();
+    Main::hudMan->showRadioMessage(name);
 }
 
 void Game::onKeyDown(Event& event) {

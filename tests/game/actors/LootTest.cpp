@@ -5,6 +5,8 @@
 
 #include "game/actors/FloatingLoot.h"
 #include "game/actors/StaticLoot.h"
+#include "game/hud/HUDCoinAnimEntry.h"
+#include "game/hud/PopOffEntry.h"
 #include "game/world/TileNode.h"
 #include "platform/display/Bitmap.h"
 
@@ -187,16 +189,33 @@ TEST_F(LootGrid, ABottleAlwaysPopsUpARecordOnlyWhenNewAndNeitherLeavesTheDivePau
         const char* table;
         const char* popUp;
     };
-    for (const Case& k : {Case{"Story_Red", "Message bottle pop-up Story_Red"},
-                          Case{"Vinyl_Blue", "Vinyl pop-up Vinyl_Blue"}}) {
+    for (const Case& k :
+         {Case{"Story_Red", "BottleMessagePopUp"}, Case{"Vinyl_Blue", "RecordPopUp"}}) {
         SCOPED_TRACE(k.table);
         const bool isBottle = std::string(k.table).rfind("Story", 0) == 0;
         for (int round = 0; round < 2; ++round) {
             quiet.clear();
             const auto finds = diveCount(PlayerStats::LOOT_ITEMS_COLLECTED);
             drop(k.table, 2 * TILE, 2 * TILE)->tapped();
-            EXPECT_EQ(traced(k.popUp), isBottle || round == 0) << "round " << round;
-            EXPECT_FALSE(dive->isPaused());
+            const bool shown = Main::hudMan->isPopUpShowing();
+            EXPECT_EQ(shown, isBottle || round == 0) << "round " << round;
+            EXPECT_EQ(dive->isPaused(), shown);
+            if (shown) {
+                EXPECT_EQ(Main::hudMan->popUpClip()->symbolName(), k.popUp);
+                // Played out, the pop-up sends the done event the dive resumes on.
+                int done = 0;
+                platform::ListenerScope listening;
+                for (const std::string* type :
+                     {&game::HUDManager::MESSAGE_BOTTLE_DONE, &game::HUDManager::VINYL_DONE}) {
+                    Main::hudMan->addEventListener(
+                        *type, [&](platform::Event&) { ++done; }, listening);
+                }
+                Main::hudMan->clickPopUpOk();
+                Main::hudMan->popUpAnimClip()->dispatchEvent(game::HUDManager::MESSAGE_DONE);
+                EXPECT_EQ(done, 1);
+                dive->resume();
+            }
+            EXPECT_FALSE(Main::hudMan->isPopUpShowing());
             EXPECT_TRUE(inventory().isItemInCollection(k.table));
             EXPECT_EQ(diveCount(PlayerStats::LOOT_ITEMS_COLLECTED), finds + 1);
         }
@@ -210,13 +229,18 @@ TEST_F(LootGrid, NoCoinsMeansNoCoinLabelAndNoName) {
     quiet.clear();
     l->tapped();
     EXPECT_EQ(inventory().coinTotal(), coins);
-    EXPECT_FALSE(traced("Coin label"));
+    EXPECT_TRUE(hud->coinLabels().empty());
+    EXPECT_FALSE(hud->isCollectNameShowing());
     FloatingLoot* paid = drop("Mermaid_Comb", 2 * TILE, 2 * TILE);
     paid->coinValue = 7;
     paid->tapped();
     EXPECT_EQ(inventory().coinTotal(), coins + 7);
-    EXPECT_TRUE(traced("Coin label 7 at " + std::to_string(paid->worldX) + "," +
-                       std::to_string(paid->worldY) + " (Coral Comb)"));
+    ASSERT_EQ(hud->coinLabels().size(), 1u);
+    const auto& label = *hud->coinLabels().back();
+    EXPECT_EQ(label.coinValue, 7);
+    EXPECT_EQ(label.worldX, paid->worldX);
+    EXPECT_EQ(label.worldY, paid->worldY);
+    EXPECT_EQ(hud->collectableName(), "Coral Comb");
 }
 
 TEST_F(LootGrid, TheRulesReadTheTableNameNotTheInstanceOrPlacementName) {
@@ -282,10 +306,12 @@ TEST_F(LootGrid, AFixedItemWithoutAnUnderscoreHasNoIconButStillCountsAndPays) {
     EXPECT_EQ(diveCount(PlayerStats::CRYSTALS_COLLECTED), 0);
     EXPECT_EQ(diveCount(PlayerStats::LOOT_ITEMS_COLLECTED), 1);
     EXPECT_EQ(inventory().coinTotal(), coins + 9);
-    const std::string label =
-        "Coin label 9 at " + std::to_string(item->worldX) + "," + std::to_string(item->worldY);
-    EXPECT_TRUE(traced(label));
-    EXPECT_FALSE(traced(label + " (")) << "no name shown";
+    ASSERT_EQ(hud->coinLabels().size(), 1u);
+    const auto& label = *hud->coinLabels().back();
+    EXPECT_EQ(label.coinValue, 9);
+    EXPECT_EQ(label.worldX, item->worldX);
+    EXPECT_EQ(label.worldY, item->worldY);
+    EXPECT_FALSE(hud->isCollectNameShowing()) << "no name shown";
 }
 
 } // namespace
