@@ -676,6 +676,17 @@ TEST(RealContent, AchievementsRanksAndRewards) {
         }
         EXPECT_EQ(c.rewardProblem(rank->text("reward")), "") << id;
     }
+    // The menus show rank 10 as the top rank: the table ends there, rank 10 pays the last suit,
+    // and each rank from 2 completes the rank achievement one below its id.
+    EXPECT_EQ(c.ranks->count, 10);
+    EXPECT_EQ(c.ranks->getParamsById(10)->text("reward"), "UnlockSuit:Cthulhu,AddCoins:10000");
+    for (std::int32_t rank = 2; rank <= c.ranks->count; ++rank) {
+        const auto* achievement = c.achievements->getParamsById(rank - 1);
+        ASSERT_NE(achievement, nullptr) << rank;
+        EXPECT_EQ(achievement->text("linkName"), "Rank_" + std::to_string(rank));
+    }
+    EXPECT_NE(c.achievements->getParamsById(c.ranks->count)->text("linkName").rfind("Rank_", 0), 0u)
+        << "no rank achievement beyond the top rank";
 }
 
 TEST(RealContent, RadioMessagesForEveryHintStep) {
