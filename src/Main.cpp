@@ -9,6 +9,9 @@
 #include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
+#include "menu/popups/MissionCompletePopUp.h"
+#include "menu/screens/MissionsScreen.h"
+#include "menu/screens/PauseScreen.h"
 #include "menu/screens/ResultsScreen.h"
 #include "platform/device/Device.h"
 #include "platform/display/Sprite.h"
@@ -290,6 +293,9 @@ void Main::registerClasses() {
     registry.addScreen<menu::TitleScreen>(TITLE_SCREEN);
     registry.addScreen<menu::MainMenu>(MAIN_MENU);
     registry.addScreen<menu::ResultsScreen>(RESULTS_SCREEN);
+    registry.addScreen<menu::MissionsScreen>("menu.MissionsScreen");
+    registry.addScreen<menu::PauseScreen>("menu.PauseScreen");
+    registry.addPopUp<menu::MissionCompletePopUp>("menu.MissionCompletePopUp");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }

@@ -1,0 +1,267 @@
+// The mission lozenge, the missions screen, the pause screen and the mission complete pop-up on
+// the real hub with the real missions and ranks.
+#include "main/HubWorld.h"
+
+#include "menu/popups/MissionCompletePopUp.h"
+#include "menu/screens/MissionLozenge.h"
+#include "menu/screens/MissionsScreen.h"
+#include "menu/screens/PauseScreen.h"
+#include "platform/display/TextField.h"
+#include "utils/InventoryManager.h"
+#include "utils/MissionDesc.h"
+#include "utils/MissionManager.h"
+#include "utils/TutorialManager.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+using menu::MissionCompletePopUp;
+using menu::MissionLozenge;
+using platform::DisplayObject;
+using platform::DisplayObjectContainer;
+using platform::MovieClip;
+using platform::TextField;
+
+std::shared_ptr<DisplayObject> find(std::shared_ptr<DisplayObject> at,
+                                    std::initializer_list<const char*> path) {
+    for (const char* name : path) {
+        auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(at);
+        at = container ? container->getChildByName(name) : nullptr;
+    }
+    return at;
+}
+
+std::string textOf(const std::shared_ptr<DisplayObject>& at) {
+    auto field = menu::MenuLabels::firstField(at);
+    return field ? field->text() : "(no field)";
+}
+
+struct MissionScreens : hubtest::HubWorld {
+    void SetUp() override {
+        HubWorld::SetUp();
+        start(960, 640);
+        ticks(1);
+    }
+
+    // Puts slot `slot`'s first goal at `fraction` of its target; `oneDive` makes it a goal
+    // that must be met within one dive.
+    static void setProgress(int slot, double fraction, bool oneDive = false) {
+        // The slot's record is the manager's own; the test moves it as a dive would.
+        auto* mission = const_cast<utils::MissionDesc*>(Main::missionMan->mission(slot));
+        ASSERT_NE(mission, nullptr);
+        for (auto& goal : mission->goals) {
+            goal.progress = 0;
+        }
+        auto& goal = mission->goals.front();
+        goal.targetValue = 100;
+        goal.progress = static_cast<std::int32_t>(fraction * 100);
+        if (oneDive) {
+            goal.type = utils::MissionGoal::GOAL_TYPE_DIVE;
+        }
+    }
+
+    static std::shared_ptr<DisplayObject> iconShown(const MissionLozenge& lozenge) {
+        auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(
+            lozenge.panel()->getChildByName("MissionIcon"));
+        return holder && holder->numChildren() > 0 ? holder->getChildAt(0) : nullptr;
+    }
+    static bool showsPie(const MissionLozenge& lozenge) {
+        return find(iconShown(lozenge), {"FillHolder"}) != nullptr;
+    }
+
+    // Raises the XP total to `total`, rank by rank as the inventory climbs them.
+    static void reachXp(std::int32_t total) {
+        Main::inventory->addXp(total - Main::inventory->xpTotal());
+        while (Main::inventory->addXp(0)) {
+        }
+    }
+
+    MissionCompletePopUp* showPopUp(MissionCompletePopUp::MissionList list) {
+        // A still screen beneath, so that the start-up's own screens stay away.
+        hub->gotoScreen("menu.MissionsScreen", true);
+        hub->showPopUp("menu.MissionCompletePopUp");
+        held = hub->popUp();
+        auto* popUp = dynamic_cast<MissionCompletePopUp*>(held.get());
+        if (popUp != nullptr) {
+            popUp->setMissionList(list);
+        }
+        return popUp;
+    }
+    std::shared_ptr<vorn::framework::Screen> held;
+
+    // Ticks until `done` holds, at most `limit` frames; the frames it took.
+    template <class F> int runUntil(F done, int limit = 400) {
+        int n = 0;
+        while (!done() && n < limit) {
+            ticks(1);
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST(MissionLozengeRules, PercentAndLayoutCutOffs) {
+    struct Case {
+        double percent;
+        int shown;
+    };
+    for (const Case& c : {Case{99.6, 99}, Case{99.4, 99}, Case{0.3, 0}, Case{49.5, 50},
+                          Case{50, 50}, Case{100, 100}}) {
+        EXPECT_EQ(MissionLozenge::shownPercent(c.percent), c.shown) << c.percent;
+    }
+    EXPECT_FALSE(MissionLozenge::isLongLayout(std::string(37, 'a')));
+    EXPECT_TRUE(MissionLozenge::isLongLayout(std::string(38, 'a')));
+    EXPECT_TRUE(MissionLozenge::isLongLayout("two\\nlines"));
+    EXPECT_EQ(MissionLozenge::fillColour("hard"), 0xA5A9FFu);
+    EXPECT_EQ(MissionLozenge::panelName("pro"), "MissionScreen_ProPanel");
+}
+
+TEST_F(MissionScreens, ALozengeShowsIconOrPieByModeAndProgress) {
+    setProgress(1, 0.5, true);
+    MissionLozenge overall(1, MissionLozenge::MISSION_TYPE_OVERALL_PROGRESS);
+    MissionLozenge dive(1, MissionLozenge::MISSION_TYPE_DIVE_PROGRESS);
+    ASSERT_NE(overall.panel(), nullptr);
+    EXPECT_FALSE(showsPie(overall)) << "a one-dive goal shows its icon on the missions screen";
+    ASSERT_TRUE(showsPie(dive));
+    EXPECT_EQ(textOf(find(iconShown(dive), {"Label"})), "50%");
+
+    setProgress(2, 0.5);
+    EXPECT_TRUE(showsPie(MissionLozenge(2, MissionLozenge::MISSION_TYPE_OVERALL_PROGRESS)));
+    setProgress(2, 0);
+    EXPECT_FALSE(showsPie(MissionLozenge(2, MissionLozenge::MISSION_TYPE_DIVE_PROGRESS)));
+
+    const auto reward = Main::missionMan->getMissionXPReward(2);
+    EXPECT_EQ(textOf(find(overall.panel(), {"MissionReward"})).back(), 'P');
+    MissionLozenge ticked(2, MissionLozenge::MISSION_TYPE_TICK);
+    EXPECT_EQ(textOf(find(ticked.panel(), {"MissionReward"})), std::to_string(reward) + "XP");
+    ASSERT_NE(ticked.tickAnim(), nullptr);
+    EXPECT_EQ(ticked.tickAnim()->currentFrame(), 1);
+    ticked.playTickAnim();
+    EXPECT_TRUE(ticked.tickAnim()->isPlaying());
+    EXPECT_EQ(overall.tickAnim(), nullptr);
+}
+
+TEST_F(MissionScreens, TheMissionsScreenShowsRankBarOrTopRankTotalAndEndsTheHint) {
+    hub->gotoScreen("menu.MissionsScreen", true);
+    auto* screen = dynamic_cast<menu::MissionsScreen*>(hub->screen().get());
+    ASSERT_NE(screen, nullptr);
+    auto indicator =
+        std::dynamic_pointer_cast<MovieClip>(find(screen->buttonHolder(), {"RankIndicator"}));
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->currentLabel(), "Rank1");
+    EXPECT_DOUBLE_EQ(indicator->getChildByName("BarFill")->scaleX(), 0)
+        << "XP equal to the rank's requirement";
+    EXPECT_TRUE(Main::tutorialMan->isStepCompleted(menu::MissionsScreen::TUTORIAL_MISSIONS));
+    for (int slot = 1; slot <= 3; ++slot) {
+        auto row = std::dynamic_pointer_cast<DisplayObjectContainer>(
+            find(screen->buttonHolder(), {("Mission" + std::to_string(slot)).c_str()}));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getChildByName("MissionHolder"), nullptr);
+        EXPECT_NE(
+            std::dynamic_pointer_cast<MissionLozenge>(row->getChildAt(row->numChildren() - 1)),
+            nullptr);
+    }
+
+    reachXp(7000);
+    ASSERT_EQ(Main::inventory->rank(), 10);
+    hub->gotoScreen("menu.MissionsScreen", true);
+    screen = dynamic_cast<menu::MissionsScreen*>(hub->screen().get());
+    indicator =
+        std::dynamic_pointer_cast<MovieClip>(find(screen->buttonHolder(), {"RankIndicator"}));
+    EXPECT_EQ(indicator->currentLabel(), "Rank10");
+    EXPECT_FALSE(indicator->getChildByName("BarFill")->visible());
+    EXPECT_EQ(textOf(indicator->getChildByName("XPTotal")), "7,000xp");
+}
+
+TEST_F(MissionScreens, ThePauseScreenLeavesOnceOverTheTopAndCountsHintDismissals) {
+    hub->gotoScreen("menu.PauseScreen", true);
+    auto* pause = dynamic_cast<menu::PauseScreen*>(hub->screen().get());
+    ASSERT_NE(pause, nullptr);
+    EXPECT_NE(find(pause->panel(), {"MissionsContainer", "Mission1"}), nullptr);
+    ticks(20);
+    EXPECT_EQ(pause->screenAsset->currentLabel(), "Idle");
+    pause->exit();
+    ticks(3);
+    pause->exit(); // a second press starts the slide again
+    ticks(30);
+    EXPECT_EQ(heardCount("Screen out Pause screen exit"), 1u);
+    EXPECT_FALSE(Main::tutorialMan->isStepCompleted(menu::PauseScreen::TUTORIAL_MISSIONS));
+}
+
+TEST_F(MissionScreens, OneMissionTicksAddsItsXpDrawsTheNextMissionAndRestsOnOk) {
+    Main::inventory->addXp(10);
+    const auto reward = Main::missionMan->getMissionXPReward(1);
+    const auto before = Main::missionMan->mission(1)->id();
+    auto* popUp = showPopUp({before, std::nullopt, std::nullopt});
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(popUp->state(), MissionCompletePopUp::STATE_MISSION_COMPLETE_ANIM);
+    runUntil([&] { return popUp->state() == MissionCompletePopUp::STATE_ADDING_XP; });
+    EXPECT_EQ(Main::inventory->xpTotal(), 10 + reward);
+    runUntil([&] { return popUp->animHolder()->currentFrame() == 78; });
+    EXPECT_NE(Main::missionMan->mission(1)->id(), before) << "drawn and saved before OK";
+    auto ok = popUp->animHolder()->getChildByName("OkButton");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->visible());
+    EXPECT_FALSE(popUp->isRankUp());
+    ticks(20);
+    EXPECT_EQ(heardCount("Screen out Mission complete popup"), 0u) << "only OK closes it";
+}
+
+TEST_F(MissionScreens, TwoMissionsPlayFifteenFramesApartAndOkComesWithTheLast) {
+    auto* popUp = showPopUp({1, 2, std::nullopt});
+    ASSERT_NE(popUp, nullptr);
+    runUntil(
+        [&] { return popUp->state() == MissionCompletePopUp::STATE_WAITING_FOR_NEXT_COMPLETE; });
+    auto ok = popUp->animHolder()->getChildByName("OkButton");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->visible()) << "hidden while a mission waits";
+    EXPECT_EQ(runUntil([&] {
+                  return popUp->state() == MissionCompletePopUp::STATE_MISSION_COMPLETE_ANIM;
+              }),
+              MissionCompletePopUp::NEXT_MISSION_WAIT);
+    EXPECT_EQ(popUp->currMission(), 1);
+    runUntil([&] { return popUp->animHolder()->currentFrame() == 78; });
+    ok = popUp->animHolder()->getChildByName("OkButton");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->visible());
+}
+
+TEST_F(MissionScreens, XpExactlyOnTheThresholdRanksUpWithNoSecondStep) {
+    const auto reward = Main::missionMan->getMissionXPReward(1);
+    Main::inventory->addXp(100 - reward); // rank 2 needs 100
+    auto* popUp = showPopUp({1, std::nullopt, std::nullopt});
+    ASSERT_NE(popUp, nullptr);
+    int steps = 0;
+    std::string last;
+    runUntil([&] {
+        if (popUp->state() != last && popUp->state() == MissionCompletePopUp::STATE_ADDING_XP) {
+            ++steps;
+        }
+        last = popUp->state();
+        return popUp->animHolder()->currentFrame() == 78;
+    });
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(popUp->isRankUp());
+    EXPECT_EQ(Main::inventory->rank(), 2);
+}
+
+TEST_F(MissionScreens, AtTheTopRankTheTotalCountsUpAndNoRankUpIsReported) {
+    reachXp(7000);
+    const auto reward = Main::missionMan->getMissionXPReward(1);
+    auto* popUp = showPopUp({1, std::nullopt, std::nullopt});
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_TRUE(popUp->isMaxRank());
+    runUntil([&] { return popUp->state() == MissionCompletePopUp::STATE_ADDING_XP; });
+    auto total = find(popUp->animHolder(), {"BkPanel", "XPTotal"});
+    const int fill =
+        runUntil([&] { return popUp->state() != MissionCompletePopUp::STATE_ADDING_XP; });
+    EXPECT_GE(fill, MissionCompletePopUp::FILL_TIME - 1);
+    EXPECT_LE(fill, MissionCompletePopUp::FILL_TIME + 1);
+    EXPECT_EQ(textOf(total), Main::formatCoinCount(7000 + reward) + "xp");
+    EXPECT_FALSE(popUp->isRankUp());
+}
+
+} // namespace
