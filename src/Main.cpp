@@ -28,6 +28,7 @@
 #include "utils/AchievementManager.h"
 #include "utils/GameServiceLink.h"
 #include "utils/InventoryManager.h"
+#include "utils/MissionDesc.h"
 #include "utils/MissionEvent.h"
 #include "utils/MissionManager.h"
 #include "utils/PlayerStats.h"
@@ -518,6 +519,12 @@ void Main::openFirstScreen() {
     platform::trace("Review open", reviewOpen);
     if (screenRegistry().hasPopUp(reviewOpen)) {
         showPopUp(reviewOpen);
+        // Under review the mission pop-up celebrates the first slot's mission, so it has one
+        // to show.
+        if (auto* missions = dynamic_cast<menu::MissionCompletePopUp*>(popUp().get());
+            missions != nullptr && missionMan != nullptr && missionMan->mission(1) != nullptr) {
+            missions->setMissionList({missionMan->mission(1)->id(), std::nullopt, std::nullopt});
+        }
     } else {
         // A name the registry does not know writes its line and shows nothing.
         gotoScreen(reviewOpen, true);

@@ -46,7 +46,13 @@ const ScreenGolden SCREENS[] = {
     {"main-menu-2400x1080.png", screen("menu.MainMenu", 2400, 1080, 200)},
     // The results screen faded in with its rows placed, and rolled out to its summary by Next.
     {"results-960x640.png", screen("menu.ResultsScreen", 960, 640, 90)},
-    {"results-summary-960x640.png", screen("menu.ResultsScreen", 960, 640, 140, "90 tap 825 560\n")},
+    {"results-summary-960x640.png",
+     screen("menu.ResultsScreen", 960, 640, 140, "90 tap 825 560\n")},
+    // The missions screen slid in, the pause screen dropped in, and the mission pop-up resting
+    // on its next mission.
+    {"missions-960x640.png", screen("menu.MissionsScreen", 960, 640, 60)},
+    {"pause-960x640.png", screen("menu.PauseScreen", 960, 640, 40)},
+    {"mission-complete-960x640.png", screen("menu.MissionCompletePopUp", 960, 640, 160)},
 };
 
 struct TraceGolden {
