@@ -631,6 +631,7 @@ void Creature::resolveHit() {
             Main::hudMan->triggerPopOffAnim(snapshot(), worldX, worldY);
         }
         isRemove = true;
+        defeated();
     }
     dispatchEvent(COMPLETE);
 }
