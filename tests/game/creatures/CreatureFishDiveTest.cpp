@@ -4,6 +4,7 @@
 // written out to be looked at.
 #include "game/actors/ActorDef.h"
 #include "game/actors/ActorManager.h"
+#include "game/actors/FloatingLoot.h"
 #include "game/creatures/Creature.h"
 #include "game/data/ActorData.h"
 #include "game/dive/Game.h"
@@ -18,6 +19,8 @@
 #include "platform/random/Random.h"
 #include "platform/render/BackBuffer.h"
 #include "platform/render/TreeRenderer.h"
+#include "utils/AchievementManager.h"
+#include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +236,64 @@ TEST_F(FishDive, AThousandTurnsWithHarpoonsNeverWaitOnAFish) {
     }
     EXPECT_GE(turns().turnCount() - first, 1000);
     EXPECT_FALSE(lines.contains(game::TurnManager::NOT_PROCESSING));
+}
+
+TEST_F(FishDive, ADefeatedSharkThatNeverBitGivesTheSurpriseAndDropsOneToThreeNamedItems) {
+    startDive(960, 640);
+    auto cave = openCave(6, 3, 1);
+    game::Creature* shark = place("Shark_Reef", cave[0]);
+    ASSERT_NE(shark, nullptr);
+    auto keep = std::static_pointer_cast<game::Actor>(shark->shared_from_this());
+    const int surprise = Main::achievementMan->getIdByName("Shark_Surprise");
+    ASSERT_GE(surprise, 0);
+    const double before = Main::achievementMan->getAchievementProgress(surprise);
+    auto lootNames = [] {
+        std::vector<std::string> names;
+        for (const auto& actor : game::Game::actorMan->actors()) {
+            if (dynamic_cast<game::FloatingLoot*>(actor.get()) != nullptr) {
+                names.push_back(actor->name.value_or(""));
+            }
+        }
+        return names;
+    };
+    const size_t lootBefore = lootNames().size();
+    const int bonus = Main::playerStats->creatureBonus();
+    shark->toughness = 1;
+    platform::random().gameplay().script({0.5, 0.5, 0.5, 0.5});
+    shark->attacked();
+    platform::random().gameplay().clearScript();
+    ASSERT_LE(shark->toughness, 0);
+    ticks(30);
+    EXPECT_TRUE(shark->isRemove);
+    EXPECT_EQ(Main::playerStats->creatureBonus() - bonus, shark->stats().coinValue);
+    EXPECT_EQ(Main::achievementMan->getAchievementProgress(surprise), 100) << before;
+    const auto names = lootNames();
+    EXPECT_GE(names.size() - lootBefore, 1u);
+    EXPECT_LE(names.size() - lootBefore, 3u);
+    for (size_t i = 0; i < names.size(); ++i) {
+        for (size_t j = i + 1; j < names.size(); ++j) {
+            EXPECT_NE(names[i], names[j]) << "each drop has its own instance name";
+        }
+    }
+}
+
+TEST_F(FishDive, SharkBuffsSwitchTheDiversBuffsOnBeforeEveryHarpoonOnAShark) {
+    startDive(960, 640);
+    Main::inventory->unlockShip("Whaler");
+    Main::inventory->buyShip("Whaler", true);
+    ASSERT_TRUE(Main::inventory->equipShip("Whaler"));
+    ASSERT_EQ(Main::inventory->activeShipPerk(), std::optional<std::string>("SharkBuffs"));
+    auto cave = openCave(6, 3, 1);
+    game::Creature* shark = place("Shark_Reef", cave[0]);
+    ASSERT_NE(shark, nullptr);
+    ASSERT_EQ(game().attBuffLeft(), 0);
+    shark->toughness = 100;
+    platform::random().gameplay().script({0.5, 0.5, 0.5, 0.5});
+    shark->attacked();
+    platform::random().gameplay().clearScript();
+    EXPECT_GT(game().attBuffLeft(), 0);
+    EXPECT_GT(game().defBuffLeft(), 0);
+    EXPECT_TRUE(shark->isAgro());
 }
 
 } // namespace
