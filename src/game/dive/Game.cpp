@@ -12,6 +12,7 @@
 #include "game/actors/SpawnerMakers.h"
 #include "game/creatures/CreatureFactory.h"
 #include "game/data/GenParamsData.h"
+#include "game/data/RadioMessagesData.h"
 #include "game/data/UpgradesData.h"
 #include "game/dive/CombatEvent.h"
 #include "game/dive/CombatManager.h"
@@ -967,8 +968,13 @@ void Game::updateTap() {
 }
 
 void Game::showRadioMessage(const std::string& name) {
-    // The radio pop-up comes with the HUD's queue; until then the message is only named.
-    platform::trace("Radio message", name);
+    // Rewards and locations come with the dive's reward rules; this shows the message alone.
+    if (Main::radioMessages == nullptr || Main::radioMessages->getParamsByName(name) == nullptr ||
+        Main::hudMan == nullptr) {
+        return;
+    }
+    pause();
+    Main::hudMan->showRadioMessage(name);
 }
 
 void Game::onKeyDown(Event& event) {

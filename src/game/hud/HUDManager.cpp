@@ -180,6 +180,8 @@ HUDManager::HUDManager(std::shared_ptr<platform::DisplayObjectContainer> hudLaye
                 .x;
         pauseButton->setX(right - pauseButton->width() - HUD_RIGHT_MARGIN);
     }
+    // 10. The dimming layer, the pop-up queues and the toasts' place beside the tray.
+    buildPopUpLayers();
     // 11. The path layer, the ripple and the tips.
     playerPathLayer = std::move(pathLayer);
     if (playerPathLayer) {
@@ -646,6 +648,7 @@ void HUDManager::clearPlayerPath() {
 void HUDManager::dispose() {
     removeAllEventListeners();
     scope.reset();
+    disposePopUps();
     clearPlayerPath();
     if (hudTools) {
         hudTools->dispose();
