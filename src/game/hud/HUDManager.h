@@ -316,6 +316,7 @@ private:
     void queue(HUDPopUpRecord record);
     void onFadeToNextDone();
     void showRadioButtons();
+    void keepRadioButtons();
     void setAnswering(bool on);
     void placeToast();
     void onToastDone();

@@ -208,6 +208,15 @@ void HUDManager::clickPopUpOk() {
     play(POP_UP_OFF_SOUND);
     setAnswering(false);
     animClip->gotoAndPlay("out");
+    keepRadioButtons();
+}
+
+void HUDManager::keepRadioButtons() {
+    // A jump on the timeline puts its children back as the art has them; the radio message
+    // shows only the button of its line.
+    if (radioMessageClip) {
+        showRadioButtons();
+    }
 }
 
 void HUDManager::onPopUpOut() {
@@ -331,6 +340,10 @@ void HUDManager::showRadioMessage(const std::string& id, std::int32_t locationId
     }
     holder->addEventListener(
         FADE_TO_NEXT_DONE, [this](platform::Event&) { onFadeToNextDone(); }, popUpScope);
+    // The art's keyframes show both buttons again as they fade; each frame, before it is drawn,
+    // only the button of the line stays.
+    holder->addEventListener(
+        platform::Event::EXIT_FRAME, [this](platform::Event&) { keepRadioButtons(); }, popUpScope);
     showRadioButtons();
     play(POP_UP_ON_SOUND);
     radioMessageClip = clip;
@@ -354,6 +367,7 @@ void HUDManager::clickPopUpNext() {
     play(NEXT_SOUND);
     setAnswering(false);
     animClip->gotoAndPlay("fadeToNext");
+    keepRadioButtons();
 }
 
 void HUDManager::onFadeToNextDone() {

@@ -54,6 +54,8 @@ std::shared_ptr<platform::DisplayObject> PopUpArt::card(const std::string& class
 std::shared_ptr<platform::DisplayObject> PopUpArt::make(const std::string& className) {
     if (!className.empty() && platform::assets().has(className)) {
         if (auto made = platform::assets().create(className)) {
+            // Named after its class, so a holder's content says what it shows.
+            made->setName(className);
             return made;
         }
     }
