@@ -8,6 +8,7 @@
 #include "game/actors/ActorManager.h"
 #include "game/actors/ActorSpawnManager.h"
 #include "game/actors/CreatureSpawnManager.h"
+#include "game/actors/LootAndSceneryMakers.h"
 #include "game/actors/LootManager.h"
 #include "game/actors/SpawnerMakers.h"
 #include "game/creatures/CreatureFactory.h"
@@ -334,6 +335,7 @@ void Game::initialise() {
     bitmapDataMan = bitmapDataManOwned.get();
     initStepDone(21);
     // 22
+    installLootAndSceneryMakers();
     registerSpawnerMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
@@ -637,6 +639,13 @@ void Game::turnCompleted() {
         if (Main::audio != nullptr) {
             Main::audio->musicFadeTo(musicId_, ZONE_MUSIC_THRESHOLD);
         }
+    }
+}
+
+void Game::setDrillStrength(std::int32_t strength) {
+    drillStrength_ = strength;
+    if (player_) {
+        player_->drillStrength = strength;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "game/creatures/CreatureSmallJellyfish.h"
 #include "game/creatures/CreatureTallJellyfish.h"
 #include "game/dive/TurnManagerIntention.h"
+#include "game/hud/HUDCoinAnimEntry.h"
+#include "game/hud/PopOffEntry.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
 #include "vorn/utils/AnimBitmap.h"
@@ -415,7 +417,9 @@ TEST_F(CreaturePattern, ALethalHarpoonReportsTheDefeatAndThrowsThePictureOff) {
     const auto& defeated = Main::playerStats->thisDive(utils::PlayerStats::CREATURES_DEFEATED);
     ASSERT_EQ(defeated.count("jellyfish"), 1u);
     EXPECT_EQ(defeated.at("jellyfish"), 1);
-    EXPECT_TRUE(traced("Pop-off picture at 30,30"));
+    ASSERT_FALSE(Main::hudMan->popOffs().empty());
+    EXPECT_EQ(Main::hudMan->popOffs().back()->worldX, 30);
+    EXPECT_EQ(Main::hudMan->popOffs().back()->worldY, 30);
 
     // Already marked: a harpoon gets its answer and nothing else.
     const int toughness = jelly->toughness;
