@@ -181,7 +181,6 @@ public:
     const std::string& supplyDelivered() const { return supplyTypeDelivered; }
     const std::deque<std::string>& suppliesWaiting() const { return supplyQueue; }
 
-
     // --- the press on the world ----------------------------------------------------------------
     void showTap(double x, double y);
     void updateTapPos(double x, double y);
