@@ -80,7 +80,7 @@ def white():
 
 
 def flash(frame_in, frame_full, frame_out, peak=1.0):
-    """A white-out child spec: rises from 0 to `peak` and falls back to 0."""
+    """A white-out child: rises from 0 to `peak` and falls back to 0."""
     keys = []
     if frame_full > frame_in:
         keys.append({'frame': frame_full, 'alpha': peak, 'tween': 'easeIn'})
@@ -176,11 +176,11 @@ def bell(b):
         scripts[str(c)] = [cue('boost crash')]
 
     def part(name, symbol, dx=0, dy=0):
-        spec = {'symbol': symbol, 'frames': shell_span, 'x': dx, 'y': dy - 760,
+        child = {'symbol': symbol, 'frames': shell_span, 'x': dx, 'y': dy - 760,
                 'tween': 'easeOut', 'keys': bell_keys(b, dx, dy)}
         if name:
-            spec['name'] = name
-        return spec
+            child['name'] = name
+        return child
 
     glow = {'symbol': shape(['radial', ['@surf', '@surf'], [0.7, 0], [0, 255], -160, -40, 320, 220],
                             ['ellipse', -160, -40, 320, 220]),
