@@ -10,6 +10,7 @@
 #include "game/actors/CreatureSpawnManager.h"
 #include "game/actors/LootAndSceneryMakers.h"
 #include "game/actors/LootManager.h"
+#include "game/actors/MineLanternMakers.h"
 #include "game/actors/SpawnerMakers.h"
 #include "game/creatures/CreatureFactory.h"
 #include "game/data/GenParamsData.h"
@@ -335,6 +336,7 @@ void Game::initialise() {
     // 22
     installLootAndSceneryMakers();
     registerSpawnerMakers();
+    registerMineLanternMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
     CreatureFactory::install();
@@ -631,6 +633,13 @@ void Game::turnCompleted() {
         if (Main::audio != nullptr) {
             Main::audio->musicFadeTo(musicId_, ZONE_MUSIC_THRESHOLD);
         }
+    }
+}
+
+void Game::setDrillStrength(std::int32_t strength) {
+    drillStrength_ = strength;
+    if (player_) {
+        player_->drillStrength = strength;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "game/actors/FloatingLoot.h"
 #include "game/actors/StaticLoot.h"
+#include "game/hud/HUDCoinAnimEntry.h"
+#include "game/hud/PopOffEntry.h"
 #include "game/world/TileNode.h"
 #include "platform/display/Bitmap.h"
 
@@ -210,13 +212,18 @@ TEST_F(LootGrid, NoCoinsMeansNoCoinLabelAndNoName) {
     quiet.clear();
     l->tapped();
     EXPECT_EQ(inventory().coinTotal(), coins);
-    EXPECT_FALSE(traced("Coin label"));
+    EXPECT_TRUE(hud->coinLabels().empty());
+    EXPECT_FALSE(hud->isCollectNameShowing());
     FloatingLoot* paid = drop("Mermaid_Comb", 2 * TILE, 2 * TILE);
     paid->coinValue = 7;
     paid->tapped();
     EXPECT_EQ(inventory().coinTotal(), coins + 7);
-    EXPECT_TRUE(traced("Coin label 7 at " + std::to_string(paid->worldX) + "," +
-                       std::to_string(paid->worldY) + " (Coral Comb)"));
+    ASSERT_EQ(hud->coinLabels().size(), 1u);
+    const auto& label = *hud->coinLabels().back();
+    EXPECT_EQ(label.coinValue, 7);
+    EXPECT_EQ(label.worldX, paid->worldX);
+    EXPECT_EQ(label.worldY, paid->worldY);
+    EXPECT_EQ(hud->collectableName(), "Coral Comb");
 }
 
 TEST_F(LootGrid, TheRulesReadTheTableNameNotTheInstanceOrPlacementName) {
@@ -282,10 +289,12 @@ TEST_F(LootGrid, AFixedItemWithoutAnUnderscoreHasNoIconButStillCountsAndPays) {
     EXPECT_EQ(diveCount(PlayerStats::CRYSTALS_COLLECTED), 0);
     EXPECT_EQ(diveCount(PlayerStats::LOOT_ITEMS_COLLECTED), 1);
     EXPECT_EQ(inventory().coinTotal(), coins + 9);
-    const std::string label =
-        "Coin label 9 at " + std::to_string(item->worldX) + "," + std::to_string(item->worldY);
-    EXPECT_TRUE(traced(label));
-    EXPECT_FALSE(traced(label + " (")) << "no name shown";
+    ASSERT_EQ(hud->coinLabels().size(), 1u);
+    const auto& label = *hud->coinLabels().back();
+    EXPECT_EQ(label.coinValue, 9);
+    EXPECT_EQ(label.worldX, item->worldX);
+    EXPECT_EQ(label.worldY, item->worldY);
+    EXPECT_FALSE(hud->isCollectNameShowing()) << "no name shown";
 }
 
 } // namespace
