@@ -553,3 +553,17 @@ TEST_F(Cloud, TheAutomaticLoadNeverLandsOnAProfileThisRunHasPlayed) {
         stop();
     }
 }
+
+TEST_F(Cloud, APlayerLoadAfterTheRunHasPlayedDoesNotAskForTheAutosave) {
+    service->putSlot(slotWith("autosave", 12, 5555));
+    open(0, false);
+    Main::playerStats->startDive();
+    service->setSignedIn(true);
+    service->loadPlayer();
+    ticks(4);
+    EXPECT_TRUE(Main::isCloudGaming);
+    EXPECT_EQ(service->count(Request::Open), 0u);
+    EXPECT_FALSE(hub->gameSaveIsAutoload());
+    EXPECT_NE(Main::inventory->coinTotal(), 5555);
+    EXPECT_TRUE(Main::inventory->isShipAvailable("Party"));
+}
