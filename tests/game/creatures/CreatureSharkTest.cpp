@@ -115,6 +115,37 @@ TEST_F(SharkTest, RockAheadAndTheDiverInReachMakeABashThatHurtsHimOncePerTileNex
     EXPECT_FALSE(s->hasHitPlayer) << "a bash is no bite";
 }
 
+TEST_F(SharkTest, AChaseIntoRockBashesItsNewBodyOpenThenSwimsThere) {
+    build({"........", "........", "........", "...#....", "........", "########"});
+    auto* s = shark(2, 1);
+    ASSERT_NE(s, nullptr);
+    s->toughness = 100;
+    s->behaviourState = Creature::BEHAVIOURSTATE_HUNTING;
+    grid.putDiver(0, 4);
+    auto bash = s->queryIntention();
+    ASSERT_EQ(bash->type, TurnManagerIntention::MINE);
+    EXPECT_EQ(bash->targetTile, at(1, 2)) << "the candidate nearest the diver";
+    EXPECT_EQ(s->targetNode, at(2, 1)) << "a bash claims only its present body";
+    ASSERT_EQ(s->bashTilesList.size(), 10u);
+    EXPECT_EQ(s->bashTilesList[1], at(1, 2));
+    EXPECT_EQ(s->bashTilesList[2], at(1, 2)) << "the ahead tile is in its new body too";
+    auto done = completes(*s);
+    s->performIntention(bash);
+    bool swam = false;
+    for (int frame = 0; frame < 60 && *done == 0; ++frame) {
+        frames(1);
+        swam = swam || s->animState == CreatureShark::STATE_SWIM;
+    }
+    EXPECT_EQ(*done, 1);
+    EXPECT_TRUE(swam);
+    EXPECT_FALSE(at(3, 3)->isSolid);
+    EXPECT_EQ(s->originTile, at(1, 2));
+    EXPECT_EQ(diverHits() + static_cast<int>(std::count(combatEvents.begin(), combatEvents.end(),
+                                                        game::CombatManager::PLAYER_MISSES)),
+              1)
+        << "only the new body's lower-left tile is next to him";
+}
+
 TEST_F(SharkTest, ABlowDuringItsBiteEndsInTheHitLoopAfterItAndNoHarpoonWaits) {
     build(SEA);
     grid.putDiver(1, 1);
