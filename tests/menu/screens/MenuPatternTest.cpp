@@ -241,6 +241,48 @@ TEST_F(MenuPatternTest, ALabelSnapshotIsDrawnAgainWhenItsTextChanges) {
     EXPECT_EQ(screen().labels().show(title), snapshot) << "one snapshot a label";
 }
 
+// The installed samples of the standard clips, which every design is made from, keep the frames
+// the pattern relies on.
+class StandardScreen : public menu::MenuScreen {
+public:
+    explicit StandardScreen(bool isNesting) : MenuScreen("MenuScreen_standard", isNesting) {
+        playIn();
+    }
+};
+
+class StandardPopUp : public menu::MenuPopUp {
+public:
+    StandardPopUp() : MenuPopUp("MenuPopUp_standard", "Standard popup") {
+        armCloseButton(holder()->getChildByName("OkButton"), "Ok");
+    }
+};
+
+TEST_F(MenuPatternTest, TheStandardClipsStopAndReportWhereThePatternExpects) {
+    open(960, 640);
+    hub->screenRegistry().addScreen<StandardScreen>("menu.StandardScreen");
+    hub->screenRegistry().addPopUp<StandardPopUp>("menu.StandardPopUp");
+    hub->gotoScreen("menu.StandardScreen", true);
+    ticks(30);
+    auto screen = hub->screen();
+    EXPECT_EQ(screen->screenAsset->currentFrame(), 47);
+    EXPECT_DOUBLE_EQ(screen->screenAsset->getChildByName("ButtonHolder")->x(), 0);
+    hub->transitionToScreen("menu.StandardScreen", false, 8);
+    ticks(40);
+    EXPECT_EQ(outs, std::vector<std::string>{"Menu screen|"});
+    EXPECT_EQ(hub->screen()->screenAsset->currentFrame(), 1) << "back in, stopped on frame 1";
+    EXPECT_DOUBLE_EQ(hub->screen()->screenAsset->getChildByName("ButtonHolder")->x(), 0);
+
+    outs.clear();
+    hub->showPopUp("menu.StandardPopUp");
+    ticks(50);
+    auto pop = std::dynamic_pointer_cast<StandardPopUp>(hub->popUp());
+    ASSERT_TRUE(pop);
+    EXPECT_EQ(pop->screenAsset->currentFrame(), 42);
+    tapOn(*pop->holder()->getChildByName("OkButton"));
+    ticks(20);
+    EXPECT_EQ(outs, std::vector<std::string>{"Standard popup|Ok"});
+}
+
 TEST(MenuTextTest, BackslashNBecomesALineBreak) {
     struct Case {
         const char* in;
