@@ -10,6 +10,7 @@
 #include "utils/InventoryManager.h"
 #include "utils/MissionDesc.h"
 #include "utils/MissionManager.h"
+#include "utils/PreferencesManager.h"
 #include "utils/TutorialManager.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,34 @@ TEST_F(MissionScreens, ThePauseScreenLeavesOnceOverTheTopAndCountsHintDismissals
     EXPECT_FALSE(Main::tutorialMan->isStepCompleted(menu::PauseScreen::TUTORIAL_MISSIONS));
 }
 
+TEST_F(MissionScreens, TheThirdPauseScreenGivesUpTheMissionsHint) {
+    for (int opened = 1; opened <= 3; ++opened) {
+        hub->gotoScreen("menu.PauseScreen", opened == 1);
+        ticks(2);
+        EXPECT_EQ(Main::tutorialMan->isStepCompleted(menu::PauseScreen::TUTORIAL_MISSIONS),
+                  opened == 3)
+            << opened;
+    }
+}
+
+TEST_F(MissionScreens, ThePauseScreensSoundButtonsFollowTheSwitch) {
+    Main::preferences->setSoundMute(true);
+    hub->gotoScreen("menu.PauseScreen", true);
+    auto* pause = dynamic_cast<menu::PauseScreen*>(hub->screen().get());
+    ASSERT_NE(pause, nullptr);
+    ticks(20);
+    auto on = find(pause->buttonHolder(), {"SoundOnButton"});
+    auto off = find(pause->buttonHolder(), {"SoundOffButton"});
+    ASSERT_TRUE(on && off);
+    EXPECT_TRUE(off->visible());
+    EXPECT_FALSE(on->visible());
+    const auto b = off->getBounds(stage.get());
+    tap(b.left() + b.width / 2, b.top() + b.height / 2);
+    EXPECT_TRUE(on->visible());
+    EXPECT_FALSE(off->visible());
+    EXPECT_EQ(heardCount("Button clicked Pause screen sound fx"), 1u);
+}
+
 TEST_F(MissionScreens, OneMissionTicksAddsItsXpDrawsTheNextMissionAndRestsOnOk) {
     Main::inventory->addXp(10);
     const auto reward = Main::missionMan->getMissionXPReward(1);
@@ -208,6 +237,28 @@ TEST_F(MissionScreens, OneMissionTicksAddsItsXpDrawsTheNextMissionAndRestsOnOk) 
     EXPECT_FALSE(popUp->isRankUp());
     ticks(20);
     EXPECT_EQ(heardCount("Screen out Mission complete popup"), 0u) << "only OK closes it";
+    const auto b = ok->getBounds(stage.get());
+    tap(b.left() + b.width / 2, b.top() + b.height / 2);
+    ticks(20);
+    EXPECT_EQ(heardCount("Screen out Mission complete popup"), 1u);
+}
+
+TEST_F(MissionScreens, XpCrossingARankFillsTheBarRanksUpAndFillsTheNewBarWithTheRest) {
+    const auto reward = Main::missionMan->getMissionXPReward(1);
+    ASSERT_GT(reward, 20);
+    reachXp(120 - reward); // 20 XP short of rank 2 at 100, 20 more beyond it
+    auto* popUp = showPopUp({1, std::nullopt, std::nullopt});
+    ASSERT_NE(popUp, nullptr);
+    runUntil([&] { return popUp->state() == MissionCompletePopUp::STATE_ADDING_XP; });
+    EXPECT_EQ(Main::inventory->xpTotal(), 100) << "the first step stops at the threshold";
+    runUntil([&] { return popUp->state() == MissionCompletePopUp::STATE_NEW_RANK_ANIM; });
+    EXPECT_NEAR(find(popUp->animHolder(), {"BkPanel", "BarFill"})->scaleX(), 1, 1e-6);
+    runUntil([&] { return popUp->animHolder()->currentFrame() == 78; });
+    EXPECT_EQ(Main::inventory->xpTotal(), 120);
+    EXPECT_EQ(Main::inventory->rank(), 2);
+    EXPECT_TRUE(popUp->isRankUp());
+    // Rank 2 runs from 100 to 300: the rest fills a tenth of the new bar.
+    EXPECT_NEAR(find(popUp->animHolder(), {"BkPanel", "BarFill"})->scaleX(), 0.1, 1e-6);
 }
 
 TEST_F(MissionScreens, TwoMissionsPlayFifteenFramesApartAndOkComesWithTheLast) {
