@@ -641,6 +641,18 @@ void Player::boostFree() {
     playLabelIfAny("boostFree");
 }
 
+void Player::boostBrace() {
+    if (playerClip && playerClip->hasLabel("boost_brace")) {
+        playerClip->gotoAndStop("boost_brace");
+    }
+}
+
+void Player::boostDescent() {
+    if (playerClip && playerClip->hasLabel("boost_idle")) {
+        playerClip->gotoAndStop("boost_idle");
+    }
+}
+
 void Player::playLabelIfAny(const std::string& label) {
     if (playerClip && playerClip->hasLabel(label)) {
         playerClip->gotoAndPlay(label);

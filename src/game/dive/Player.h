@@ -111,6 +111,9 @@ public:
     void diveReady();
     void boostJump();
     void boostFree();
+    // The still poses of the boost bell: braced for the plunge, then standing as it sinks.
+    void boostBrace();
+    void boostDescent();
 
     // --- state, for the dive, the replay digest and tests --------------------------------
     const std::string& behaviourState() const { return behaviourState_; }
