@@ -1,9 +1,11 @@
 // The creatures' share of a turn in a real dive: the turn engine's query and claim of 40
 // registered jellyfish and probes spread over an opened cave around the diver, as one turn's
-// gathering asks them (the intention, then the tiles it claims).
+// gathering asks them (the intention, then the tiles it claims); and the slowest dive frame of a
+// chain of ten mines in which a mine blasts.
 #include "Main.h"
 #include "game/actors/ActorDef.h"
 #include "game/actors/ActorManager.h"
+#include "game/actors/Mine.h"
 #include "game/creatures/Creature.h"
 #include "game/data/ActorData.h"
 #include "game/dive/Game.h"
@@ -28,6 +30,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -159,6 +163,77 @@ void BM_QueryAndClaimFortyCreatures(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 40);
 }
 BENCHMARK(BM_QueryAndClaimFortyCreatures)->Unit(benchmark::kMicrosecond);
+
+// Ten mines in a row three tiles below the diver, built afresh for every chain.
+std::vector<game::Mine*> layMines(game::TileNode* centre, int chain) {
+    game::TileNode* row = centre;
+    for (int i = 0; i < 3 && step(row, game::TileNode::SOUTH); ++i) {
+        row = step(row, game::TileNode::SOUTH);
+    }
+    for (int i = 0; i < 5 && step(row, game::TileNode::WEST); ++i) {
+        row = step(row, game::TileNode::WEST);
+    }
+    const game::DataRecord* source = Main::actorData->getParamsByName("Mine_Length1");
+    std::vector<game::Mine*> mines;
+    for (game::TileNode* t = row; t != nullptr && source != nullptr && mines.size() < 10;
+         t = step(t, game::TileNode::EAST)) {
+        auto def = std::make_shared<game::ActorDef>(
+            static_cast<int>(t->pos.x), static_cast<int>(t->pos.y), 0.0, source->text("name"),
+            "actor", source->text("asset"), source->text("behaviour"), source->text("type"),
+            source->integer("toughness"), source->properties, game::ActorDef::LAYER_MIDGROUND, 0,
+            false, false);
+        def->instanceName =
+            "Bench_Mine_" + std::to_string(chain) + "_" + std::to_string(mines.size());
+        if (auto* m = dynamic_cast<game::Mine*>(game::Game::actorMan->spawnAutoActor(def))) {
+            mines.push_back(m);
+        }
+    }
+    return mines;
+}
+
+// A chain of ten mines: the first is set off, each blast sets off its neighbours. The time is the
+// slowest dive frame of the chain in which a mine blasted (breaking rock on the first chain only).
+void BM_ChainOfTenMinesBlastFrame(benchmark::State& state) {
+    Dive dive;
+    game::Player* diver = Main::gameModule->player();
+    int chain = 0;
+    std::int64_t blastFrames = 0;
+    for (auto _ : state) {
+        const std::vector<game::Mine*> mines = layMines(diver->mapNode(), chain++);
+        if (mines.size() != 10) {
+            state.SkipWithError("the row did not hold 10 mines");
+            return;
+        }
+        std::vector<std::shared_ptr<game::Actor>> held;
+        for (game::Mine* m : mines) {
+            held.push_back(std::static_pointer_cast<game::Actor>(m->shared_from_this()));
+        }
+        mines.front()->damageResponse(0, "");
+        double slowest = 0;
+        for (int frame = 0; frame < 400; ++frame) {
+            const auto exploded = [&] {
+                return std::count_if(mines.begin(), mines.end(),
+                                     [](const game::Mine* m) { return m->isExploded; });
+            };
+            const auto before = exploded();
+            if (before == 10) {
+                break;
+            }
+            const auto start = std::chrono::steady_clock::now();
+            dive.ticks(1);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (exploded() > before) {
+                slowest = std::max(slowest, took.count());
+                ++blastFrames;
+            }
+        }
+        Main::hudMan->setCurrAir(Main::hudMan->maxAir());
+        state.SetIterationTime(slowest);
+    }
+    state.counters["blast frames per chain"] =
+        benchmark::Counter(static_cast<double>(blastFrames) / std::max<std::int64_t>(1, chain));
+}
+BENCHMARK(BM_ChainOfTenMinesBlastFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

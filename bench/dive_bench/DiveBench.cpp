@@ -1,7 +1,7 @@
 // One dive over the real hub, tables and art: a still and a scrolling frame of logic at
 // 1920x1080 and on a 1921-wide screen (whose camera reports a move every frame), the ocean
 // backdrop's update, and the rendered frame; the frame with the HUD, a held path preview and pop
-// texts, and the making of one pop text.
+// texts, the making of one pop text, and the HUD's update with ten coin labels in flight.
 #include "Main.h"
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -277,6 +278,8 @@ void BM_RenderedHudFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderedHudFrame)->Unit(benchmark::kMillisecond);
 
+constexpr std::size_t COIN_LABELS = 10;
+
 // One pop text made: its label drawn through the glow into its own image. The list is emptied
 // outside the timing every ten texts.
 void BM_PopTextAddItem(benchmark::State& state) {
@@ -295,6 +298,35 @@ void BM_PopTextAddItem(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PopTextAddItem)->Unit(benchmark::kMicrosecond);
+
+// The HUD's update alone with ten coin labels in flight at 1920x1080, new finds replacing the
+// labels that land (the toasts come with the HUD's pop-ups). The dive is paused so that only the
+// timed call moves the labels; the untimed tick between calls plays their clips.
+void BM_HudUpdateCoinLabels(benchmark::State& state) {
+    Dive dive(1920, 1080);
+    dive.ticks(60);
+    game::HUDManager& hud = *Main::hudMan;
+    const game::Player& diver = *Main::gameModule->player();
+    Main::gameModule->pause();
+    int finds = 0;
+    std::size_t flying = 0;
+    for (auto _ : state) {
+        while (hud.coinLabels().size() < COIN_LABELS) {
+            ++finds;
+            hud.triggerCollectAnim(diver.worldX() + (finds % 7) * 60,
+                                   diver.worldY() + (finds % 3) * 40, 10 + finds % 90);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        hud.update();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        flying += hud.coinLabels().size();
+        dive.ticks(1);
+    }
+    state.counters["labels"] =
+        state.iterations() > 0 ? static_cast<double>(flying) / state.iterations() : 0;
+}
+BENCHMARK(BM_HudUpdateCoinLabels)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace
 

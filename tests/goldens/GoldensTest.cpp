@@ -43,6 +43,7 @@ const ScreenGolden SCREENS[] = {
     {"title-after-splash-960x640.png", screen("", 960, 640, 110, "2 tap 480 320\n")},
     // The main menu with its boat arrived and rocking, the menu hidden.
     {"main-menu-960x640.png", screen("menu.MainMenu", 960, 640, 200)},
+    {"main-menu-2400x1080.png", screen("menu.MainMenu", 2400, 1080, 200)},
 };
 
 struct TraceGolden {
@@ -60,8 +61,11 @@ HeadlessRun sized(int width, int height, double density) {
 }
 
 // A recorded dive: a plain dive from the seed, played by the script.
-HeadlessRun recordedDive(std::uint64_t seed, int frames, const std::string& input) {
+HeadlessRun recordedDive(std::uint64_t seed, int frames, const std::string& input, int width = 960,
+                         int height = 640) {
     HeadlessRun run;
+    run.width = width;
+    run.height = height;
     run.seed = seed;
     run.dive = "No boost";
     run.frames = frames;
@@ -87,6 +91,19 @@ const TraceGolden TRACES[] = {
      recordedDive(11, 480,
                   "50 drag 480 420 700 420 6\n140 tap 250 420\n200 keydown up\n"
                   "215 keyup up\n240 tap 480 500\n330 tap 560 330\n400 tap 400 420\n"),
+     {"Turn state "}},
+    // Five rows drilled down from the seabed: the block under the diver, tapped again each time
+    // the diver has swum into the last one.
+    {"dive-seed5-drill.txt",
+     recordedDive(5, 800,
+                  "150 tap 480 366\n270 tap 480 366\n390 tap 480 366\n510 tap 480 366\n"
+                  "630 tap 480 366\n"),
+     {"Turn state "}},
+    {"dive-seed5-drill-1920x1080.txt",
+     recordedDive(5, 800,
+                  "150 tap 960 633\n270 tap 960 633\n390 tap 960 633\n510 tap 960 633\n"
+                  "630 tap 960 633\n",
+                  1920, 1080),
      {"Turn state "}},
 };
 

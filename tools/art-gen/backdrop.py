@@ -77,7 +77,7 @@ def sky(width=200, height=90):
 def horizon(width=160, height=180):
     island, island_shade = hex_rgb('#3FA34D'), hex_rgb('#2A7335')
     sand = hex_rgb('#E9C98B')
-    surf, shallow, sea, deep = (hex_rgb('#8FD3F4'), hex_rgb('#2F7FC1'), hex_rgb('#1C558F'),
+    surf, shallow, sea, deep = (hex_rgb('#8FD3F4'), hex_rgb('#4799E5'), hex_rgb('#4191DD'),
                                 hex_rgb('#12355B'))
     foam = hex_rgb('#E8F6FF')
     haze = hex_rgb('#BFE6FA')  # the sky picture's lowest row: the two meet without a seam

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the dive's HUD art: the HUD clip (air icon and bar, depth, coins, pause button, coin
-destination, collectable banner), the supply tray with its four slots, the tap ripple, the five
-tap tips, the path dots and break marks, the combat label template and the four pop-text icons.
+destination, collectable banner with its animation), the coin label template and its drift-up
+clip, the supply tray with its four slots, the tap ripple, the five tap tips, the path dots and
+break marks, the combat label template and the four pop-text icons.
 
 The HUD clip and the tray are menu art (960 x 640 units). The ripple and the path pictures are
 drawn at three times the tile art (a 93-unit tile), the tips at four times (124 units), as the HUD
@@ -164,9 +165,7 @@ def hud_asset():
     pause_down = shape(('fill', '@deep'), ('circle', 24, 26, 24), ('fill', '@foam'),
                        ('roundRect', 14, 14, 7, 24, 4), ('roundRect', 27, 14, 7, 24, 4))
     pause = {'kind': 'button', 'up': pause_up, 'down': pause_down}
-    banner = {'kind': 'clip', 'children': [
-        {'name': 'Back', 'symbol': shape(('fill', '@pearl'), ('roundRect', -150, 0, 300, 40, 20))},
-        {'name': 'Label', 'x': -140, 'y': 6, 'symbol': text('', 20, '@ink', width=280, align='center')}]}
+    banner = collectable_banner()
     return {'kind': 'clip', 'children': [
         {'name': 'AirIcon', 'symbol': air_icon, 'x': 0, 'y': 4},
         {'name': 'AirIndicator', 'symbol': indicator, 'x': 44, 'y': 16},
@@ -175,8 +174,51 @@ def hud_asset():
         {'name': 'PauseButton', 'symbol': pause, 'x': 800, 'y': 0},
         {'name': 'CoinDestination', 'symbol': shape(('fill', '@sun', 0), ('rect', 0, 0, 10, 10)),
          'x': 427, 'y': 25, 'visible': False},
-        {'name': 'CollectableIndicator', 'symbol': banner, 'x': 470, 'y': 60, 'visible': False},
+        {'name': 'CollectableIndicator', 'symbol': banner, 'x': 485, 'y': 72},
     ]}
+
+
+def collectable_banner():
+    """Rests empty on frame 1; frames 2 to 65 pop the name in under the coin panel, hold it and
+    let it rise away. The name carries its outline, so the HUD shows it through a snapshot."""
+    # A snapshot draws its target from the target's own origin: the label starts there, and the
+    # name is centred by its own place.
+    name = {'kind': 'clip', 'filters': [{'type': 'glow', 'color': '@ink', 'alpha': 1, 'blur': 3, 'strength': 6}],
+            'children': [{'name': 'Label', 'symbol': text('', 20, '@sunLight', width=280, align='center')}]}
+    holder = {'kind': 'clip', 'children': [
+        {'name': 'Back', 'symbol': shape(('fill', '@ink', 0.3), ('roundRect', -150, -17, 300, 40, 20),
+                                         ('fill', '@abyss', 0.8), ('roundRect', -150, -20, 300, 40, 20),
+                                         ('fill', '@sun'), ('circle', -128, 0, 9), ('circle', 128, 0, 9))},
+        {'name': 'CollectableName', 'symbol': name, 'x': -140, 'y': -14}]}
+    return {'kind': 'clip', 'frames': 65,
+            'scripts': {'1': ['stop'], '65': ['gotoAndStop:1', 'event:Anim done']},
+            'children': [{'name': 'CollectableNameHolder', 'symbol': holder, 'alpha': 0, 'scale': 0.6, 'y': 0,
+                          'keys': [{'frame': 2, 'tween': 'easeOut'},
+                                   {'frame': 9, 'alpha': 1, 'scale': 1.05, 'tween': 'easeInOut'},
+                                   {'frame': 13, 'scale': 1},
+                                   {'frame': 52, 'tween': 'easeIn'},
+                                   {'frame': 64, 'alpha': 0, 'y': -24},
+                                   {'frame': 65, 'alpha': 0, 'scale': 0.6, 'y': 0}]}]}
+
+
+def coin_template():
+    """The amount a coin label shows, centred on (0, 0), gold with a dark outline. The HUD writes
+    the amount and draws the outlined label once into each label's picture."""
+    holder = {'kind': 'clip', 'filters': [{'type': 'glow', 'color': '@ink', 'alpha': 1, 'blur': 3, 'strength': 6}],
+              'children': [{'name': 'Label', 'symbol': text('0', 22, '@sun', width=160, align='center')}]}
+    return {'kind': 'clip', 'children': [{'name': 'LabelHolder', 'symbol': holder, 'x': -80, 'y': -15}]}
+
+
+def coin_anim():
+    """A coin label's drift-up: it pops in at the find and rises; at frame 11 it stops and tells the
+    HUD, which then flies it to the counter. Its Holder takes the label's picture."""
+    holder = {'kind': 'clip', 'children': [
+        {'name': 'Placeholder', 'symbol': shape(('fill', '@sun', 0.8), ('roundRect', -30, -12, 60, 24, 12))}]}
+    return {'kind': 'clip', 'frames': 11, 'scripts': {'11': ['stop', 'event:Anim done']},
+            'children': [{'name': 'Holder', 'symbol': holder, 'scale': 0.5, 'alpha': 0, 'tween': 'easeOut',
+                          'keys': [{'frame': 4, 'scale': 1.15, 'alpha': 1, 'y': -12, 'tween': 'easeInOut'},
+                                   {'frame': 7, 'scale': 1, 'y': -22, 'tween': 'easeOut'},
+                                   {'frame': 11, 'y': -30}]}]}
 
 
 def count_clip():
@@ -298,6 +340,8 @@ def main():
                               ('TapHelpUseKey', 'USE KEY', '@sunShade')]:
         symbols[cls] = tip(word, colour)
     symbols['HUD_CombatTemplate'] = combat_template()
+    symbols['HUD_CoinTemplate'] = coin_template()
+    symbols['HUD_CoinAnim'] = coin_anim()
     with open(library, 'w') as f:
         json.dump({'comment': 'Drawn by tools/art-gen/hud.py; do not edit by hand.', 'symbols': symbols}, f,
                   indent=1, sort_keys=True)

@@ -267,20 +267,22 @@ def dive_anim():
 
 
 def boost_icon(words, face, lip):
+    """An icon 128 units wide, counter included: the slots lie 152 menu units apart, and on a 4:3
+    screen the icon's scale is 1.125 times the menu's, so two icons still stand apart."""
     counter = {"kind": "clip", "frames": 9, "scripts": {str(n): ["stop"] for n in range(1, 10)},
                "children": [{"frames": [n, n], "symbol": text(str(n), 26, "@foam", 40)}
                             for n in range(1, 10)]}
     body = {"kind": "clip", "children": [
-        {"symbol": {"kind": "shape", "draw": pill(140, 110, face, lip)}},
-        {"symbol": text(words, 22, "@ink", 140), "y": 14},
-        {"symbol": {"kind": "shape", "draw": [["fill", "@ink", 0.9], ["poly", 56, 52, 84, 52, 70, 90]]}}]}
+        {"symbol": {"kind": "shape", "draw": pill(128, 110, face, lip)}},
+        {"symbol": text(words, 22, "@ink", 128), "y": 14},
+        {"symbol": {"kind": "shape", "draw": [["fill", "@ink", 0.9], ["poly", 50, 52, 78, 52, 64, 90]]}}]}
     return {"kind": "clip", "frames": 24, "labels": {"In": 1, "Out": 13},
             "scripts": {"12": ["stop"], "24": ["stop"]},
             "children": [
                 {"name": "Body", "symbol": body, "y": -130, "tween": "easeOut",
                  "keys": [{"frame": 12, "y": 10}, {"frame": 13, "y": 10, "tween": "easeIn"},
                           {"frame": 24, "y": -130}]},
-                {"name": "Holder", "y": -130, "tween": "easeOut", "x": 100,
+                {"name": "Holder", "y": -130, "tween": "easeOut", "x": 86,
                  "keys": [{"frame": 12, "y": 70}, {"frame": 13, "y": 70, "tween": "easeIn"},
                           {"frame": 24, "y": -130}],
                  "symbol": {"kind": "clip", "children": [

@@ -92,8 +92,9 @@ Creature::Body Creature::makeBody(const ActorParts& parts, const Art& art) {
     const std::int32_t scaler = Main::bitmapScaler;
     const std::int32_t cw = art.cellWidth * scaler;
     const std::int32_t ch = art.cellHeight * scaler;
-    body.sprite = platform::make<vorn::utils::AnimBitmap>(body.sheet, cw, ch, cw * art.columns,
-                                                          ch * art.rows);
+    // The stepper counts its page in cells.
+    body.sprite =
+        platform::make<vorn::utils::AnimBitmap>(body.sheet, cw, ch, art.columns, art.rows);
     if (art.container) {
         auto box = platform::make<platform::Sprite>();
         box->addChild(body.sprite);

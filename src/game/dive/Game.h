@@ -160,6 +160,8 @@ public:
     std::int32_t depthId() const { return depthId_; }
     const std::string& musicId() const { return musicId_; }
     std::int32_t drillStrength() const { return drillStrength_; }
+    // Tests and review runs try other drills on the dive's own blocks.
+    void setDrillStrength(std::int32_t strength);
     bool isFadingIn() const { return isFadeIn; }
     bool isFadingOut() const { return isFadeOut; }
     const std::shared_ptr<platform::Bitmap>& fadeLayer() const { return fader; }

@@ -2,10 +2,14 @@
 // one action a turn and reports its end with "complete", and keeps a path as pending work so that
 // a tapped path becomes one turn a step. Between turns its picture glides: a follow point travels
 // to the next tile and the feet ease after it. It also sinks in at the start of a dive and drifts
-// off at the end.
+// off at the end. It drills a block a stroke a turn and shoots the harpoon, and drives its clip
+// through named animation states with the tools in hand; the boat's and the bell's divers use it
+// for their poses.
 #pragma once
 
 #include "platform/display/Sprite.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/geom/ColorTransform.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
@@ -33,6 +37,13 @@ public:
     static inline const std::string ENTER_LOCATION = "enter location";
     static inline const std::string DRILL_CONTACT = "drill contact";
     static inline const std::string FADE_OUT = "fade out";
+    // The clip's own events.
+    static inline const std::string DRILL_DONE = "drill done";
+    static inline const std::string DRILL_HIDE = "drill hide";
+    static inline const std::string WEAPON_HIDE = "weapon hide";
+    static inline const std::string ATTACK_INIT = "attack init";
+    static inline const std::string ATTACK_DONE = "attack done";
+    static inline const std::string BIG_PUSH = "big push";
 
     static inline const std::string STATE_IDLE = "Player state idle";
     static inline const std::string STATE_MOVING = "Player state moving";
@@ -103,17 +114,45 @@ public:
     void endDive();
     void dispose() override;
 
-    // --- outside a dive: the on-deck look and the boost leap ---------------------------
-    // Stand-ins until "The diver's tools" replaces them: each plays its label of the same
-    // name when the clip has one.
+    // --- outside a dive: the boat, the boost leap and the boost bell --------------------
     static inline const std::string BOOST_PUSH = "Boost push";
     static inline const std::string BOOST_JUMP_DONE = "Boost jump done";
     void diveReady();
     void boostJump();
     void boostFree();
-    // The still poses of the boost bell: braced for the plunge, then standing as it sinks.
     void boostBrace();
+    // Called when the bell starts down: the diver idles in its bell pose.
     void boostDescent();
+
+    // --- fighting: read by the combat rules, driven by the dive --------------------------
+    static constexpr std::int32_t BASE_ATTACK = 2;
+    static constexpr std::int32_t NORMAL_DEFENCE = 10;
+    static constexpr std::int32_t BUFFED_DEFENCE = 20;
+    std::int32_t defence() const { return isDefBuff ? BUFFED_DEFENCE : NORMAL_DEFENCE; }
+    std::int32_t baseAttack() const { return BASE_ATTACK + strength(); }
+    std::int32_t strength() const { return isAttBuff ? buffedStrengthMod : normalStrengthMod; }
+    const std::string& damageClass() const {
+        return isAttBuff ? buffedDamageClass : normalDamageClass;
+    }
+    void activateDefenceBuff();
+    void clearDefenceBuff();
+    void activateAttackBuff();
+    void clearAttackBuff();
+    // The buff clips on the diver, in the order added.
+    const std::vector<std::shared_ptr<platform::MovieClip>>& buffClips() const { return buffAnims; }
+    // A hit on the diver (`isMiss` for a creature's miss): the red tint and the shake.
+    void attacked(std::int32_t damageDone, bool isMiss);
+    // An air boost was used; the diver shows nothing for it.
+    void airBooster();
+    // Holds a supply aloft until `resumeAnimState`.
+    void holdSupply();
+    // The screen point where the held weapon sits and a supply is delivered.
+    platform::Point getAttachPoint() const;
+    void interruptAnimState(const std::string& newState);
+    void resumeAnimState();
+    std::int32_t wobbleOffset() const { return wobbleOffset_; }
+    bool isHitAnim() const { return isHitAnim_; }
+    bool isWobbleAnim() const { return isWobbleAnim_; }
 
     // --- state, for the dive, the replay digest and tests --------------------------------
     const std::string& behaviourState() const { return behaviourState_; }
@@ -136,14 +175,18 @@ public:
     std::uint32_t blinkTimer() const { return blinkTimer_; }
     double tilt() const;
 
-    // The combat values, in their buffed form while the matching buff runs.
-    static constexpr std::int32_t BASE_ATTACK = 2;
-    std::int32_t defence() const { return isDefBuff ? 20 : 10; }
-    std::int32_t baseAttack() const { return BASE_ATTACK + strength(); }
-    std::int32_t strength() const { return isAttBuff ? buffedStrengthMod : normalStrengthMod; }
-    const std::string& damageClass() const {
-        return isAttBuff ? buffedDamageClass : normalDamageClass;
+    // --- the tools, for tests ------------------------------------------------------------
+    bool isDrillOut() const { return isDrillOut_; }
+    bool isWeaponOut() const { return isWeaponOut_; }
+    bool isAnimLocked() const { return isAnimLocked_; }
+    bool isInterrupt() const { return isInterrupt_; }
+    std::int32_t weaponAngle() const { return weaponAngle_; }
+    const std::string& queuedActionType() const { return queuedActionType_; }
+    TileNode* queuedActionTile() const { return queuedActionTile_; }
+    const std::vector<std::shared_ptr<platform::DisplayObject>>& beamSegments() const {
+        return beamList;
     }
+    const std::shared_ptr<platform::MovieClip>& clip() const { return playerClip; }
 
     bool isAttBuff = false;
     bool isDefBuff = false;
@@ -157,30 +200,43 @@ public:
     std::int32_t buffedStrengthMod = 0;
     bool isDiving;
 
-    // --- stand-in until the diver's clip lands -------------------------------------------
-    // The buff flags are the real ones; their clips come later.
-    void activateAttackBuff() { isAttBuff = true; }
-    void activateDefenceBuff() { isDefBuff = true; }
-    void clearAttackBuff() { isAttBuff = false; }
-    void clearDefenceBuff() { isDefBuff = false; }
-    // The hit reaction, a dodge when `isMiss`: no clip yet.
-    void attacked(std::int32_t damageDone, bool isMiss) {
-        (void)damageDone;
-        (void)isMiss;
-    }
-    // The supply held aloft: the diver stands still until `resumeAnimState`.
-    void holdSupply() { pause(); }
-    void resumeAnimState() { resume(); }
-    // Where a delivered supply goes, in screen coordinates: half a tile above the feet.
-    platform::Point getAttachPoint() const;
+    static inline const std::string ANIM_DRILL = "drill";
+    static inline const std::string ANIM_SHOOT = "shoot";
+    static inline const std::string ANIM_UNEQUIP = "unequip";
+    static inline const std::string ANIM_SHIP = "ship";
+    static inline const std::string ANIM_BOOST_JUMP = "boost jump";
+    static inline const std::string ANIM_BOOST_FREE = "boost free";
+    static inline const std::string ANIM_BOOST_BRACE = "boost brace";
+    static inline const std::string ANIM_BOOST_IDLE = "boost idle";
+    static inline const std::string ANIM_SUPPLY = "supply";
+
+    static inline const std::string SWIM_QUEUED = "swim queued";
+    static inline const std::string MINE_QUEUED = "mine queued";
+    static inline const std::string ATTACK_QUEUED = "attack queued";
+
+    static inline const std::string ANIM_LOCKED = "ANIM LOCKED";
+    static inline const std::string UNKNOWN_ANIM_STATE = "Unknown anim state:";
+    static inline const std::string NOT_EQUIPPED = "Not in an equipped state";
+    static inline const std::string DRILL_HINT = "tutorial_drill";
+
+    static constexpr std::int32_t SHORT_BEAM_LENGTH = 64;
+    static constexpr std::int32_t LONG_BEAM_LENGTH = 128;
+    static constexpr double BUFF_OFFSET_X = -14;
+    static constexpr double BUFF_OFFSET_Y = -1;
+    // The buff pair shown second of the same kind starts this far into its loop.
+    static constexpr int BUFF_SECOND_FRAME = 15;
+
+    // --- the tools: the stroke and the shot, for the turn side and for tests -------------
+    // Drills the block, one stroke a turn; "complete" comes with the stroke's end.
+    void startMining(TileNode* tile);
+    // One stroke on the block (nothing without one).
+    void mineBlockingTile();
+    // Shoots at the actor on the tile; "complete" comes with the shot's end.
+    void attack(const std::weak_ptr<Actor>& target, TileNode* tile);
 
 protected:
-    // The drill stroke and the harpoon shot. Until the diver's tools exist a stroke ends the
-    // path at once, and a shot asks the target for its answer and ends at once.
-    virtual void startMining(TileNode* tile);
-    virtual void attack(const std::weak_ptr<Actor>& target, TileNode* tile);
-    // The looks of an animation state ("idle", "swim", "exit") in the current direction.
-    void setAnimState(const std::string& state);
+    // The looks of an animation state in the current or the given direction.
+    void setAnimState(const std::string& state, const std::string& newDir = std::string());
 
 private:
     void move(TileNode* tile);
@@ -200,9 +256,36 @@ private:
     std::int32_t standingY(const TileNode* tile) const;
     void blink();
 
+    // The tools and the clip's own events.
+    void attackAnim(TileNode* tile);
+    bool setWeaponAngle(std::int32_t angle);
+    void triggerWeaponAnim();
+    void swim(const std::string& direction);
+    void putDrillAway();
+    void putWeaponAway();
+    void refreshSuit();
+    void onPartAdded(platform::DisplayObject& part);
+    void onDrillContact();
+    void onDrillDone();
+    void onDrillHide();
+    void onWeaponHide();
+    void onAttackInit();
+    void onAttackDone();
+    void onBigPush();
+    void onBoostJumpDone();
+    // The held weapon's parts, or null.
+    std::shared_ptr<platform::MovieClip> weaponHold() const;
+    std::shared_ptr<platform::MovieClip> heldWeapon() const;
+    std::shared_ptr<platform::MovieClip> heldCharge() const;
+    void showWeaponLook(platform::MovieClip& weapon);
+    void addBuffPair(const std::string& front, const std::string& rear, bool second);
+    void clearBuffAnims();
+    void removeBeam();
+    void advanceHitTint();
+    void advanceShake();
+
     std::shared_ptr<platform::DisplayObject> playerAsset;
     std::shared_ptr<platform::MovieClip> playerClip;
-    void playLabelIfAny(const std::string& label);
     std::shared_ptr<platform::Sprite> assetHolder;
     Viewport* viewport;
     TileLayer* tileLayerRef;
@@ -224,9 +307,30 @@ private:
     std::int32_t pathStep_ = 0;
     TileNode* blockingTile = nullptr;
     std::uint32_t blinkTimer_ = MIN_BLINK_TIME;
-    std::int32_t wobbleOffset = 0;
     bool isPaused = false;
     bool isClipPlaying = false;
+    bool isDrillOut_ = false;
+    bool isWeaponOut_ = false;
+    bool isAnimLocked_ = false;
+    std::int32_t weaponAngle_ = 0;
+    // A shot asked for and not yet fired.
+    bool isShotPending = false;
+    std::vector<std::shared_ptr<platform::DisplayObject>> beamList;
+    std::vector<std::shared_ptr<platform::MovieClip>> buffAnims;
+    std::weak_ptr<Actor> attackActor;
+    TileNode* attackTile = nullptr;
+    std::string queuedActionType_;
+    TileNode* queuedActionTile_ = nullptr;
+    std::string queuedActionState;
+    bool isInterrupt_ = false;
+    std::string interruptedAnimState;
+    bool isHitAnim_ = false;
+    std::int32_t hitAnimProgress = 0;
+    bool isWobbleAnim_ = false;
+    std::int32_t wobbleProgress = 0;
+    std::int32_t wobbleOffset_ = 0;
+    platform::ColorTransform flashColour;
+    platform::ListenerScope clipScope;
     std::shared_ptr<TurnManagerIntention> currentIntention_;
     bool isMovingToFollowPoint = false;
 };

@@ -272,8 +272,11 @@ void TurnManager::afterReport(std::uint64_t serial) {
     if (isGathering) {
         return;
     }
+    const std::int64_t turnsBefore = turnCount_;
     processRemainingIntentions(serial);
-    if (serial == turnSerial) {
+    // A report that came inside the pass may have ended the turn already; only a report with no
+    // turn to belong to is worth the line about it.
+    if (serial == turnSerial && turnCount_ == turnsBefore) {
         checkForTurnComplete();
     }
 }

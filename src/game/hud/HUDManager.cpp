@@ -5,21 +5,34 @@
 #include "Main.h"
 #include "game/dive/Game.h"
 #include "game/dive/Viewport.h"
+#include "game/effects/BubbleEffect.h"
+#include "game/effects/VisualEffectManager.h"
+#include "game/hud/HUDCoinAnimEntry.h"
 #include "game/hud/HUDPathSegment.h"
 #include "game/hud/HUDTools.h"
+#include "game/hud/PopOffEntry.h"
 #include "game/world/TileNode.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SimpleButton.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/geom/Matrix.h"
 #include "platform/input/MouseEvent.h"
+#include "platform/random/Random.h"
 #include "platform/trace/Trace.h"
 #include "utils/FilterDisplayObject.h"
 #include "utils/InventoryManager.h"
 #include "vorn/utils/AudioManager.h"
+#include "vorn/utils/Colour.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace game {
 
@@ -130,8 +143,8 @@ HUDManager::HUDManager(std::shared_ptr<platform::DisplayObjectContainer> hudLaye
         hud->addChild(filterDepth);
     }
     coinValue = childOf(asContainer(hud->getChildByName("Coins")), "Value");
-    coinText_ =
-        Main::formatCoinCount(Main::inventory != nullptr ? Main::inventory->coinTotal() : 0);
+    displayCoinValue_ = Main::inventory != nullptr ? Main::inventory->coinTotal() : 0;
+    coinText_ = Main::formatCoinCount(displayCoinValue_);
     setText(coinValue, coinText_);
     if (coinValue) {
         filterCoins = platform::make<utils::FilterDisplayObject>(coinValue);
@@ -201,6 +214,9 @@ HUDManager::HUDManager(std::shared_ptr<platform::DisplayObjectContainer> hudLaye
     toolTipOpen = makeTip("TapHelpOpen");
     toolTipBash = makeTip("TapHelpBash");
     toolTipUseKey = makeTip("TapHelpUseKey");
+    // 10 (the white-out, the coin labels and the banner) and 12 (the pop-offs).
+    buildWhiteOut();
+    setUpCoinLabels();
 }
 
 HUDManager::~HUDManager() = default;
@@ -277,13 +293,6 @@ void HUDManager::setDepth(std::int32_t value) {
     refreshDepthSnapshot();
 }
 
-void HUDManager::refreshCoins() {
-    coinText_ =
-        Main::formatCoinCount(Main::inventory != nullptr ? Main::inventory->coinTotal() : 0);
-    setText(coinValue, coinText_);
-    refreshCoinSnapshot();
-}
-
 double HUDManager::alpha() const {
     return hud ? hud->alpha() : 1;
 }
@@ -346,29 +355,25 @@ void HUDManager::onPauseClick() {
     dispatchEvent(PAUSE_CLICKED);
 }
 
-void HUDManager::triggerPopOffAnim(std::shared_ptr<platform::DisplayObject> picture, double worldX,
-                                   double worldY) {
-    platform::trace("Pop-off picture at " + std::to_string(static_cast<long>(worldX)) + "," +
-                    std::to_string(static_cast<long>(worldY)) + (picture ? "" : " (none)"));
-}
-
-void HUDManager::triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> picture,
-                                     double worldX, double worldY) {
-    platform::trace("Float-off picture at " + std::to_string(static_cast<long>(worldX)) + "," +
-                    std::to_string(static_cast<long>(worldY)) + (picture ? "" : " (none)"));
-}
-
-void HUDManager::triggerCollectAnim(double x, double y, std::int32_t coinCount) {
-    platform::trace("Coin label " + std::to_string(coinCount) + " at " +
-                    std::to_string(static_cast<long>(x)) + "," +
-                    std::to_string(static_cast<long>(y)));
-}
-
 void HUDManager::keyUsed() {
     if (hudTools) {
         hudTools->keyUsed();
     }
     dispatchEvent(KEY_USED);
+}
+
+void HUDManager::showMessageBottlePopUp(const std::string& messageId) {
+    platform::trace("Message bottle pop-up " + messageId);
+    if (Main::gameModule != nullptr) {
+        Main::gameModule->resume();
+    }
+}
+
+void HUDManager::showVinylPopUp(const std::string& recordId) {
+    platform::trace("Vinyl pop-up " + recordId);
+    if (Main::gameModule != nullptr) {
+        Main::gameModule->resume();
+    }
 }
 
 void HUDManager::refreshKey() {
@@ -413,15 +418,9 @@ platform::Point HUDManager::keyPopPos() const {
 
 void HUDManager::update() {
     ++updates;
-    // 1: the white-out comes later. 2: the supply delivery's stand-in ends at once.
-    if (!supplyDelivery_.empty()) {
-        const std::string type = std::move(supplyDelivery_);
-        supplyDelivery_.clear();
-        if (Main::gameModule != nullptr) {
-            Main::gameModule->resumeAfterSupply();
-        }
-        dispatchEvent(type == "Air" ? AIR_UP : type == "Att" ? ATT_UP : DEF_UP);
-    }
+    // 1. The white-out's fade. 2. The supply delivery.
+    updateWhiteOut();
+    updateSupplyDelivery();
     // 3. The ripple's glide.
     if (isSnapping) {
         tapIcon_->setX(tapWorldX - cameraX());
@@ -446,6 +445,10 @@ void HUDManager::update() {
             clearPlayerPath();
         }
     }
+    // 5. Pop-offs, 6. float-offs, 7. coin labels.
+    updatePopOffs();
+    updateFloatOffs();
+    updateCoinLabels();
 }
 
 void HUDManager::showTap(double x, double y) {
@@ -649,6 +652,511 @@ void HUDManager::dispose() {
     clearPlayerPath();
     if (hudTools) {
         hudTools->dispose();
+    }
+    // What is still in flight goes with the layers; nothing of it moves again.
+    for (auto& entry : coinList) {
+        entry->dispose();
+    }
+    coinList.clear();
+    popOffList.clear();
+    floatOffList.clear();
+    removeSupplyPicture();
+    supplyFadePhase = 0;
+    supplyQueue.clear();
+    whiteOutPhase = 0;
+}
+
+// --- coin labels, the collectable banner, pop-offs ----------------------------------------------
+
+namespace {
+
+double distanceBetween(double x0, double y0, double x1, double y1) {
+    return std::hypot(x1 - x0, y1 - y0);
+}
+
+// Takes a display object off whatever holds it.
+void detach(const std::shared_ptr<platform::DisplayObject>& object) {
+    if (object && object->parent() != nullptr) {
+        object->parent()->removeChild(object.get());
+    }
+}
+
+// The list's element at `i` goes; the last one takes its place.
+template <class T> void removeAt(std::vector<T>& list, std::size_t i) {
+    if (i + 1 != list.size()) {
+        list[i] = std::move(list.back());
+    }
+    list.pop_back();
+}
+
+} // namespace
+
+platform::Point HUDManager::screenPointOf(double worldX, double worldY) const {
+    return screenToLayer(worldX - cameraX(), worldY - cameraY());
+}
+
+void HUDManager::setUpCoinLabels() {
+    // The label template is never shown: each label gets a picture drawn from it.
+    coinTemplate = platform::assets().createAs<platform::MovieClip>(COIN_TEMPLATE_ART);
+    if (coinTemplate) {
+        auto holder = coinTemplate->getChildByName("LabelHolder");
+        coinTemplateLabel = childOf(asContainer(holder), "Label");
+        if (holder) {
+            coinTemplateFilter = platform::make<utils::FilterDisplayObject>(holder);
+            coinTemplate->addChild(coinTemplateFilter);
+        }
+    }
+    if (hud) {
+        if (auto destination = hud->getChildByName("CoinDestination")) {
+            coinCollectPos = {hud->x() + destination->x(), hud->y() + destination->y()};
+        }
+        banner = hud->getChildByNameAs<platform::MovieClip>("CollectableIndicator");
+    }
+    if (banner) {
+        auto* holder = asContainer(banner->getChildByName("CollectableNameHolder"));
+        bannerName = childOf(holder, "CollectableName");
+        bannerLabel = childOf(asContainer(bannerName), "Label");
+        if (holder != nullptr && bannerName) {
+            filterCollectionName = platform::make<utils::FilterDisplayObject>(bannerName);
+            holder->addChild(filterCollectionName);
+        }
+        banner->addEventListener(
+            HUDCoinAnimEntry::ANIM_DONE, [this](platform::Event&) { onCollectNameDone(); }, scope);
+    }
+    popMaxY = static_cast<std::int32_t>(screenBottom());
+}
+
+void HUDManager::triggerCollectAnim(std::int32_t x, std::int32_t y, std::int32_t coinCount,
+                                    const std::optional<std::string>& collectionName) {
+    // 1. The template reads the amount.
+    if (auto* label = dynamic_cast<platform::TextField*>(coinTemplateLabel.get())) {
+        const auto format = label->getTextFormat();
+        label->setText(Main::formatCoinCount(coinCount));
+        label->setTextFormat(format);
+    }
+    if (coinTemplateFilter) {
+        coinTemplateFilter->defineFilterSize();
+        coinTemplateFilter->refresh();
+    }
+    // 2. The label's clip shows one picture of the template. It is drawn at the screen's scale
+    // and shown at the layer's, so it stays sharp on large screens.
+    auto clip = platform::assets().createAs<platform::MovieClip>(COIN_ANIM_ART);
+    if (!clip) {
+        clip = platform::make<platform::MovieClip>();
+    }
+    noInput(*clip);
+    if (coinTemplate) {
+        const auto bounds = coinTemplate->getBounds(coinTemplate.get());
+        const double s = Main::menuScaler > 0 ? Main::menuScaler : 1;
+        auto picture = std::make_shared<platform::BitmapData>(
+            std::ceil(bounds.width * s), std::ceil(bounds.height * s), true, 0);
+        platform::Matrix m;
+        m.translate(-bounds.x, -bounds.y);
+        m.scale(s, s);
+        picture->draw(*coinTemplate, &m, nullptr, true);
+        auto image = platform::make<platform::Bitmap>(picture, platform::PixelSnapping::Auto, true);
+        image->setScaleX(1 / s);
+        image->setScaleY(1 / s);
+        image->setX(bounds.x);
+        image->setY(bounds.y);
+        auto holder = clip->getChildByNameAs<platform::DisplayObjectContainer>("Holder");
+        if (holder) {
+            holder->removeChildren();
+            holder->addChild(image);
+        } else {
+            clip->addChild(image);
+        }
+    }
+    // 3. Labels that came just before make this one wait its turn.
+    bool isWaiting = false;
+    std::int32_t longestWait = 0;
+    for (const auto& entry : coinList) {
+        if (entry->state == HUDCoinAnimEntry::STAND_BY || entry->lifeTimer < COIN_DELAY_TICKS) {
+            isWaiting = true;
+            longestWait = std::max(longestWait, entry->standbyTimer);
+        }
+    }
+    const std::int32_t wait = isWaiting ? longestWait + COIN_DELAY_TICKS : 0;
+    double startDistance = 0;
+    if (isWaiting) {
+        clip->stop();
+        clip->setVisible(false);
+    } else {
+        const auto p = screenPointOf(x, y);
+        clip->setX(p.x);
+        clip->setY(p.y);
+        startDistance = distanceBetween(p.x, p.y, coinCollectPos.x, coinCollectPos.y);
+    }
+    // 4. Under everything else on the layer.
+    if (layerRef) {
+        layerRef->addChildAt(clip, 0);
+    }
+    // 5. On its way.
+    coinList.push_back(
+        std::make_unique<HUDCoinAnimEntry>(x, y, clip, startDistance, wait, coinCount));
+    // 6. The banner.
+    if (collectionName && !collectionName->empty()) {
+        if (isCollectNameAnim) {
+            collectNameList.push_back(*collectionName);
+        } else {
+            showCollectName(*collectionName);
+        }
+    }
+}
+
+void HUDManager::refreshCoins(std::int32_t increment) {
+    const std::int32_t total = Main::inventory != nullptr ? Main::inventory->coinTotal() : 0;
+    if (increment > 0) {
+        // A landing catches the count up, but a count already set to the total (a coin reward
+        // while labels fly) must not run past it.
+        displayCoinValue_ = static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t(displayCoinValue_) + increment, total));
+    } else {
+        displayCoinValue_ = total;
+    }
+    coinText_ = Main::formatCoinCount(displayCoinValue_);
+    setText(coinValue, coinText_);
+    refreshCoinSnapshot();
+}
+
+std::string HUDManager::collectableName() const {
+    if (auto* label = dynamic_cast<platform::TextField*>(bannerLabel.get())) {
+        return label->text();
+    }
+    return {};
+}
+
+void HUDManager::showCollectName(const std::string& name) {
+    if (!banner) {
+        return;
+    }
+    isCollectNameAnim = true;
+    if (auto* label = dynamic_cast<platform::TextField*>(bannerLabel.get())) {
+        const auto format = label->getTextFormat();
+        label->setText(name);
+        label->setTextFormat(format);
+    }
+    if (filterCollectionName) {
+        filterCollectionName->defineFilterSize();
+        filterCollectionName->refresh();
+    }
+    banner->gotoAndPlay(2);
+}
+
+void HUDManager::onCollectNameDone() {
+    isCollectNameAnim = false;
+    if (!collectNameList.empty()) {
+        const std::string next = std::move(collectNameList.front());
+        collectNameList.pop_front();
+        showCollectName(next);
+    }
+}
+
+void HUDManager::triggerPopOffAnim(std::shared_ptr<platform::DisplayObject> obj, double x,
+                                   double y) {
+    if (!obj) {
+        return;
+    }
+    const double s = Main::bitmapScaler / 3.0;
+    obj->setScaleX(1 / Main::menuScaler);
+    obj->setScaleY(1 / Main::menuScaler);
+    const auto p = screenPointOf(x, y);
+    obj->setX(p.x);
+    obj->setY(p.y);
+    const double r = platform::random().cosmeticUniform();
+    const double vx = (r * MAX_POP_VEL_X * 2 - MAX_POP_VEL_X) * s;
+    if (layerRef) {
+        layerRef->addChildAt(obj, 0);
+    }
+    popOffList.push_back(std::make_unique<PopOffEntry>(obj, x, y, vx, -INITIAL_POP_VEL_Y * s));
+}
+
+void HUDManager::triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> obj, double x,
+                                     double y) {
+    if (!obj) {
+        return;
+    }
+    const double s = Main::bitmapScaler / 3.0;
+    obj->setScaleX(1 / Main::menuScaler);
+    obj->setScaleY(1 / Main::menuScaler);
+    const auto p = screenPointOf(x, y);
+    obj->setX(p.x);
+    obj->setY(p.y);
+    if (layerRef) {
+        layerRef->addChildAt(obj, 0);
+    }
+    floatOffList.push_back(
+        std::make_unique<PopOffEntry>(obj, x, y, -FLOAT_VEL_X * s, -FLOAT_VEL_Y * s));
+}
+
+void HUDManager::updatePopOffs() {
+    const double s = Main::bitmapScaler / 3.0;
+    for (std::size_t i = popOffList.size(); i-- > 0;) {
+        PopOffEntry& e = *popOffList[i];
+        e.worldX += e.xVel;
+        e.worldY += e.yVel;
+        e.yVel += FALL_RATE * s;
+        const auto p = screenPointOf(e.worldX, e.worldY);
+        e.renderObj->setX(p.x);
+        e.renderObj->setY(p.y);
+        if (e.renderObj->y() > popMaxY + e.renderObj->height()) {
+            detach(e.renderObj);
+            removeAt(popOffList, i);
+        }
+    }
+}
+
+void HUDManager::updateFloatOffs() {
+    for (std::size_t i = floatOffList.size(); i-- > 0;) {
+        PopOffEntry& e = *floatOffList[i];
+        e.worldX += e.xVel;
+        e.worldY += e.yVel;
+        const auto p = screenPointOf(e.worldX, e.worldY);
+        const double bob = std::sin(std::fmod(p.x, 360.0) * std::numbers::pi / 180.0);
+        e.renderObj->setX(p.x);
+        e.renderObj->setY(p.y + bob * FLOAT_BOB_SCALER);
+        if (e.renderObj->y() < -e.renderObj->height()) {
+            detach(e.renderObj);
+            removeAt(floatOffList, i);
+        }
+    }
+}
+
+void HUDManager::updateCoinLabels() {
+    for (std::size_t i = coinList.size(); i-- > 0;) {
+        HUDCoinAnimEntry& e = *coinList[i];
+        platform::MovieClip& clip = *e.renderObj;
+        if (e.state == HUDCoinAnimEntry::STAND_BY) {
+            if (--e.standbyTimer <= 0) {
+                const auto p = screenPointOf(e.worldX, e.worldY);
+                clip.setX(p.x);
+                clip.setY(p.y);
+                e.baseX = p.x;
+                e.baseY = p.y;
+                e.setStartDistance(distanceBetween(p.x, p.y, coinCollectPos.x, coinCollectPos.y));
+                e.state = HUDCoinAnimEntry::DRIFT_UP;
+                clip.setVisible(true);
+                clip.gotoAndPlay(1);
+            }
+        } else if (e.state == HUDCoinAnimEntry::DRIFT_UP) {
+            // It stays with the find while the camera moves.
+            const auto p = screenPointOf(e.worldX, e.worldY);
+            clip.setX(p.x);
+            clip.setY(p.y);
+            e.baseX = p.x;
+            e.baseY = p.y;
+        } else {
+            ++e.lifeTimer;
+            e.baseX += e.velocityX;
+            e.baseY += e.velocityY;
+            const double dx = coinCollectPos.x - e.baseX;
+            const double dy = coinCollectPos.y - e.baseY;
+            const double dist = std::hypot(dx, dy);
+            if (dist > e.prevDistance) {
+                // Past the counter: it lands.
+                const std::int32_t coins = e.coinValue;
+                detach(e.renderObj);
+                e.dispose();
+                removeAt(coinList, i);
+                if (!coinList.empty()) {
+                    refreshCoins(coins);
+                } else {
+                    refreshCoins();
+                }
+                continue;
+            }
+            e.prevDistance = dist;
+            if (dist > 0) {
+                e.velocityX += dx / dist * ACCELERATION_RATE;
+                e.velocityY += dy / dist * ACCELERATION_RATE;
+            }
+            const double m = std::abs(dx) + std::abs(dy);
+            const double sx = m > 0 ? dx / m : 0;
+            const double sy = m > 0 ? dy / m : 0;
+            const double ratio = dist / e.initialDist;
+            clip.setAlpha(ratio);
+            clip.setScaleX(ratio * 0.5 + 0.5);
+            clip.setScaleY(ratio * 0.5 + 0.5);
+            double w = dist / (e.initialDist / 2);
+            if (w > 1) {
+                w = 2 - w;
+            }
+            const double wiggle = std::sin(e.lifeTimer * WIGGLE_RATE) * MAX_WIGGLE * w;
+            clip.setX(e.baseX + wiggle * sy);
+            clip.setY(e.baseY - wiggle * sx);
+        }
+    }
+}
+
+// --- the white-out and the emergency supply delivery -------------------------------------------
+
+platform::Point HUDManager::layerToScreen(double x, double y) {
+    return {x * Main::menuScaler + Main::menuOffsetX, y * Main::menuScaler};
+}
+
+void HUDManager::buildWhiteOut() {
+    whiteOut = platform::make<platform::Sprite>();
+    auto& g = whiteOut->graphics();
+    g.beginFill(0xFFFFFF, 1);
+    g.drawRect(screenLeft(), 0, screenRight() - screenLeft(), screenBottom());
+    g.endFill();
+}
+
+void HUDManager::triggerWhiteOut() {
+    whiteOut->setAlpha(1);
+    if (layerRef) {
+        layerRef->addChild(whiteOut);
+    }
+    whiteOutPhase = -1;
+    dispatchEvent(WHITE_OUT_SOLID);
+}
+
+void HUDManager::updateWhiteOut() {
+    if (whiteOutPhase >= 0) {
+        return;
+    }
+    whiteOut->setAlpha(whiteOut->alpha() - WHITE_OUT_FADE_RATE);
+    if (whiteOut->alpha() <= 0) {
+        whiteOutPhase = 0;
+        detach(whiteOut);
+    }
+}
+
+namespace {
+
+// A picture of the library's art that the HUD may tint and free: a copy of a bitmap's pixels, or
+// the art drawn once. Missing art gives a card of the kind's colour, so a delivery still plays out.
+std::shared_ptr<platform::BitmapData> supplyPictureOf(const std::string& name,
+                                                      std::uint32_t placeholder) {
+    if (platform::assets().has(name)) {
+        auto object = platform::assets().create(name);
+        if (auto* bitmap = dynamic_cast<platform::Bitmap*>(object.get());
+            bitmap != nullptr && bitmap->bitmapData()) {
+            return bitmap->bitmapData()->clone();
+        }
+        if (object) {
+            const auto bounds = object->getBounds(object.get());
+            if (bounds.width >= 1 && bounds.height >= 1) {
+                auto picture = std::make_shared<platform::BitmapData>(
+                    std::ceil(bounds.width), std::ceil(bounds.height), true, 0);
+                platform::Matrix m;
+                m.translate(-bounds.x, -bounds.y);
+                picture->draw(*object, &m, nullptr, true);
+                return picture;
+            }
+        }
+    }
+    platform::trace("Supply picture not found:", name);
+    return std::make_shared<platform::BitmapData>(96, 96, true, 0xFF000000 | placeholder);
+}
+
+} // namespace
+
+void HUDManager::triggerEmergencySupplyAnim(const std::string& type) {
+    if (type != SUPPLY_AIR && type != SUPPLY_ATT && type != SUPPLY_DEF) {
+        platform::trace("Unknown supply delivery:", type);
+        return;
+    }
+    // A torpedo launched while another one's delivery plays was paid for too: it waits, so that
+    // both boosts arrive.
+    if (supplyFadePhase != 0) {
+        supplyQueue.push_back(type);
+        return;
+    }
+    startSupplyDelivery(type);
+}
+
+void HUDManager::startSupplyDelivery(const std::string& type) {
+    // 1. The kind and its picture.
+    supplyTypeDelivered = type;
+    const std::string art = type == SUPPLY_AIR   ? "Consumable_Air"
+                            : type == SUPPLY_ATT ? "Consumable_AttBuff"
+                                                 : "Consumable_DefBuff";
+    // 2. A picture still up from before goes.
+    removeSupplyPicture();
+    // 3. Over the diver, 4. at the size of the clip art, its bottom centre on the attach point.
+    const platform::Point attach =
+        Main::gameModule != nullptr ? Main::gameModule->getPlayerAttachPoint() : platform::Point{};
+    const auto p = screenToLayer(attach.x, attach.y);
+    // Placeholders in the tray's colours: teal air, coral attack, green defence.
+    const std::uint32_t colour = type == SUPPLY_AIR   ? 0x2EC4B6
+                                 : type == SUPPLY_ATT ? 0xFF6F59
+                                                      : 0x3FA34D;
+    emergencySupplyBitmap = platform::make<platform::Bitmap>(supplyPictureOf(art, colour),
+                                                             platform::PixelSnapping::Auto, true);
+    const double scale = (Main::bitmapScaler / 4.0) * (1 / Main::menuScaler);
+    emergencySupplyBitmap->setScaleX(scale);
+    emergencySupplyBitmap->setScaleY(scale);
+    emergencySupplyBitmap->setX(p.x - emergencySupplyBitmap->width() / 2);
+    emergencySupplyBitmap->setY(p.y - emergencySupplyBitmap->height());
+    // 5. On top; the whitening starts.
+    if (layerRef) {
+        layerRef->addChild(emergencySupplyBitmap);
+    }
+    supplyFadeProgress = 0;
+    supplyFadePhase = 1;
+}
+
+void HUDManager::removeSupplyPicture() {
+    if (!emergencySupplyBitmap) {
+        return;
+    }
+    detach(emergencySupplyBitmap);
+    if (const auto& pixels = emergencySupplyBitmap->bitmapData()) {
+        pixels->dispose();
+    }
+    emergencySupplyBitmap->dispose();
+    emergencySupplyBitmap.reset();
+}
+
+void HUDManager::updateSupplyDelivery() {
+    if (supplyFadePhase == 1) {
+        emergencySupplyBitmap->setColorTransform(
+            vorn::utils::Colour::generateTint(0xFFFFFF, supplyFadeProgress));
+        supplyFadeProgress += SUPPLY_FADE_IN_RATE;
+        if (supplyFadeProgress >= 1) {
+            supplyFadeProgress = 1;
+            supplyFadePhase = -1;
+            // The bubbles burst from the picture's centre, in the world.
+            const auto centre =
+                layerToScreen(emergencySupplyBitmap->x() + emergencySupplyBitmap->width() / 2,
+                              emergencySupplyBitmap->y() + emergencySupplyBitmap->height() / 2);
+            const auto wx = static_cast<std::int32_t>(centre.x + cameraX());
+            const auto wy = static_cast<std::int32_t>(centre.y + cameraY());
+            if (Game::vfxMan != nullptr && Game::foreground != nullptr) {
+                Game::vfxMan->spawnEffect<BubbleEffect>(Game::foreground, wx, wy)
+                    ->burst(wx, wy, SUPPLY_BURST_WIDTH);
+            }
+        }
+    } else if (supplyFadePhase == -1) {
+        emergencySupplyBitmap->setAlpha(emergencySupplyBitmap->alpha() - SUPPLY_FADE_OUT_RATE);
+        if (emergencySupplyBitmap->alpha() <= 0) {
+            emergencySupplyBitmap->setAlpha(0);
+            supplyFadePhase = 0;
+            removeSupplyPicture();
+            if (Main::gameModule != nullptr) {
+                Main::gameModule->resumeAfterSupply();
+            }
+            const std::string type = supplyTypeDelivered;
+            if (type == SUPPLY_AIR) {
+                dispatchEvent(AIR_UP);
+            } else if (type == SUPPLY_ATT) {
+                if (hudTools) {
+                    hudTools->emergencyAttBuffTriggered();
+                }
+                dispatchEvent(ATT_UP);
+            } else {
+                if (hudTools) {
+                    hudTools->emergencyDefBuffTriggered();
+                }
+                dispatchEvent(DEF_UP);
+            }
+            if (supplyFadePhase == 0 && !supplyQueue.empty()) {
+                const std::string next = std::move(supplyQueue.front());
+                supplyQueue.pop_front();
+                startSupplyDelivery(next);
+            }
+        }
     }
 }
 

@@ -8,11 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
+class Bitmap;
 class DisplayObject;
 class DisplayObjectContainer;
 class MovieClip;
@@ -24,8 +27,10 @@ class FilterDisplayObject;
 
 namespace game {
 
+class HUDCoinAnimEntry;
 class HUDPathSegment;
 class HUDTools;
+class PopOffEntry;
 class TileNode;
 
 class HUDManager : public platform::EventDispatcher {
@@ -88,8 +93,6 @@ public:
     void incAir(std::int32_t amount);
     void setDepth(std::int32_t value);
     const std::string& depthText() const { return depthText_; }
-    // Shows the coin total (coin labels fly to it later).
-    void refreshCoins();
     const std::string& coinText() const { return coinText_; }
 
     double alpha() const;
@@ -112,22 +115,77 @@ public:
     void setDefBuffProgress(std::int32_t value);
     platform::Point keyPopPos() const;
 
-    // Stand-in until the HUD's pop-ups land: the delivery of an emergency supply ("Air", "Att" or
-    // "Def") ends on the next update, which hands the dive back and sends the supply's boost.
-    void triggerEmergencySupplyAnim(const std::string& type) { supplyDelivery_ = type; }
-    const std::string& supplyDelivery() const { return supplyDelivery_; }
+    // --- loot: stand-ins until the pop-ups are built ---------------------------------------------
+    // Each writes its line and resumes the dive at once, so a found item never leaves it paused.
+    void showMessageBottlePopUp(const std::string& messageId);
+    void showVinylPopUp(const std::string& recordId);
+
+    // --- coin labels, the collectable banner, pop-offs ----------------------------------------
+    static constexpr double MAX_WIGGLE = 60;
+    static constexpr double WIGGLE_RATE = 0.4;
+    static constexpr std::int32_t COIN_DELAY_TICKS = 10;
+    static constexpr double ACCELERATION_RATE = 1;
+    static constexpr double FALL_RATE = 1;
+    static constexpr double MAX_POP_VEL_X = 6;
+    static constexpr double INITIAL_POP_VEL_Y = 12;
+    static constexpr double FLOAT_VEL_X = 9;
+    static constexpr double FLOAT_VEL_Y = 6;
+    static constexpr double FLOAT_BOB_SCALER = 60;
+    static inline const std::string COIN_TEMPLATE_ART = "HUD_CoinTemplate";
+    static inline const std::string COIN_ANIM_ART = "HUD_CoinAnim";
+
+    // A label of `coinCount` coins from the world point (x, y) to the coin counter; a name also
+    // goes to the collectable banner. The coins are already in the inventory.
+    void triggerCollectAnim(std::int32_t x, std::int32_t y, std::int32_t coinCount,
+                            const std::optional<std::string>& collectionName = std::nullopt);
+    // Above 0: the shown count goes up by it, never past the inventory's total; otherwise it
+    // shows that total.
+    void refreshCoins(std::int32_t increment = 0);
+    // The HUD takes the object and lets it go once it has left the screen: a pop-off is thrown
+    // up and falls off the bottom, a float-off drifts up and left over the top.
+    void triggerPopOffAnim(std::shared_ptr<platform::DisplayObject> obj, double x, double y);
+    void triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> obj, double x, double y);
+
+    std::int32_t displayCoinValue() const { return displayCoinValue_; }
+    const std::vector<std::unique_ptr<HUDCoinAnimEntry>>& coinLabels() const { return coinList; }
+    platform::Point coinCollectPosition() const { return coinCollectPos; }
+    const std::shared_ptr<platform::MovieClip>& collectableBanner() const { return banner; }
+    bool isCollectNameShowing() const { return isCollectNameAnim; }
+    const std::deque<std::string>& collectNamesWaiting() const { return collectNameList; }
+    // The banner's name as it reads now.
+    std::string collectableName() const;
+    const std::vector<std::unique_ptr<PopOffEntry>>& popOffs() const { return popOffList; }
+    const std::vector<std::unique_ptr<PopOffEntry>>& floatOffs() const { return floatOffList; }
+    std::int32_t popBottom() const { return popMaxY; }
+
+    // --- the white-out and the emergency supply delivery ---------------------------------------
+    static constexpr double WHITE_OUT_FADE_RATE = 0.02;
+    static constexpr double SUPPLY_FADE_IN_RATE = 0.08;
+    static constexpr double SUPPLY_FADE_OUT_RATE = 0.04;
+    static constexpr std::int32_t SUPPLY_BURST_WIDTH = 280;
+    static inline const std::string SUPPLY_AIR = "Air";
+    static inline const std::string SUPPLY_ATT = "Att";
+    static inline const std::string SUPPLY_DEF = "Def";
+
+    // Covers the screen in white and sends "White out solid" before it returns; it then fades.
+    void triggerWhiteOut();
+    // The delivered supply ("Air", "Att" or "Def") over the diver: it whitens, bursts into
+    // bubbles and fades; then the dive gets control back and the supply's boost event. One asked
+    // for while another plays waits for it.
+    void triggerEmergencySupplyAnim(const std::string& type);
+    // A screen point of the HUD layer.
+    static platform::Point layerToScreen(double x, double y);
+
+    const std::shared_ptr<platform::Sprite>& whiteOutLayer() const { return whiteOut; }
+    std::int32_t whiteOutState() const { return whiteOutPhase; }
+    const std::shared_ptr<platform::Bitmap>& supplyPicture() const { return emergencySupplyBitmap; }
+    std::int32_t supplyFadeState() const { return supplyFadePhase; }
+    double supplyWhitening() const { return supplyFadeProgress; }
+    const std::string& supplyDelivered() const { return supplyTypeDelivered; }
+    const std::deque<std::string>& suppliesWaiting() const { return supplyQueue; }
 
     void showPauseBlocker() { isPauseBlockerShown = true; }
     void hidePauseBlocker() { isPauseBlockerShown = false; }
-
-    // --- pictures leaving the dive ---------------------------------------------------------------
-    // Stand-ins until the HUD's flying pictures land: each takes the picture, writes a trace line
-    // and drops it.
-    void triggerPopOffAnim(std::shared_ptr<platform::DisplayObject> picture, double worldX,
-                           double worldY);
-    void triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> picture, double worldX,
-                             double worldY);
-    void triggerCollectAnim(double x, double y, std::int32_t coinCount);
 
     // --- the press on the world ----------------------------------------------------------------
     void showTap(double x, double y);
@@ -204,8 +262,46 @@ private:
     std::shared_ptr<platform::MovieClip> toolTipBash;
     std::shared_ptr<platform::MovieClip> toolTipUseKey;
     std::shared_ptr<platform::MovieClip> currToolTip;
-    std::string supplyDelivery_;
     platform::ListenerScope scope;
+
+    // Coin labels, the collectable banner, pop-offs.
+    void setUpCoinLabels();
+    void showCollectName(const std::string& name);
+    void onCollectNameDone();
+    void updatePopOffs();
+    void updateFloatOffs();
+    void updateCoinLabels();
+    platform::Point screenPointOf(double worldX, double worldY) const;
+    std::int32_t popMaxY = 0;
+    std::shared_ptr<platform::MovieClip> coinTemplate;
+    std::shared_ptr<platform::DisplayObject> coinTemplateLabel;
+    std::shared_ptr<utils::FilterDisplayObject> coinTemplateFilter;
+    std::vector<std::unique_ptr<HUDCoinAnimEntry>> coinList;
+    platform::Point coinCollectPos;
+    bool isCollectNameAnim = false;
+    std::deque<std::string> collectNameList;
+    std::shared_ptr<platform::MovieClip> banner;
+    std::shared_ptr<platform::DisplayObject> bannerName;
+    std::shared_ptr<platform::DisplayObject> bannerLabel;
+    std::shared_ptr<utils::FilterDisplayObject> filterCollectionName;
+    std::int32_t displayCoinValue_ = 0;
+    std::vector<std::unique_ptr<PopOffEntry>> popOffList;
+    std::vector<std::unique_ptr<PopOffEntry>> floatOffList;
+
+    // The white-out and the supply delivery.
+    void buildWhiteOut();
+    void startSupplyDelivery(const std::string& type);
+    void updateWhiteOut();
+    void updateSupplyDelivery();
+    void removeSupplyPicture();
+    std::shared_ptr<platform::Sprite> whiteOut;
+    std::int32_t whiteOutPhase = 0;
+    std::shared_ptr<platform::Bitmap> emergencySupplyBitmap;
+    std::int32_t supplyFadePhase = 0;
+    double supplyFadeProgress = 0;
+    std::string supplyTypeDelivered;
+    // Deliveries asked for while one plays, oldest first.
+    std::deque<std::string> supplyQueue;
 };
 
 } // namespace game

@@ -59,6 +59,8 @@ void TileNode::spawnLoot(const std::string& lootType, std::int32_t row) {
     if (!def) {
         return;
     }
+    // Items of one table entry must not share a name: the manager tells actors apart by it.
+    def->instanceName = FloatingLoot::uniqueInstanceName(def->defName);
     def->x = static_cast<std::int32_t>(pos.x + Main::tileWidth / 2.0);
     def->y = static_cast<std::int32_t>(pos.y + Main::tileHeight / 2.0);
     Actor* actor = Game::actorMan ? Game::actorMan->spawnAutoActor(def) : nullptr;

@@ -1,5 +1,5 @@
-// The main menu: building the boat scene, the per-frame boat motion, the menu's taps and the
-// plain launch from the tap on the scene to the hand-over to the dive.
+// The main menu: building the boat scene, the per-frame boat motion, the menu's taps, and the
+// launches from the tap on the scene or a boost icon to the hand-over to the hub.
 #include "menu/main/MainMenu.h"
 
 #include "Main.h"
@@ -115,6 +115,8 @@ MainMenu::MainMenu(bool isNesting) : Screen(DESIGN), isNesting(isNesting) {
     startGameButton_->setX(-x() / s);
     addChildAt(startGameButton_, 0);
 
+    makeBoostIcons();
+
     tapToDiveTimer_ = TAP_TO_DIVE_DELAY;
     if (screenAsset) {
         if (auto message = screenAsset->getChildByName(TAP_TO_DIVE)) {
@@ -149,10 +151,6 @@ MainMenu::~MainMenu() = default;
 
 std::shared_ptr<MovieClip> MainMenu::slider() const {
     return screenAsset ? screenAsset->getChildByNameAs<MovieClip>(SLIDER) : nullptr;
-}
-
-std::shared_ptr<game::Player> MainMenu::dressedDiver() const {
-    return boatDiver;
 }
 
 void MainMenu::onAddedToStage() {
@@ -366,10 +364,12 @@ void MainMenu::onAddedToStage() {
             while (holder->numChildren() > 0) {
                 holder->removeChild(holder->getChildAt(0));
             }
-            boatDiver = makeDressedDiver();
-            boatDiver->setX(static_cast<int>(width / 2));
-            boatDiver->setY(boatDiver->height());
-            holder->addChild(boatDiver);
+            boatDiver_ = makeDressedDiver();
+            boatDiver_->setX(static_cast<int>(width / 2));
+            boatDiver_->setY(boatDiver_->height());
+            holder->addChild(boatDiver_);
+            boatDiver_->addEventListener(
+                game::Player::BOOST_PUSH, [this](Event&) { onBoostPush(); }, sceneScope);
         }
         diver_->addEventListener(
             DIVER_LAUNCHED,
@@ -471,6 +471,11 @@ void MainMenu::onFrame() {
 }
 
 void MainMenu::arrive() {
+    if (queuedBoostAnim_) {
+        const std::string type = *queuedBoostAnim_;
+        queuedBoostAnim_.reset();
+        startBoost(type);
+    }
     state_ = STATE_IDLE;
 }
 
@@ -512,6 +517,8 @@ void MainMenu::stepBoat() {
             return;
         }
         ship_->setX(x - step);
+    } else if (state_ == STATE_JUMP_SCROLL) {
+        stepJumpScroll();
     } else if (state_ == STATE_IDLE) {
         if (isScrolling_) {
             scrollHolder_->setY(scrollHolder_->y() - scrollVelocity_);
@@ -575,8 +582,8 @@ void MainMenu::stepTopLayer() {
 
 void MainMenu::stepConfetti() {
     if (state_ == STATE_IDLE && isConfetti) {
-        --nextConfettiBurst;
-        if (nextConfettiBurst <= 0) {
+        --nextConfettiBurst_;
+        if (nextConfettiBurst_ <= 0) {
             burstConfetti();
         }
     }
@@ -599,41 +606,64 @@ void MainMenu::burstConfetti() {
                                                        static_cast<int>(at.y));
     effect->burst(static_cast<int>(at.x), static_cast<int>(at.y));
     confettiEffectList.push_back(std::move(effect));
-    nextConfettiBurst =
+    nextConfettiBurst_ =
         MIN_CONFETTI_INTERVAL +
         static_cast<int>(randomBelow(MAX_CONFETTI_INTERVAL - MIN_CONFETTI_INTERVAL));
 }
 
 void MainMenu::onScreenIn() {
+    for (const auto& icon : {superIcon_, turboIcon_}) {
+        if (icon) {
+            icon->setVisible(true);
+        }
+    }
     isShipMenuRelative = true;
+}
+
+void MainMenu::endWayIn() {
+    // A hide that cuts the slider's in-animation short still ends the way in, as its last frame
+    // would have: the boat eases to its place and the screen counts as in.
+    if (state_ == STATE_PAN_RIGHT_IN) {
+        state_ = STATE_RIGHT_IN_DONE;
+        onScreenIn();
+    }
 }
 
 void MainMenu::hideMenu() {
     playSound("menu slide off");
     if (screenAsset) {
-        // A hide that cuts the slider's in-animation short still ends the way in.
-        if (state_ == STATE_PAN_RIGHT_IN) {
-            state_ = STATE_RIGHT_IN_DONE;
-            isShipMenuRelative = true;
-        }
+        endWayIn();
         screenAsset->gotoAndPlay("MenuHideAnim");
     }
     bringBoostsIn();
     isMenuShowing_ = false;
 }
 
-void MainMenu::onDiveTap() {
-    if (isMenuShowing_) {
-        hideMenu();
-        return;
-    }
-    // Without boost icons the tap launches at once, even before the boat has arrived.
+void MainMenu::hideTapToDive() {
     if (screenAsset) {
         if (auto message = screenAsset->getChildByName(TAP_TO_DIVE)) {
             message->setVisible(false);
             message->setY(-9999);
         }
     }
+}
+
+void MainMenu::onDiveTap() {
+    if (isMenuShowing_) {
+        for (const auto& icon : {superIcon_, turboIcon_}) {
+            if (icon) {
+                icon->setVisible(true);
+            }
+        }
+        hideMenu();
+        return;
+    }
+    // Without boost icons the tap launches at once, even before the boat has arrived; with one,
+    // only an arrived boat leaps, so the tap cannot race a boost queued for the arrival.
+    if ((superIcon_ || turboIcon_) && state_ != STATE_IDLE) {
+        return;
+    }
+    hideTapToDive();
     animId_ = static_cast<int>(randomBelow(3));
     animId_ = std::clamp(animId_, 0, 2);
     const std::string& label = DIVE_ANIMS[static_cast<std::size_t>(animId_)];
@@ -732,6 +762,12 @@ void MainMenu::onSliderButton(const std::string& name) {
 void MainMenu::disableButtons() {
     startGameButton_->removeEventListener(MouseEvent::CLICK, tapScope);
     startGameButton_->setMouseEnabled(false);
+    for (const auto& icon : {superIcon_, turboIcon_}) {
+        if (icon) {
+            icon->removeEventListener(MouseEvent::CLICK, boostScope);
+            icon->setMouseEnabled(false);
+        }
+    }
     auto panel = slider();
     if (!panel) {
         return;
@@ -744,12 +780,170 @@ void MainMenu::disableButtons() {
 }
 
 void MainMenu::bringBoostsIn() {
-    // The boost icons come with the boosts themselves; until then nothing is brought in.
-    isBoostsVisible = true;
+    if (isBoostsVisible_) {
+        return;
+    }
+    isBoostsVisible_ = true;
+    for (const auto& icon : {superIcon_, turboIcon_}) {
+        if (icon) {
+            icon->gotoAndPlay("In");
+        }
+    }
 }
 
 void MainMenu::sendBoostsOut() {
-    isBoostsVisible = false;
+    if (!isBoostsVisible_) {
+        return;
+    }
+    isBoostsVisible_ = false;
+    for (const auto& icon : {superIcon_, turboIcon_}) {
+        if (icon) {
+            icon->gotoAndPlay("Out");
+        }
+    }
+}
+
+void MainMenu::makeBoostIcons() {
+    const int super = Main::inventory != nullptr ? Main::inventory->getSupplyCount("Super") : 0;
+    const int turbo = Main::inventory != nullptr ? Main::inventory->getSupplyCount("Turbo") : 0;
+    const std::string perk =
+        Main::inventory != nullptr ? Main::inventory->activeShipPerk().value_or("") : "";
+    if (super > 0 || perk == INFINITE_SUPER) {
+        superIcon_ = platform::assets().createAs<MovieClip>("SuperBoostIcon");
+    }
+    if (turbo > 0 || perk == INFINITE_TURBO) {
+        turboIcon_ = platform::assets().createAs<MovieClip>("TurboBoostIcon");
+    }
+    struct Made {
+        const std::shared_ptr<MovieClip>& icon;
+        int count;
+        bool isFree;
+        const std::string& type;
+    };
+    int slot = 0;
+    for (const Made& m : {Made{superIcon_, super, perk == INFINITE_SUPER, SUPER_BOOST},
+                          Made{turboIcon_, turbo, perk == INFINITE_TURBO, TURBO_BOOST}}) {
+        if (!m.icon) {
+            continue;
+        }
+        const Point screenPoint =
+            slot == 0 ? Point{BOOST_ICON_1_X * Main::menuScaler, BOOST_ICON_1_Y * Main::menuScaler}
+                      : Point{BOOST_ICON_2_X * Main::menuScaler, BOOST_ICON_2_Y * Main::menuScaler};
+        ++slot;
+        const Point at = globalToLocal(screenPoint);
+        m.icon->setX(at.x);
+        m.icon->setY(at.y);
+        // At rest out of sight, until the icons are brought in.
+        m.icon->gotoAndStop(m.icon->totalFrames());
+        std::shared_ptr<MovieClip> counter;
+        if (auto holder = m.icon->getChildByNameAs<platform::DisplayObjectContainer>("Holder")) {
+            counter = holder->getChildByNameAs<MovieClip>("Counter");
+        }
+        if (counter) {
+            if (m.isFree) {
+                counter->setVisible(false);
+            } else {
+                // The counter has a frame per count; a larger count shows its last frame.
+                counter->gotoAndStop(std::clamp(m.count, 1, counter->totalFrames()));
+            }
+        }
+        m.icon->setVisible(false);
+        m.icon->setMouseChildren(false);
+        const std::string type = m.type;
+        m.icon->addEventListener(
+            MouseEvent::CLICK, [this, type](Event&) { onBoostTap(type); }, boostScope);
+        addChild(m.icon);
+    }
+}
+
+void MainMenu::onBoostTap(const std::string& type) {
+    playSound("menu forward");
+    if (isMenuShowing_) {
+        endWayIn();
+        if (screenAsset) {
+            screenAsset->gotoAndPlay("MenuHideAnim");
+        }
+        isMenuShowing_ = false;
+        return;
+    }
+    // Only one boost can be chosen.
+    for (const auto& icon : {superIcon_, turboIcon_}) {
+        if (icon) {
+            icon->removeEventListener(MouseEvent::CLICK, boostScope);
+        }
+    }
+    sendBoostsOut();
+    if (state_ == STATE_IDLE) {
+        startBoost(type);
+    } else {
+        queuedBoostAnim_ = type;
+    }
+}
+
+void MainMenu::startBoost(const std::string& type) {
+    hideTapToDive();
+    boostType_ = type;
+    if (Main::inventory != nullptr) {
+        const std::string perk = Main::inventory->activeShipPerk().value_or("");
+        if (type == SUPER_BOOST && perk != INFINITE_SUPER) {
+            Main::inventory->useSuperBoost();
+        } else if (type == TURBO_BOOST && perk != INFINITE_TURBO) {
+            Main::inventory->useTurboBoost();
+        }
+    }
+    if (boatDiver_) {
+        boatDiver_->boostJump();
+    }
+    disableButtons();
+}
+
+void MainMenu::onBoostPush() {
+    // Heard once, and only after a boost has started.
+    if (boostType_ == NO_BOOST_CHOSEN || freeDiver_ || !diver_ || !ship_) {
+        return;
+    }
+    diver_->setVisible(false);
+    const Point bottomCentre{diver_->x() + diver_->width() / 2, diver_->y() + diver_->height()};
+    const Point at = globalToLocal(ship_->localToGlobal(bottomCentre));
+    freeDiver_ = makeDressedDiver();
+    freeDiver_->setScaleX(ship_->scaleX() * scrollHolder_->scaleX());
+    freeDiver_->setScaleY(ship_->scaleY() * scrollHolder_->scaleY());
+    freeDiver_->setX(at.x);
+    freeDiver_->setY(at.y);
+    addChild(freeDiver_);
+    freeDiver_->boostFree();
+    freeDiver_->addEventListener(
+        game::Player::BOOST_JUMP_DONE, [this](Event&) { onBoostJumpDone(); }, freeDiverScope);
+    scrollVelocity_ = boostType_ == TURBO_BOOST ? JUMP_SCROLL_SPEED_TURBO : JUMP_SCROLL_SPEED_SUPER;
+    state_ = STATE_JUMP_SCROLL;
+}
+
+void MainMenu::stepJumpScroll() {
+    scrollHolder_->setY(scrollHolder_->y() + scrollVelocity_);
+    if (Main::menuBackground) {
+        Main::menuBackground->scrollY(Main::menuBackground->scrollY() - scrollVelocity_);
+    }
+    scrollVelocity_ *= JUMP_SLOW_FACTOR;
+}
+
+void MainMenu::onBoostJumpDone() {
+    if (!freeDiver_) {
+        return;
+    }
+    auto keep = sharedSelf();
+    const Point at = freeDiver_->localToGlobal(Point{0, 0});
+    freeDiver_->removeEventListener(game::Player::BOOST_JUMP_DONE, freeDiverScope);
+    removeChild(freeDiver_);
+    freeDiver_.reset();
+    Main* hub = nullptr;
+    for (auto* p = parent(); p != nullptr && hub == nullptr; p = p->parent()) {
+        hub = dynamic_cast<Main*>(p);
+    }
+    if (hub == nullptr) {
+        platform::trace("Main menu: no hub holds the screen for the boost", boostType_);
+        return;
+    }
+    hub->triggerBoostSequence(boostType_, at);
 }
 
 void MainMenu::send(const std::string& name) {
@@ -761,6 +955,11 @@ void MainMenu::send(const std::string& name) {
 void MainMenu::transitionOut(bool isNesting) {
     (void)isNesting;
     state_ = STATE_PAN_LEFT_OUT;
+    for (const auto& icon : {superIcon_, turboIcon_}) {
+        if (icon) {
+            icon->setVisible(false);
+        }
+    }
     if (screenAsset) {
         screenAsset->gotoAndPlay("ScreenOut");
     }
@@ -775,6 +974,8 @@ void MainMenu::dispose() {
     tapScope.reset();
     sliderScope.reset();
     sceneScope.reset();
+    boostScope.reset();
+    freeDiverScope.reset();
     for (auto& effect : confettiEffectList) {
         effect->dispose();
     }

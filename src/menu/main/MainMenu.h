@@ -1,5 +1,6 @@
 // The screen between dives: the boat rocking on the sea, the sliding two-page menu, and the taps
-// that launch a plain dive. It scales by the screen height and keeps its layout on the right.
+// that launch a plain or a boosted dive. It scales by the screen height and keeps its layout on
+// the right.
 #pragma once
 
 #include "platform/display/MovieClip.h"
@@ -41,6 +42,11 @@ public:
     static inline const std::string START_SCROLL = "Start scroll";
     static inline const std::string START_FADE = "Start fade";
     static inline const std::string DIVE_ANIM_COMPLETE = "Dive anim complete";
+    static inline const std::string SUPER_BOOST = "Super boost";
+    static inline const std::string TURBO_BOOST = "Turbo boost";
+    static inline const std::string NO_BOOST_CHOSEN = "none";
+    static inline const std::string INFINITE_SUPER = "InfiniteSuperBoosts";
+    static inline const std::string INFINITE_TURBO = "InfiniteTurboBoosts";
 
     static constexpr double SHIP_SLOW_FACTOR = 0.1;
     static constexpr double MAX_SHIP_SPEED = 30;
@@ -56,6 +62,13 @@ public:
     static constexpr double MAX_SCROLL_SPEED = 7;
     static constexpr double SCROLL_ACCELERATION = 0.25;
     static constexpr double FADE_RATE = 0.05;
+    static constexpr double JUMP_SCROLL_SPEED_SUPER = 20;
+    static constexpr double JUMP_SCROLL_SPEED_TURBO = 30;
+    static constexpr double JUMP_SLOW_FACTOR = 0.92;
+    static constexpr double BOOST_ICON_1_X = 15;
+    static constexpr double BOOST_ICON_1_Y = 0;
+    static constexpr double BOOST_ICON_2_X = 167;
+    static constexpr double BOOST_ICON_2_Y = 0;
     static constexpr std::uint32_t FADER_COLOUR = 0x4698E5;
     static constexpr std::uint32_t WATER_COLOUR = 0x4799E5;
     static inline const std::array<std::string, 3> DIVE_ANIMS = {"DiveAnim1", "DiveAnim2",
@@ -88,6 +101,16 @@ public:
         return topLayerActors_;
     }
     std::size_t confettiCount() const { return confettiEffectList.size(); }
+    int nextConfettiBurst() const { return nextConfettiBurst_; }
+    // The boost icons that exist (none without a boost held or a perk that makes it free).
+    const std::shared_ptr<platform::MovieClip>& superIcon() const { return superIcon_; }
+    const std::shared_ptr<platform::MovieClip>& turboIcon() const { return turboIcon_; }
+    bool isBoostsVisible() const { return isBoostsVisible_; }
+    const std::optional<std::string>& queuedBoostAnim() const { return queuedBoostAnim_; }
+    const std::string& boostType() const { return boostType_; }
+    // The boat diver's dressed diver, and the diver that leaps free of the boat at a boost.
+    const std::shared_ptr<game::Player>& boatDiver() const { return boatDiver_; }
+    const std::shared_ptr<game::Player>& freeDiver() const { return freeDiver_; }
 
     void transitionOut(bool isNesting) override;
     void dispose() override;
@@ -113,7 +136,14 @@ private:
     void sendBoostsOut();
     void send(const std::string& name);
     double sliderDisplacement() const;
-    std::shared_ptr<game::Player> dressedDiver() const;
+    void makeBoostIcons();
+    void onBoostTap(const std::string& type);
+    void startBoost(const std::string& type);
+    void onBoostPush();
+    void onBoostJumpDone();
+    void stepJumpScroll();
+    void hideTapToDive();
+    void endWayIn();
 
     bool isNesting;
     double s = 1;
@@ -127,7 +157,12 @@ private:
     std::shared_ptr<platform::MovieClip> collector_;
     std::shared_ptr<platform::MovieClip> diver_;
     std::shared_ptr<platform::MovieClip> diverAnim_;
-    std::shared_ptr<game::Player> boatDiver;
+    std::shared_ptr<game::Player> boatDiver_;
+    std::shared_ptr<game::Player> freeDiver_;
+    std::shared_ptr<platform::MovieClip> superIcon_;
+    std::shared_ptr<platform::MovieClip> turboIcon_;
+    std::optional<std::string> queuedBoostAnim_;
+    std::string boostType_ = NO_BOOST_CHOSEN;
     std::shared_ptr<WaveEffect> waveEffect_;
     std::unique_ptr<Bobber> shipBobber;
     int shipX_ = 0;
@@ -145,9 +180,9 @@ private:
     bool isScrolling_ = false;
     bool isFading_ = false;
     double scrollVelocity_ = 0;
-    bool isBoostsVisible = false;
+    bool isBoostsVisible_ = false;
     bool isConfetti = false;
-    int nextConfettiBurst = 0;
+    int nextConfettiBurst_ = 0;
     std::vector<std::unique_ptr<MenuConfettiEffect>> confettiEffectList;
     bool isTopLayerProcessed = false;
     std::vector<std::shared_ptr<platform::DisplayObject>> topLayerActors_;
@@ -159,6 +194,8 @@ private:
     platform::ListenerScope tapScope;
     platform::ListenerScope sliderScope;
     platform::ListenerScope sceneScope;
+    platform::ListenerScope boostScope;
+    platform::ListenerScope freeDiverScope;
 };
 
 } // namespace menu

@@ -193,6 +193,9 @@ void AssetLibrary::add(std::unique_ptr<Symbol> symbol, const std::string& source
 }
 
 void AssetLibrary::attach(Symbol& symbol) {
+    if (const auto* picture = dynamic_cast<const BitmapSymbol*>(&symbol)) {
+        picture->setFolder(bitmapDir);
+    }
     if (auto* clip = dynamic_cast<ClipSymbol*>(&symbol)) {
         std::weak_ptr<AssetLibrary*> token = self;
         clip->mutableTimeline()->createChild =

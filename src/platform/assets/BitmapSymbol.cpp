@@ -28,7 +28,7 @@ std::shared_ptr<BitmapData> BitmapSymbol::pixels(AssetLibrary& library) const {
     if (cache || failed) {
         return cache;
     }
-    const auto path = library.bitmapFolder() / file_;
+    const auto path = (folder_.empty() ? library.bitmapFolder() : folder_) / file_;
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes;
     if (in) {

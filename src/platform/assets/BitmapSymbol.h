@@ -3,6 +3,8 @@
 
 #include "platform/assets/Symbol.h"
 
+#include <filesystem>
+
 namespace platform {
 
 class BitmapData;
@@ -12,6 +14,9 @@ public:
     BitmapSymbol(std::string name, std::string file, bool smoothing)
         : Symbol(std::move(name), Kind::Bitmap), file_(std::move(file)), smoothing_(smoothing) {}
     const std::string& file() const { return file_; }
+    // The folder its file is read from, fixed when the library takes the symbol in: a library
+    // loaded from several folders finds each picture where its own description lay.
+    void setFolder(std::filesystem::path folder) const { folder_ = std::move(folder); }
     bool smoothing() const { return smoothing_; }
     // The shared pixels, decoded on first use; nullptr when the file is missing or broken.
     std::shared_ptr<BitmapData> pixels(AssetLibrary& library) const;
@@ -22,6 +27,7 @@ protected:
 private:
     std::string file_;
     bool smoothing_;
+    mutable std::filesystem::path folder_;
     mutable std::shared_ptr<BitmapData> cache;
     mutable bool failed = false;
 };

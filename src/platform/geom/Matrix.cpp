@@ -69,8 +69,16 @@ void Matrix::createBox(double scaleX, double scaleY, double rotation, double mtx
 
 void Matrix::createGradientBox(double width, double height, double rotation, double mtx,
                                double mty) {
-    createBox(width / GRADIENT_SQUARE, height / GRADIENT_SQUARE, rotation, mtx + width / 2,
-              mty + height / 2);
+    // The box's width and height stay on the shape's own axes whatever the turn: a quarter turn
+    // runs the gradient down the box's height, not down a column as long as its width.
+    const double cs = std::cos(rotation);
+    const double sn = std::sin(rotation);
+    a = cs * width / GRADIENT_SQUARE;
+    b = sn * height / GRADIENT_SQUARE;
+    c = -sn * width / GRADIENT_SQUARE;
+    d = cs * height / GRADIENT_SQUARE;
+    tx = mtx + width / 2;
+    ty = mty + height / 2;
 }
 
 void Matrix::rotate(double angle) {

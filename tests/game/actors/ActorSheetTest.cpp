@@ -1,6 +1,7 @@
 // Actors whose art is a cell of a shared sprite sheet: the factory takes the sheet from the dive's
 // bitmap cache, scaled once by the bitmap scale, and a sheet stepper over it shows the cells the
-// actor's loop names. The sheet is a numbered fixture, loaded by the real asset library.
+// actor's loop names. The sheet is a numbered fixture, loaded by the real asset library beside the
+// installed art.
 #include "support/ActorWorld.h"
 
 #include "platform/assets/AssetLibrary.h"
@@ -9,8 +10,6 @@
 #include "vorn/utils/AnimBitmap.h"
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -50,7 +49,6 @@ public:
 };
 
 struct SheetWorld : ActorWorld {
-    fs::path root;
     utils::BitmapDataManager cache;
     std::shared_ptr<platform::BitmapData> givenSheet;
 
@@ -58,16 +56,11 @@ struct SheetWorld : ActorWorld {
         ActorWorld::SetUp();
         // The cache scales sheets by drawing them.
         platform::render::install();
-        root = fs::temp_directory_path() / ("saltvane-sheet-" + std::to_string(::getpid()));
-        fs::create_directories(root / "library");
-        fs::create_directories(root / "bitmaps");
-        fs::copy_file(fs::path(SALTVANE_FIXTURES_DIR) / "png" / "numbered-sheet.png",
-                      root / "bitmaps" / "numbered-sheet.png",
-                      fs::copy_options::overwrite_existing);
-        std::ofstream(root / "library" / "sheet.json")
-            << R"({"symbols": {")" << SHEET
-            << R"(": {"kind": "bitmap", "file": "numbered-sheet.png"}}})";
-        ASSERT_TRUE(platform::assets().loadFolder(root / "library", root / "bitmaps"));
+        // Next to the installed art, once for the test program.
+        static const bool loaded =
+            platform::assets().loadFolder(fs::path(SALTVANE_FIXTURES_DIR) / "sheet-library",
+                                          fs::path(SALTVANE_FIXTURES_DIR) / "png");
+        ASSERT_TRUE(loaded);
         game::Game::bitmapDataMan = &cache;
         game::ActorManager::setMaker(SHEET_BEHAVIOUR, [this](const game::ActorParts& parts) {
             auto picture = std::dynamic_pointer_cast<platform::Bitmap>(parts.art);
@@ -83,8 +76,6 @@ struct SheetWorld : ActorWorld {
         game::ActorManager::clearMaker(SHEET_BEHAVIOUR);
         game::Game::bitmapDataMan = nullptr;
         cache.dispose();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     SheetActor* spawnSheetActor(const std::string& name) {

@@ -223,6 +223,7 @@ TEST_F(CreatureDive, TwoThousandTurnsNeverWaitOnACreature) {
     ASSERT_NE(away, nullptr);
     const auto first = turns().turnCount();
     int taps = 0;
+    platform::TraceCapture lines;
     while (turns().turnCount() - first < 2000 && taps < 4000) {
         Main::hudMan->setCurrAir(Main::hudMan->maxAir());
         if (liveCreatures() < 3) {
@@ -235,6 +236,8 @@ TEST_F(CreatureDive, TwoThousandTurnsNeverWaitOnACreature) {
         ASSERT_FALSE(game().isDiveComplete()) << "tap " << taps;
     }
     EXPECT_GE(turns().turnCount() - first, 2000);
+    // Every report belonged to a turn.
+    EXPECT_FALSE(lines.contains(game::TurnManager::NOT_PROCESSING));
 }
 
 } // namespace

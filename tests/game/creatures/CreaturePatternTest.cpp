@@ -6,6 +6,8 @@
 #include "game/creatures/CreatureSmallJellyfish.h"
 #include "game/creatures/CreatureTallJellyfish.h"
 #include "game/dive/TurnManagerIntention.h"
+#include "game/hud/HUDCoinAnimEntry.h"
+#include "game/hud/PopOffEntry.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
 #include "vorn/utils/AnimBitmap.h"
@@ -415,7 +417,9 @@ TEST_F(CreaturePattern, ALethalHarpoonReportsTheDefeatAndThrowsThePictureOff) {
     const auto& defeated = Main::playerStats->thisDive(utils::PlayerStats::CREATURES_DEFEATED);
     ASSERT_EQ(defeated.count("jellyfish"), 1u);
     EXPECT_EQ(defeated.at("jellyfish"), 1);
-    EXPECT_TRUE(traced("Pop-off picture at 30,30"));
+    ASSERT_FALSE(Main::hudMan->popOffs().empty());
+    EXPECT_EQ(Main::hudMan->popOffs().back()->worldX, 30);
+    EXPECT_EQ(Main::hudMan->popOffs().back()->worldY, 30);
 
     // Already marked: a harpoon gets its answer and nothing else.
     const int toughness = jelly->toughness;
@@ -635,6 +639,29 @@ TEST_F(CreaturePattern, CreaturesOfOneArtShareOneSheetAndHandItBackWhenTheyGo) {
     second->isRemove = true;
     frames(1);
     EXPECT_EQ(users("Creature_Jelly_Small_Pink"), 0) << "the last one gave the sheet back";
+}
+
+TEST_F(CreaturePattern, EveryCellOfTheSheetIsShownWhereTheGridPutsIt) {
+    build(OPEN);
+    auto* jelly = spawnAt<CreatureSmallJellyfish>("Jelly_Small_Pink", 1, 1, "jelly");
+    ASSERT_NE(jelly, nullptr);
+    const auto& sheet = jelly->sprite().spriteSheetBitmapData();
+    ASSERT_NE(sheet, nullptr);
+    const int cell = TILE;
+    // Six cells a row, two rows: the second row's cells lie one cell height down.
+    for (int frame : {0, 5, 6, 11}) {
+        jelly->sprite().setFrame(frame);
+        const int x = (frame % 6) * cell;
+        const int y = (frame / 6) * cell;
+        bool same = true;
+        for (int py = 0; py < cell && same; py += 3) {
+            for (int px = 0; px < cell && same; px += 3) {
+                same = jelly->sprite().bitmapData()->getPixel32(px, py) ==
+                       sheet->getPixel32(x + px, y + py);
+            }
+        }
+        EXPECT_TRUE(same) << "frame " << frame;
+    }
 }
 
 // --- sleep ---------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "game/creatures/CreatureProbe.h"
 #include "CreatureWorld.h"
 #include "game/dive/TurnManagerIntention.h"
+#include "game/hud/HUDCoinAnimEntry.h"
+#include "game/hud/PopOffEntry.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
 #include "vorn/utils/AnimBitmap.h"
@@ -41,6 +43,10 @@ TEST_F(Probe, ATapOrATouchPaysItsCoinsCountsItsTypeAndFloatsItOff) {
         ASSERT_GT(coins, 0);
         const auto purse = Main::inventory->coinTotal();
         const int before = collectedOf("TypeB");
+        const auto& hud = *Main::hudMan;
+        const std::size_t labels = hud.coinLabels().size();
+        const std::size_t floats = hud.floatOffs().size();
+        const std::size_t pops = hud.popOffs().size();
         auto done = completes(*probe);
         if (byTouch) {
             grid.putDiver(1, 1);
@@ -50,8 +56,9 @@ TEST_F(Probe, ATapOrATouchPaysItsCoinsCountsItsTypeAndFloatsItOff) {
         }
         EXPECT_EQ(Main::inventory->coinTotal() - purse, coins);
         EXPECT_EQ(collectedOf("TypeB") - before, 1);
-        EXPECT_TRUE(traced("Coin label " + std::to_string(coins)));
-        EXPECT_TRUE(traced("Float-off picture"));
+        ASSERT_EQ(hud.coinLabels().size(), labels + 1);
+        EXPECT_EQ(hud.coinLabels().back()->coinValue, coins);
+        EXPECT_EQ(hud.floatOffs().size(), floats + 1);
         EXPECT_TRUE(probe->isRemove);
         EXPECT_EQ(*done, 1);
         // Collected once only, whatever comes after.
@@ -61,7 +68,8 @@ TEST_F(Probe, ATapOrATouchPaysItsCoinsCountsItsTypeAndFloatsItOff) {
         EXPECT_EQ(Main::inventory->coinTotal() - purse, coins);
         EXPECT_EQ(collectedOf("TypeB") - before, 1);
         EXPECT_EQ(*done, 1);
-        EXPECT_FALSE(traced("Pop-off picture"));
+        EXPECT_EQ(hud.popOffs().size(), pops);
+        EXPECT_EQ(hud.floatOffs().size(), floats + 1);
         frames(1);
         grid.putDiver(3, 3);
     }
@@ -76,7 +84,7 @@ TEST_F(Probe, AProbeWorthNothingIsStillCountedWithoutACoinLabel) {
     const auto purse = Main::inventory->coinTotal();
     probe->tapped();
     EXPECT_EQ(Main::inventory->coinTotal(), purse);
-    EXPECT_FALSE(traced("Coin label"));
+    EXPECT_TRUE(Main::hudMan->coinLabels().empty());
     EXPECT_EQ(collectedOf("TypeC"), 1);
 }
 
@@ -96,6 +104,9 @@ TEST_F(Probe, AreaDamageOrLanternLightThrowsItOffForNothing) {
         const auto keep = grid.actors->actors().back();
         const int toughness = probe->toughness;
         const auto purse = Main::inventory->coinTotal();
+        const auto& hud = *Main::hudMan;
+        const std::size_t floats = hud.floatOffs().size();
+        const std::size_t pops = hud.popOffs().size();
         auto done = completes(*probe);
         if (byLight) {
             probe->worldEvent(lantern.get(), game::Actor::WORLD_EVENT_LANTERNACTIVATED,
@@ -107,8 +118,8 @@ TEST_F(Probe, AreaDamageOrLanternLightThrowsItOffForNothing) {
         EXPECT_TRUE(probe->isRemove);
         EXPECT_EQ(*done, 1);
         EXPECT_EQ(probe->toughness, toughness) << "nothing rolled";
-        EXPECT_TRUE(traced("Pop-off picture"));
-        EXPECT_FALSE(traced("Float-off picture"));
+        EXPECT_EQ(hud.popOffs().size(), pops + 1);
+        EXPECT_EQ(hud.floatOffs().size(), floats);
         EXPECT_EQ(Main::inventory->coinTotal(), purse);
         EXPECT_EQ(collectedOf("TypeA"), 0);
         probe->tapped();

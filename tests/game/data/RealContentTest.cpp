@@ -388,6 +388,38 @@ TEST(RealContent, ThePickersFindEveryKindSomewhereDownTheDive) {
     }
 }
 
+// The category words a mine and a lantern act through: a mine's fuse and blast need the frame
+// update, its touch and its harpoon the collision and fight lists; an unlit lantern needs the tap
+// and the frame update. Both carry their blow's strength and dice, and a lantern starts unlit.
+TEST(RealContent, MineAndLanternRecordsCarryTheCategoryWordsTheyActThrough) {
+    const Content& c = content();
+    int mines = 0;
+    int lanterns = 0;
+    for (const auto& [name, record] : c.actors->lookUp) {
+        const std::string behaviour = record->text("behaviour");
+        std::vector<std::string> needed;
+        if (behaviour == "Mine") {
+            ++mines;
+            needed = {"Updateable", "Collidable", "Fightable"};
+        } else if (behaviour == "Lantern") {
+            ++lanterns;
+            needed = {"Tappable", "Updateable"};
+            EXPECT_NE(record->property("open"), "true") << name << " starts lit";
+        } else {
+            continue;
+        }
+        const std::string type = record->text("type");
+        for (const auto& word : needed) {
+            EXPECT_NE(type.find(word), std::string::npos) << name << " lacks " << word;
+        }
+        EXPECT_TRUE(isDice(record->property("damageClass"))) << name;
+        EXPECT_FALSE(record->property("strength").empty()) << name;
+    }
+    EXPECT_GT(mines, 0);
+    EXPECT_GT(lanterns, 0);
+    ASSERT_NE(c.actors->getParamsByName("Mine_Length2"), nullptr) << "the exploding fish's blow";
+}
+
 TEST(RealContent, PrefabsResolveTheirCellsItemsAndMessages) {
     const Content& c = content();
     for (const auto* set : {c.templates, c.locations}) {

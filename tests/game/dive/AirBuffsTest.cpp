@@ -473,7 +473,11 @@ TEST_F(AirBuffsTest, SupplyTorpedoesGivesNoneOfAKindHeldAndALaunchedGiftIsKept) 
     EXPECT_TRUE(d.player()->paused());
     EXPECT_EQ(effects<game::SupplyTorpedoExplodeEffect>(), 1u);
     EXPECT_FALSE(d.player()->isAttBuff);
-    // The delivery ends: the dive is handed back and the boost applied.
+    // The delivery plays over 38 updates (it whitens, then fades); then the dive is handed back
+    // and the boost applied.
+    ticks(37);
+    EXPECT_TRUE(hud().isFrozen());
+    EXPECT_FALSE(d.player()->isAttBuff);
     ticks(1);
     EXPECT_FALSE(hud().isFrozen());
     EXPECT_FALSE(d.isControlFrozen());

@@ -43,6 +43,15 @@ struct GameTest : DiveHarness {
         game().player()->setDivePos({double(game().player()->worldX()), double(rowTop(row + 1))});
         game().player()->pause();
     }
+    // Frames until the diver's exit gives its first push, which starts the fade-out.
+    int untilFirstPush() {
+        int frames = 0;
+        while (Main::gameModule != nullptr && !game().isFadingOut() && frames < 120) {
+            ticks(1);
+            ++frames;
+        }
+        return frames;
+    }
     // The diver has sunk onto the seabed and rests; the camera no longer follows it.
     void settleDiver() {
         for (int i = 0;
@@ -265,8 +274,11 @@ TEST_F(GameTest, TheDiveFadesInOverAHundredFramesAndOutOverFiftyThenHandsOverOnc
     dive.endDive();
     dive.endDive(); // takes nothing back and starts no second exit
     EXPECT_TRUE(dive.isDiveComplete());
-    EXPECT_TRUE(dive.isFadingOut());
     EXPECT_FALSE(dive.playerBubbles()->isFlowing());
+    // The exit swims a while before its first push starts the fade.
+    EXPECT_FALSE(dive.isFadingOut());
+    EXPECT_GT(untilFirstPush(), 1);
+    ASSERT_TRUE(dive.isFadingOut());
     ticks(49);
     ASSERT_NE(Main::gameModule, nullptr);
     EXPECT_NEAR(hud().alpha(), 0.02, 1e-9);
@@ -280,6 +292,7 @@ TEST_F(GameTest, ADiveEndedDuringItsFadeInHandsOverOnTheNextFrame) {
     Game& dive = startDive();
     ticks(10);
     dive.endDive();
+    untilFirstPush();
     ASSERT_NE(Main::gameModule, nullptr);
     ticks(1);
     EXPECT_EQ(Main::gameModule, nullptr);
@@ -469,6 +482,7 @@ TEST_F(GameTest, TwentyDivesStartAndEndInOneRun) {
         Game& dive = startDive(boost);
         ticks(3);
         dive.endDive();
+        untilFirstPush();
         ticks(1);
         ASSERT_EQ(Main::gameModule, nullptr);
         for (const auto& [name, set] : staticsSet()) {
@@ -491,6 +505,7 @@ TEST_F(GameTest, TheHubStacksTheDiveBelowThePathAndHudLayers) {
     EXPECT_EQ(Main::menuBackground, nullptr);
     ticks(100);
     dive.endDive();
+    untilFirstPush();
     ticks(50);
     EXPECT_EQ(Main::gameModule, nullptr);
     EXPECT_EQ(Main::hudMan, nullptr);

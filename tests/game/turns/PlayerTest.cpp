@@ -145,14 +145,15 @@ TEST_F(DiveWorld, APathWhoseFirstStepIsSolidClaimsTheDiversOwnTile) {
     TileNode* east = player().mapNode()->leaves[TileNode::EAST];
     ASSERT_NE(east, nullptr);
     east->isSolid = true;
-    east->hitPoints = 5;
+    east->hitPoints = 1;
     east->id = 0;
-    platform::TraceCapture traces;
     turns().reportUserAction(TurnManager::TAP_NONE, east);
     EXPECT_EQ(turns().occupiedList, (std::vector<TileNode*>{player().mapNode()}));
+    // One stroke, then the step into the drilled block.
     settle();
-    EXPECT_EQ(turns().turnCount(), 1);
+    EXPECT_EQ(turns().turnCount(), 2);
     EXPECT_TRUE(player().currPath().empty());
+    EXPECT_EQ(player().mapNode(), east);
 }
 
 TEST_F(DiveWorld, ANewPathDuringASwimStepStartsWithTheTileBeingSwumTo) {
@@ -188,12 +189,14 @@ TEST_F(DiveWorld, AnAttackTurnEndingBeforeTheFeetRestFiresOnce) {
     }
     ASSERT_FALSE(player().isAtRest());
     game::Game::actorMan->targetActor = parties[0];
+    platform::TraceCapture traces;
     turns().reportUserAction(TurnManager::TAP_ATTACKED, target.originTile);
-    EXPECT_EQ(target.shots, 1);
     settle();
     ticks(10);
     EXPECT_EQ(target.shots, 1);
     EXPECT_EQ(turns().turnCount(), 2);
+    // The shot's end started the party's own action, which ended the turn: one end only.
+    EXPECT_FALSE(traces.contains(TurnManager::NOT_PROCESSING));
 }
 
 TEST_F(DiveWorld, AnAttackRefusedDuringASwimStepRunsOnceTheFeetRest) {

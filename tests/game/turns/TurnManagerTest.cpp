@@ -59,6 +59,10 @@ TEST_F(DiveWorld, TheDiversShotAndItsAnswerComeBeforeTheTargetsOwnAttack) {
     game::Game::actorMan->targetActorNode = target.originTile;
     const std::int32_t before = air();
     turns().reportUserAction(TurnManager::TAP_ATTACKED, target.originTile);
+    // The shot flies and the weapon's clip ends the diver's part.
+    for (int i = 0; i < 200 && count("diver done") == 0; ++i) {
+        ticks(1);
+    }
     EXPECT_EQ(log, (std::vector<std::string>{"t shot", "diver done"}));
     EXPECT_EQ(turns().waitingAttackResponse(), &target);
     target.answered();

@@ -1,42 +1,18 @@
 // The main menu on the real hub: its metrics, the boat's way in and arrival (also on very tall
 // screens), the hidden and shown menu, the plain launch to the hub's dive request, the
 // tap-to-dive prompt, the loot expert letting taps through, and what dispose leaves behind.
-#include "main/HubWorld.h"
+#include "menu/main/MenuWorld.h"
 
-#include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/WaveEffect.h"
 #include "utils/PreferencesManager.h"
 
 #include <cmath>
 
-using namespace hubtest;
 using menu::MainMenu;
 
 namespace {
-struct Menu : HubWorld {
-    MainMenu* menu() const { return dynamic_cast<MainMenu*>(hub->screen().get()); }
-    void showMenu(bool isNesting, int w = 960, int h = 640) {
-        start(w, h);
-        hub->gotoScreen(Main::MAIN_MENU, isNesting);
-        ASSERT_NE(menu(), nullptr);
-        ticks(1);
-    }
-    // Runs until the state is `state`, at most `limit` frames; the frames it took.
-    int runUntil(const std::string& state, int limit = 400) {
-        for (int n = 0; n < limit; ++n) {
-            if (menu()->state() == state) {
-                return n;
-            }
-            ticks(1);
-        }
-        return -1;
-    }
-    platform::Point centreOf(const platform::DisplayObject& object) const {
-        const auto b = object.getBounds(stage.get());
-        return {b.left() + b.width / 2, b.top() + b.height / 2};
-    }
-};
+using Menu = menutest::MenuWorld;
 } // namespace
 
 TEST_F(Menu, ScalesByHeightMeetsTheRightEdgeAndCoversTheScreen) {

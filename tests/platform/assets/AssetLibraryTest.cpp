@@ -163,6 +163,23 @@ TEST(AssetLibrary, BitmapSymbolsSharePixelsBetweenInstances) {
     EXPECT_EQ(px.getPixel32(1, 1), 0xFFFFFFFFu);
 }
 
+TEST(AssetLibrary, ALibraryFromTwoFoldersReadsEachPictureFromItsOwn) {
+    // Pictures are decoded on first use, after both folders are in; the sheet's picture lies
+    // only in the first folder.
+    AssetLibrary library;
+    ASSERT_TRUE(library.loadFolder(fs::path(SALTVANE_FIXTURES_DIR) / "sheet-library",
+                                   fs::path(SALTVANE_FIXTURES_DIR) / "png"));
+    TempLibrary files;
+    files.write("lib.json", R"({"symbols": {"Four": {"kind": "bitmap", "file": "four.png"}}})");
+    ASSERT_TRUE(library.loadFolder(files.root / "library", files.root / "bitmaps"));
+    const auto sheet = library.bitmapData("Test_NumberedSheet");
+    const auto four = library.bitmapData("Four");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(sheet->width(), 129);
+    EXPECT_EQ(four->width(), 2);
+}
+
 TEST(AssetLibrary, UnknownNamesAndBrokenPicturesAreSafe) {
     Loaded l;
     TraceCapture capture;

@@ -59,6 +59,15 @@ TEST(Matrix, CreateBoxAndGradientBox) {
     const Point end = turned.transformPoint({819.2, 0});
     expectPoint(start, 50, 0);
     expectPoint(end, 50, 100);
+
+    // A wide, shallow band turned a quarter: the gradient runs down its 20-pixel height and the
+    // gradient square still covers exactly the box.
+    Matrix band;
+    band.createGradientBox(600, 20, std::numbers::pi / 2, 5, 40);
+    expectPoint(band.transformPoint({-819.2, 0}), 305, 40);
+    expectPoint(band.transformPoint({819.2, 0}), 305, 60);
+    expectPoint(band.transformPoint({0, -819.2}), 605, 50);
+    expectPoint(band.transformPoint({0, 819.2}), 5, 50);
 }
 
 TEST(Matrix, TransformRectIsTheBoundingBox) {
