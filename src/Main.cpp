@@ -1177,6 +1177,7 @@ const std::string ANIM_DONE = "Anim done";
 } // namespace
 
 void Main::triggerBoostSequence(const std::string& boostType, const platform::Point& playerPos) {
+    platform::trace("Boost sequence", boostType, playerPos.x, playerPos.y);
     if (owned->boostAnim || owned->game) {
         platform::trace("Boost sequence refused: a launch is already under way");
         return;
@@ -1375,7 +1376,7 @@ void Main::launchEmergencySupply(const std::string& type) {
     play(SOUND_FORWARD);
     launchSupplyType_ = type;
     // "White out solid" comes inside this call: the menu goes and the cut-scene starts.
-    hudTriggerWhiteOut();
+    hudMan->triggerWhiteOut();
     if (hudMan != nullptr) {
         hudMan->freeze();
     }
@@ -1701,14 +1702,8 @@ void Main::onAchievementAnimDone() {
 }
 
 // --- calls waiting for the HUD's and the dive's builds --------------------------------------
-// BEGIN stand-ins: each body becomes the one call named once the HUD's white-out and toasts and
-// the dive's rewards are on main.
-
-// HUDManager::triggerWhiteOut: the white cover is solid at once.
-void Main::hudTriggerWhiteOut() {
-    platform::Event solid(game::HUDManager::WHITE_OUT_SOLID);
-    hudMan->dispatchEvent(solid);
-}
+// BEGIN stand-ins: each body becomes the one call named once the HUD's toasts and the dive's
+// rewards are on main.
 
 // HUDManager::showAchievementPopUp.
 void Main::hudShowAchievementPopUp(int id) {

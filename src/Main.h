@@ -298,7 +298,6 @@ private:
     void grantRewardOutsideDive(const std::string& rewardText);
     // The calls into the HUD and the dive that their own builds have not grown yet (see
     // docs/hub.md); each stands where the real call goes.
-    void hudTriggerWhiteOut();
     void hudShowAchievementPopUp(int id);
     void gameGiveReward(const std::string& rewardText);
     void triggerAutosave();

@@ -298,11 +298,11 @@ TEST_F(HubDive, AnEmergencyLaunchUnloadsTheMenuInsideTheWhiteOutThenFreezesAndRe
         std::string delivered;
         anim->addEventListener(
             "Supply anim complete",
-            [&](platform::Event&) { delivered = Main::hudMan->supplyDelivery(); }, watch);
+            [&](platform::Event&) { delivered = Main::hudMan->supplyDelivered(); }, watch);
         ASSERT_TRUE(tickUntil([&] { return hub->supplyAnim() == nullptr; }));
         EXPECT_EQ(delivered, launch.type) << "the dive took the torpedo at the clip's end";
         EXPECT_EQ(indexOf(anim), -1);
-        ASSERT_TRUE(tickUntil([&] { return !Main::hudMan->isFrozen(); }))
+        ASSERT_TRUE(tickUntil([&] { return !Main::hudMan->isFrozen(); }, 300))
             << "the delivery hands the HUD back";
     }
 }
