@@ -1560,7 +1560,7 @@ void Main::onMissionPopUpOut() {
             const std::string reward = record ? record->text("reward") : std::string();
             if (!reward.empty() && reward != "None") {
                 if (gameModule != nullptr) {
-                    gameGiveReward(reward);
+                    gameModule->giveReward(reward);
                 } else {
                     grantRewardOutsideDive(reward);
                 }
@@ -1626,7 +1626,7 @@ void Main::grantRewardOutsideDive(const std::string& rewardText) {
 void Main::onAchievementComplete(int id) {
     play("achievement unlocked");
     if (gameModule != nullptr && hudMan != nullptr) {
-        hudShowAchievementPopUp(id);
+        hudMan->showAchievementPopUp(id);
     } else {
         showAchievementPopUp(id);
     }
@@ -1700,22 +1700,6 @@ void Main::onAchievementAnimDone() {
         showAchievementPopUp(next);
     }
 }
-
-// --- calls waiting for the HUD's and the dive's builds --------------------------------------
-// BEGIN stand-ins: each body becomes the one call named once the HUD's toasts and the dive's
-// rewards are on main.
-
-// HUDManager::showAchievementPopUp.
-void Main::hudShowAchievementPopUp(int id) {
-    platform::trace("HUD achievement toast:", id);
-}
-
-// Game::giveReward: granted into the inventory meanwhile, so that no rank's reward is lost.
-void Main::gameGiveReward(const std::string& rewardText) {
-    platform::trace("Dive reward:", rewardText);
-    grantRewardOutsideDive(rewardText);
-}
-// END stand-ins
 
 // The cloud autosave joins with the game service's saved games.
 void Main::triggerAutosave() {}

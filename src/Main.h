@@ -296,10 +296,6 @@ private:
     void onAchievementAnimDone();
     // A rank's reward text granted outside a dive, straight into the inventory.
     void grantRewardOutsideDive(const std::string& rewardText);
-    // The calls into the HUD and the dive that their own builds have not grown yet (see
-    // docs/hub.md); each stands where the real call goes.
-    void hudShowAchievementPopUp(int id);
-    void gameGiveReward(const std::string& rewardText);
     void triggerAutosave();
 
     void onGameServiceEvent(platform::GameServiceEvent& event);

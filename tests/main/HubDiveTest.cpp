@@ -367,9 +367,10 @@ TEST_F(HubDive, AMissionInADivePausesItAndItsExitResumesAndTheDiveGivesTheReward
     EXPECT_TRUE(hub->popUp());
     Main::inventory->addXp(100);
     ASSERT_EQ(Main::inventory->rank(), 2);
-    platform::TraceCapture traces;
     screenOut("Mission complete popup");
-    EXPECT_TRUE(traces.contains("Dive reward: Standard")) << "the dive gives a rank's reward";
+    EXPECT_FALSE(hub->popUp());
+    EXPECT_TRUE(Main::gameModule->isPaused()) << "resumed, then paused by the reward's pop-up";
+    EXPECT_TRUE(Main::hudMan->isPopUpShowing()) << "the dive shows the rank's reward";
     EXPECT_DOUBLE_EQ(Main::achievementMan->getAchievementProgress(1), 100);
 }
 
@@ -447,8 +448,8 @@ TEST_F(HubDive, AchievementsGoToTheHudInADiveAndToTheHubsToastsOneAfterAnotherOu
     ASSERT_TRUE(tickUntil([&] { return hub->achievementPopUp() == nullptr; }, 90));
 
     startDive();
-    platform::TraceCapture traces;
     completeAchievement(4);
-    EXPECT_TRUE(traces.contains("HUD achievement toast: 4"));
+    EXPECT_NE(Main::hudMan->toastClip(), nullptr) << "the HUD's own toast";
     EXPECT_EQ(hub->achievementPopUp(), nullptr);
+    EXPECT_FALSE(Main::gameModule->isPaused()) << "toasts never pause";
 }
