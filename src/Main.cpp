@@ -15,6 +15,7 @@
 #include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
+#include "menu/screens/ResultsScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
@@ -31,6 +32,7 @@
 #include "platform/trace/Trace.h"
 #include "utils/AchievementEvent.h"
 #include "utils/AchievementManager.h"
+#include "utils/CloudSaves.h"
 #include "utils/FilterDisplayObject.h"
 #include "utils/GameServiceLink.h"
 #include "utils/InventoryManager.h"
@@ -308,6 +310,7 @@ void Main::registerClasses() {
     registry.addScreen<menu::DeveloperScreen>(DEVELOPER_SCREEN);
     registry.addScreen<menu::TitleScreen>(TITLE_SCREEN);
     registry.addScreen<menu::MainMenu>(MAIN_MENU);
+    registry.addScreen<menu::ResultsScreen>(RESULTS_SCREEN);
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -495,7 +498,6 @@ const std::vector<Main::Route>& Main::routes() {
          }},
         {clicked, TitleScreen::PRIVACY, openPrivacy},
         {clicked, SETTINGS_SCREEN_PRIVACY, openPrivacy},
-
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
         {out, ALERT_POPUP_OUT, clearPopUp},
@@ -532,8 +534,10 @@ const std::vector<Main::Route>& Main::routes() {
         {out, "GCSync confirm popup",
          [](Main& hub, ScreenEvent& e) {
              hub.clearPopUps();
-             if (e.param == "Ok") {
+             if (e.param == utils::CloudSaves::SYNC_OK) {
                  hub.onSyncConfirmed();
+             } else {
+                 hub.onSyncCancelled();
              }
          }},
         {out, "Unlock hint popup",
@@ -606,20 +610,6 @@ void Main::onBuyReminderOut() {
     setSharedMenuData(nullptr);
 }
 
-// The saved-games flow and the sync run with the game service; these are where they join.
-void Main::onCloudSavesClicked(vorn::framework::ScreenEvent& event) {
-    platform::trace("Cloud saves asked:", event.name);
-}
-
-void Main::onCloudSavePopUpOut(vorn::framework::ScreenEvent& event) {
-    clearPopUps();
-    platform::trace("Cloud save popup:", event.param);
-}
-
-void Main::onSyncConfirmed() {
-    platform::trace("Game service sync asked");
-}
-
 void Main::setSoundWatch(std::function<void(const std::string&)> watch) {
     soundWatch = std::move(watch);
 }
@@ -671,6 +661,7 @@ void Main::dispose() {
         owned->preferences.reset();
         owned->audio.reset();
     }
+    cloud.reset();
     proxy.reset();
     owned.reset();
     tables.reset();
@@ -972,6 +963,7 @@ void Main::createProfileServices() {
         inventory->initialSetUp();
     }
     settings->releaseWrites();
+    createCloudSaves();
 
     missionMan->addEventListener(
         utils::MissionEvent::COMPLETE,
@@ -1701,9 +1693,6 @@ void Main::onAchievementAnimDone() {
     }
 }
 
-// The cloud autosave joins with the game service's saved games.
-void Main::triggerAutosave() {}
-
 // --- routing -------------------------------------------------------------------------------
 
 void Main::onButtonClicked(vorn::framework::ScreenEvent& event) {
@@ -1829,64 +1818,100 @@ void Main::googleSignIn() {
     }
 }
 
+void Main::createCloudSaves() {
+    utils::CloudSaves::Hub calls;
+    calls.settingsCurrent = [this] { return settingsScreenCurrent(); };
+    calls.showAlert = [this](const std::string& message) { showAlert(message); };
+    calls.showWaitingMessage = [this] { showWaitingMessage(); };
+    calls.hideWaitingMessage = [this] { hideWaitingMessage(); };
+    calls.showCloudSavePopUp = [this](std::int32_t cloudDives, std::int32_t coins,
+                                      std::int32_t localDives) {
+        showCloudSavePopUp(cloudDives, coins, localDives);
+    };
+    calls.inDive = [] { return gameModule != nullptr; };
+    cloud = std::make_unique<utils::CloudSaves>(gameService, *proxy, std::move(calls));
+    cloud->setServices(inventory, playerStats, achievementMan);
+}
+
+bool Main::gameSaveIsAutoload() const {
+    return cloud && cloud->isAutoload();
+}
+
+bool Main::gameSaveIsAutosave() const {
+    return cloud && cloud->isAutosave();
+}
+
+void Main::onCloudSavesClicked(vorn::framework::ScreenEvent& event) {
+    if (cloud) {
+        cloud->pickerAsked(event.name == "Settings cloud save" ? "save" : "load");
+    }
+}
+
+void Main::onCloudSavePopUpOut(vorn::framework::ScreenEvent& event) {
+    if (cloud) {
+        cloud->cloudSavePopUpOut(event.param);
+    }
+    clearPopUps();
+}
+
+void Main::onSyncConfirmed() {
+    syncGC();
+}
+
+void Main::onSyncCancelled() {
+    if (cloud) {
+        cloud->syncConfirmOut("Cancel");
+    }
+}
+
+void Main::syncGC() {
+    if (cloud) {
+        cloud->syncGC();
+    }
+}
+
+void Main::triggerAutosave() {
+    if (cloud) {
+        cloud->triggerAutosave();
+    }
+}
+
+bool Main::settingsScreenCurrent() const {
+    return screen() && currScreenName() && *currScreenName() == SETTINGS_SCREEN;
+}
+
 void Main::showAlert(const std::string& message) {
-    // The settings screen's waiting message is hidden here once that screen exists.
+    hideWaitingMessage();
     play("menu pop up on");
     showPopUp(ALERT_POPUP);
     platform::trace("Alert:", message);
 }
 
+void Main::showWaitingMessage() {
+    if (settingsScreenCurrent()) {
+        platform::trace("Screen call not built yet:", "SettingsScreen.showGoogleMessage");
+    }
+}
+
+void Main::hideWaitingMessage() {
+    if (settingsScreenCurrent()) {
+        platform::trace("Screen call not built yet:", "SettingsScreen.hideGoogleMessage");
+    }
+}
+
+void Main::showCloudSavePopUp(std::int32_t cloudDives, std::int32_t coins,
+                              std::int32_t localDives) {
+    play("menu pop up on");
+    showPopUp("menu.CloudSavePopUp");
+    platform::trace("Screen call not built yet:", "CloudSavePopUp.cloudParams 0", cloudDives, coins,
+                    localDives);
+}
+
 void Main::onGameServiceEvent(platform::GameServiceEvent& event) {
-    using platform::GameServiceEvent;
-    const std::string& type = event.type();
-    if (type == GameServiceEvent::INITIALISED) {
+    if (event.type() == platform::GameServiceEvent::INITIALISED) {
         platform::trace("Game services init handler");
         googleGameServiceIsInit = true;
-    } else if (type == GameServiceEvent::SIGN_IN_SUCCEEDED) {
-        platform::trace("Game services sign in success");
-        gameService->loadPlayer();
-    } else if (type == GameServiceEvent::SIGN_IN_FAILED) {
-        platform::trace("Game services sign in fail:", event.message);
-        isCloudGaming = false;
-        if (currScreenName() && *currScreenName() == SETTINGS_SCREEN) {
-            showAlert("Google Play Services failed to sign you in");
-        }
-    } else if (type == GameServiceEvent::SIGNED_OUT) {
-        isCloudGaming = false;
-    } else if (type == GameServiceEvent::PLAYER_LOAD_FAILED) {
-        platform::trace("Game services load player fail:", event.message);
-        isCloudGaming = false;
-    } else if (type == GameServiceEvent::PLAYER_LOADED) {
-        googlePlayer = std::make_shared<platform::GamePlayer>(event.player);
-        isCloudGaming = true;
-        if (googleGameSavePostLoginAction == "none" && inventory != nullptr && inventory->isNew()) {
-            // A new profile on this device takes the cloud's automatic copy, when there is one.
-            googleGameSaveIsAutoload = true;
-            gameService->openSlot(AUTOSAVE_SLOT);
-            inventory->unlockShip(utils::InventoryManager::INITIAL_SHIP_PARTY);
-        }
-        // The settings screen's post-login actions (save, load, sync) join with that screen.
-    } else if (type == GameServiceEvent::OPEN_SUCCEEDED) {
-        platform::trace("Saved game open success:", event.slots.size());
-        if (googleGameSaveIsAutoload && !googleGameSaveIsAutosave && !event.slots.empty()) {
-            if (proxy) {
-                proxy->importDataByteArray(event.slots.front().data);
-            }
-            googleGameSaveIsAutoload = false;
-            googleGameSaveUIMode = "none";
-        }
-    } else if (type == GameServiceEvent::OPEN_ERROR || type == GameServiceEvent::OPEN_FAILED) {
-        if (!googleGameSaveIsAutoload && !googleGameSaveIsAutosave) {
-            showAlert("Google Play Services failed to open a saved game");
-        }
-        googleGameSaveIsAutosave = false;
-        googleGameSaveIsAutoload = false;
-    } else if (type == GameServiceEvent::OPEN_NOT_FOUND) {
-        if (googleGameSaveIsAutoload) {
-            // No cloud copy yet: the new local profile stays, quietly.
-            googleGameSaveIsAutoload = false;
-        } else if (!googleGameSaveIsAutosave) {
-            showAlert("Google Play Services failed to find the saved game");
-        }
+    } else if (cloud) {
+        cloud->onEvent(event);
     }
 }

@@ -205,11 +205,12 @@ def help_note():
 # --- the achievement toast -------------------------------------------------------------------
 
 def achievement_panel(rim, shade):
+    # Snapshotted from its own origin, so its texts start at (0, 0).
     labels = clip([
-        {'name': 'AchievementName', 'x': 150, 'y': 18, 'symbol': text('Achievement', 30, '@ink', 390)},
-        {'name': 'Description', 'x': 150, 'y': 62,
+        {'name': 'AchievementName', 'x': 0, 'y': 0, 'symbol': text('Achievement', 30, '@ink', 390)},
+        {'name': 'Description', 'x': 0, 'y': 44,
          'symbol': text('What it took', 20, '@ink', 390, height=60, multiline=True, bold=False)},
-        {'name': 'Reward', 'x': 548, 'y': 22, 'symbol': text('0pts', 26, shade, 110, 'right')},
+        {'name': 'Reward', 'x': 398, 'y': 4, 'symbol': text('0pts', 26, shade, 110, 'right')},
     ], filters=[{'type': 'glow', 'color': '@white', 'alpha': 0.8, 'blur': 2, 'strength': 2}])
     return clip([
         {'name': 'Back', 'symbol': shape(('fill', '@ink', 0.3), ('roundRect', 4, 8, 678, 150, 40),
@@ -220,7 +221,7 @@ def achievement_panel(rim, shade):
          'symbol': clip([{'name': 'Placeholder', 'symbol': shape(('fill', '@rock', 0.4), ('circle', 55, 55, 55))}])},
         {'name': 'Progress', 'x': 150, 'y': 122, 'symbol': shape(('fill', '@rock', 0.4), ('roundRect', 0, 0, 500, 12, 12),
                                                                  ('fill', rim), ('roundRect', 0, 0, 260, 12, 12))},
-        {'name': 'LabelHolder', 'symbol': labels},
+        {'name': 'LabelHolder', 'x': 150, 'y': 18, 'symbol': labels},
     ])
 
 
@@ -287,11 +288,11 @@ def icon_marker(frames):
 
 
 def message(title_text):
-    title = glow(clip([{'name': 'Label', 'x': -220, 'y': 0, 'symbol': text(title_text, 26, '@sea', 440, 'center')}]),
-                 '@white', 2)
-    holder = glow(clip([{'name': 'Label', 'x': -220, 'y': 0, 'symbol': text('', 30, '@ink', 440, 'center')}]),
-                  '@white', 2)
-    return clip([{'name': 'Title', 'symbol': title, 'y': 0}, {'name': 'Holder', 'symbol': holder, 'y': 40}])
+    # Title and Holder are snapshotted from their own origins: their labels sit at (0, 0).
+    title = glow(clip([{'name': 'Label', 'symbol': text(title_text, 26, '@sea', 440, 'center')}]), '@white', 2)
+    holder = glow(clip([{'name': 'Label', 'symbol': text('', 30, '@ink', 440, 'center')}]), '@white', 2)
+    return clip([{'name': 'Title', 'symbol': title, 'x': -220, 'y': 0},
+                 {'name': 'Holder', 'symbol': holder, 'x': -220, 'y': 40}])
 
 
 def reward_like(title_text, frames):
@@ -309,11 +310,12 @@ def reward_like(title_text, frames):
 def all_loot_popup():
     # A long in with fireworks (stop on 97), "out" 98-117 ("message done" on 117).
     k = lambda x, y: scale_keys(x, y, 16, 98, 117)
+    # Snapshotted once from its own origin, as it stands.
     msg = glow(clip([
-        {'x': -220, 'y': -40, 'symbol': text('EVERY COLLECTION', 32, '@sea', 440, 'center')},
-        {'x': -220, 'y': 0, 'symbol': text('COMPLETE!', 40, '@coralDark', 440, 'center')},
-        {'x': -220, 'y': 56, 'symbol': text('The finest collector under the sea.', 18, '@ink', 440, 'center',
-                                            bold=False)}]), '@white', 2)
+        {'x': 0, 'y': 0, 'symbol': text('EVERY COLLECTION', 32, '@sea', 440, 'center')},
+        {'x': 0, 'y': 40, 'symbol': text('COMPLETE!', 40, '@coralDark', 440, 'center')},
+        {'x': 0, 'y': 96, 'symbol': text('The finest collector under the sea.', 18, '@ink', 440, 'center',
+                                         bold=False)}]), '@white', 2)
     stars = []
     for i, (x, y, c) in enumerate([(300, 170, '@sun'), (660, 160, '@coral'), (250, 420, '@teal'),
                                    (700, 430, '@violet'), (480, 120, '@kelp')]):
@@ -324,7 +326,7 @@ def all_loot_popup():
                       'tween': 'easeOut', 'keys': [{'frame': min(start + 30, 97), 'scale': 1.6, 'alpha': 0,
                                                     'rotation': 90}]})
     return clip([child('Panel', card(520, 340, rim='@sun'), k(480, 320))] + stars + [
-        child('Message', msg, k(480, 290)),
+        {'name': 'Message', 'symbol': msg, 'x': 260, 'y': 250},
         child('OkButton', ok_button(), k(480, 440)),
     ], frames=117, labels={'out': 98}, scripts={'97': ['stop'], '117': ['stop', 'event:message done']})
 
@@ -420,6 +422,24 @@ def record_popup():
     ], frames=87, labels={'out': 36}, scripts={'35': ['stop'], '87': ['stop', 'event:message done']})
 
 
+# --- collection pictures ----------------------------------------------------------------------
+
+COLLECTION_COLOURS = ['@coral', '@kelp', '@sun', '@teal', '@violet', '@copper', '@shallow', '@alert']
+
+
+def collection_icon(index, name):
+    """The picture the collection pop-up shows: a treasure box in the collection's colour with
+    its name, 120 units square from its top-left."""
+    colour = COLLECTION_COLOURS[index % len(COLLECTION_COLOURS)]
+    return clip([
+        {'symbol': shape(('fill', '@ink', 0.25), ('roundRect', 6, 10, 112, 112, 24), ('fill', colour),
+                         ('roundRect', 2, 4, 112, 112, 24), ('fill', '@white', 0.25), ('roundRect', 12, 14, 92, 40, 16),
+                         ('fill', '@woodShade'), ('roundRect', 30, 30, 56, 40, 8), ('fill', '@wood'),
+                         ('roundRect', 30, 26, 56, 40, 8), ('fill', '@sun'), ('rect', 52, 40, 12, 12))},
+        {'symbol': text(name, 13, '@ink', 108, 'center', height=36, multiline=True), 'x': 4, 'y': 76},
+    ])
+
+
 # --- the delivered supplies --------------------------------------------------------------------
 
 def consumable(colour, sign):
@@ -457,6 +477,12 @@ def main():
     for name, (colour, shade, title) in RECORDS.items():
         symbols['RecordSleeve_Vinyl_' + name] = sleeve(colour, shade, title)
         symbols['RecordDisc_Vinyl_' + name] = disc(colour, shade)
+    # The collection pop-up shows a picture named by the collection's own icon name.
+    with open('data/collections.xml') as f:
+        collections = re.findall(r'<collection id="\d+">\s*<name>([^<]+)</name>\s*<iconName>([^<]+)</iconName>',
+                                 f.read())
+    for index, (title, icon) in enumerate(collections):
+        symbols[icon] = collection_icon(index, title)
     templates = {'Achievement_{icon}': achievement_icon_template()}
     with open(library, 'w') as f:
         json.dump({'comment': 'Drawn by tools/art-gen/hud_popups.py; do not edit by hand.', 'symbols': symbols,

@@ -185,43 +185,38 @@ TEST_F(LootGrid, CollectingGivesExactlyWhatItsTypeGives) {
 }
 
 TEST_F(LootGrid, ABottleAlwaysPopsUpARecordOnlyWhenNewAndNeitherLeavesTheDivePaused) {
-    // The pop-ups play on the stage, so that their OK closes them. This dive is not started,
-    // so it does not hear the HUD: the test resumes it on the done event, as a running dive does.
-    clipStage->addChild(hudLayer);
-    platform::ListenerScope heard;
-    std::vector<std::string> done;
-    for (const std::string* type :
-         {&game::HUDManager::MESSAGE_BOTTLE_DONE, &game::HUDManager::VINYL_DONE}) {
-        hud->addEventListener(
-            *type,
-            [this, &done, type](platform::Event&) {
-                done.push_back(*type);
-                dive->resume();
-            },
-            heard);
-    }
-    for (const char* table : {"Story_Red", "Vinyl_Blue"}) {
-        SCOPED_TRACE(table);
-        const bool isBottle = std::string(table).rfind("Story", 0) == 0;
+    struct Case {
+        const char* table;
+        const char* popUp;
+    };
+    for (const Case& k :
+         {Case{"Story_Red", "BottleMessagePopUp"}, Case{"Vinyl_Blue", "RecordPopUp"}}) {
+        SCOPED_TRACE(k.table);
+        const bool isBottle = std::string(k.table).rfind("Story", 0) == 0;
         for (int round = 0; round < 2; ++round) {
+            quiet.clear();
             const auto finds = diveCount(PlayerStats::LOOT_ITEMS_COLLECTED);
-            drop(table, 2 * TILE, 2 * TILE)->tapped();
-            const bool shown = hud->isPopUpShowing();
+            drop(k.table, 2 * TILE, 2 * TILE)->tapped();
+            const bool shown = Main::hudMan->isPopUpShowing();
             EXPECT_EQ(shown, isBottle || round == 0) << "round " << round;
-            done.clear();
-            for (int frame = 0; frame < 300 && hud->isPopUpShowing(); ++frame) {
-                hud->clickPopUpOk();
-                frames(1);
-            }
-            EXPECT_FALSE(hud->isPopUpShowing());
+            EXPECT_EQ(dive->isPaused(), shown);
             if (shown) {
-                EXPECT_EQ(done,
-                          std::vector<std::string>{isBottle ? game::HUDManager::MESSAGE_BOTTLE_DONE
-                                                            : game::HUDManager::VINYL_DONE});
+                EXPECT_EQ(Main::hudMan->popUpClip()->symbolName(), k.popUp);
+                // Played out, the pop-up sends the done event the dive resumes on.
+                int done = 0;
+                platform::ListenerScope listening;
+                for (const std::string* type :
+                     {&game::HUDManager::MESSAGE_BOTTLE_DONE, &game::HUDManager::VINYL_DONE}) {
+                    Main::hudMan->addEventListener(
+                        *type, [&](platform::Event&) { ++done; }, listening);
+                }
+                Main::hudMan->clickPopUpOk();
+                Main::hudMan->popUpAnimClip()->dispatchEvent(game::HUDManager::MESSAGE_DONE);
+                EXPECT_EQ(done, 1);
+                dive->resume();
             }
-            EXPECT_EQ(done.size(), shown ? 1u : 0u);
-            EXPECT_FALSE(dive->isPaused());
-            EXPECT_TRUE(inventory().isItemInCollection(table));
+            EXPECT_FALSE(Main::hudMan->isPopUpShowing());
+            EXPECT_TRUE(inventory().isItemInCollection(k.table));
             EXPECT_EQ(diveCount(PlayerStats::LOOT_ITEMS_COLLECTED), finds + 1);
         }
     }

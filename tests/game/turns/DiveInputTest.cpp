@@ -113,6 +113,7 @@ TEST_F(DiveInput, PressesAboveTheSeabedCallTheCaptainInOrderUpToTheLast) {
         tap(480, 50);
         ASSERT_TRUE(Main::hudMan->isPopUpShowing());
         EXPECT_TRUE(game().isPaused());
+        EXPECT_TRUE(Main::hudMan->isPauseBlockerShown());
         shown.push_back(Main::hudMan->radioMessageName());
         // Read to the end and closed: the dive goes on.
         for (int frame = 0; frame < 400 && Main::hudMan->isPopUpShowing(); ++frame) {
