@@ -56,6 +56,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 int Main::screenWidth = 0;
 int Main::screenHeight = 0;
@@ -134,8 +135,11 @@ struct Main::Owned {
     std::shared_ptr<platform::MovieClip> boostAnim;
     std::shared_ptr<game::Player> boostDiver;
     platform::ListenerScope boostScope;
+    std::map<const platform::DisplayObject*, std::array<double, 4>> boostPlacements;
+    double bellShiftY = 0;
     std::shared_ptr<platform::MovieClip> supplyAnim;
     platform::ListenerScope supplyScope;
+    std::map<const platform::DisplayObject*, std::array<double, 4>> supplyPlacements;
     std::shared_ptr<platform::MovieClip> toast;
     platform::ListenerScope toastScope;
 };
@@ -1136,19 +1140,6 @@ void stretchToScreen(platform::DisplayObject& cover) {
     cover.setHeight(Main::screenHeight);
 }
 
-// The covers a cut-scene placed on its first frame, at any depth.
-void stretchCovers(platform::DisplayObjectContainer& container) {
-    for (int i = 0; i < container.numChildren(); ++i) {
-        auto child = container.getChildAt(i);
-        if (isCover(child->name())) {
-            stretchToScreen(*child);
-        }
-        if (auto* inner = dynamic_cast<platform::DisplayObjectContainer*>(child.get())) {
-            stretchCovers(*inner);
-        }
-    }
-}
-
 // Art drawn in the 960 x 640 menu units, moved into the centred menu area of the screen.
 void mapToMenuArea(platform::DisplayObject* art) {
     if (art == nullptr) {
@@ -1158,6 +1149,42 @@ void mapToMenuArea(platform::DisplayObject* art) {
     art->setScaleY(art->scaleY() * Main::menuScaler);
     art->setX(art->x() * Main::menuScaler + Main::menuOffsetX);
     art->setY(art->y() * Main::menuScaler + Main::menuOffsetY);
+}
+
+// What the hub last set on each piece of cut-scene art it moves into the menu area. A keyframe
+// puts the design values back on its piece; a piece whose values no longer match is mapped again.
+using ArtPlacements = std::map<const platform::DisplayObject*, std::array<double, 4>>;
+
+std::array<double, 4> placementOf(const platform::DisplayObject& art) {
+    return {art.x(), art.y(), art.scaleX(), art.scaleY()};
+}
+
+// Covers stretched to the screen and the named art mapped, at any depth, as often as the
+// timeline places or keys them again; `extraY` moves one piece further down once mapped.
+void keepCutSceneOnScreen(platform::DisplayObjectContainer& container,
+                          const std::vector<std::string>& mapped, ArtPlacements& placements,
+                          const std::string& shiftedName, double extraY) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        auto child = container.getChildAt(i);
+        const std::string& name = child->name();
+        if (isCover(name) && (std::abs(child->width() - Main::screenWidth) > 0.5 ||
+                              std::abs(child->height() - Main::screenHeight) > 0.5)) {
+            stretchToScreen(*child);
+        }
+        if (std::find(mapped.begin(), mapped.end(), name) != mapped.end()) {
+            const auto last = placements.find(child.get());
+            if (last == placements.end() || last->second != placementOf(*child)) {
+                mapToMenuArea(child.get());
+                if (name == shiftedName) {
+                    child->setY(child->y() + extraY);
+                }
+                placements[child.get()] = placementOf(*child);
+            }
+        }
+        if (auto* inner = dynamic_cast<platform::DisplayObjectContainer*>(child.get())) {
+            keepCutSceneOnScreen(*inner, mapped, placements, shiftedName, extraY);
+        }
+    }
 }
 
 const std::string BK_BLOCKER = "Bk blocker";
@@ -1215,19 +1242,14 @@ void Main::triggerBoostSequence(const std::string& boostType, const platform::Po
     } else {
         platform::trace("Boost cut-scene without its bell's PlayerHolder:", clipName);
     }
-    mapToMenuArea(clip->getChildByName("Message").get());
-    mapToMenuArea(bell.get());
-    stretchCovers(*clip);
-
-    clip->addEventListener(
-        platform::Event::ADDED,
-        [](platform::Event& e) {
-            if (auto* added = e.targetAs<platform::DisplayObject>();
-                added && isCover(added->name())) {
-                stretchToScreen(*added);
-            }
-        },
-        owned->boostScope);
+    owned->boostPlacements.clear();
+    owned->bellShiftY = 0;
+    const auto keepOnScreen = [this] {
+        if (owned->boostAnim) {
+            keepCutSceneOnScreen(*owned->boostAnim, {"Message", "BoostBellHolder"},
+                                 owned->boostPlacements, "BoostBellHolder", owned->bellShiftY);
+        }
+    };
     // The cues come from the cut-scene's own timeline or from the bell inside it.
     std::vector<platform::EventDispatcher*> senders = {clip.get()};
     if (bell) {
@@ -1252,11 +1274,21 @@ void Main::triggerBoostSequence(const std::string& boostType, const platform::Po
             owned->boostScope);
     }
     owned->boostAnim = clip;
+    keepOnScreen();
+    // The timeline adds and keys its covers and pieces again as it plays.
+    clip->addEventListener(
+        platform::Event::ADDED, [keepOnScreen](platform::Event&) { keepOnScreen(); },
+        owned->boostScope);
+    clip->addEventListener(
+        platform::Event::EXIT_FRAME, [keepOnScreen](platform::Event&) { keepOnScreen(); },
+        owned->boostScope);
     addChild(clip);
     if (bell && bellDiver) {
         // The bell's diver starts at the height of the diver that jumped.
         const platform::Point at = bellDiver->localToGlobal(platform::Point(0, 0));
-        bell->setY(bell->y() + playerPos.y - at.y);
+        owned->bellShiftY = playerPos.y - at.y;
+        bell->setY(bell->y() + owned->bellShiftY);
+        owned->boostPlacements[bell.get()] = placementOf(*bell);
     }
 }
 
@@ -1406,28 +1438,24 @@ void Main::triggerSupplySequence(const std::string& type) {
         }
         return;
     }
-    stretchCovers(*clip);
-    mapToMenuArea(clip->getChildByName("Torpedo").get());
-    mapToMenuArea(clip->getChildByName("Bubbles").get());
-    mapToMenuArea(clip->getChildByName("Shine").get());
+    owned->supplyPlacements.clear();
+    const auto keepOnScreen = [this] {
+        if (owned->supplyAnim) {
+            keepCutSceneOnScreen(*owned->supplyAnim, {"Torpedo", "Bubbles", "Shine"},
+                                 owned->supplyPlacements, "", 0);
+        }
+    };
     clip->addEventListener(
-        platform::Event::ADDED,
-        [](platform::Event& e) {
-            auto* added = e.targetAs<platform::DisplayObject>();
-            if (added == nullptr) {
-                return;
-            }
-            if (isCover(added->name())) {
-                stretchToScreen(*added);
-            } else if (added->name() == "Shine") {
-                mapToMenuArea(added);
-            }
-        },
+        platform::Event::ADDED, [keepOnScreen](platform::Event&) { keepOnScreen(); },
+        owned->supplyScope);
+    clip->addEventListener(
+        platform::Event::EXIT_FRAME, [keepOnScreen](platform::Event&) { keepOnScreen(); },
         owned->supplyScope);
     clip->addEventListener(
         SUPPLY_ANIM_COMPLETE, [this](platform::Event&) { onSupplyAnimComplete(); },
         owned->supplyScope);
     owned->supplyAnim = clip;
+    keepOnScreen();
     addChild(clip);
 }
 

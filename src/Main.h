@@ -288,7 +288,6 @@ private:
     void endDiveFromPause();
     void launchEmergencySupply(const std::string& type);
     void onWhiteOutSolid();
-    void onBoostAnimChildAdded(platform::Event& event);
     void onBoostCue(const std::string& cue);
     void removeBoostAnim();
     void onSupplyAnimComplete();

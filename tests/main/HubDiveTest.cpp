@@ -30,8 +30,9 @@ const char* const CUT_SCENES = R"({"symbols": {
   "scripts": {"3": ["event:Bk blocker"], "5": ["event:Ready for game"],
               "12": ["stop", "event:Boost anim complete"]},
   "children": [
-   {"name": "Bk", "symbol": {"kind": "shape", "draw": [["fill", "#FFFFFF"], ["rect", 0, 0, 100, 100]]}},
-   {"name": "Message", "x": 100, "y": 50,
+   {"name": "Bk", "tween": "linear", "keys": [{"frame": 6, "alpha": 0.5}],
+    "symbol": {"kind": "shape", "draw": [["fill", "#FFFFFF"], ["rect", 0, 0, 100, 100]]}},
+   {"name": "Message", "x": 100, "y": 50, "tween": "linear", "keys": [{"frame": 6, "y": 60}],
     "symbol": {"kind": "shape", "draw": [["fill", "#000000"], ["rect", 0, 0, 50, 20]]}},
    {"name": "BoostBellHolder", "x": 200, "y": 100, "symbol": {"kind": "clip", "frames": 12,
      "scripts": {"7": ["event:Begin descent", "audioEvent:play:boost crash"]},
@@ -189,6 +190,12 @@ TEST_F(HubDive, ASuperBoostCoversTheMenuStartsTheDiveBeneathAndThenGoes) {
     EXPECT_EQ(Main::gameModule->boostType(), "Super boost");
     EXPECT_EQ(indexOf(anim), hub->numChildren() - 1) << "the cut-scene stays above the dive";
     EXPECT_LT(indexOf(hub->hudLayer()), indexOf(anim));
+    ticks(2);
+    EXPECT_DOUBLE_EQ(anim->getChildByName("Bk")->width(), Main::screenWidth)
+        << "still stretched while its keys play";
+    EXPECT_DOUBLE_EQ(anim->getChildByName("Message")->y(), 60 * s + Main::menuOffsetY)
+        << "a keyed piece is mapped again";
+    EXPECT_DOUBLE_EQ(anim->getChildByName("Message")->scaleX(), s);
 
     ASSERT_TRUE(tickUntil([&] { return !sounds.empty() && sounds.back() == "boost crash"; }));
     EXPECT_EQ(pose->currentFrameLabel(), "boost_idle") << "the descent's look with its cue";
