@@ -2,8 +2,14 @@
 // and the tiles on any screen, and the routing of the first screens and of the sign-in.
 #include "Main.h"
 
+#include "game/data/AchievementsData.h"
 #include "game/data/ContentTables.h"
+#include "game/data/DataRecord.h"
+#include "game/data/DataValue.h"
+#include "game/data/IdTable.h"
+#include "game/data/RanksData.h"
 #include "game/dive/Game.h"
+#include "game/dive/Player.h"
 #include "game/hud/HUDManager.h"
 #include "menu/main/DeveloperScreen.h"
 #include "menu/main/MainMenu.h"
@@ -13,9 +19,12 @@
 #include "menu/screens/MissionsScreen.h"
 #include "menu/screens/PauseScreen.h"
 #include "menu/screens/ResultsScreen.h"
+#include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/files/AppConfig.h"
 #include "platform/files/AppFiles.h"
 #include "platform/gameservice/GamePlayer.h"
@@ -27,6 +36,7 @@
 #include "utils/AchievementEvent.h"
 #include "utils/AchievementManager.h"
 #include "utils/CloudSaves.h"
+#include "utils/FilterDisplayObject.h"
 #include "utils/GameServiceLink.h"
 #include "utils/InventoryManager.h"
 #include "utils/MissionDesc.h"
@@ -38,8 +48,10 @@
 #include "utils/TutorialManager.h"
 #include "utils/XMLManager.h"
 #include "vorn/framework/AppEvent.h"
+#include "vorn/framework/Screen.h"
 #include "vorn/framework/ScreenEvent.h"
 #include "vorn/framework/ScreenMetrics.h"
+#include "vorn/utils/AudioEvent.h"
 #include "vorn/utils/AudioManager.h"
 
 #include <nlohmann/json.hpp>
@@ -48,6 +60,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 int Main::screenWidth = 0;
 int Main::screenHeight = 0;
@@ -122,6 +135,17 @@ struct Main::Owned {
     std::shared_ptr<platform::Sprite> pathLayer;
     platform::ListenerScope diveScope;
     platform::ListenerScope hudScope;
+    // The cut-scenes and the toast while they play, and the listeners on them.
+    std::shared_ptr<platform::MovieClip> boostAnim;
+    std::shared_ptr<game::Player> boostDiver;
+    platform::ListenerScope boostScope;
+    std::map<const platform::DisplayObject*, std::array<double, 4>> boostPlacements;
+    double bellShiftY = 0;
+    std::shared_ptr<platform::MovieClip> supplyAnim;
+    platform::ListenerScope supplyScope;
+    std::map<const platform::DisplayObject*, std::array<double, 4>> supplyPlacements;
+    std::shared_ptr<platform::MovieClip> toast;
+    platform::ListenerScope toastScope;
 };
 
 namespace {
@@ -311,10 +335,23 @@ const std::string MESSAGE_BOTTLE_POPUP_OUT = "Message bottle popup";
 const std::string VINYL_POPUP_OUT = "Vinyl popup";
 const std::string NEW_VERSION_POPUP_OUT = "New version popup";
 const std::string MAIN_MENU_START_GAME = "Main menu start game";
+const std::string MISSION_COMPLETE_POPUP_OUT = "Mission complete popup";
+const std::string PAUSE_SCREEN = "menu.PauseScreen";
+const std::string MISSION_COMPLETE_POPUP = "menu.MissionCompletePopUp";
+
+const std::string SOUND_FORWARD = "menu forward";
+const std::string SOUND_BACK = "menu back";
+const std::string SOUND_POP_UP_ON = "menu pop up on";
+
+// A screen (or pop-up) that is not built yet is asked for something: the call waits for its
+// class, and the trace says which.
+void openCall(const std::string& call) {
+    platform::trace("Screen call not built yet:", call);
+}
 } // namespace
 
 // What the hub does with each relayed event: one row per name a screen or pop-up sends. Every
-// "Screen out" has re-armed the back key before its row runs.
+// "Screen out" has re-armed the back key before its row runs. The sound comes before the move.
 const std::vector<Main::Route>& Main::routes() {
     using menu::DeveloperScreen;
     using menu::TitleScreen;
@@ -325,16 +362,142 @@ const std::vector<Main::Route>& Main::routes() {
         platform::device().openNamedLink("privacy");
     };
     const auto clearPopUp = [](Main& hub, ScreenEvent&) { hub.clearPopUps(); };
+    const auto backRow = [](Main& hub, ScreenEvent&) {
+        hub.play(SOUND_BACK);
+        hub.back();
+    };
+    const auto shopBack = [](Main& hub, ScreenEvent&) {
+        hub.play(SOUND_BACK);
+        setSharedMenuData(nullptr);
+        hub.back();
+    };
+    const auto notEnoughCoins = [](Main& hub, ScreenEvent&) {
+        hub.play(SOUND_POP_UP_ON);
+        hub.showPopUp("menu.NotEnoughCoinsPopUp");
+    };
+    const auto buyReminder = [](Main& hub, ScreenEvent&) {
+        hub.play(SOUND_POP_UP_ON);
+        hub.showPopUp("menu.BuyReminderPopUp");
+    };
+    const auto soundFx = [](Main& hub, ScreenEvent&) { hub.flipSoundMute(); };
+    const auto emergency = [](Main& hub, ScreenEvent& e) {
+        hub.launchEmergencySupply(e.name == "Emergency launch air"       ? "Air"
+                                  : e.name == "Emergency launch defence" ? "Def"
+                                                                         : "Att");
+    };
+    const auto cloudSlots = [](Main& hub, ScreenEvent& e) { hub.onCloudSavesClicked(e); };
+    // Forward moves: the sound, then the screen, nesting, after the row's delay.
+#define SALTVANE_FORWARD(NAME, SCREEN, DELAY)                                                      \
+    {                                                                                              \
+        clicked, NAME, [](Main& hub, ScreenEvent&) {                                               \
+            hub.play(SOUND_FORWARD);                                                               \
+            hub.transitionToScreen(SCREEN, true, DELAY);                                           \
+        }                                                                                          \
+    }
     static const std::vector<Route> table = {
-        {clicked, TitleScreen::START_GAME,
+        SALTVANE_FORWARD(TitleScreen::START_GAME, MAIN_MENU, TITLE_TRANSITION_DELAY),
+        SALTVANE_FORWARD("Main menu shop", "menu.ChooseShopScreen", 0),
+        // The collection backdrop comes with the collection screen.
+        SALTVANE_FORWARD("Main menu collection", "menu.CollectionScreen", 0),
+        SALTVANE_FORWARD("Main menu missions", "menu.MissionsScreen", 0),
+        SALTVANE_FORWARD("Main menu settings", SETTINGS_SCREEN, 0),
+        SALTVANE_FORWARD("Main menu profile", "menu.ProfileScreen", 0),
+        SALTVANE_FORWARD("Main menu help", "menu.HelpScreen", 0),
+        SALTVANE_FORWARD("Pause screen help", "menu.HelpScreen", 0),
+        SALTVANE_FORWARD("Main menu credits", "menu.CreditsScreen", 0),
+        {clicked, MAIN_MENU_START_GAME,
+         [](Main& hub, ScreenEvent&) { hub.startGame(game::Game::NO_BOOST); }},
+        {clicked, "Main menu achievements",
          [](Main& hub, ScreenEvent&) {
-             hub.play("menu forward");
-             hub.transitionToScreen(MAIN_MENU, true, TITLE_TRANSITION_DELAY);
+             if (isCloudGaming && hub.gameService != nullptr) {
+                 hub.gameService->showAchievements();
+                 return;
+             }
+             hub.play(SOUND_FORWARD);
+             hub.transitionToScreen("menu.AchievementsScreen", true, 0);
+         }},
+        SALTVANE_FORWARD("Choose shop suits", "menu.SuitScreen", TRANSITION_DELAY),
+        SALTVANE_FORWARD("Choose shop ships", "menu.ShipScreen", TRANSITION_DELAY),
+        SALTVANE_FORWARD("Choose shop upgrades", "menu.UpgradeScreen", TRANSITION_DELAY),
+        SALTVANE_FORWARD("Results upgrades", "menu.UpgradeScreen", TRANSITION_DELAY),
+        SALTVANE_FORWARD("Choose shop supplies", "menu.SuppliesScreen", TRANSITION_DELAY),
+        {clicked, "Suit screen buy now", notEnoughCoins},
+        {clicked, "Ship screen buy now", notEnoughCoins},
+        {clicked, "Upgrade screen buy now", notEnoughCoins},
+        {clicked, "Supply screen buy now", notEnoughCoins},
+        {clicked, "Emergency screen buy now", notEnoughCoins},
+        {clicked, "Show unlock hint",
+         [](Main& hub, ScreenEvent&) {
+             hub.play(SOUND_POP_UP_ON);
+             hub.showPopUp("menu.UnlockHintPopUp");
+             openCall("UnlockHintPopUp.message");
+         }},
+        {clicked, "Show bottle message",
+         [](Main& hub, ScreenEvent&) {
+             hub.play(SOUND_POP_UP_ON);
+             hub.showPopUp("menu.MessageBottlePopUp");
+             openCall("MessageBottlePopUp.showMessage");
+         }},
+        {clicked, "Show vinyl",
+         [](Main& hub, ScreenEvent&) {
+             hub.play(SOUND_POP_UP_ON);
+             hub.showPopUp("menu.CollectionVinylPopUp");
+             openCall("CollectionVinylPopUp.showRecord");
          }},
         {clicked, TitleScreen::NEW_VERSION,
          [](Main& hub, ScreenEvent&) {
-             hub.play("menu pop up on");
+             hub.play(SOUND_POP_UP_ON);
              hub.showPopUp(NEW_VERSION_POPUP);
+         }},
+        {clicked, "Suit screen back", shopBack},
+        {clicked, "Ship screen back", shopBack},
+        {clicked, "Upgrade screen back", shopBack},
+        {clicked, "Supplies screen back", shopBack},
+        {clicked, "Collection screen back", backRow},
+        {clicked, "Choose shop back", backRow},
+        {clicked, "Profile screen back", backRow},
+        {clicked, "Missions screen back", backRow},
+        {clicked, "Help screen back", backRow},
+        {clicked, "Settings screen back", backRow},
+        {clicked, "Credits screen back", backRow},
+        {clicked, "Emergency screen back", backRow},
+        SALTVANE_FORWARD("Results shop", "menu.ChooseShopScreen", 0),
+        SALTVANE_FORWARD("Results collection", "menu.CollectionScreen", 0),
+        SALTVANE_FORWARD("Results continue", MAIN_MENU, 0),
+        {clicked, "Suits buy reminder", buyReminder},
+        {clicked, "Ships buy reminder", buyReminder},
+        {clicked, "Upgrades buy reminder", buyReminder},
+        {clicked, "Supplies buy reminder", buyReminder},
+        {clicked, "Main menu sound fx", soundFx},
+        {clicked, "Credit screen sound fx", soundFx},
+        {clicked, "Pause screen sound fx", soundFx},
+        {clicked, "Main menu social",
+         [](Main& hub, ScreenEvent&) {
+             hub.play(SOUND_POP_UP_ON);
+             platform::device().openNamedLink("social");
+         }},
+        {clicked, "Pause screen end dive", [](Main& hub, ScreenEvent&) { hub.endDiveFromPause(); }},
+        SALTVANE_FORWARD("Pause screen supplies", "menu.EmergencyScreen", TRANSITION_DELAY),
+        {clicked, "Emergency launch air", emergency},
+        {clicked, "Emergency launch defence", emergency},
+        {clicked, "Emergency launch attack", emergency},
+        {clicked, "Settings reset",
+         [](Main& hub, ScreenEvent&) {
+             hub.play(SOUND_POP_UP_ON);
+             hub.showPopUp("menu.ResetConfirmPopUp");
+         }},
+        {clicked, "Settings SyncGC",
+         [](Main& hub, ScreenEvent&) {
+             hub.play(SOUND_POP_UP_ON);
+             hub.showPopUp("menu.GCSyncConfirmPopUp");
+         }},
+        {clicked, "Settings cloud save", cloudSlots},
+        {clicked, "Settings cloud restore", cloudSlots},
+        {clicked, "Collection sell",
+         [](Main& hub, ScreenEvent&) {
+             hub.play(SOUND_POP_UP_ON);
+             hub.showPopUp("menu.SellCollectionPopUp");
+             openCall("SellCollectionPopUp.collectionId");
          }},
         {clicked, DeveloperScreen::SIGN_IN_REQUEST,
          [](Main& hub, ScreenEvent&) {
@@ -345,35 +508,40 @@ const std::vector<Main::Route>& Main::routes() {
              }
          }},
         {clicked, TitleScreen::PRIVACY, openPrivacy},
-        {clicked, MAIN_MENU_START_GAME,
-         [](Main& hub, ScreenEvent&) { hub.startGame(game::Game::NO_BOOST); }},
         {clicked, SETTINGS_SCREEN_PRIVACY, openPrivacy},
-        {clicked, "Settings cloud save",
-         [](Main& hub, ScreenEvent& e) { hub.onCloudSavesClicked(e); }},
-        {clicked, "Settings cloud restore",
-         [](Main& hub, ScreenEvent& e) { hub.onCloudSavesClicked(e); }},
-        {clicked, menu::ResultsScreen::RESULTS_CONTINUE,
-         [](Main& hub, ScreenEvent&) {
-             hub.play("menu forward");
-             hub.transitionToScreen(MAIN_MENU, true, 0);
-         }},
-        {clicked, menu::ResultsScreen::RESULTS_SHOP,
-         [](Main& hub, ScreenEvent&) {
-             hub.play("menu forward");
-             hub.transitionToScreen("menu.ChooseShopScreen", true, 0);
-         }},
-        {clicked, menu::ResultsScreen::RESULTS_UPGRADES,
-         [](Main& hub, ScreenEvent&) {
-             hub.play("menu forward");
-             hub.transitionToScreen("menu.UpgradeScreen", true, TRANSITION_DELAY);
-         }},
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
         {out, ALERT_POPUP_OUT, clearPopUp},
         {out, MESSAGE_BOTTLE_POPUP_OUT, clearPopUp},
         {out, VINYL_POPUP_OUT, clearPopUp},
         {out, NEW_VERSION_POPUP_OUT, clearPopUp},
+        {out, "Not enough coins popup",
+         [](Main& hub, ScreenEvent&) {
+             setSharedMenuData(nullptr);
+             hub.clearPopUps();
+         }},
+        {out, "Sell collection popup",
+         [](Main& hub, ScreenEvent& e) {
+             hub.clearPopUps();
+             if (e.param == "Sell collection confirmed" &&
+                 hub.currentScreenIs("menu.CollectionScreen")) {
+                 openCall("CollectionScreen.sellCollection");
+             }
+         }},
         {out, "Cloud save popup", [](Main& hub, ScreenEvent& e) { hub.onCloudSavePopUpOut(e); }},
+        {out, "Buy reminder popup", [](Main& hub, ScreenEvent&) { hub.onBuyReminderOut(); }},
+        {out, "Reset confirm popup",
+         [](Main& hub, ScreenEvent& e) {
+             if (e.param == "Ok" && hub.proxy) {
+                 hub.proxy->resetProfile();
+                 hub.clearPopUps();
+                 if (hub.currentScreenIs(SETTINGS_SCREEN)) {
+                     openCall("SettingsScreen.confirmReset");
+                 }
+                 return;
+             }
+             hub.clearPopUps();
+         }},
         {out, "GCSync confirm popup",
          [](Main& hub, ScreenEvent& e) {
              hub.clearPopUps();
@@ -383,8 +551,78 @@ const std::vector<Main::Route>& Main::routes() {
                  hub.onSyncCancelled();
              }
          }},
+        {out, "Unlock hint popup",
+         [](Main& hub, ScreenEvent& e) {
+             hub.clearPopUps();
+             if (e.param != "none" && hub.currentScreenIs("menu.SuitScreen")) {
+                 openCall("SuitScreen.processUnlock");
+             }
+         }},
+        {out, MISSION_COMPLETE_POPUP_OUT, [](Main& hub, ScreenEvent&) { hub.onMissionPopUpOut(); }},
+        // The collection backdrop's end comes with the collection screen.
+        {out, "Collection screen", [](Main&, ScreenEvent&) {}},
+        {out, "Pause screen exit",
+         [](Main& hub, ScreenEvent&) {
+             if (gameModule != nullptr) {
+                 gameModule->resume();
+             }
+             hub.unloadMenu();
+         }},
     };
+#undef SALTVANE_FORWARD
     return table;
+}
+
+bool Main::currentScreenIs(const std::string& className) const {
+    // Only a screen that is really there, not one whose move is still waiting.
+    return screen() && currScreenName() && *currScreenName() == className;
+}
+
+void Main::flipSoundMute() {
+    if (preferences == nullptr) {
+        return;
+    }
+    preferences->setSoundMute(!preferences->soundMute());
+    if (audio != nullptr) {
+        applySoundPreference();
+    }
+}
+
+void Main::onBuyReminderOut() {
+    clearPopUps();
+    const auto record = getSharedMenuData();
+    if (!record) {
+        return;
+    }
+    const char* shops[][2] = {{"shipId", "menu.ShipScreen"},
+                              {"suitId", "menu.SuitScreen"},
+                              {"upgradeType", "menu.UpgradeScreen"},
+                              {"supplyType", "menu.SuppliesScreen"}};
+    const char* shop = nullptr;
+    for (const auto& [field, screenName] : shops) {
+        if (record->is_object() && record->contains(field)) {
+            shop = screenName;
+            break;
+        }
+    }
+    if (shop == nullptr) {
+        setSharedMenuData(nullptr);
+        return;
+    }
+    // Without its shop to buy in, the remembered item waits for the shop's next visit.
+    if (!currentScreenIs(shop)) {
+        platform::trace("Buy reminder kept: its shop is not the current screen");
+        return;
+    }
+    const auto isBuy = record->find("isBuy");
+    if (isBuy != record->end() && isBuy->is_boolean() && isBuy->get<bool>()) {
+        openCall(std::string(shop).substr(5) + ".triggerPurchase");
+    }
+    setSharedMenuData(nullptr);
+}
+
+void Main::setSoundWatch(std::function<void(const std::string&)> watch) {
+    soundWatch = std::move(watch);
 }
 
 void Main::dispose() {
@@ -393,8 +631,13 @@ void Main::dispose() {
     }
     auto keep = sharedSelf();
     hubScope.reset();
-    if (owned && owned->game) {
-        onDiveComplete();
+    if (owned) {
+        removeBoostAnim();
+        owned->supplyScope.reset();
+        owned->supplyAnim.reset();
+        owned->toastScope.reset();
+        owned->toast.reset();
+        disposeDive();
     }
     Application::dispose();
     if (menuBackground) {
@@ -739,14 +982,22 @@ void Main::createProfileServices() {
     settings->releaseWrites();
     createCloudSaves();
 
-    // The mission pop-up and the achievement toast are shown by the hub's dive hand-over; until
-    // it is built, the completions are only written down.
     missionMan->addEventListener(
         utils::MissionEvent::COMPLETE,
-        [](platform::Event&) { platform::trace("Mission complete"); }, hubScope);
+        [this](platform::Event& e) {
+            if (auto* done = dynamic_cast<utils::MissionEvent*>(&e)) {
+                onMissionComplete(done->missionIds);
+            }
+        },
+        hubScope);
     achievementMan->addEventListener(
         utils::AchievementEvent::COMPLETE,
-        [](platform::Event&) { platform::trace("Achievement complete"); }, hubScope);
+        [this](platform::Event& e) {
+            if (auto* done = dynamic_cast<utils::AchievementEvent*>(&e)) {
+                onAchievementComplete(done->id);
+            }
+        },
+        hubScope);
 }
 
 void Main::registerSounds() {
@@ -810,6 +1061,9 @@ void Main::applySoundPreference() {
 }
 
 void Main::play(const std::string& soundId) {
+    if (soundWatch) {
+        soundWatch(soundId);
+    }
     if (audio != nullptr) {
         audio->play(soundId);
     }
@@ -822,6 +1076,7 @@ void Main::startGame(const std::string& boostType) {
         platform::trace("A dive cannot start now");
         return;
     }
+    boostType_ = boostType;
     // The HUD draws in the 960 x 640 menu units; the path layer in screen pixels like the dive.
     owned->hudLayer = platform::make<platform::Sprite>();
     owned->hudLayer->setX(menuOffsetX);
@@ -831,17 +1086,18 @@ void Main::startGame(const std::string& boostType) {
     owned->pathLayer = platform::make<platform::Sprite>();
     owned->hud = std::make_unique<game::HUDManager>(owned->hudLayer, owned->pathLayer);
     hudMan = owned->hud.get();
-    // The pause screen and the torpedo cut-scene answer these once they exist.
     hudMan->addEventListener(
-        game::HUDManager::PAUSE_CLICKED, [](platform::Event&) {}, owned->hudScope);
+        game::HUDManager::PAUSE_CLICKED, [this](platform::Event&) { onPauseClicked(); },
+        owned->hudScope);
     hudMan->addEventListener(
-        game::HUDManager::WHITE_OUT_SOLID, [](platform::Event&) {}, owned->hudScope);
+        game::HUDManager::WHITE_OUT_SOLID, [this](platform::Event&) { onWhiteOutSolid(); },
+        owned->hudScope);
     if (tutorialMan != nullptr) {
         tutorialMan->startDive();
     }
     owned->game = platform::make<game::Game>(*tileTypes, *genParams, templateData(), locationData(),
                                              actorData, upgrades, lootData(), creatureData(),
-                                             coral(), boostType);
+                                             coral(), boostType_);
     gameModule = owned->game.get();
     owned->game->addEventListener(
         vorn::framework::AppEvent::GAME_SUCCESS, [this](platform::Event&) { onDiveComplete(); },
@@ -859,13 +1115,375 @@ void Main::startGame(const std::string& boostType) {
     addChild(owned->game);
     addChild(owned->pathLayer);
     addChild(owned->hudLayer);
+    if (owned->boostAnim) {
+        setChildIndex(owned->boostAnim, numChildren() - 1);
+    }
 }
+
+platform::MovieClip* Main::boostAnim() const {
+    return owned ? owned->boostAnim.get() : nullptr;
+}
+
+platform::MovieClip* Main::supplyAnim() const {
+    return owned ? owned->supplyAnim.get() : nullptr;
+}
+
+platform::MovieClip* Main::achievementPopUp() const {
+    return owned ? owned->toast.get() : nullptr;
+}
+
+platform::Sprite* Main::hudLayer() const {
+    return owned ? owned->hudLayer.get() : nullptr;
+}
+
+platform::Sprite* Main::pathLayer() const {
+    return owned ? owned->pathLayer.get() : nullptr;
+}
+
+namespace {
+const std::array<std::string, 5> COVER_NAMES = {"Bk", "WhiteOut1", "WhiteOut2", "WhiteOut3",
+                                                "WhiteOut4"};
+
+bool isCover(const std::string& name) {
+    return std::find(COVER_NAMES.begin(), COVER_NAMES.end(), name) != COVER_NAMES.end();
+}
+
+void stretchToScreen(platform::DisplayObject& cover) {
+    cover.setWidth(Main::screenWidth);
+    cover.setHeight(Main::screenHeight);
+}
+
+// Art drawn in the 960 x 640 menu units, moved into the centred menu area of the screen.
+void mapToMenuArea(platform::DisplayObject* art) {
+    if (art == nullptr) {
+        return;
+    }
+    art->setScaleX(art->scaleX() * Main::menuScaler);
+    art->setScaleY(art->scaleY() * Main::menuScaler);
+    art->setX(art->x() * Main::menuScaler + Main::menuOffsetX);
+    art->setY(art->y() * Main::menuScaler + Main::menuOffsetY);
+}
+
+// What the hub last set on each piece of cut-scene art it moves into the menu area. A keyframe
+// puts the design values back on its piece; a piece whose values no longer match is mapped again.
+using ArtPlacements = std::map<const platform::DisplayObject*, std::array<double, 4>>;
+
+std::array<double, 4> placementOf(const platform::DisplayObject& art) {
+    return {art.x(), art.y(), art.scaleX(), art.scaleY()};
+}
+
+// Covers stretched to the screen and the named art mapped, at any depth, as often as the
+// timeline places or keys them again; `extraY` moves one piece further down once mapped.
+void keepCutSceneOnScreen(platform::DisplayObjectContainer& container,
+                          const std::vector<std::string>& mapped, ArtPlacements& placements,
+                          const std::string& shiftedName, double extraY) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        auto child = container.getChildAt(i);
+        const std::string& name = child->name();
+        if (isCover(name) && (std::abs(child->width() - Main::screenWidth) > 0.5 ||
+                              std::abs(child->height() - Main::screenHeight) > 0.5)) {
+            stretchToScreen(*child);
+        }
+        if (std::find(mapped.begin(), mapped.end(), name) != mapped.end()) {
+            const auto last = placements.find(child.get());
+            if (last == placements.end() || last->second != placementOf(*child)) {
+                mapToMenuArea(child.get());
+                if (name == shiftedName) {
+                    child->setY(child->y() + extraY);
+                }
+                placements[child.get()] = placementOf(*child);
+            }
+        }
+        if (auto* inner = dynamic_cast<platform::DisplayObjectContainer*>(child.get())) {
+            keepCutSceneOnScreen(*inner, mapped, placements, shiftedName, extraY);
+        }
+    }
+}
+
+const std::string BK_BLOCKER = "Bk blocker";
+const std::string READY_FOR_GAME = "Ready for game";
+const std::string BOOST_ANIM_COMPLETE = "Boost anim complete";
+const std::string BEGIN_DESCENT = "Begin descent";
+const std::string SUPPLY_ANIM_COMPLETE = "Supply anim complete";
+const std::string ANIM_DONE = "Anim done";
+} // namespace
 
 void Main::triggerBoostSequence(const std::string& boostType, const platform::Point& playerPos) {
     platform::trace("Boost sequence", boostType, playerPos.x, playerPos.y);
+    if (owned->boostAnim || owned->game) {
+        platform::trace("Boost sequence refused: a launch is already under way");
+        return;
+    }
+    const std::string clipName = boostType == game::Game::SUPER_BOOST   ? "SuperBoostAnim"
+                                 : boostType == game::Game::TURBO_BOOST ? "TurboBoostAnim"
+                                                                        : "";
+    if (clipName.empty()) {
+        platform::trace("Boost sequence refused: unknown boost", boostType);
+        return;
+    }
+    if (audio != nullptr) {
+        audio->musicFadeOut(0.1);
+    }
+    boostType_ = boostType;
+    auto clip = platform::assets().createAs<platform::MovieClip>(clipName);
+    if (!clip) {
+        // Without its cut-scene the launch still ends in the dive of that boost.
+        platform::trace("Boost cut-scene missing, the dive starts at once:", clipName);
+        startGame(boostType_);
+        return;
+    }
+    auto bell = clip->getChildByNameAs<platform::MovieClip>("BoostBellHolder");
+    auto bellDiver = bell ? bell->getChildByNameAs<platform::MovieClip>("Diver") : nullptr;
+    if (bellDiver) {
+        bellDiver->stop();
+    }
+    const std::string suit = inventory != nullptr && inventory->equippedSuit()
+                                 ? *inventory->equippedSuit()
+                                 : std::string();
+    owned->boostDiver =
+        platform::make<game::Player>(platform::assets().create("Diver_design"), suit);
+    owned->boostDiver->boostBrace();
+    auto holder =
+        bellDiver ? bellDiver->getChildByNameAs<platform::DisplayObjectContainer>("PlayerHolder")
+                  : nullptr;
+    if (holder) {
+        const double halfWidth = holder->width() / 2;
+        holder->removeChildren();
+        holder->addChild(owned->boostDiver);
+        owned->boostDiver->setX(halfWidth);
+        owned->boostDiver->setY(owned->boostDiver->height());
+    } else {
+        platform::trace("Boost cut-scene without its bell's PlayerHolder:", clipName);
+    }
+    owned->boostPlacements.clear();
+    owned->bellShiftY = 0;
+    const auto keepOnScreen = [this] {
+        if (owned->boostAnim) {
+            keepCutSceneOnScreen(*owned->boostAnim, {"Message", "BoostBellHolder"},
+                                 owned->boostPlacements, "BoostBellHolder", owned->bellShiftY);
+        }
+    };
+    // The cues come from the cut-scene's own timeline or from the bell inside it.
+    std::vector<platform::EventDispatcher*> senders = {clip.get()};
+    if (bell) {
+        senders.push_back(bell.get());
+    }
+    if (bellDiver) {
+        senders.push_back(bellDiver.get());
+    }
+    for (platform::EventDispatcher* sender : senders) {
+        for (const std::string* cue :
+             {&BK_BLOCKER, &READY_FOR_GAME, &BOOST_ANIM_COMPLETE, &BEGIN_DESCENT}) {
+            sender->addEventListener(
+                *cue, [this, cue](platform::Event&) { onBoostCue(*cue); }, owned->boostScope);
+        }
+        sender->addEventListener(
+            vorn::utils::AudioEvent::PLAY,
+            [this](platform::Event& e) {
+                if (auto* sound = dynamic_cast<vorn::utils::AudioEvent*>(&e)) {
+                    play(sound->id);
+                }
+            },
+            owned->boostScope);
+    }
+    owned->boostAnim = clip;
+    keepOnScreen();
+    // The timeline adds and keys its covers and pieces again as it plays.
+    clip->addEventListener(
+        platform::Event::ADDED, [keepOnScreen](platform::Event&) { keepOnScreen(); },
+        owned->boostScope);
+    clip->addEventListener(
+        platform::Event::EXIT_FRAME, [keepOnScreen](platform::Event&) { keepOnScreen(); },
+        owned->boostScope);
+    addChild(clip);
+    if (bell && bellDiver) {
+        // The bell's diver starts at the height of the diver that jumped.
+        const platform::Point at = bellDiver->localToGlobal(platform::Point(0, 0));
+        owned->bellShiftY = playerPos.y - at.y;
+        bell->setY(bell->y() + owned->bellShiftY);
+        owned->boostPlacements[bell.get()] = placementOf(*bell);
+    }
 }
 
-void Main::onDiveComplete() {
+void Main::onBoostCue(const std::string& cue) {
+    if (!owned->boostAnim) {
+        return;
+    }
+    if (cue == BK_BLOCKER) {
+        unloadMenu();
+        if (menuBackground) {
+            removeChild(menuBackground);
+            menuBackground->dispose();
+            menuBackground.reset();
+        }
+    } else if (cue == READY_FOR_GAME) {
+        startGame(boostType_);
+    } else if (cue == BEGIN_DESCENT) {
+        if (owned->boostDiver) {
+            owned->boostDiver->boostDescent();
+        }
+    } else if (cue == BOOST_ANIM_COMPLETE) {
+        removeBoostAnim();
+    }
+}
+
+void Main::removeBoostAnim() {
+    auto clip = std::move(owned->boostAnim);
+    owned->boostScope.reset();
+    if (clip) {
+        if (clip->parent() == this) {
+            removeChild(clip);
+        }
+        clip->stop();
+    }
+    if (owned->boostDiver) {
+        owned->boostDiver->dispose();
+        owned->boostDiver.reset();
+    }
+}
+
+bool Main::pauseScreenBuilt() {
+    // A paused dive with no pause screen over it could never be resumed.
+    if (screenRegistry().hasScreen(PAUSE_SCREEN)) {
+        return true;
+    }
+    platform::trace("Screen class not registered:", PAUSE_SCREEN);
+    return false;
+}
+
+void Main::onPauseClicked() {
+    if (gameModule == nullptr || gameModule->isDiveComplete() || !pauseScreenBuilt()) {
+        return;
+    }
+    play(SOUND_FORWARD);
+    gameModule->pause();
+    gotoScreen(PAUSE_SCREEN, true);
+}
+
+void Main::onBackKeyInDive(platform::Event& event) {
+    // The dive owns the key: nothing else hears it, whatever it does.
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (gameModule->isDiveComplete() || isMissionPopUpUp()) {
+        return;
+    }
+    if (!gameModule->isPaused() && !pauseScreenBuilt()) {
+        return;
+    }
+    play(SOUND_FORWARD);
+    if (!gameModule->isPaused()) {
+        gameModule->pause();
+        gotoScreen(PAUSE_SCREEN, true);
+        return;
+    }
+    if (currentScreenIs(PAUSE_SCREEN)) {
+        // The pause screen's leaving animation ends with "Pause screen exit", which resumes.
+        screen()->transitionOut(false);
+    }
+}
+
+void Main::endDiveFromPause() {
+    if (gameModule != nullptr) {
+        gameModule->endDive();
+    }
+    play(SOUND_FORWARD);
+    if (screen()) {
+        screen()->transitionOut(false);
+    }
+}
+
+void Main::launchEmergencySupply(const std::string& type) {
+    if (gameModule == nullptr || hudMan == nullptr || inventory == nullptr) {
+        platform::trace("Emergency torpedo refused: no dive");
+        return;
+    }
+    // Only a torpedo really taken from the stock is counted and sent.
+    const bool launched = type == "Air"   ? inventory->launchEmergencyAirSupply()
+                          : type == "Def" ? inventory->launchEmergencyDefBuff()
+                                          : inventory->launchEmergencyAttBuff();
+    if (!launched) {
+        platform::trace("Emergency torpedo not launched, none in stock:", type);
+        return;
+    }
+    // A mission the launch completes shows once the menu is gone.
+    ++missionHold;
+    if (playerStats != nullptr) {
+        playerStats->reportEmergencySupplyLaunched(type);
+    }
+    play(SOUND_FORWARD);
+    launchSupplyType_ = type;
+    // "White out solid" comes inside this call: the menu goes and the cut-scene starts.
+    hudMan->triggerWhiteOut();
+    if (hudMan != nullptr) {
+        hudMan->freeze();
+    }
+    if (gameModule != nullptr) {
+        gameModule->freezeControls();
+        gameModule->resume();
+    }
+    --missionHold;
+    releaseHeldMissions();
+}
+
+void Main::onWhiteOutSolid() {
+    if (launchSupplyType_.empty() || owned->supplyAnim) {
+        return;
+    }
+    unloadMenu();
+    triggerSupplySequence(launchSupplyType_);
+}
+
+void Main::triggerSupplySequence(const std::string& type) {
+    const std::string clipName = type == "Air"   ? "TorpedoAirAnim"
+                                 : type == "Att" ? "TorpedoAttackAnim"
+                                 : type == "Def" ? "TorpedoDefenceAnim"
+                                                 : "";
+    if (clipName.empty()) {
+        platform::trace("Torpedo cut-scene refused: unknown type", type);
+        return;
+    }
+    launchSupplyType_ = type;
+    auto clip = platform::assets().createAs<platform::MovieClip>(clipName);
+    if (!clip) {
+        platform::trace("Torpedo cut-scene missing, the torpedo arrives at once:", clipName);
+        if (gameModule != nullptr) {
+            gameModule->launchSupplyTorpedo(type);
+        }
+        return;
+    }
+    owned->supplyPlacements.clear();
+    const auto keepOnScreen = [this] {
+        if (owned->supplyAnim) {
+            keepCutSceneOnScreen(*owned->supplyAnim, {"Torpedo", "Bubbles", "Shine"},
+                                 owned->supplyPlacements, "", 0);
+        }
+    };
+    clip->addEventListener(
+        platform::Event::ADDED, [keepOnScreen](platform::Event&) { keepOnScreen(); },
+        owned->supplyScope);
+    clip->addEventListener(
+        platform::Event::EXIT_FRAME, [keepOnScreen](platform::Event&) { keepOnScreen(); },
+        owned->supplyScope);
+    clip->addEventListener(
+        SUPPLY_ANIM_COMPLETE, [this](platform::Event&) { onSupplyAnimComplete(); },
+        owned->supplyScope);
+    owned->supplyAnim = clip;
+    keepOnScreen();
+    addChild(clip);
+}
+
+void Main::onSupplyAnimComplete() {
+    auto clip = std::move(owned->supplyAnim);
+    owned->supplyScope.reset();
+    if (clip && clip->parent() == this) {
+        removeChild(clip);
+    }
+    if (gameModule != nullptr) {
+        gameModule->launchSupplyTorpedo(launchSupplyType_);
+    }
+}
+
+void Main::disposeDive() {
     if (!owned || !owned->game) {
         return;
     }
@@ -885,7 +1503,235 @@ void Main::onDiveComplete() {
     removeChild(owned->hudLayer);
     owned->pathLayer.reset();
     owned->hudLayer.reset();
-    // The pay-out, the menu backdrop and the results screen follow with the hub's dive hand-over.
+}
+
+void Main::onDiveComplete() {
+    if (!owned || !owned->game) {
+        return;
+    }
+    disposeDive();
+    // A mission the closing statistics complete waits for the results screen.
+    ++missionHold;
+    if (playerStats != nullptr) {
+        playerStats->awardBonus(playerStats->diveCompleteBonus());
+        // The loot's coins were credited as it was picked up.
+        if (inventory != nullptr) {
+            inventory->addCoins(std::int64_t(playerStats->getDiveTotal()) -
+                                playerStats->lootValue());
+        }
+        playerStats->endDive();
+    }
+    settings->forceUpdate();
+    menuBackground = menu::MenuBkManager::create();
+    addChild(menuBackground);
+    platform::trace("Auto save to cloud");
+    triggerAutosave();
+    gotoScreen(RESULTS_SCREEN, true);
+    --missionHold;
+    releaseHeldMissions();
+}
+
+// --- missions and achievements ------------------------------------------------------------
+
+void Main::onMissionComplete(const std::array<std::optional<std::int32_t>, 3>& missionIds) {
+    heldMissions.push_back(missionIds);
+    releaseHeldMissions();
+}
+
+void Main::releaseHeldMissions() {
+    // One pop-up at a time; a report that comes while one is up waits for its exit.
+    if (missionHold > 0 || heldMissions.empty() || isMissionPopUpUp()) {
+        return;
+    }
+    const auto next = heldMissions.front();
+    heldMissions.erase(heldMissions.begin());
+    showMissionPopUp(next);
+}
+
+void Main::showMissionPopUp(const std::array<std::optional<std::int32_t>, 3>& missionIds) {
+    if (!screenRegistry().hasPopUp(MISSION_COMPLETE_POPUP)) {
+        // Paused under no pop-up, the dive could never go on; the missions stay in their slots.
+        platform::trace("Screen class not registered:", MISSION_COMPLETE_POPUP);
+        return;
+    }
+    if (gameModule != nullptr) {
+        gameModule->pause();
+    }
+    const auto count = std::count_if(missionIds.begin(), missionIds.end(),
+                                     [](const auto& id) { return id.has_value(); });
+    // A mission the count itself completes waits behind this one.
+    ++missionHold;
+    if (playerStats != nullptr) {
+        playerStats->reportMissionComplete(static_cast<std::int32_t>(count));
+    }
+    --missionHold;
+    play(SOUND_POP_UP_ON);
+    showPopUp(MISSION_COMPLETE_POPUP);
+    missionPopUp = popUp();
+    // Every rank the pop-up's experience climbs pays at its exit, not only the last.
+    missionPopUpRank =
+        inventory != nullptr ? std::optional<std::int32_t>(inventory->rank()) : std::nullopt;
+    openCall("MissionCompletePopUp.setMissionList");
+}
+
+bool Main::isMissionPopUpUp() const {
+    const auto shown = missionPopUp.lock();
+    return shown && shown == popUp();
+}
+
+void Main::onMissionPopUpOut() {
+    const auto rankAtShowing = missionPopUpRank;
+    missionPopUpRank.reset();
+    missionPopUp.reset();
+    clearPopUps();
+    if (gameModule != nullptr) {
+        gameModule->resume();
+    }
+    if (rankAtShowing && inventory != nullptr) {
+        for (std::int32_t rank = *rankAtShowing + 1; rank <= inventory->rank(); ++rank) {
+            const game::DataRecord* record = ranks ? ranks->getParamsById(rank) : nullptr;
+            const std::string reward = record ? record->text("reward") : std::string();
+            if (!reward.empty() && reward != "None") {
+                if (gameModule != nullptr) {
+                    gameModule->giveReward(reward);
+                } else {
+                    grantRewardOutsideDive(reward);
+                }
+            }
+            if (achievementMan != nullptr) {
+                achievementMan->setAchievementProgress(rank - 1, 100);
+            }
+        }
+    }
+    if (achievementMan != nullptr && playerStats != nullptr) {
+        const int lovingTheJob = achievementMan->getIdByName("Loving_the_job");
+        achievementMan->setAchievementProgress(lovingTheJob,
+                                               playerStats->missionsCompleted() / 5.0 * 100);
+    }
+    if (tutorialMan != nullptr) {
+        tutorialMan->triggerStep("tutorial_start");
+    }
+    releaseHeldMissions();
+}
+
+void Main::grantRewardOutsideDive(const std::string& rewardText) {
+    std::size_t from = 0;
+    while (from <= rewardText.size()) {
+        const std::size_t comma = std::min(rewardText.find(',', from), rewardText.size());
+        const std::string entry = rewardText.substr(from, comma - from);
+        from = comma + 1;
+        // Without the dive's loot to draw from, a tier pays its coins.
+        if (entry == "Standard" || entry == "Good" || entry == "SuperAwesome") {
+            inventory->addCoins(entry == "Standard" ? 250 : entry == "Good" ? 750 : 10000);
+            continue;
+        }
+        const std::size_t colon = entry.find(':');
+        const std::string keyword = entry.substr(0, colon);
+        const std::string argument = colon == std::string::npos ? "" : entry.substr(colon + 1);
+        if (keyword == "UnlockSuit") {
+            inventory->unlockSuit(argument);
+        } else if (keyword == "UnlockShip") {
+            inventory->unlockShip(argument);
+        } else if (keyword == "AddCoins") {
+            inventory->addCoins(game::DataValue::toInt(argument));
+        } else if (keyword == "AddCollectible") {
+            if (argument == "AirBoost") {
+                inventory->addAirBoost();
+            } else if (argument == "Key") {
+                inventory->addKey();
+            } else if (argument == "AttackBuff") {
+                inventory->addAttackBuff();
+            } else if (argument == "DefenceBuff") {
+                inventory->addDefenceBuff();
+            } else if (argument == "SuperBoost") {
+                inventory->addSuperBoost();
+            } else if (argument == "TurboBoost") {
+                inventory->addTurboBoost();
+            } else {
+                platform::trace("Unknown collectible type");
+            }
+        } else {
+            platform::trace("Unknown reward type");
+        }
+    }
+}
+
+void Main::onAchievementComplete(int id) {
+    play("achievement unlocked");
+    if (gameModule != nullptr && hudMan != nullptr) {
+        hudMan->showAchievementPopUp(id);
+    } else {
+        showAchievementPopUp(id);
+    }
+}
+
+void Main::showAchievementPopUp(int id) {
+    if (owned->toast) {
+        toastQueue.push_back(id);
+        return;
+    }
+    auto toast = platform::assets().createAs<platform::MovieClip>("Menu_Achievement_PopUp");
+    if (!toast) {
+        return;
+    }
+    toast->addEventListener(
+        ANIM_DONE, [this](platform::Event&) { onAchievementAnimDone(); }, owned->toastScope);
+    const double scale = double(ACHIEVEMENT_POPUP_WIDTH) / ACHIEVEMENT_POPUP_UNSCALED_WIDTH;
+    toast->setScaleX(scale * menuScaler);
+    toast->setScaleY(scale * menuScaler);
+    toast->setX(screenWidth / 2.0 - ACHIEVEMENT_POPUP_WIDTH * menuScaler / 2);
+    toast->setY(ACHIEVEMENT_POP_UP_Y * menuScaler);
+
+    const game::DataRecord* record = achievements ? achievements->getParamsById(id) : nullptr;
+    auto panel = record ? platform::assets().createAs<platform::DisplayObjectContainer>(
+                              record->text("panelAsset"))
+                        : nullptr;
+    if (panel) {
+        if (auto labels =
+                panel->getChildByNameAs<platform::DisplayObjectContainer>("LabelHolder")) {
+            const std::pair<const char*, std::string> texts[] = {
+                {"AchievementName", record->text("name")},
+                {"Description", record->text("description")},
+                {"Reward", record->text("appleGameCenterPoints")}};
+            for (const auto& [field, text] : texts) {
+                if (auto label = labels->getChildByNameAs<platform::TextField>(field)) {
+                    label->setText(text);
+                }
+            }
+            panel->addChild(platform::make<utils::FilterDisplayObject>(labels));
+        }
+        if (auto progress = panel->getChildByName("Progress")) {
+            progress->setVisible(false);
+        }
+        auto icons = panel->getChildByNameAs<platform::DisplayObjectContainer>("IconHolder");
+        auto icon = platform::assets().create(record->text("icon"));
+        if (icons && icon) {
+            if (icons->numChildren() > 0) {
+                icons->removeChildAt(0);
+            }
+            icons->addChildAt(icon, 0);
+        }
+        if (auto holder = toast->getChildByNameAs<platform::DisplayObjectContainer>("Holder")) {
+            holder->addChild(panel);
+        }
+    } else {
+        platform::trace("Achievement toast without its record or panel:", id);
+    }
+    owned->toast = toast;
+    addChild(toast);
+}
+
+void Main::onAchievementAnimDone() {
+    auto toast = std::move(owned->toast);
+    owned->toastScope.reset();
+    if (toast && toast->parent() == this) {
+        removeChild(toast);
+    }
+    if (!toastQueue.empty()) {
+        const int next = toastQueue.front();
+        toastQueue.erase(toastQueue.begin());
+        showAchievementPopUp(next);
+    }
 }
 
 // --- routing -------------------------------------------------------------------------------
@@ -923,7 +1769,16 @@ void Main::onKeyDown(platform::Event& event) {
     if (key == nullptr || key->keyCode != BACK_KEY_CODE) {
         return;
     }
-    // A running dive takes the key over (pause screen); it joins with the dive.
+    if (gameModule != nullptr) {
+        onBackKeyInDive(event);
+        return;
+    }
+    // A delayed move or the mission pop-up (whose exit pays its experience) holds the key.
+    if (transitionWaiting() || isMissionPopUpUp()) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        return;
+    }
     const auto& current = currScreenName();
     if (current && *current == RESULTS_SCREEN) {
         event.preventDefault();
@@ -951,6 +1806,8 @@ void Main::onKeyDown(platform::Event& event) {
 }
 
 void Main::onAppDeactivated() {
+    // The player may never come back: what this run changed reaches the disk now.
+    settings->forceUpdate();
     if (audio != nullptr) {
         audio->setMuteMusic(true);
         audio->setMuteEffects(true);

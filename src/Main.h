@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@
 
 namespace platform {
 class Event;
+class MovieClip;
+class Sprite;
 class GameService;
 class GameServiceEvent;
 struct GamePlayer;
@@ -26,7 +29,8 @@ class AudioManager;
 }
 namespace vorn::framework {
 class ScreenEvent;
-}
+class Screen;
+} // namespace vorn::framework
 namespace game {
 class ContentTables;
 class ActorData;
@@ -163,13 +167,29 @@ public:
     void setReviewStart(std::string screenOrPopUp, std::optional<std::string> diveBoost);
 
     // Starts a dive of that boost ("No boost", "Super boost" or "Turbo boost"): the HUD on its
-    // layers first, then the dive below them; the menu and its backdrop go.
+    // layers first, then the dive below them; the menu and its backdrop go. A boost cut-scene
+    // that plays stays on top.
     void startGame(const std::string& boostType);
 
     // A boosted launch from the main menu: the boost ("Super boost" or "Turbo boost") and the
-    // jumping diver's place in screen pixels. Until the boost cut-scene is built this only
-    // writes "Boost sequence TYPE X Y".
+    // jumping diver's place in screen pixels. The cut-scene covers the menu, starts the dive
+    // beneath itself and then goes; without its clip the dive starts at once.
     void triggerBoostSequence(const std::string& boostType, const platform::Point& playerPos);
+    // The emergency torpedo's cut-scene ("Air", "Att" or "Def"); at its end the dive takes the
+    // torpedo.
+    void triggerSupplySequence(const std::string& type);
+    // The hub's own achievement toast (outside a dive), or the id queued behind the one on show.
+    void showAchievementPopUp(int id);
+
+    // --- the dive hand-over's state, for the hub's checks and tests -------------------------
+    const std::string& boostType() const { return boostType_; }
+    const std::string& launchSupplyType() const { return launchSupplyType_; }
+    platform::MovieClip* boostAnim() const;
+    platform::MovieClip* supplyAnim() const;
+    platform::MovieClip* achievementPopUp() const;
+    platform::Sprite* hudLayer() const;
+    platform::Sprite* pathLayer() const;
+    bool isShowingAchievement() const { return achievementPopUp() != nullptr; }
 
     // After every dive: the device's save goes to the cloud's automatic slot when it is ahead.
     void triggerAutosave();
@@ -205,6 +225,8 @@ public:
         void (*action)(Main& hub, vorn::framework::ScreenEvent& event);
     };
     static const std::vector<Route>& routes();
+    // Hears every sound id the hub plays (checks and tests).
+    void setSoundWatch(std::function<void(const std::string&)> watch);
 
     // --- state the start-up and the sign-in leave, for the hub's checks and tests ----------
     double foregroundFramerate() const { return foregroundRate; }
@@ -215,7 +237,7 @@ public:
     bool gameSaveIsAutosave() const;
     // The cloud saves' flows (none before the start-up made the profile services).
     utils::CloudSaves* cloudSaves() const { return cloud.get(); }
-    const std::vector<std::string>& achievementQueue() const { return toastQueue; }
+    const std::vector<int>& achievementQueue() const { return toastQueue; }
     utils::SaveProxy* saveProxy() const { return proxy.get(); }
     game::PrefabData* templateData() const;
     game::PrefabData* locationData() const;
@@ -251,9 +273,33 @@ private:
     void onAppDeactivated();
     void onStageResize();
     void back();
+    // Whether that class is the current screen, there now (not waiting out a move's delay).
+    bool currentScreenIs(const std::string& className) const;
+    void flipSoundMute();
+    void onBuyReminderOut();
 
-    // "Game success": the dive and its HUD are disposed and cleared.
+    // --- the dive hand-over (each step's order matters; see docs/hub.md) ---------------------
+    // "Game success": the dive and its HUD go, the dive is paid out and saved, the results show.
     void onDiveComplete();
+    void disposeDive();
+    bool pauseScreenBuilt();
+    void onPauseClicked();
+    void onBackKeyInDive(platform::Event& event);
+    void endDiveFromPause();
+    void launchEmergencySupply(const std::string& type);
+    void onWhiteOutSolid();
+    void onBoostCue(const std::string& cue);
+    void removeBoostAnim();
+    void onSupplyAnimComplete();
+    void onMissionComplete(const std::array<std::optional<std::int32_t>, 3>& missionIds);
+    void showMissionPopUp(const std::array<std::optional<std::int32_t>, 3>& missionIds);
+    void onMissionPopUpOut();
+    bool isMissionPopUpUp() const;
+    void releaseHeldMissions();
+    void onAchievementComplete(int id);
+    void onAchievementAnimDone();
+    // A rank's reward text granted outside a dive, straight into the inventory.
+    void grantRewardOutsideDive(const std::string& rewardText);
 
     void onGameServiceEvent(platform::GameServiceEvent& event);
     void googleSignIn();
@@ -279,10 +325,20 @@ private:
     std::string reviewOpen;
     std::optional<std::string> reviewDive;
 
+    std::function<void(const std::string&)> soundWatch;
     double foregroundRate = 30;
     double backgroundRate = 0;
-    std::vector<std::string> toastQueue;
+    std::vector<int> toastQueue;
     bool activatedSinceDeactivation = false;
+
+    std::string boostType_ = "No boost";
+    std::string launchSupplyType_;
+    // Mission reports that come while the menu is about to be dropped wait for the next screen.
+    int missionHold = 0;
+    std::vector<std::array<std::optional<std::int32_t>, 3>> heldMissions;
+    // The rank when the mission pop-up was shown; none while it is not up.
+    std::optional<std::int32_t> missionPopUpRank;
+    std::weak_ptr<vorn::framework::Screen> missionPopUp;
 
     bool googleGameServiceLoginTriggered = false;
     bool googleGameServiceIsInit = false;

@@ -1,8 +1,16 @@
-// The device's back key outside a dive, over stand-in screens for the menus that are not built
-// yet: left to the device, quitting, consumed, and one move back per press until "Screen out".
+// The device's back key over stand-in screens for the menus that are not built yet: outside a
+// dive left to the device, quitting, consumed, one move back per press until "Screen out"; over a
+// dive the pause screen and nothing else.
 #include "HubWorld.h"
 
+#include "game/dive/Game.h"
+#include "utils/MissionEvent.h"
+#include "utils/MissionManager.h"
+#include "utils/PreferencesManager.h"
 #include "vorn/framework/Screen.h"
+#include "vorn/utils/AudioManager.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace hubtest;
 
@@ -91,4 +99,129 @@ TEST_F(BackKey, ASecondPressWaitsForTheScreenOut) {
     EXPECT_TRUE(Main::isBackButtonEnabled) << "the settings screen's exit re-armed the key";
     EXPECT_TRUE(press());
     EXPECT_EQ(*hub->currScreenName(), "menu.MainMenu") << "to the main menu at once";
+}
+
+namespace {
+struct BackKeyInADive : HubWorld {
+    void SetUp() override {
+        HubWorld::SetUp();
+        start();
+        registerStandIns(true);
+        hub->gotoScreen(Main::MAIN_MENU);
+        ScreenEvent go(ScreenEvent::BUTTON_CLICKED, "Main menu start game");
+        hub->dispatchEvent(go);
+        ticks(3);
+        watchSounds();
+    }
+    bool press() {
+        platform::KeyboardEvent key(platform::KeyboardEvent::KEY_DOWN, Main::BACK_KEY_CODE);
+        stage->dispatchEvent(key);
+        return key.isDefaultPrevented();
+    }
+};
+} // namespace
+
+TEST_F(BackKeyInADive, PausesThenLeavesThePauseScreenAndResumes) {
+    ASSERT_NE(Main::gameModule, nullptr);
+    EXPECT_TRUE(press());
+    EXPECT_TRUE(Main::gameModule->isPaused());
+    EXPECT_EQ(*hub->currScreenName(), "menu.PauseScreen");
+    EXPECT_EQ(sounds, std::vector<std::string>{"menu forward"});
+    EXPECT_TRUE(press());
+    EXPECT_EQ(sounds.size(), 2u);
+    EXPECT_TRUE(Main::gameModule->isPaused()) << "until the pause screen has left";
+    ticks(10);
+    EXPECT_FALSE(Main::gameModule->isPaused()) << "its exit resumed the dive";
+    EXPECT_FALSE(hub->screen());
+    EXPECT_TRUE(hub->menuStack().empty());
+}
+
+TEST_F(BackKeyInADive, OverAnotherScreenOrAPopUpOrAfterTheEndItDoesNoMore) {
+    Main::gameModule->pause();
+    hub->gotoScreen("menu.PauseScreen");
+    hub->gotoScreen("menu.EmergencyScreen");
+    EXPECT_TRUE(press());
+    EXPECT_EQ(sounds, std::vector<std::string>{"menu forward"}) << "the sound only";
+    EXPECT_EQ(*hub->currScreenName(), "menu.EmergencyScreen");
+    EXPECT_TRUE(Main::gameModule->isPaused());
+
+    // The mission pop-up's exit pays its experience: the key leaves it alone.
+    hub->gotoScreen("menu.PauseScreen");
+    utils::MissionEvent done(utils::MissionEvent::COMPLETE, {1, std::nullopt, std::nullopt});
+    Main::missionMan->dispatchEvent(done);
+    ASSERT_TRUE(hub->popUp());
+    sounds.clear();
+    EXPECT_TRUE(press());
+    EXPECT_TRUE(sounds.empty());
+    ticks(12);
+    EXPECT_TRUE(hub->popUp());
+    EXPECT_EQ(*hub->currScreenName(), "menu.PauseScreen");
+    hub->clearPopUps();
+
+    Main::gameModule->endDive();
+    ASSERT_TRUE(Main::gameModule->isDiveComplete());
+    sounds.clear();
+    EXPECT_TRUE(press()) << "still the dive's key";
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(BackKey, WhileADelayedMoveWaitsOrTheMissionPopUpIsUpThePressIsIgnored) {
+    startOn({"menu.MainMenu", "menu.HelpScreen", "menu.SettingsScreen"});
+    registerStandIns();
+    vorn::framework::ScreenEvent back(vorn::framework::ScreenEvent::BUTTON_CLICKED,
+                                      "Settings screen back");
+    hub->dispatchEvent(back);
+    ASSERT_TRUE(hub->transitionWaiting());
+    EXPECT_TRUE(press());
+    ticks(Main::TRANSITION_DELAY);
+    EXPECT_EQ(*hub->currScreenName(), "menu.HelpScreen");
+    EXPECT_EQ(hub->prevScreenName(), std::optional<std::string>("menu.MainMenu"))
+        << "the waiting move alone ran";
+
+    utils::MissionEvent done(utils::MissionEvent::COMPLETE, {std::nullopt, 2, std::nullopt});
+    Main::missionMan->dispatchEvent(done);
+    ASSERT_TRUE(hub->popUp());
+    EXPECT_TRUE(press());
+    ticks(Main::TRANSITION_DELAY + 1);
+    EXPECT_EQ(*hub->currScreenName(), "menu.HelpScreen");
+    EXPECT_TRUE(hub->popUp());
+}
+
+TEST_F(BackKey, LeavingAShopOverTheNotEnoughCoinsPopUpKeepsTheRememberedItem) {
+    startOn({"menu.MainMenu", "menu.HelpScreen"});
+    registerStandIns();
+    hub->gotoScreen("menu.SuitScreen");
+    auto item = std::make_shared<nlohmann::json>(nlohmann::json{{"suitId", "Captain"}});
+    Main::setSharedMenuData(item);
+    hub->showPopUp("menu.NotEnoughCoinsPopUp");
+    EXPECT_TRUE(press());
+    ticks(Main::TRANSITION_DELAY + 1);
+    EXPECT_EQ(*hub->currScreenName(), "menu.HelpScreen");
+    EXPECT_FALSE(hub->popUp()) << "removed without its exit";
+    EXPECT_EQ(Main::getSharedMenuData(), item);
+}
+
+TEST_F(HubWorld, DeactivationWritesTheStoreAndActivationGivesTheSoundBack) {
+    start();
+    ticks(1);
+    const auto onDisk = [this] {
+        platform::LocalStore::waitForWrites();
+        vorn::framework::SaveSettings fresh(platform::LocalStore::openAt(dir.path(), "Settings"),
+                                            "Settings", [this] { return clock.millis(); });
+        return fresh.getValue("Probe");
+    };
+    clock.advance(vorn::framework::SaveSettings::CACHE_INTERVAL + 1);
+    hub->settingsStore().setValue("Probe", "timed");
+    ticks(1);
+    hub->settingsStore().setValue("Probe", "cached");
+    ticks(1);
+    ASSERT_EQ(onDisk(), std::optional<std::string>("timed")) << "the second change waits";
+    platform::Event off(platform::Event::DEACTIVATE);
+    stage->dispatchEvent(off);
+    EXPECT_EQ(onDisk(), std::optional<std::string>("cached")) << "written as the app goes";
+    EXPECT_TRUE(Main::audio->muteEffects());
+    platform::Event on(platform::Event::ACTIVATE);
+    stage->dispatchEvent(on);
+    EXPECT_EQ(Main::audio->muteEffects(), Main::preferences->soundMute());
+    EXPECT_EQ(Main::audio->muteMusic(), Main::preferences->soundMute());
 }

@@ -16,12 +16,14 @@
 #include "platform/store/LocalStore.h"
 #include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
+#include "vorn/framework/Screen.h"
 #include "vorn/framework/ScreenEvent.h"
 #include "vorn/framework/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +32,41 @@
 namespace hubtest {
 
 using vorn::framework::ScreenEvent;
+
+// A screen or pop-up whose class is not built yet: asked to leave, it slides out in 10 frames and
+// reports its exit under the name its class will send.
+class StandInScreen : public vorn::framework::Screen {
+public:
+    explicit StandInScreen(std::string outName)
+        : Screen("DeveloperScreen_design"), outName(std::move(outName)) {
+        if (screenAsset) {
+            screenAsset->gotoAndStop(1);
+        }
+        addEventListener(
+            platform::Event::ENTER_FRAME,
+            [this](platform::Event&) {
+                if (leaving > 0 && --leaving == 0) {
+                    ScreenEvent out(ScreenEvent::SCREEN_OUT, this->outName);
+                    dispatchEvent(out);
+                }
+            },
+            scope);
+    }
+    void transitionOut(bool) override { leaving = 10; }
+    std::string outName;
+    int leaving = 0;
+    platform::ListenerScope scope;
+};
+
+// The names the stand-ins report on leaving, by class.
+inline const std::map<std::string, std::string>& standInExits() {
+    static const std::map<std::string, std::string> exits = {
+        {"menu.PauseScreen", "Pause screen exit"},
+        {"menu.EmergencyScreen", "Emergency screen"},
+        {"menu.MissionCompletePopUp", "Mission complete popup"},
+    };
+    return exits;
+}
 
 struct HubWorld : ::testing::Test {
     testing_support::TempFolder dir;
@@ -125,6 +162,34 @@ struct HubWorld : ::testing::Test {
         stage->queuePointer(platform::PointerKind::Down, x, y);
         stage->queuePointer(platform::PointerKind::Up, x, y);
         ticks(1);
+    }
+
+    // Every screen and pop-up of the hub that has no class yet gets a stand-in (the main menu too,
+    // when asked, so that moves away from it need no real menu).
+    void registerStandIns(bool mainMenuToo = false) {
+        auto& registry = hub->screenRegistry();
+        for (const std::string& name : Main::SCREENS) {
+            if (!registry.hasScreen(name) || (mainMenuToo && name == Main::MAIN_MENU)) {
+                const auto exit = standInExits().find(name);
+                const std::string out = exit != standInExits().end() ? exit->second : "Stand-in";
+                registry.registerScreen(
+                    name, [out](bool) { return std::make_shared<StandInScreen>(out); });
+            }
+        }
+        for (const std::string& name : Main::POP_UPS) {
+            if (!registry.hasPopUp(name)) {
+                const auto exit = standInExits().find(name);
+                const std::string out = exit != standInExits().end() ? exit->second : "Stand-in";
+                registry.registerPopUp(name,
+                                       [out] { return std::make_shared<StandInScreen>(out); });
+            }
+        }
+    }
+
+    // Every sound id the hub plays from now on.
+    std::vector<std::string> sounds;
+    void watchSounds() {
+        hub->setSoundWatch([this](const std::string& id) { sounds.push_back(id); });
     }
 
     std::size_t heardCount(const std::string& entry) const {

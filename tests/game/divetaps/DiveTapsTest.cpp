@@ -59,11 +59,18 @@ TEST(DiveRandomTaps, TwoThousandRandomTapsPlayADiveThatEndsCleanly) {
     long long turn = 0;
     long long expected = 1;
     std::string hash;
+    long long played = 0;
     while (lines >> word >> word >> turn >> hash) {
+        // Taps after the dive's end may go on through the results and the main menu into a new
+        // dive, whose turns count from 1 again.
+        if (turn == 1 && expected > 1) {
+            expected = 1;
+        }
         ASSERT_EQ(turn, expected) << "turn numbers jumped";
         ++expected;
+        ++played;
     }
-    EXPECT_GE(expected - 1, 20) << result.log;
+    EXPECT_GE(played, 20) << result.log;
 }
 
 } // namespace

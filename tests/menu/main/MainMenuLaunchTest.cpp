@@ -305,9 +305,11 @@ TEST_F(Launch, ConfettiNeedsBalloonsBurstsOnTheFirstIdleFrameThenEvery10To49AndN
     ASSERT_EQ(menu()->state(), MainMenu::STATE_JUMP_SCROLL);
     const int frozen = menu()->nextConfettiBurst();
     auto message = menu()->screenAsset->getChildByName("TapToDiveMessage");
+    // The boost's cut-scene takes the menu down once it covers the screen: watch it to the end.
+    const auto jumping = std::dynamic_pointer_cast<MainMenu>(hub->screen());
     ticks(MainMenu::TAP_TO_DIVE_DELAY + 100);
-    EXPECT_EQ(menu()->nextConfettiBurst(), frozen) << "no confetti during the jump";
-    EXPECT_EQ(menu()->confettiCount(), 0u) << "the last bursts ran out";
+    EXPECT_EQ(jumping->nextConfettiBurst(), frozen) << "no confetti during the jump";
+    EXPECT_EQ(jumping->confettiCount(), 0u) << "the last bursts ran out";
     EXPECT_FALSE(message->visible()) << "no tap-to-dive prompt during the jump";
 }
 
