@@ -3,9 +3,11 @@
 
 #include "game/actors/ActorDef.h"
 #include "game/actors/ActorManager.h"
+#include "game/creatures/CreatureAtlantisDroid.h"
 #include "game/creatures/CreatureProbe.h"
 #include "game/creatures/CreatureSmallJellyfish.h"
 #include "game/creatures/CreatureTallJellyfish.h"
+#include "game/creatures/RefineryCore.h"
 
 #include <memory>
 #include <string>
@@ -24,12 +26,15 @@ void CreatureFactory::install() {
     fill<CreatureSmallJellyfish>(ActorDef::BEHAVIOUR_CREATURESMALLJELLYFISH);
     fill<CreatureTallJellyfish>(ActorDef::BEHAVIOUR_CREATURETALLJELLYFISH);
     fill<CreatureProbe>(ActorDef::BEHAVIOUR_CREATUREPROBE);
+    fill<CreatureAtlantisDroid>(ActorDef::BEHAVIOUR_CREATUREATLANTISDROID);
+    fill<RefineryCore>(ActorDef::BEHAVIOUR_REFINERYCORE);
 }
 
 void CreatureFactory::uninstall() {
     for (const std::string* behaviour :
          {&ActorDef::BEHAVIOUR_CREATURESMALLJELLYFISH, &ActorDef::BEHAVIOUR_CREATURETALLJELLYFISH,
-          &ActorDef::BEHAVIOUR_CREATUREPROBE}) {
+          &ActorDef::BEHAVIOUR_CREATUREPROBE, &ActorDef::BEHAVIOUR_CREATUREATLANTISDROID,
+          &ActorDef::BEHAVIOUR_REFINERYCORE}) {
         ActorManager::clearMaker(*behaviour);
     }
 }
