@@ -22,6 +22,7 @@
 #include "platform/trace/Trace.h"
 #include "utils/AchievementEvent.h"
 #include "utils/AchievementManager.h"
+#include "utils/CloudSaves.h"
 #include "utils/GameServiceLink.h"
 #include "utils/InventoryManager.h"
 #include "utils/MissionEvent.h"
@@ -338,12 +339,26 @@ const std::vector<Main::Route>& Main::routes() {
         {clicked, MAIN_MENU_START_GAME,
          [](Main& hub, ScreenEvent&) { hub.startGame(game::Game::NO_BOOST); }},
         {clicked, SETTINGS_SCREEN_PRIVACY, openPrivacy},
+        {clicked, "Settings cloud save",
+         [](Main& hub, ScreenEvent& e) { hub.onCloudSavesClicked(e); }},
+        {clicked, "Settings cloud restore",
+         [](Main& hub, ScreenEvent& e) { hub.onCloudSavesClicked(e); }},
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
         {out, ALERT_POPUP_OUT, clearPopUp},
         {out, MESSAGE_BOTTLE_POPUP_OUT, clearPopUp},
         {out, VINYL_POPUP_OUT, clearPopUp},
         {out, NEW_VERSION_POPUP_OUT, clearPopUp},
+        {out, "Cloud save popup", [](Main& hub, ScreenEvent& e) { hub.onCloudSavePopUpOut(e); }},
+        {out, "GCSync confirm popup",
+         [](Main& hub, ScreenEvent& e) {
+             hub.clearPopUps();
+             if (e.param == utils::CloudSaves::SYNC_OK) {
+                 hub.onSyncConfirmed();
+             } else {
+                 hub.onSyncCancelled();
+             }
+         }},
     };
     return table;
 }
@@ -390,6 +405,7 @@ void Main::dispose() {
         owned->preferences.reset();
         owned->audio.reset();
     }
+    cloud.reset();
     proxy.reset();
     owned.reset();
     tables.reset();
@@ -691,6 +707,7 @@ void Main::createProfileServices() {
         inventory->initialSetUp();
     }
     settings->releaseWrites();
+    createCloudSaves();
 
     // The mission pop-up and the achievement toast are shown by the hub's dive hand-over; until
     // it is built, the completions are only written down.
@@ -955,64 +972,100 @@ void Main::googleSignIn() {
     }
 }
 
+void Main::createCloudSaves() {
+    utils::CloudSaves::Hub calls;
+    calls.settingsCurrent = [this] { return settingsScreenCurrent(); };
+    calls.showAlert = [this](const std::string& message) { showAlert(message); };
+    calls.showWaitingMessage = [this] { showWaitingMessage(); };
+    calls.hideWaitingMessage = [this] { hideWaitingMessage(); };
+    calls.showCloudSavePopUp = [this](std::int32_t cloudDives, std::int32_t coins,
+                                      std::int32_t localDives) {
+        showCloudSavePopUp(cloudDives, coins, localDives);
+    };
+    calls.inDive = [] { return gameModule != nullptr; };
+    cloud = std::make_unique<utils::CloudSaves>(gameService, *proxy, std::move(calls));
+    cloud->setServices(inventory, playerStats, achievementMan);
+}
+
+bool Main::gameSaveIsAutoload() const {
+    return cloud && cloud->isAutoload();
+}
+
+bool Main::gameSaveIsAutosave() const {
+    return cloud && cloud->isAutosave();
+}
+
+void Main::onCloudSavesClicked(vorn::framework::ScreenEvent& event) {
+    if (cloud) {
+        cloud->pickerAsked(event.name == "Settings cloud save" ? "save" : "load");
+    }
+}
+
+void Main::onCloudSavePopUpOut(vorn::framework::ScreenEvent& event) {
+    if (cloud) {
+        cloud->cloudSavePopUpOut(event.param);
+    }
+    clearPopUps();
+}
+
+void Main::onSyncConfirmed() {
+    syncGC();
+}
+
+void Main::onSyncCancelled() {
+    if (cloud) {
+        cloud->syncConfirmOut("Cancel");
+    }
+}
+
+void Main::syncGC() {
+    if (cloud) {
+        cloud->syncGC();
+    }
+}
+
+void Main::triggerAutosave() {
+    if (cloud) {
+        cloud->triggerAutosave();
+    }
+}
+
+bool Main::settingsScreenCurrent() const {
+    return screen() && currScreenName() && *currScreenName() == SETTINGS_SCREEN;
+}
+
 void Main::showAlert(const std::string& message) {
-    // The settings screen's waiting message is hidden here once that screen exists.
+    hideWaitingMessage();
     play("menu pop up on");
     showPopUp(ALERT_POPUP);
     platform::trace("Alert:", message);
 }
 
+void Main::showWaitingMessage() {
+    if (settingsScreenCurrent()) {
+        platform::trace("Screen call not built yet:", "SettingsScreen.showGoogleMessage");
+    }
+}
+
+void Main::hideWaitingMessage() {
+    if (settingsScreenCurrent()) {
+        platform::trace("Screen call not built yet:", "SettingsScreen.hideGoogleMessage");
+    }
+}
+
+void Main::showCloudSavePopUp(std::int32_t cloudDives, std::int32_t coins,
+                              std::int32_t localDives) {
+    play("menu pop up on");
+    showPopUp("menu.CloudSavePopUp");
+    platform::trace("Screen call not built yet:", "CloudSavePopUp.cloudParams 0", cloudDives, coins,
+                    localDives);
+}
+
 void Main::onGameServiceEvent(platform::GameServiceEvent& event) {
-    using platform::GameServiceEvent;
-    const std::string& type = event.type();
-    if (type == GameServiceEvent::INITIALISED) {
+    if (event.type() == platform::GameServiceEvent::INITIALISED) {
         platform::trace("Game services init handler");
         googleGameServiceIsInit = true;
-    } else if (type == GameServiceEvent::SIGN_IN_SUCCEEDED) {
-        platform::trace("Game services sign in success");
-        gameService->loadPlayer();
-    } else if (type == GameServiceEvent::SIGN_IN_FAILED) {
-        platform::trace("Game services sign in fail:", event.message);
-        isCloudGaming = false;
-        if (currScreenName() && *currScreenName() == SETTINGS_SCREEN) {
-            showAlert("Google Play Services failed to sign you in");
-        }
-    } else if (type == GameServiceEvent::SIGNED_OUT) {
-        isCloudGaming = false;
-    } else if (type == GameServiceEvent::PLAYER_LOAD_FAILED) {
-        platform::trace("Game services load player fail:", event.message);
-        isCloudGaming = false;
-    } else if (type == GameServiceEvent::PLAYER_LOADED) {
-        googlePlayer = std::make_shared<platform::GamePlayer>(event.player);
-        isCloudGaming = true;
-        if (googleGameSavePostLoginAction == "none" && inventory != nullptr && inventory->isNew()) {
-            // A new profile on this device takes the cloud's automatic copy, when there is one.
-            googleGameSaveIsAutoload = true;
-            gameService->openSlot(AUTOSAVE_SLOT);
-            inventory->unlockShip(utils::InventoryManager::INITIAL_SHIP_PARTY);
-        }
-        // The settings screen's post-login actions (save, load, sync) join with that screen.
-    } else if (type == GameServiceEvent::OPEN_SUCCEEDED) {
-        platform::trace("Saved game open success:", event.slots.size());
-        if (googleGameSaveIsAutoload && !googleGameSaveIsAutosave && !event.slots.empty()) {
-            if (proxy) {
-                proxy->importDataByteArray(event.slots.front().data);
-            }
-            googleGameSaveIsAutoload = false;
-            googleGameSaveUIMode = "none";
-        }
-    } else if (type == GameServiceEvent::OPEN_ERROR || type == GameServiceEvent::OPEN_FAILED) {
-        if (!googleGameSaveIsAutoload && !googleGameSaveIsAutosave) {
-            showAlert("Google Play Services failed to open a saved game");
-        }
-        googleGameSaveIsAutosave = false;
-        googleGameSaveIsAutoload = false;
-    } else if (type == GameServiceEvent::OPEN_NOT_FOUND) {
-        if (googleGameSaveIsAutoload) {
-            // No cloud copy yet: the new local profile stays, quietly.
-            googleGameSaveIsAutoload = false;
-        } else if (!googleGameSaveIsAutosave) {
-            showAlert("Google Play Services failed to find the saved game");
-        }
+    } else if (cloud) {
+        cloud->onEvent(event);
     }
 }

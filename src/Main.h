@@ -54,6 +54,7 @@ class PlayerStats;
 class MissionManager;
 class TutorialManager;
 class AchievementManager;
+class CloudSaves;
 } // namespace utils
 namespace menu {
 class MenuBkManager;
@@ -170,6 +171,11 @@ public:
     // writes "Boost sequence TYPE X Y".
     void triggerBoostSequence(const std::string& boostType, const platform::Point& playerPos);
 
+    // After every dive: the device's save goes to the cloud's automatic slot when it is ahead.
+    void triggerAutosave();
+    // The sync of achievements and leaderboard scores with the game service.
+    void syncGC();
+
     // Takes the screens, the backdrop, the services and the tables down; clears the statics.
     // Harmless twice.
     void dispose() override;
@@ -205,8 +211,10 @@ public:
     double backgroundFramerate() const { return backgroundRate; }
     bool gameServiceIsInit() const { return googleGameServiceIsInit; }
     bool gameServiceLoginTriggered() const { return googleGameServiceLoginTriggered; }
-    bool gameSaveIsAutoload() const { return googleGameSaveIsAutoload; }
-    bool gameSaveIsAutosave() const { return googleGameSaveIsAutosave; }
+    bool gameSaveIsAutoload() const;
+    bool gameSaveIsAutosave() const;
+    // The cloud saves' flows (none before the start-up made the profile services).
+    utils::CloudSaves* cloudSaves() const { return cloud.get(); }
     const std::vector<std::string>& achievementQueue() const { return toastQueue; }
     utils::SaveProxy* saveProxy() const { return proxy.get(); }
     game::PrefabData* templateData() const;
@@ -249,10 +257,22 @@ private:
 
     void onGameServiceEvent(platform::GameServiceEvent& event);
     void googleSignIn();
+    void createCloudSaves();
+    void onCloudSavesClicked(vorn::framework::ScreenEvent& event);
+    void onCloudSavePopUpOut(vorn::framework::ScreenEvent& event);
+    void onSyncConfirmed();
+    void onSyncCancelled();
+    // The hub's side of the cloud flows' screens: the alert pop-up, the settings screen's
+    // waiting message (only while that screen is current) and the overwrite confirmation.
     void showAlert(const std::string& message);
+    bool settingsScreenCurrent() const;
+    void showWaitingMessage();
+    void hideWaitingMessage();
+    void showCloudSavePopUp(std::int32_t cloudDives, std::int32_t coins, std::int32_t localDives);
 
     platform::GameService* gameService = nullptr;
     std::unique_ptr<utils::SaveProxy> proxy;
+    std::unique_ptr<utils::CloudSaves> cloud;
     std::unique_ptr<game::ContentTables> tables;
     std::unique_ptr<Owned> owned;
 
@@ -266,11 +286,6 @@ private:
 
     bool googleGameServiceLoginTriggered = false;
     bool googleGameServiceIsInit = false;
-    std::string googleGameSaveUIMode = "none";
-    bool googleGameSaveUIIsCancel = true;
-    bool googleGameSaveIsAutosave = false;
-    bool googleGameSaveIsAutoload = false;
-    std::string googleGameSavePostLoginAction = "none";
 
     static std::shared_ptr<nlohmann::json> sharedMenuData;
 

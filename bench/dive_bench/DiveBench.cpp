@@ -1,7 +1,7 @@
 // One dive over the real hub, tables and art: a still and a scrolling frame of logic at
 // 1920x1080 and on a 1921-wide screen (whose camera reports a move every frame), the ocean
 // backdrop's update, and the rendered frame; the frame with the HUD, a held path preview and pop
-// texts, the making of one pop text, and the HUD's update with ten coin labels in flight.
+// texts, the making of one pop text, and the HUD's update with ten coin labels and a toast.
 #include "Main.h"
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
@@ -299,9 +299,10 @@ void BM_PopTextAddItem(benchmark::State& state) {
 }
 BENCHMARK(BM_PopTextAddItem)->Unit(benchmark::kMicrosecond);
 
-// The HUD's update alone with ten coin labels in flight at 1920x1080, new finds replacing the
-// labels that land (the toasts come with the HUD's pop-ups). The dive is paused so that only the
-// timed call moves the labels; the untimed tick between calls plays their clips.
+// The HUD's update alone with ten coin labels in flight and an achievement toast on show at
+// 1920x1080, new finds replacing the labels that land and a new toast the one that ends. The
+// dive is paused so that only the timed call moves the labels; the untimed tick between calls
+// plays their clips and the toast's.
 void BM_HudUpdateCoinLabels(benchmark::State& state) {
     Dive dive(1920, 1080);
     dive.ticks(60);
@@ -311,6 +312,9 @@ void BM_HudUpdateCoinLabels(benchmark::State& state) {
     int finds = 0;
     std::size_t flying = 0;
     for (auto _ : state) {
+        if (!hud.toastClip()) {
+            hud.showAchievementPopUp(1 + finds % 40);
+        }
         while (hud.coinLabels().size() < COIN_LABELS) {
             ++finds;
             hud.triggerCollectAnim(diver.worldX() + (finds % 7) * 60,

@@ -4,6 +4,7 @@
 #include "Main.h"
 #include "game/actors/ActorDef.h"
 #include "game/actors/ActorManager.h"
+#include "game/actors/LootPickup.h"
 #include "game/data/CollectionsData.h"
 #include "game/dive/Game.h"
 #include "game/effects/StarEffect.h"
@@ -92,22 +93,7 @@ void StaticLoot::storeLoot() {
         Main::playerStats->collectLoot(coinValue);
     }
     isRemove = true;
-    const double width = renderObject ? renderObject->width() : 0;
-    const double height = renderObject ? renderObject->height() : 0;
-    const auto cx = static_cast<std::int32_t>(worldX + width / 2);
-    const auto cy = static_cast<std::int32_t>(worldY + height / 2);
-    if (Game::vfxMan != nullptr) {
-        Game::vfxMan->spawnEffect<StarEffect>(Game::foreground, cx, cy)
-            ->burst(cx, cy, StarEffect::TYPE_LARGE);
-    }
-    if (coinValue > 0) {
-        if (Main::inventory != nullptr) {
-            Main::inventory->addCoins(coinValue);
-        }
-        if (Main::hudMan != nullptr) {
-            Main::hudMan->triggerCollectAnim(worldX, worldY, coinValue, displayName);
-        }
-    }
+    LootPickup::finish(*this, StarEffect::TYPE_LARGE, coinValue, displayName);
 }
 
 } // namespace game

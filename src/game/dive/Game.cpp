@@ -14,6 +14,8 @@
 #include "game/actors/SpawnerMakers.h"
 #include "game/creatures/CreatureFactory.h"
 #include "game/data/GenParamsData.h"
+#include "game/data/PrefabData.h"
+#include "game/data/RadioMessagesData.h"
 #include "game/data/UpgradesData.h"
 #include "game/dive/CombatEvent.h"
 #include "game/dive/CombatManager.h"
@@ -271,9 +273,9 @@ void Game::initialise() {
         tileLayer1->removeTiles(shaft);
     }
     initStepDone(13);
-    // 14: where the diver enters a location, the hints of the HUD's issue take over.
+    // 14
     player_->addEventListener(
-        Player::ENTER_LOCATION, [](Event&) {}, playerScope);
+        Player::ENTER_LOCATION, [this](Event&) { onEnterLocation(); }, playerScope);
     player_->addEventListener(
         Player::DRILL_CONTACT, [this](Event&) { onDrillContact(); }, playerScope);
     initStepDone(14);
@@ -395,10 +397,16 @@ void Game::initialise() {
         Main::hudMan->setCurrAir(maxAir);
     }
     initStepDone(31);
-    // 32: a hint step shows its radio message, which comes with the HUD's pop-ups.
+    // 32: a hint step shows its radio message.
     if (Main::tutorialMan != nullptr) {
         Main::tutorialMan->addEventListener(
-            utils::TutorialEvent::STEP_TRIGGERED, [](Event&) {}, tutorialScope);
+            utils::TutorialEvent::STEP_TRIGGERED,
+            [this](Event& e) {
+                if (auto* step = dynamic_cast<utils::TutorialEvent*>(&e)) {
+                    onStepTriggered(*step);
+                }
+            },
+            tutorialScope);
     }
     initStepDone(32);
     // 33
@@ -797,10 +805,6 @@ void Game::updateDepth() {
     }
 }
 
-void Game::startGameplay() {
-    // A boost's use is reported here and the opening hints offered, with the HUD's pop-ups.
-}
-
 // --- the dive's input ----------------------------------------------------------------------
 
 void Game::onPress(double x, double y) {
@@ -975,11 +979,6 @@ void Game::updateTap() {
                               wy < currDragNode->pos.y ||
                               wy >= currDragNode->pos.y + Main::tileHeight;
     handlePathDrawing(pointerX, pointerY, isPathChange);
-}
-
-void Game::showRadioMessage(const std::string& name) {
-    // The radio pop-up comes with the HUD's queue; until then the message is only named.
-    platform::trace("Radio message", name);
 }
 
 void Game::onKeyDown(Event& event) {
@@ -1535,6 +1534,262 @@ void Game::resumeAfterSupply() {
 
 platform::Point Game::getPlayerAttachPoint() const {
     return player_ ? player_->getAttachPoint() : platform::Point{};
+}
+
+// --- rewards, radio messages and hints -------------------------------------------------------
+
+namespace {
+const std::string UNKNOWN_REWARD_TYPE = "Unknown reward type";
+const std::string UNKNOWN_COLLECTIBLE_TYPE = "Unknown collectible type";
+const std::string NO_MESSAGE = "None";
+const std::string UNLOCK_SUIT = "UnlockSuit";
+const std::string UNLOCK_SHIP = "UnlockShip";
+const std::string ADD_COINS = "AddCoins";
+const std::string ADD_COLLECTIBLE = "AddCollectible";
+// The opening hints of a plain dive, each waiting for more completed dives than this.
+const std::vector<std::pair<std::string, std::int32_t>> OPENING_HINTS = {
+    {utils::TutorialManager::STARTING_OUT, -1},   {utils::TutorialManager::MISSIONS, 2},
+    {utils::TutorialManager::SUPPLIES, 4},        {utils::TutorialManager::UPGRADES, 6},
+    {utils::TutorialManager::SHIPS_AND_SUITS, 8}, {utils::TutorialManager::TORPEDOS, 10}};
+
+// One supply as the rewards name it: the inventory's kind, how one is added, and whether the
+// tray shows it (super and turbo boosts are not in the tray).
+struct RewardSupply {
+    const std::string* rewardType;
+    const char* kind;
+    void (utils::InventoryManager::*add)();
+    void (HUDManager::*refresh)();
+};
+
+const std::vector<RewardSupply>& rewardSupplies() {
+    static const std::vector<RewardSupply> supplies = {
+        {&HUDManager::REWARD_SUPER_BOOST, "Super", &utils::InventoryManager::addSuperBoost,
+         nullptr},
+        {&HUDManager::REWARD_TURBO_BOOST, "Turbo", &utils::InventoryManager::addTurboBoost,
+         nullptr},
+        {&HUDManager::REWARD_ATTACK_BUFF, "Att", &utils::InventoryManager::addAttackBuff,
+         &HUDManager::refreshAtt},
+        {&HUDManager::REWARD_DEFENCE_BUFF, "Def", &utils::InventoryManager::addDefenceBuff,
+         &HUDManager::refreshDef},
+        {&HUDManager::REWARD_AIR_BUFF, "Air", &utils::InventoryManager::addAirBoost,
+         &HUDManager::refreshAir},
+        {&HUDManager::REWARD_KEY, "Key", &utils::InventoryManager::addKey, &HUDManager::refreshKey},
+    };
+    return supplies;
+}
+
+const RewardSupply* supplyOf(const std::string& baseType) {
+    for (const RewardSupply& supply : rewardSupplies()) {
+        if (*supply.rewardType == baseType) {
+            return &supply;
+        }
+    }
+    return nullptr;
+}
+
+std::int32_t tierCoins(const std::string& tier) {
+    if (tier == LootManager::REWARD_GOOD) {
+        return Game::GOOD_COIN_REWARD;
+    }
+    if (tier == LootManager::REWARD_SUPER_AWESOME) {
+        return Game::SUPERAWESOME_COIN_REWARD;
+    }
+    return Game::STANDARD_COIN_REWARD;
+}
+
+// A whole number, or 0 when the text is not one.
+std::int32_t parseAmount(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(text, &used);
+        if (used != text.size() || value < INT32_MIN || value > INT32_MAX) {
+            return 0;
+        }
+        return static_cast<std::int32_t>(value);
+    } catch (...) {
+        return 0;
+    }
+}
+} // namespace
+
+void Game::giveReward(const std::string& rewardText) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = rewardText.find(',', start);
+        grantReward(rewardText.substr(start, comma == std::string::npos ? std::string::npos
+                                                                        : comma - start));
+        if (comma == std::string::npos) {
+            return;
+        }
+        start = comma + 1;
+    }
+}
+
+void Game::grantReward(const std::string& entry) {
+    if (entry == LootManager::REWARD_STANDARD || entry == LootManager::REWARD_GOOD ||
+        entry == LootManager::REWARD_SUPER_AWESOME) {
+        grantTier(entry);
+        return;
+    }
+    const std::size_t colon = entry.find(':');
+    const std::string keyword = entry.substr(0, colon);
+    const std::string argument =
+        colon == std::string::npos ? std::string() : entry.substr(colon + 1);
+    utils::InventoryManager* inventory = Main::inventory;
+    if (keyword == UNLOCK_SUIT || keyword == UNLOCK_SHIP) {
+        const bool unlocked =
+            inventory != nullptr && (keyword == UNLOCK_SUIT ? inventory->unlockSuit(argument)
+                                                            : inventory->unlockShip(argument));
+        if (unlocked) {
+            showReward(HUDManager::REWARD_CONTENT_UNLOCK, keyword, argument);
+        }
+        return;
+    }
+    if (keyword == ADD_COINS) {
+        const std::int32_t amount = parseAmount(argument);
+        if (inventory != nullptr) {
+            inventory->addCoins(amount);
+        }
+        if (Main::hudMan != nullptr) {
+            Main::hudMan->refreshCoins();
+        }
+        showReward(HUDManager::REWARD_COIN, argument);
+        return;
+    }
+    if (keyword == ADD_COLLECTIBLE) {
+        // The collectible's names differ from the reward types only for the air boost.
+        const std::string type = argument == "AirBoost" ? HUDManager::REWARD_AIR_BUFF : argument;
+        const RewardSupply* supply =
+            argument == HUDManager::REWARD_AIR_BUFF ? nullptr : supplyOf(type);
+        if (supply == nullptr) {
+            platform::trace(UNKNOWN_COLLECTIBLE_TYPE, argument);
+            return;
+        }
+        if (inventory != nullptr) {
+            (inventory->*supply->add)();
+        }
+        if (supply->refresh != nullptr && Main::hudMan != nullptr) {
+            (Main::hudMan->*supply->refresh)();
+        }
+        showReward(type);
+        return;
+    }
+    platform::trace(UNKNOWN_REWARD_TYPE, entry);
+}
+
+void Game::grantTier(const std::string& tier) {
+    const std::string result =
+        lootMan != nullptr ? lootMan->randomConsumble(tier) : LootManager::REWARD_COINS;
+    utils::InventoryManager* inventory = Main::inventory;
+    if (result == HUDManager::REWARD_COIN) {
+        const std::int32_t coins = tierCoins(tier);
+        if (inventory != nullptr) {
+            inventory->addCoins(coins);
+        }
+        if (Main::hudMan != nullptr) {
+            Main::hudMan->refreshCoins();
+        }
+        showReward(result, std::to_string(coins));
+        return;
+    }
+    const std::string base = HUDManager::baseRewardType(result);
+    const RewardSupply* supply = supplyOf(base);
+    if (supply == nullptr) {
+        platform::trace(UNKNOWN_REWARD_TYPE, result);
+        return;
+    }
+    if (inventory != nullptr) {
+        if (result == base) {
+            (inventory->*supply->add)();
+        } else if (result == base + "Triple") {
+            for (int i = 0; i < 3; ++i) {
+                (inventory->*supply->add)();
+            }
+        } else {
+            inventory->maxOutSupply(supply->kind);
+        }
+    }
+    if (supply->refresh != nullptr && Main::hudMan != nullptr) {
+        (Main::hudMan->*supply->refresh)();
+    }
+    showReward(result);
+}
+
+void Game::showReward(const std::string& type, const std::string& contentType,
+                      const std::string& contentId) {
+    if (Main::hudMan == nullptr) {
+        return;
+    }
+    // Pauses do not nest, so pausing before each pop-up is pausing before the first.
+    pause();
+    Main::hudMan->showRewardPopUp(type, contentType, contentId);
+}
+
+void Game::showRadioMessage(const std::string& id, std::int32_t locationId) {
+    const RadioMessageRecord* record =
+        Main::radioMessages != nullptr ? Main::radioMessages->getParamsByName(id) : nullptr;
+    if (record == nullptr || Main::hudMan == nullptr) {
+        return;
+    }
+    pause();
+    Main::hudMan->showRadioMessage(id, locationId);
+    const std::string reward = record->text("reward");
+    if (!reward.empty() && reward != NO_MESSAGE) {
+        giveReward(reward);
+    }
+}
+
+void Game::showHelpNote() {
+    if (Main::hudMan == nullptr) {
+        return;
+    }
+    pause();
+    Main::hudMan->showHelpNote();
+}
+
+void Game::onStepTriggered(const utils::TutorialEvent& event) {
+    showRadioMessage(event.radioMessageId, event.locationId);
+}
+
+void Game::onEnterLocation() {
+    const TileNode* tile = player_ ? player_->mapNode() : nullptr;
+    if (tile == nullptr) {
+        return;
+    }
+    const std::int32_t id = tile->locationId;
+    const std::string name = std::to_string(id);
+    const std::string messageId = locationData != nullptr ? locationData->getMessageId(id) : "";
+    utils::PlayerStats* stats = Main::playerStats;
+    const bool announced = !messageId.empty() && messageId != NO_MESSAGE &&
+                           !(stats != nullptr && stats->isFoundLocationBefore(name)) &&
+                           Main::tutorialMan != nullptr &&
+                           Main::tutorialMan->triggerStep(messageId, true, id);
+    // An announced location is credited by the HUD once its pop-ups have closed.
+    if (!announced && stats != nullptr) {
+        stats->foundLocation(name, HUDManager::LOCATION_FOUND_BONUS);
+    }
+}
+
+void Game::startGameplay() {
+    utils::PlayerStats* stats = Main::playerStats;
+    if (boostType_ == SUPER_BOOST || boostType_ == TURBO_BOOST) {
+        if (stats != nullptr) {
+            boostType_ == SUPER_BOOST ? stats->reportSuperBoostUsed()
+                                      : stats->reportTurboBoostUsed();
+        }
+        return;
+    }
+    const std::int32_t divesDone = stats != nullptr ? stats->diveCount() : 0;
+    for (const auto& [step, divesNeeded] : OPENING_HINTS) {
+        if (divesDone > divesNeeded && requestOpeningHint(step) &&
+            step == utils::TutorialManager::MISSIONS) {
+            showHelpNote();
+        }
+    }
+}
+
+bool Game::requestOpeningHint(const std::string& stepId) {
+    return Main::tutorialMan != nullptr && Main::tutorialMan->triggerStep(stepId);
 }
 
 } // namespace game

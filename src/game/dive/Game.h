@@ -17,7 +17,8 @@ class Event;
 } // namespace platform
 namespace utils {
 class BitmapDataManager;
-}
+class TutorialEvent;
+} // namespace utils
 
 namespace game {
 
@@ -151,8 +152,17 @@ public:
     void resumeAfterSupply();
     // Where the HUD draws the delivered supply, in stage coordinates.
     platform::Point getPlayerAttachPoint() const;
-    // Shows the radio message of that name over the paused dive.
-    void showRadioMessage(const std::string& name);
+
+    // --- rewards, radio messages and hints -----------------------------------------------------
+    // Grants each comma-separated entry in turn ("Standard", "Good", "SuperAwesome",
+    // "UnlockSuit:icon", "UnlockShip:icon", "AddCoins:n", "AddCollectible:kind") and shows a
+    // reward pop-up per grant, over the paused dive; a call that shows none leaves the pause as
+    // it was. Unknown entries are skipped with a trace line.
+    void giveReward(const std::string& rewardText);
+    // The radio message of that name, and its reward after it; `locationId` (-1 for none) is
+    // credited by the HUD once its pop-ups have closed. A name the table lacks shows nothing.
+    void showRadioMessage(const std::string& id, std::int32_t locationId = -1);
+    void showHelpNote();
 
     // --- state, for the hub's checks and tests ---------------------------------------------
     const std::string& boostType() const { return boostType_; }
@@ -199,6 +209,8 @@ protected:
                             std::uint32_t colour, const std::string& icon);
     // Offers a hint step; the hint service decides whether it shows.
     virtual void requestHint(const std::string& stepId);
+    // Offers an opening hint of a plain dive (never forced); true when it shows.
+    virtual bool requestOpeningHint(const std::string& stepId);
     // One frame.
     void gameLoop();
 
@@ -249,8 +261,18 @@ private:
     void lightShaftStep();
     void breakShakenTiles();
     void updateDepth();
-    // The gameplay start when the fade-in has ended.
+    // The gameplay start when the fade-in has ended: a boost's use is reported, or a plain
+    // dive's opening hints are offered.
     void startGameplay();
+    // One entry of a reward text, and a tier's random consumable or coins.
+    void grantReward(const std::string& entry);
+    void grantTier(const std::string& tier);
+    // Pauses the dive and shows (or queues) one reward pop-up.
+    void showReward(const std::string& type, const std::string& contentType = {},
+                    const std::string& contentId = {});
+    void onStepTriggered(const utils::TutorialEvent& event);
+    // The diver is in a location's tile: credited at once, or announced by its radio message.
+    void onEnterLocation();
     std::shared_ptr<platform::Bitmap> makeFader(double alpha) const;
     // The last zone whose first row is not below the row `d` (the dive's start).
     void chooseStartZone(double d);

@@ -193,6 +193,8 @@ HUDManager::HUDManager(std::shared_ptr<platform::DisplayObjectContainer> hudLaye
                 .x;
         pauseButton->setX(right - pauseButton->width() - HUD_RIGHT_MARGIN);
     }
+    // 10. The dimming layer, the pop-up queues and the toasts' place beside the tray.
+    buildPopUpLayers();
     // 11. The path layer, the ripple and the tips.
     playerPathLayer = std::move(pathLayer);
     if (playerPathLayer) {
@@ -360,20 +362,6 @@ void HUDManager::keyUsed() {
         hudTools->keyUsed();
     }
     dispatchEvent(KEY_USED);
-}
-
-void HUDManager::showMessageBottlePopUp(const std::string& messageId) {
-    platform::trace("Message bottle pop-up " + messageId);
-    if (Main::gameModule != nullptr) {
-        Main::gameModule->resume();
-    }
-}
-
-void HUDManager::showVinylPopUp(const std::string& recordId) {
-    platform::trace("Vinyl pop-up " + recordId);
-    if (Main::gameModule != nullptr) {
-        Main::gameModule->resume();
-    }
 }
 
 void HUDManager::refreshKey() {
@@ -649,6 +637,7 @@ void HUDManager::clearPlayerPath() {
 void HUDManager::dispose() {
     removeAllEventListeners();
     scope.reset();
+    disposePopUps();
     clearPlayerPath();
     if (hudTools) {
         hudTools->dispose();

@@ -6,6 +6,8 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/geom/Point.h"
 
+#include "game/hud/HUDPopUpRecord.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -115,11 +117,6 @@ public:
     void setDefBuffProgress(std::int32_t value);
     platform::Point keyPopPos() const;
 
-    // --- loot: stand-ins until the pop-ups are built ---------------------------------------------
-    // Each writes its line and resumes the dive at once, so a found item never leaves it paused.
-    void showMessageBottlePopUp(const std::string& messageId);
-    void showVinylPopUp(const std::string& recordId);
-
     // --- coin labels, the collectable banner, pop-offs ----------------------------------------
     static constexpr double MAX_WIGGLE = 60;
     static constexpr double WIGGLE_RATE = 0.4;
@@ -184,9 +181,6 @@ public:
     const std::string& supplyDelivered() const { return supplyTypeDelivered; }
     const std::deque<std::string>& suppliesWaiting() const { return supplyQueue; }
 
-    void showPauseBlocker() { isPauseBlockerShown = true; }
-    void hidePauseBlocker() { isPauseBlockerShown = false; }
-
     // --- the press on the world ----------------------------------------------------------------
     void showTap(double x, double y);
     void updateTapPos(double x, double y);
@@ -215,7 +209,103 @@ public:
     double pathFadeProgress() const { return pathFadeProgress_; }
     std::size_t pathShowCount = 0;
     int updates = 0;
-    bool isPauseBlockerShown = false;
+
+    // --- pop-ups over the dimmed dive, one at a time; achievement toasts ----------------------
+    static inline const std::string POPUPTYPE_RADIO = "popup radio";
+    static inline const std::string POPUPTYPE_HELPNOTE = "popup help note";
+    static inline const std::string POPUPTYPE_REWARD = "popup reward";
+    static inline const std::string POPUPTYPE_COLLECTION = "popup collection";
+    static inline const std::string POPUPTYPE_MESSAGEBOTTLE = "popup message bottle";
+    static inline const std::string POPUPTYPE_VINYL = "popup vinyl";
+    static inline const std::string POPUPTYPE_ALL_COLLECTIONS_COMPLETE = "popup all collections";
+    static constexpr double RADIO_X = 70;
+    static constexpr double RADIO_Y = 150;
+    static constexpr double ACHIEVEMENT_POP_UP_Y = 536;
+    // The toast's art is 678 units wide and shown 390 wide.
+    static constexpr double ACHIEVEMENT_ART_WIDTH = 678;
+    static constexpr double ACHIEVEMENT_WIDTH = 390;
+    static constexpr std::int32_t LOCATION_FOUND_BONUS = 200;
+    static constexpr std::uint32_t PAUSE_BLOCKER_COLOUR = 0x000000;
+    static constexpr double PAUSE_BLOCKER_ALPHA = 0.7;
+    // What the pop-up clips send.
+    static inline const std::string MESSAGE_DONE = "message done";
+    static inline const std::string FADE_TO_NEXT_DONE = "fade to next done";
+    static inline const std::string ANIM_DONE = "Anim done";
+    static inline const std::string POP_UP_ON_SOUND = "menu pop up on";
+    static inline const std::string POP_UP_OFF_SOUND = "menu pop up off";
+    static inline const std::string NEXT_SOUND = "menu forward";
+
+    // Reward types the reward pop-up shows; "Triple" is a pack of three, "Max" a fill-up.
+    static inline const std::string REWARD_SUPER_BOOST = "SuperBoost";
+    static inline const std::string REWARD_SUPER_BOOST_TRIPLE = "SuperBoostTriple";
+    static inline const std::string REWARD_SUPER_BOOST_MAX = "SuperBoostMax";
+    static inline const std::string REWARD_TURBO_BOOST = "TurboBoost";
+    static inline const std::string REWARD_TURBO_BOOST_TRIPLE = "TurboBoostTriple";
+    static inline const std::string REWARD_TURBO_BOOST_MAX = "TurboBoostMax";
+    static inline const std::string REWARD_ATTACK_BUFF = "AttackBuff";
+    static inline const std::string REWARD_ATTACK_BUFF_TRIPLE = "AttackBuffTriple";
+    static inline const std::string REWARD_ATTACK_BUFF_MAX = "AttackBuffMax";
+    static inline const std::string REWARD_DEFENCE_BUFF = "DefenceBuff";
+    static inline const std::string REWARD_DEFENCE_BUFF_TRIPLE = "DefenceBuffTriple";
+    static inline const std::string REWARD_DEFENCE_BUFF_MAX = "DefenceBuffMax";
+    static inline const std::string REWARD_AIR_BUFF = "AirBuff";
+    static inline const std::string REWARD_AIR_BUFF_TRIPLE = "AirBuffTriple";
+    static inline const std::string REWARD_AIR_BUFF_MAX = "AirBuffMax";
+    static inline const std::string REWARD_KEY = "Key";
+    static inline const std::string REWARD_KEY_TRIPLE = "KeyTriple";
+    static inline const std::string REWARD_KEY_MAX = "KeyMax";
+    static inline const std::string REWARD_COIN = "Coins";
+    static inline const std::string REWARD_CONTENT_UNLOCK = "ContentUnlock";
+
+    // Each shows its pop-up, or queues it behind the one on show. The caller has paused the
+    // dive; the done event of the last pop-up to close tells it to resume. `locationId` above 0
+    // is reported as found once the queue has emptied, just before that done event.
+    void showRadioMessage(const std::string& id, std::int32_t locationId = -1);
+    void showHelpNote();
+    // For "Coins" `contentType` holds the amount; for "ContentUnlock" it is "UnlockSuit" or
+    // "UnlockShip" and `contentId` the suit's or ship's icon name.
+    void showRewardPopUp(const std::string& rewardType, const std::string& contentType = {},
+                         const std::string& contentId = {});
+    void showCollectionPopUp(const std::string& name);
+    void showAllCollectionsCompletePopUp();
+    void showMessageBottlePopUp(const std::string& id);
+    void showVinylPopUp(const std::string& id);
+    // The dimming layer, counted: the dive shows it on each pause and hides it on each resume.
+    void showPauseBlocker();
+    void hidePauseBlocker();
+    // A toast in its own queue; it never waits for a pop-up and never pauses the dive.
+    void showAchievementPopUp(std::int32_t id);
+
+    // The type without its "Triple" or "Max", and what the reward pop-up reads for a type.
+    static std::string baseRewardType(const std::string& rewardType);
+    static std::string rewardText(const std::string& rewardType, const std::string& contentType,
+                                  const std::string& contentId);
+
+    bool isPopUpShowing() const { return isPopUpShowing_; }
+    const std::deque<HUDPopUpRecord>& popUpQueue() const { return popUpQueue_; }
+    std::int32_t popOffsetY() const { return popOffsetY_; }
+    std::int32_t pendingLocationId() const { return currRadioLocationId; }
+    std::int32_t pauseBlockerCount() const { return pauseBlockerRefCount; }
+    bool isPauseBlockerShown() const;
+    const std::shared_ptr<platform::Sprite>& pauseBlockerLayer() const { return pauseBlocker; }
+    const std::shared_ptr<platform::DisplayObjectContainer>& layer() const { return layerRef; }
+    // The pop-up on show (its outer clip), its OK and Next buttons, and the clip that plays
+    // its "out" (the radio message's `AnimHolder`, else the pop-up itself).
+    const std::shared_ptr<platform::MovieClip>& popUpClip() const { return openClip; }
+    const std::shared_ptr<platform::DisplayObject>& popUpOkButton() const { return okButton; }
+    const std::shared_ptr<platform::DisplayObject>& popUpNextButton() const { return nextButton; }
+    const std::shared_ptr<platform::MovieClip>& popUpAnimClip() const { return animClip; }
+    const std::string& radioMessageName() const { return currRadioMessage; }
+    std::int32_t radioLine() const { return currRadioLine; }
+    std::int32_t radioLineCount() const { return currRadioMessageLength; }
+    // The speech as shown, line breaks included.
+    std::string radioText() const;
+    const std::shared_ptr<platform::MovieClip>& toastClip() const { return achievementPopUp; }
+    std::size_t toastsWaiting() const { return achievementQueue.size(); }
+    // What the clicks on the open pop-up's buttons do (tests and scripted input call them too).
+    void clickPopUpOk();
+    void clickPopUpNext();
+    void clickHelpNoteFlip();
 
 private:
     void onAnimOutDone();
@@ -263,6 +353,62 @@ private:
     std::shared_ptr<platform::MovieClip> toolTipUseKey;
     std::shared_ptr<platform::MovieClip> currToolTip;
     platform::ListenerScope scope;
+
+    // Pop-ups and toasts.
+    void buildPopUpLayers();
+    void disposePopUps();
+    std::shared_ptr<platform::MovieClip> makePopUp(const std::string& className);
+    void openPopUp(const std::shared_ptr<platform::MovieClip>& clip,
+                   const std::shared_ptr<platform::MovieClip>& outClip, const std::string& done,
+                   double x, double y);
+    void onPopUpOut();
+    void pumpQueue(const std::string& done);
+    void showRecord(const HUDPopUpRecord& record);
+    void queue(HUDPopUpRecord record);
+    void onFadeToNextDone();
+    void showRadioButtons();
+    void keepRadioButtons();
+    void setAnswering(bool on);
+    void placeToast();
+    void onToastDone();
+    void onTrayAnimStart();
+    void onTrayAnimEnd();
+
+    std::int32_t popOffsetY_ = 0;
+    bool isPopUpShowing_ = false;
+    std::deque<HUDPopUpRecord> popUpQueue_;
+    std::int32_t currRadioLine = 0;
+    std::string currRadioMessage;
+    std::int32_t currRadioLocationId = -1;
+    std::int32_t currRadioMessageLength = 0;
+    std::shared_ptr<platform::MovieClip> radioMessageClip;
+    std::shared_ptr<platform::MovieClip> helpNotePopUp;
+    std::deque<std::int32_t> achievementQueue;
+    bool isShowingAchievement = false;
+    std::shared_ptr<platform::MovieClip> achievementPopUp;
+    std::shared_ptr<platform::Sprite> pauseBlocker;
+    std::int32_t pauseBlockerRefCount = 0;
+    std::shared_ptr<platform::MovieClip> collectionPopUp;
+    std::shared_ptr<platform::MovieClip> rewardPopUp;
+    std::shared_ptr<platform::MovieClip> messageBottlePopUp;
+    std::shared_ptr<platform::MovieClip> vinylPopUp;
+    std::shared_ptr<platform::MovieClip> allCollectionPopUp;
+    // The pop-up on show, whichever it is.
+    std::shared_ptr<platform::MovieClip> openClip;
+    std::shared_ptr<platform::MovieClip> animClip;
+    std::shared_ptr<platform::DisplayObject> okButton;
+    std::shared_ptr<platform::DisplayObject> nextButton;
+    std::shared_ptr<platform::DisplayObject> speechLabel;
+    std::shared_ptr<platform::MovieClip> helpNote;
+    std::string openDoneEvent;
+    bool isAnswering = false;
+    // Pictures, slicers and snapshots of the pop-up on show, freed when it closes.
+    std::vector<std::shared_ptr<platform::DisplayObject>> popUpParts;
+    // An unknown radio message met while the queue is being pumped leaves the pumping to it.
+    bool isPumping = false;
+    platform::ListenerScope popUpScope;
+    platform::ListenerScope toastScope;
+    platform::ListenerScope traySlideScope;
 
     // Coin labels, the collectable banner, pop-offs.
     void setUpCoinLabels();

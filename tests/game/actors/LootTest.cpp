@@ -189,16 +189,33 @@ TEST_F(LootGrid, ABottleAlwaysPopsUpARecordOnlyWhenNewAndNeitherLeavesTheDivePau
         const char* table;
         const char* popUp;
     };
-    for (const Case& k : {Case{"Story_Red", "Message bottle pop-up Story_Red"},
-                          Case{"Vinyl_Blue", "Vinyl pop-up Vinyl_Blue"}}) {
+    for (const Case& k :
+         {Case{"Story_Red", "BottleMessagePopUp"}, Case{"Vinyl_Blue", "RecordPopUp"}}) {
         SCOPED_TRACE(k.table);
         const bool isBottle = std::string(k.table).rfind("Story", 0) == 0;
         for (int round = 0; round < 2; ++round) {
             quiet.clear();
             const auto finds = diveCount(PlayerStats::LOOT_ITEMS_COLLECTED);
             drop(k.table, 2 * TILE, 2 * TILE)->tapped();
-            EXPECT_EQ(traced(k.popUp), isBottle || round == 0) << "round " << round;
-            EXPECT_FALSE(dive->isPaused());
+            const bool shown = Main::hudMan->isPopUpShowing();
+            EXPECT_EQ(shown, isBottle || round == 0) << "round " << round;
+            EXPECT_EQ(dive->isPaused(), shown);
+            if (shown) {
+                EXPECT_EQ(Main::hudMan->popUpClip()->symbolName(), k.popUp);
+                // Played out, the pop-up sends the done event the dive resumes on.
+                int done = 0;
+                platform::ListenerScope listening;
+                for (const std::string* type :
+                     {&game::HUDManager::MESSAGE_BOTTLE_DONE, &game::HUDManager::VINYL_DONE}) {
+                    Main::hudMan->addEventListener(
+                        *type, [&](platform::Event&) { ++done; }, listening);
+                }
+                Main::hudMan->clickPopUpOk();
+                Main::hudMan->popUpAnimClip()->dispatchEvent(game::HUDManager::MESSAGE_DONE);
+                EXPECT_EQ(done, 1);
+                dive->resume();
+            }
+            EXPECT_FALSE(Main::hudMan->isPopUpShowing());
             EXPECT_TRUE(inventory().isItemInCollection(k.table));
             EXPECT_EQ(diveCount(PlayerStats::LOOT_ITEMS_COLLECTED), finds + 1);
         }

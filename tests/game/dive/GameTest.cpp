@@ -241,11 +241,11 @@ TEST_F(GameTest, PausesDoNotNestAndPausedFramesMoveNothing) {
     settleDiver();
     dive.pause();
     dive.pause();
-    EXPECT_TRUE(hud().isPauseBlockerShown);
+    EXPECT_TRUE(hud().isPauseBlockerShown());
     EXPECT_TRUE(dive.player()->paused());
     dive.resume();
     EXPECT_FALSE(dive.isPaused());
-    EXPECT_FALSE(hud().isPauseBlockerShown);
+    EXPECT_FALSE(hud().isPauseBlockerShown());
     EXPECT_FALSE(dive.player()->paused());
 
     dive.pause();

@@ -108,15 +108,20 @@ TEST_F(DiveInput, ADragSearchesAgainOnlyOnAnotherTile) {
 TEST_F(DiveInput, PressesAboveTheSeabedCallTheCaptainInOrderUpToTheLast) {
     // Scrolled up until the open water above the seabed shows.
     game::Game::viewPort->y = 0;
-    platform::TraceCapture traces;
+    std::vector<std::string> shown;
     for (int i = 1; i <= 26; ++i) {
         tap(480, 50);
-    }
-    std::vector<std::string> shown;
-    for (const std::string& line : traces.lines()) {
-        if (line.rfind("Radio message ", 0) == 0) {
-            shown.push_back(line.substr(14));
+        ASSERT_TRUE(Main::hudMan->isPopUpShowing());
+        EXPECT_TRUE(game().isPaused());
+        EXPECT_TRUE(Main::hudMan->isPauseBlockerShown());
+        shown.push_back(Main::hudMan->radioMessageName());
+        // Read to the end and closed: the dive goes on.
+        for (int frame = 0; frame < 400 && Main::hudMan->isPopUpShowing(); ++frame) {
+            Main::hudMan->clickPopUpNext();
+            Main::hudMan->clickPopUpOk();
+            ticks(1);
         }
+        EXPECT_FALSE(game().isPaused());
     }
     std::vector<std::string> expected;
     for (int i = 1; i <= 26; ++i) {

@@ -196,6 +196,27 @@ TEST_F(Launch, ABoostTapSpendsOnlyItsOwnLeapsAndHandsTheDiversPointToTheHub) {
     }
 }
 
+TEST_F(Launch, TheBoatDiversOwnLeapPushesTheFreeDiverOffAndEndsTheJump) {
+    // Nothing is sent by hand here: the diver's clip relays its push and the jump's end.
+    arriveWith(1, 0);
+    ASSERT_TRUE(menu()->superIcon());
+    tapOn(*menu()->superIcon());
+    int frames = 0;
+    while (!menu()->freeDiver() && frames < 120) {
+        ticks(1);
+        ++frames;
+    }
+    auto free = menu()->freeDiver();
+    ASSERT_TRUE(free) << "no push within 120 frames";
+    EXPECT_EQ(menu()->state(), MainMenu::STATE_JUMP_SCROLL);
+    while (free->parent() != nullptr && frames < 240) {
+        ticks(1);
+        ++frames;
+    }
+    EXPECT_EQ(free->parent(), nullptr) << "the jump never ended";
+    stop();
+}
+
 TEST_F(Launch, ABoostChosenWhileTheBoatPansInStartsAndIsSpentOnTheFrameItArrives) {
     showMenu(true, [&] { give(3, 0, "Wave"); });
     ASSERT_EQ(menu()->state(), MainMenu::STATE_PAN_LEFT_IN);
