@@ -22,6 +22,7 @@
 #include "utils/PlayerStats.h"
 #include "utils/TutorialManager.h"
 #include "vorn/utils/AnimBitmap.h"
+#include "vorn/utils/AnimBitmapDual.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -84,7 +85,8 @@ CreatureStats CreatureStats::fromParts(const ActorParts& parts) {
     return s;
 }
 
-Creature::Body Creature::makeBody(const ActorParts& parts, const Art& art) {
+Creature::Body Creature::makeBody(const ActorParts& parts, const Art& art,
+                                  const SecondGrid* second) {
     Body body;
     if (auto* picture = dynamic_cast<platform::Bitmap*>(parts.art.get())) {
         body.sheet = picture->bitmapData();
@@ -93,21 +95,34 @@ Creature::Body Creature::makeBody(const ActorParts& parts, const Art& art) {
     const std::int32_t cw = art.cellWidth * scaler;
     const std::int32_t ch = art.cellHeight * scaler;
     // The stepper counts its page in cells.
-    body.sprite =
-        platform::make<vorn::utils::AnimBitmap>(body.sheet, cw, ch, art.columns, art.rows);
+    if (second != nullptr) {
+        const SecondGrid& g = *second;
+        body.dual = platform::make<vorn::utils::AnimBitmapDual>(
+            body.sheet, cw, ch, art.columns, art.rows, g.cellWidth * scaler, g.cellHeight * scaler,
+            g.columns, g.rows, 0, 0, g.x * scaler, g.y * scaler);
+        body.picture = body.dual;
+    } else {
+        body.sprite =
+            platform::make<vorn::utils::AnimBitmap>(body.sheet, cw, ch, art.columns, art.rows);
+        body.picture = body.sprite;
+    }
     if (art.container) {
         auto box = platform::make<platform::Sprite>();
-        box->addChild(body.sprite);
+        box->addChild(body.picture);
         body.render = box;
     } else {
-        body.render = body.sprite;
+        body.render = body.picture;
     }
     return body;
 }
 
 Creature::Creature(const ActorParts& parts, const Art& art, SpawnRule spawnRule,
                    HitReaction hitReaction)
-    : Creature(parts, art, spawnRule, hitReaction, makeBody(parts, art)) {}
+    : Creature(parts, art, spawnRule, hitReaction, makeBody(parts, art, nullptr)) {}
+
+Creature::Creature(const ActorParts& parts, const Art& art, const SecondGrid& second,
+                   SpawnRule spawnRule, HitReaction hitReaction)
+    : Creature(parts, art, spawnRule, hitReaction, makeBody(parts, art, &second)) {}
 
 Creature::Creature(const ActorParts& parts, const Art& art, SpawnRule spawnRule,
                    HitReaction hitReaction, Body body)
@@ -115,7 +130,7 @@ Creature::Creature(const ActorParts& parts, const Art& art, SpawnRule spawnRule,
             parts.def->instanceName, parts.def->toughness, body.render, parts.originTile,
             parts.def),
       stats_(CreatureStats::fromParts(parts)), spawnRule(spawnRule), hitReaction(hitReaction),
-      sprite_(std::move(body.sprite)), sheet(std::move(body.sheet)) {
+      sprite_(std::move(body.sprite)), dual_(std::move(body.dual)), sheet(std::move(body.sheet)) {
     pictureWidth_ = art.cellWidth * Main::bitmapScaler;
     pictureHeight_ = art.cellHeight * Main::bitmapScaler;
     const bool flipped = parts.def->flipHoriz;
@@ -126,8 +141,8 @@ Creature::Creature(const ActorParts& parts, const Art& art, SpawnRule spawnRule,
         if (flipped) {
             // A flipped placement gives the picture's right edge.
             worldX -= pictureWidth_;
-            sprite_->setScaleX(-1);
-            sprite_->setX(pictureWidth_);
+            body.picture->setScaleX(-1);
+            body.picture->setX(pictureWidth_);
         }
     } else if (flipped && spawnRule != SpawnRule::None) {
         worldX -= pictureWidth_;
@@ -150,6 +165,9 @@ void Creature::dispose() {
     sheet.reset();
     if (sprite_) {
         sprite_->dispose(false);
+    }
+    if (dual_) {
+        dual_->dispose(false);
     }
 }
 
@@ -268,7 +286,11 @@ bool Creature::sleepTest() {
 }
 
 void Creature::advanceSprite() {
-    sprite_->update();
+    if (sprite_) {
+        sprite_->update();
+    } else if (dual_) {
+        dual_->update();
+    }
 }
 
 void Creature::bob() {
@@ -449,6 +471,44 @@ TileNode* Creature::neighbour(TileNode* from, int direction) {
     return from != nullptr ? from->leaves[static_cast<size_t>(direction)] : nullptr;
 }
 
+std::vector<TileNode*> Creature::blockAround(TileNode* centre) {
+    std::vector<TileNode*> out;
+    if (centre == nullptr) {
+        return out;
+    }
+    out.push_back(centre);
+    auto add = [&out](TileNode* tile) {
+        if (tile != nullptr) {
+            out.push_back(tile);
+        }
+    };
+    if (TileNode* north = neighbour(centre, N)) {
+        out.push_back(north);
+        add(neighbour(north, E));
+        add(neighbour(north, W));
+    }
+    add(neighbour(centre, E));
+    if (TileNode* south = neighbour(centre, S)) {
+        out.push_back(south);
+        add(neighbour(south, E));
+        add(neighbour(south, W));
+    }
+    add(neighbour(centre, W));
+    return out;
+}
+
+platform::Rectangle Creature::originTileTapBounds() const {
+    if (originTile == nullptr) {
+        return {};
+    }
+    platform::Point corner{originTile->pos.x - cameraX(), originTile->pos.y - cameraY()};
+    if (renderObject && renderObject->parent() != nullptr) {
+        corner = renderObject->parent()->localToGlobal(corner);
+    }
+    return {corner.x, corner.y, static_cast<double>(Main::tileWidth),
+            static_cast<double>(Main::tileHeight)};
+}
+
 std::vector<TileNode*> Creature::driftNeeds(Drift drift) const {
     TileNode* o = originTile;
     switch (drift) {
@@ -551,6 +611,7 @@ void Creature::startHitReaction(bool byPlayer) {
     } else if (hitReaction == HitReaction::HitLoop) {
         isHitLoopPending = !startHitLoop();
     }
+    hitStarted();
 }
 
 void Creature::attacked() {

@@ -6,6 +6,7 @@
 
 #include "game/actors/Actor.h"
 #include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +22,8 @@ class Sprite;
 } // namespace platform
 namespace vorn::utils {
 class AnimBitmap;
-}
+class AnimBitmapDual;
+} // namespace vorn::utils
 
 namespace game {
 
@@ -78,8 +80,21 @@ public:
         bool container = false;
         std::int32_t drawnFacing = 0;
     };
+    // The small grid of a picture cut on two: the `Art` grid is the big one, drawn at the origin;
+    // this one is drawn at its offset (unscaled pixels).
+    struct SecondGrid {
+        std::int32_t cellWidth = 31;
+        std::int32_t cellHeight = 31;
+        std::int32_t columns = 1;
+        std::int32_t rows = 1;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+    };
 
     Creature(const ActorParts& parts, const Art& art, SpawnRule spawnRule, HitReaction hitReaction);
+    // A two-grid picture (`dualSprite`).
+    Creature(const ActorParts& parts, const Art& art, const SecondGrid& second, SpawnRule spawnRule,
+             HitReaction hitReaction);
     ~Creature() override;
 
     void dispose() override;
@@ -104,7 +119,9 @@ public:
                            std::int32_t strength, const std::string& damageClass);
 
     const CreatureStats& stats() const { return stats_; }
+    // The one-grid picture; a two-grid class has `dualSprite` instead.
     vorn::utils::AnimBitmap& sprite() const { return *sprite_; }
+    vorn::utils::AnimBitmapDual& dualSprite() const { return *dual_; }
     std::int32_t pictureWidth() const { return pictureWidth_; }
     std::int32_t pictureHeight() const { return pictureHeight_; }
     std::int32_t drawOffsetY() const { return animOffsetY; }
@@ -158,6 +175,12 @@ protected:
     // Picks a candidate once the points allow it; none (points kept) when nothing is free.
     TileNode* drift();
     static TileNode* neighbour(TileNode* from, int direction);
+    // The tile and the eight around it that exist: the centre; north, then its east and west;
+    // east; south, then its east and west; west. Diagonals are reached only through north and
+    // south.
+    static std::vector<TileNode*> blockAround(TileNode* centre);
+    // The square of the origin tile on the stage, for a creature drawn wider than its body.
+    platform::Rectangle originTileTapBounds() const;
 
     // --- glide and spawn points, per class -------------------------------------------------------
     virtual platform::Point glideOwnPoint() const;
@@ -177,6 +200,8 @@ protected:
     // A hit-loop class starts its hit loop here; false when a running loop cannot be cut, and
     // the loop then starts when `blockingLoopEnded` is called.
     virtual bool startHitLoop() { return true; }
+    // Once a hit reaction has started (after the wobble or the hit loop began).
+    virtual void hitStarted() {}
     // Called by a hit-loop class when the loop that kept its hit loop back has ended.
     void blockingLoopEnded();
     // Called by a hit-loop class at the end of its hit loop.
@@ -198,15 +223,18 @@ protected:
 private:
     struct Body {
         std::shared_ptr<vorn::utils::AnimBitmap> sprite;
+        std::shared_ptr<vorn::utils::AnimBitmapDual> dual;
+        std::shared_ptr<platform::DisplayObject> picture;
         std::shared_ptr<platform::DisplayObject> render;
         std::shared_ptr<platform::BitmapData> sheet;
     };
-    static Body makeBody(const ActorParts& parts, const Art& art);
+    static Body makeBody(const ActorParts& parts, const Art& art, const SecondGrid* second);
     Creature(const ActorParts& parts, const Art& art, SpawnRule spawnRule, HitReaction hitReaction,
              Body body);
     void startHitReaction(bool byPlayer);
 
     std::shared_ptr<vorn::utils::AnimBitmap> sprite_;
+    std::shared_ptr<vorn::utils::AnimBitmapDual> dual_;
     std::shared_ptr<platform::BitmapData> sheet;
     std::shared_ptr<platform::Sprite> holder;
     std::int32_t pictureWidth_ = 0;

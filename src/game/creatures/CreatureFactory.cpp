@@ -4,7 +4,10 @@
 #include "game/actors/ActorDef.h"
 #include "game/actors/ActorManager.h"
 #include "game/creatures/CreatureAtlantisDroid.h"
+#include "game/creatures/CreatureCrab.h"
+#include "game/creatures/CreatureMutoid.h"
 #include "game/creatures/CreatureProbe.h"
+#include "game/creatures/CreaturePufferfish.h"
 #include "game/creatures/CreatureSmallJellyfish.h"
 #include "game/creatures/CreatureTallJellyfish.h"
 #include "game/creatures/RefineryCore.h"
@@ -26,6 +29,9 @@ void CreatureFactory::install() {
     fill<CreatureSmallJellyfish>(ActorDef::BEHAVIOUR_CREATURESMALLJELLYFISH);
     fill<CreatureTallJellyfish>(ActorDef::BEHAVIOUR_CREATURETALLJELLYFISH);
     fill<CreatureProbe>(ActorDef::BEHAVIOUR_CREATUREPROBE);
+    fill<CreaturePufferfish>(ActorDef::BEHAVIOUR_CREATUREPUFFERFISH);
+    fill<CreatureCrab>(ActorDef::BEHAVIOUR_CREATURECRAB);
+    fill<CreatureMutoid>(ActorDef::BEHAVIOUR_CREATUREMUTOID);
     fill<CreatureAtlantisDroid>(ActorDef::BEHAVIOUR_CREATUREATLANTISDROID);
     fill<RefineryCore>(ActorDef::BEHAVIOUR_REFINERYCORE);
 }
@@ -33,8 +39,9 @@ void CreatureFactory::install() {
 void CreatureFactory::uninstall() {
     for (const std::string* behaviour :
          {&ActorDef::BEHAVIOUR_CREATURESMALLJELLYFISH, &ActorDef::BEHAVIOUR_CREATURETALLJELLYFISH,
-          &ActorDef::BEHAVIOUR_CREATUREPROBE, &ActorDef::BEHAVIOUR_CREATUREATLANTISDROID,
-          &ActorDef::BEHAVIOUR_REFINERYCORE}) {
+          &ActorDef::BEHAVIOUR_CREATUREPROBE, &ActorDef::BEHAVIOUR_CREATUREPUFFERFISH,
+          &ActorDef::BEHAVIOUR_CREATURECRAB, &ActorDef::BEHAVIOUR_CREATUREMUTOID,
+          &ActorDef::BEHAVIOUR_CREATUREATLANTISDROID, &ActorDef::BEHAVIOUR_REFINERYCORE}) {
         ActorManager::clearMaker(*behaviour);
     }
 }
