@@ -188,6 +188,8 @@ void BM_ActorsOfABusyFrameWithFortyCreatures(benchmark::State& state) {
     std::vector<std::shared_ptr<game::Actor>> held;
     for (game::Creature* c : creatures) {
         held.push_back(std::static_pointer_cast<game::Actor>(c->shared_from_this()));
+        // The slams and puffs among them must not thin the crowd.
+        c->toughness = 1000000;
     }
     constexpr int FRAMES = 20;
     for (auto _ : state) {
@@ -204,6 +206,8 @@ void BM_ActorsOfABusyFrameWithFortyCreatures(benchmark::State& state) {
         Main::hudMan->setCurrAir(Main::hudMan->maxAir());
         state.SetIterationTime(took.count() / FRAMES);
     }
+    state.counters["creatures left"] = static_cast<double>(std::count_if(
+        creatures.begin(), creatures.end(), [](const game::Creature* c) { return !c->isRemove; }));
 }
 BENCHMARK(BM_ActorsOfABusyFrameWithFortyCreatures)->UseManualTime()->Unit(benchmark::kMillisecond);
 
