@@ -9,6 +9,7 @@
 #include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
+#include "menu/screens/ResultsScreen.h"
 #include "platform/device/Device.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -289,6 +290,7 @@ void Main::registerClasses() {
     registry.addScreen<menu::DeveloperScreen>(DEVELOPER_SCREEN);
     registry.addScreen<menu::TitleScreen>(TITLE_SCREEN);
     registry.addScreen<menu::MainMenu>(MAIN_MENU);
+    registry.addScreen<menu::ResultsScreen>(RESULTS_SCREEN);
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -343,6 +345,21 @@ const std::vector<Main::Route>& Main::routes() {
          [](Main& hub, ScreenEvent& e) { hub.onCloudSavesClicked(e); }},
         {clicked, "Settings cloud restore",
          [](Main& hub, ScreenEvent& e) { hub.onCloudSavesClicked(e); }},
+        {clicked, menu::ResultsScreen::RESULTS_CONTINUE,
+         [](Main& hub, ScreenEvent&) {
+             hub.play("menu forward");
+             hub.transitionToScreen(MAIN_MENU, true, 0);
+         }},
+        {clicked, menu::ResultsScreen::RESULTS_SHOP,
+         [](Main& hub, ScreenEvent&) {
+             hub.play("menu forward");
+             hub.transitionToScreen("menu.ChooseShopScreen", true, 0);
+         }},
+        {clicked, menu::ResultsScreen::RESULTS_UPGRADES,
+         [](Main& hub, ScreenEvent&) {
+             hub.play("menu forward");
+             hub.transitionToScreen("menu.UpgradeScreen", true, TRANSITION_DELAY);
+         }},
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
         {out, ALERT_POPUP_OUT, clearPopUp},

@@ -44,6 +44,9 @@ const ScreenGolden SCREENS[] = {
     // The main menu with its boat arrived and rocking, the menu hidden.
     {"main-menu-960x640.png", screen("menu.MainMenu", 960, 640, 200)},
     {"main-menu-2400x1080.png", screen("menu.MainMenu", 2400, 1080, 200)},
+    // The results screen faded in with its rows placed, and rolled out to its summary by Next.
+    {"results-960x640.png", screen("menu.ResultsScreen", 960, 640, 90)},
+    {"results-summary-960x640.png", screen("menu.ResultsScreen", 960, 640, 140, "90 tap 825 560\n")},
 };
 
 struct TraceGolden {

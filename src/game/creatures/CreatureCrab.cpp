@@ -43,6 +43,12 @@ CreatureCrab::CreatureCrab(const ActorParts& parts)
     setAnimState(ANIMSTATE_STOOD);
 }
 
+void CreatureCrab::dispose() {
+    // No loop end may reach a creature that is being taken down.
+    listening.reset();
+    Creature::dispose();
+}
+
 void CreatureCrab::setAnimState(const std::string& state, bool force) {
     if (!force && (animState == ANIMSTATE_ATTACK || animState == ANIMSTATE_HIT)) {
         return;

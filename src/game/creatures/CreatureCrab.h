@@ -36,6 +36,7 @@ public:
 
     explicit CreatureCrab(const ActorParts& parts);
 
+    void dispose() override;
     std::optional<std::string> type() const override { return TYPE; }
     std::vector<TileNode*> queryNextMove() override;
     platform::Rectangle collisionBounds() const override;

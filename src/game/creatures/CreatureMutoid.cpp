@@ -49,6 +49,12 @@ CreatureMutoid::CreatureMutoid(const ActorParts& parts)
     setAnimState(ANIMSTATE_IDLE);
 }
 
+void CreatureMutoid::dispose() {
+    // No loop end may reach a creature that is being taken down.
+    listening.reset();
+    Creature::dispose();
+}
+
 void CreatureMutoid::setAnimState(const std::string& state, bool force) {
     if (state == animState) {
         return;

@@ -33,6 +33,7 @@ public:
 
     explicit CreatureMutoid(const ActorParts& parts);
 
+    void dispose() override;
     std::optional<std::string> type() const override { return TYPE; }
     std::string direction() const override { return DIR_NEUTRAL; }
     platform::Rectangle tapBounds() const override { return originTileTapBounds(); }

@@ -42,6 +42,12 @@ CreaturePufferfish::CreaturePufferfish(const ActorParts& parts)
     setAnimState(ANIMSTATE_IDLE);
 }
 
+void CreaturePufferfish::dispose() {
+    // No loop end may reach a creature that is being taken down.
+    listening.reset();
+    Creature::dispose();
+}
+
 void CreaturePufferfish::setAnimState(const std::string& state) {
     if (state == animState) {
         return;

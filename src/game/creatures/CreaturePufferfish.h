@@ -35,6 +35,7 @@ public:
 
     explicit CreaturePufferfish(const ActorParts& parts);
 
+    void dispose() override;
     std::optional<std::string> type() const override { return TYPE; }
     std::vector<TileNode*> getAreaOccupied(TileNode* newOrigin = nullptr) override;
     platform::Rectangle tapBounds() const override;
