@@ -233,17 +233,20 @@ TEST_F(KindsDive, FiveThousandSeededTurnsAmongEveryKindNeverWaitOnACreature) {
         }
         // Mostly a step to and fro; every fifth tap a harpoon shot at a creature still there.
         const TileNode* target = player().mapNode() == home ? away : home;
+        std::string aimedAt = "a step";
         if (taps % 5 == 4) {
             for (const auto& p : placed) {
                 if (auto a = p.lock(); a && !a->isRemove && a->originTile != nullptr) {
                     target = a->originTile;
+                    aimedAt = "a shot at " + a->actorDef->behaviour + " " + a->name.value_or("");
                     break;
                 }
             }
         }
         tapTile(target);
         ++taps;
-        ASSERT_TRUE(settle(600)) << "tap " << taps << " waits on:\n" << waitingOn();
+        ASSERT_TRUE(settle(600)) << "tap " << taps << " (" << aimedAt << ") waits on:\n"
+                                 << waitingOn();
         ASSERT_FALSE(game().isDiveComplete()) << "tap " << taps;
     }
     EXPECT_GE(turns().turnCount() - first, 5000);
