@@ -209,6 +209,8 @@ protected:
     // Before the death test: the hit-loop classes show their idle look here.
     virtual void hitResolving(bool survives) { (void)survives; }
     virtual void showDeadLook() {}
+    // A defeated creature's extras, once it is marked for removal and before it answers.
+    virtual void defeated() {}
     void resolveHit();
     // The render object as it looks now, as a new picture of its size.
     std::shared_ptr<platform::DisplayObject> snapshot() const;

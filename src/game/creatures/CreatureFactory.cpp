@@ -5,11 +5,14 @@
 #include "game/actors/ActorManager.h"
 #include "game/creatures/CreatureAtlantisDroid.h"
 #include "game/creatures/CreatureCrab.h"
+#include "game/creatures/CreatureLongFish.h"
 #include "game/creatures/CreatureMutoid.h"
 #include "game/creatures/CreatureProbe.h"
 #include "game/creatures/CreaturePufferfish.h"
+#include "game/creatures/CreatureShark.h"
 #include "game/creatures/CreatureSmallJellyfish.h"
 #include "game/creatures/CreatureTallJellyfish.h"
+#include "game/creatures/CreatureTang.h"
 #include "game/creatures/RefineryCore.h"
 
 #include <memory>
@@ -29,6 +32,9 @@ void CreatureFactory::install() {
     fill<CreatureSmallJellyfish>(ActorDef::BEHAVIOUR_CREATURESMALLJELLYFISH);
     fill<CreatureTallJellyfish>(ActorDef::BEHAVIOUR_CREATURETALLJELLYFISH);
     fill<CreatureProbe>(ActorDef::BEHAVIOUR_CREATUREPROBE);
+    fill<CreatureShark>(ActorDef::BEHAVIOUR_CREATURESHARK);
+    fill<CreatureLongFish>(ActorDef::BEHAVIOUR_CREATURELONGFISH);
+    fill<CreatureTang>(ActorDef::BEHAVIOUR_CREATURETANG);
     fill<CreaturePufferfish>(ActorDef::BEHAVIOUR_CREATUREPUFFERFISH);
     fill<CreatureCrab>(ActorDef::BEHAVIOUR_CREATURECRAB);
     fill<CreatureMutoid>(ActorDef::BEHAVIOUR_CREATUREMUTOID);
@@ -39,9 +45,11 @@ void CreatureFactory::install() {
 void CreatureFactory::uninstall() {
     for (const std::string* behaviour :
          {&ActorDef::BEHAVIOUR_CREATURESMALLJELLYFISH, &ActorDef::BEHAVIOUR_CREATURETALLJELLYFISH,
-          &ActorDef::BEHAVIOUR_CREATUREPROBE, &ActorDef::BEHAVIOUR_CREATUREPUFFERFISH,
-          &ActorDef::BEHAVIOUR_CREATURECRAB, &ActorDef::BEHAVIOUR_CREATUREMUTOID,
-          &ActorDef::BEHAVIOUR_CREATUREATLANTISDROID, &ActorDef::BEHAVIOUR_REFINERYCORE}) {
+          &ActorDef::BEHAVIOUR_CREATUREPROBE, &ActorDef::BEHAVIOUR_CREATURESHARK,
+          &ActorDef::BEHAVIOUR_CREATURELONGFISH, &ActorDef::BEHAVIOUR_CREATURETANG,
+          &ActorDef::BEHAVIOUR_CREATUREPUFFERFISH, &ActorDef::BEHAVIOUR_CREATURECRAB,
+          &ActorDef::BEHAVIOUR_CREATUREMUTOID, &ActorDef::BEHAVIOUR_CREATUREATLANTISDROID,
+          &ActorDef::BEHAVIOUR_REFINERYCORE}) {
         ActorManager::clearMaker(*behaviour);
     }
 }

@@ -1,0 +1,73 @@
+// The two-tile swimmer of the dive, an anglerfish or a manta ray: it patrols its row, turns at
+// walls, hunts once it sees the diver (if its record asks) or once harpooned, bites him from the
+// column beyond its head and makes way for his step. Its hit shows as a loop of its own.
+#pragma once
+
+#include "game/creatures/Creature.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Event;
+}
+
+namespace game {
+
+class CreatureLongFish : public Creature {
+public:
+    static constexpr std::int32_t ANIM_SWIM = 0;
+    static constexpr std::int32_t ANIM_TURN = 1;
+    static constexpr std::int32_t ANIM_ATTACK = 2;
+    static constexpr std::int32_t ANIM_HIT = 3;
+    static constexpr std::int32_t ANIM_IDLE = 4;
+    static constexpr std::int32_t FRAME_DEAD = 36;
+
+    static inline const std::string STATE_IDLE = "idle right";
+    static inline const std::string STATE_SWIM = "swim";
+    static inline const std::string STATE_TURN = "turn";
+    static inline const std::string STATE_ATTACK = "attack";
+    static inline const std::string STATE_HIT = "hit";
+    static inline const std::string SUBTYPE_ANGLERFISH = "Anglerfish";
+    static inline const std::string SUBTYPE_MANTARAY = "MantaRay";
+
+    explicit CreatureLongFish(const ActorParts& parts);
+
+    std::optional<std::string> type() const override;
+    std::vector<TileNode*> getAreaOccupied(TileNode* newOrigin = nullptr) override;
+    void update() override;
+    std::shared_ptr<TurnManagerIntention> queryIntention() override;
+
+    const std::string& subType() const { return subType_; }
+    bool isAttackOnSight() const { return attackOnSight; }
+
+    // The frame lists of a subtype's loops, by loop id; an unknown subtype gets the anglerfish's.
+    static std::vector<std::vector<std::int32_t>> loopsOf(const std::string& subType);
+
+protected:
+    std::shared_ptr<TurnManagerIntention> chooseIntention() override;
+    void performOther(const std::shared_ptr<TurnManagerIntention>& intention) override;
+    void onMoveStarted(TileNode* tile) override;
+    void onGlideSnap() override;
+    bool startHitLoop() override;
+    void hitResolving(bool survives) override;
+    void showDeadLook() override;
+
+private:
+    void setAnimState(const std::string& state, bool forced = false);
+    void onLoopComplete(platform::Event& event);
+    void turnEnd();
+    bool isInColumn(TileNode* tile) const;
+    TileNode* ahead() const;
+    TileNode* behind() const;
+    TileNode* stepAhead() const;
+    std::shared_ptr<TurnManagerIntention> hunt();
+
+    std::string subType_;
+    bool attackOnSight = false;
+    platform::ListenerScope listening;
+};
+
+} // namespace game

@@ -1,0 +1,79 @@
+// The largest hunter of the dive, four tiles long and two high: it patrols its rows, notices the
+// diver by sight or just ahead of its nose, bites him, bashes through rock to reach him, and when
+// defeated drops loot and may give the surprise achievement.
+#pragma once
+
+#include "game/creatures/Creature.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Event;
+}
+
+namespace game {
+
+class CreatureShark : public Creature {
+public:
+    static constexpr std::int32_t ANIM_SWIM_LEFT = 0;
+    static constexpr std::int32_t ANIM_TURN_RIGHT = 1;
+    static constexpr std::int32_t ANIM_ATTACK_NORMAL_LEFT = 2;
+    static constexpr std::int32_t ANIM_IDLE_LEFT = 4;
+    static constexpr std::int32_t ANIM_BASH_LEFT = 5;
+    static constexpr std::int32_t ANIM_HIT_LEFT = 6;
+    static constexpr std::int32_t ANIM_DEAD_LEFT = 35;
+    // Each lunge offset is held for this many steps.
+    static constexpr std::int32_t LUNGE_STEP = 3;
+    static constexpr std::array<std::int32_t, 6> STRIKE_OFFSETS = {4, 28, 40, -52, -20, 0};
+    static constexpr std::array<std::int32_t, 6> HIT_OFFSETS = {0, 12, -8, 0, -8, -4};
+
+    static inline const std::string STATE_IDLE = "idle right";
+    static inline const std::string STATE_SWIM = "swim";
+    static inline const std::string STATE_TURN = "turn";
+    static inline const std::string STATE_ATTACK = "attack";
+    static inline const std::string STATE_BASH = "bash";
+    static inline const std::string STATE_HIT = "hit";
+    static inline const std::string STEP_SHARK = "tutorial_shark";
+    static inline const std::string ACHIEVEMENT_SURPRISE = "Shark_Surprise";
+
+    explicit CreatureShark(const ActorParts& parts);
+
+    std::optional<std::string> type() const override { return "shark"; }
+    std::vector<TileNode*> getAreaOccupied(TileNode* newOrigin = nullptr) override;
+    void update() override;
+    void attacked() override;
+
+    bool hasHitPlayer = false;
+    std::vector<TileNode*> bashTilesList;
+
+protected:
+    std::shared_ptr<TurnManagerIntention> chooseIntention() override;
+    void performOther(const std::shared_ptr<TurnManagerIntention>& intention) override;
+    void onMoveStarted(TileNode* tile) override;
+    void onGlideSnap() override;
+    std::optional<std::string> firstSightStep() const override { return STEP_SHARK; }
+    bool startHitLoop() override;
+    void hitResolving(bool survives) override;
+    void showDeadLook() override;
+    void defeated() override;
+
+private:
+    void setAnimState(const std::string& state, bool forced = false);
+    void onLoopComplete(platform::Event& event);
+    void turnEnd();
+    void lunge();
+    void bashTiles(const std::vector<TileNode*>& tileList);
+    void dropLoot();
+    // Walks from the origin tile: columns east (negative west), then rows south (negative north).
+    TileNode* tileAt(std::int32_t column, std::int32_t row) const;
+    std::int32_t aheadColumn() const { return dir > 0 ? 4 : -1; }
+    bool isDiverIn(TileNode* tile) const;
+
+    platform::ListenerScope listening;
+};
+
+} // namespace game

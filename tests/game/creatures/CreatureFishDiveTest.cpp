@@ -1,0 +1,299 @@
+// The shark, the long fish and the tangs in a real dive: the real hub and dive on a seed, a cave
+// broken open around the diver with them placed in it, the diver stepping to and fro and now and
+// then harpooning the nearest of them. The turns never wait on a creature, and the frames are
+// written out to be looked at.
+#include "game/actors/ActorDef.h"
+#include "game/actors/ActorManager.h"
+#include "game/actors/FloatingLoot.h"
+#include "game/creatures/Creature.h"
+#include "game/data/ActorData.h"
+#include "game/dive/Game.h"
+#include "game/dive/Player.h"
+#include "game/dive/TurnManager.h"
+#include "game/dive/TurnManagerIntention.h"
+#include "game/dive/Viewport.h"
+#include "game/hud/HUDManager.h"
+#include "game/world/TileLayer.h"
+#include "game/world/TileNode.h"
+#include "main/HubWorld.h"
+#include "platform/random/Random.h"
+#include "platform/render/BackBuffer.h"
+#include "platform/render/TreeRenderer.h"
+#include "utils/AchievementManager.h"
+#include "utils/InventoryManager.h"
+#include "utils/PlayerStats.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using game::TileNode;
+
+constexpr std::uint64_t SEED = 31;
+
+struct FishDive : hubtest::HubWorld {
+    std::vector<game::Creature*> placed;
+    int width = 960;
+    int height = 640;
+
+    void startDive(int w, int h) {
+        width = w;
+        height = h;
+        platform::random().seed(SEED);
+        beforeStartUp = [](Main& hub) { hub.setReviewStart("", std::string("No boost")); };
+        start(w, h);
+        ASSERT_NE(Main::gameModule, nullptr);
+        for (int i = 0; i < 600 && !(player().behaviourState() == game::Player::STATE_IDLE &&
+                                     player().isAtRest() && !game().isFadingIn());
+             ++i) {
+            ticks(1);
+        }
+        ASSERT_EQ(player().behaviourState(), game::Player::STATE_IDLE);
+    }
+
+    game::Game& game() { return *Main::gameModule; }
+    game::Player& player() { return *game().player(); }
+    game::TurnManager& turns() { return *game::Game::turnMan; }
+
+    static TileNode* step(TileNode* t, int dir) { return t ? t->leaves[dir] : nullptr; }
+
+    // Breaks every rock tile `across` either side of the diver and `up`/`down` rows around him.
+    std::vector<TileNode*> openCave(int across, int up, int down) {
+        std::vector<TileNode*> tiles;
+        TileNode* row = player().mapNode();
+        for (int i = 0; i < up && step(row, TileNode::NORTH); ++i) {
+            row = step(row, TileNode::NORTH);
+        }
+        for (int r = 0; r < up + down + 1 && row != nullptr; ++r) {
+            TileNode* t = row;
+            for (int i = 0; i < across && step(t, TileNode::WEST); ++i) {
+                t = step(t, TileNode::WEST);
+            }
+            for (int c = 0; c < 2 * across + 1 && t != nullptr; ++c) {
+                if (t->isSolid) {
+                    t->destroy(false);
+                }
+                tiles.push_back(t);
+                t = step(t, TileNode::EAST);
+            }
+            row = step(row, TileNode::SOUTH);
+        }
+        game::Game::tileLayer1->viewportMoved();
+        return tiles;
+    }
+
+    game::Creature* place(const std::string& name, TileNode* tile) {
+        const game::DataRecord* source = hub->creatureData()->getParamsByName(name);
+        EXPECT_NE(source, nullptr) << name;
+        if (source == nullptr || tile == nullptr) {
+            return nullptr;
+        }
+        auto def = std::make_shared<game::ActorDef>(
+            static_cast<int>(tile->pos.x), static_cast<int>(tile->pos.y), 0.0, source->text("name"),
+            "creature", source->text("asset"), source->text("behaviour"), source->text("type"),
+            source->integer("toughness"), source->properties, game::ActorDef::LAYER_MIDGROUND, 0,
+            false, false);
+        def->instanceName = "Dive_Creature_" + std::to_string(placed.size() + 1);
+        auto* creature = dynamic_cast<game::Creature*>(game::Game::actorMan->spawnAutoActor(def));
+        EXPECT_NE(creature, nullptr) << name;
+        if (creature != nullptr) {
+            placed.push_back(creature);
+        }
+        return creature;
+    }
+
+    // A reef shark, both long fish and the four tangs, spread over a cave 13 tiles wide and five
+    // rows high with the diver on its fourth row.
+    void populate(const std::vector<TileNode*>& cave) {
+        const std::vector<std::pair<std::string, size_t>> cast = {
+            {"Shark_Reef", 0},  {"LongFish_Manta", 8}, {"LongFish_Angler", 35}, {"Tang_Blue", 19},
+            {"Tang_Coral", 24}, {"Tang_Banner", 31},   {"Tang_Angler", 54}};
+        for (const auto& [name, index] : cast) {
+            if (index < cave.size()) {
+                place(name, cave[index]);
+            }
+        }
+    }
+
+    void screenshot(const std::string& name) {
+        platform::render::TreeRenderer renderer;
+        platform::render::BackBuffer buffer(width, height);
+        renderer.renderStage(*stage, buffer);
+        EXPECT_TRUE(buffer.writePng(name));
+    }
+
+    void tapTile(const TileNode* tile) {
+        tap(tile->pos.x + Main::tileWidth / 2.0 - game::Game::viewPort->x,
+            tile->pos.y + Main::tileHeight / 2.0 - game::Game::viewPort->y);
+    }
+
+    // Frames until the turn is over and the diver rests; false when a turn is still running.
+    bool settle(int limit) {
+        for (int i = 0; i < limit && Main::gameModule != nullptr && !game().isDiveComplete() &&
+                        (turns().isProcessingTurn() || !player().isAtRest());
+             ++i) {
+            ticks(1);
+        }
+        return !turns().isProcessingTurn();
+    }
+
+    // Whom the running turn waits on, for the failure message.
+    std::string waitingOn() {
+        std::string out;
+        for (const auto& intention : turns().actorIntentionList()) {
+            if (intention->status != game::TurnManagerIntention::STATUS_COMPLETE) {
+                out += intention->toString() + "\n";
+            }
+        }
+        return out;
+    }
+
+    int liveCreatures() const {
+        int n = 0;
+        for (const auto& actor : game::Game::actorMan->actors()) {
+            n += dynamic_cast<game::Creature*>(actor.get()) != nullptr;
+        }
+        return n;
+    }
+};
+
+class FishDiveSizes : public FishDive, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(FishDiveSizes, SharksLongFishAndTangsMeetTheDiver) {
+    const auto [w, h] = GetParam();
+    startDive(w, h);
+    auto cave = openCave(6, 3, 1);
+    populate(cave);
+    ASSERT_EQ(placed.size(), 7u);
+    for (auto* c : placed) {
+        EXPECT_EQ(c->renderObject->parent(), game::Game::midground);
+    }
+    screenshot("fish-dive-start-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    TileNode* home = player().mapNode();
+    TileNode* away = step(home, TileNode::EAST);
+    ASSERT_NE(away, nullptr);
+    for (int turn = 0; turn < 16; ++turn) {
+        Main::hudMan->setCurrAir(Main::hudMan->maxAir());
+        tapTile(turn % 2 == 0 ? away : home);
+        ASSERT_TRUE(settle(600)) << waitingOn();
+        if (game().isDiveComplete()) {
+            break;
+        }
+    }
+    ticks(6);
+    screenshot("fish-dive-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FishDiveSizes,
+                         ::testing::Values(std::pair{960, 640}, std::pair{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
+TEST_F(FishDive, AThousandTurnsWithHarpoonsNeverWaitOnAFish) {
+    startDive(960, 640);
+    auto cave = openCave(6, 3, 1);
+    populate(cave);
+    TileNode* home = player().mapNode();
+    TileNode* away = step(home, TileNode::EAST);
+    ASSERT_NE(away, nullptr);
+    const auto first = turns().turnCount();
+    int taps = 0;
+    platform::TraceCapture lines;
+    while (turns().turnCount() - first < 1000 && taps < 2000) {
+        Main::hudMan->setCurrAir(Main::hudMan->maxAir());
+        if (liveCreatures() < 3) {
+            for (const TileNode* t : cave) {
+                if (t->isSolid) {
+                    const_cast<TileNode*>(t)->destroy(false);
+                }
+            }
+            game::Game::tileLayer1->viewportMoved();
+            populate(cave);
+        }
+        ++taps;
+        game::Creature* target = nullptr;
+        if (taps % 4 == 0) {
+            for (const auto& actor : game::Game::actorMan->actors()) {
+                auto* c = dynamic_cast<game::Creature*>(actor.get());
+                if (c != nullptr && !c->isRemove && c->originTile != nullptr) {
+                    target = c;
+                    break;
+                }
+            }
+        }
+        if (target != nullptr) {
+            tapTile(target->originTile);
+        } else {
+            // A step to the other tile; a creature in the way may keep him where he is.
+            tapTile(player().mapNode() == home ? away : home);
+        }
+        ASSERT_TRUE(settle(600)) << "tap " << taps << " waits on:\n" << waitingOn();
+        ASSERT_FALSE(game().isDiveComplete()) << "tap " << taps;
+    }
+    EXPECT_GE(turns().turnCount() - first, 1000);
+    EXPECT_FALSE(lines.contains(game::TurnManager::NOT_PROCESSING));
+}
+
+TEST_F(FishDive, ADefeatedSharkThatNeverBitGivesTheSurpriseAndDropsOneToThreeNamedItems) {
+    startDive(960, 640);
+    auto cave = openCave(6, 3, 1);
+    game::Creature* shark = place("Shark_Reef", cave[0]);
+    ASSERT_NE(shark, nullptr);
+    auto keep = std::static_pointer_cast<game::Actor>(shark->shared_from_this());
+    const int surprise = Main::achievementMan->getIdByName("Shark_Surprise");
+    ASSERT_GE(surprise, 0);
+    const double before = Main::achievementMan->getAchievementProgress(surprise);
+    auto lootNames = [] {
+        std::vector<std::string> names;
+        for (const auto& actor : game::Game::actorMan->actors()) {
+            if (dynamic_cast<game::FloatingLoot*>(actor.get()) != nullptr) {
+                names.push_back(actor->name.value_or(""));
+            }
+        }
+        return names;
+    };
+    const size_t lootBefore = lootNames().size();
+    const int bonus = Main::playerStats->creatureBonus();
+    shark->toughness = 1;
+    platform::random().gameplay().script({0.5, 0.5, 0.5, 0.5});
+    shark->attacked();
+    platform::random().gameplay().clearScript();
+    ASSERT_LE(shark->toughness, 0);
+    ticks(30);
+    EXPECT_TRUE(shark->isRemove);
+    EXPECT_EQ(Main::playerStats->creatureBonus() - bonus, shark->stats().coinValue);
+    EXPECT_EQ(Main::achievementMan->getAchievementProgress(surprise), 100) << before;
+    const auto names = lootNames();
+    EXPECT_GE(names.size() - lootBefore, 1u);
+    EXPECT_LE(names.size() - lootBefore, 3u);
+    for (size_t i = 0; i < names.size(); ++i) {
+        for (size_t j = i + 1; j < names.size(); ++j) {
+            EXPECT_NE(names[i], names[j]) << "each drop has its own instance name";
+        }
+    }
+}
+
+TEST_F(FishDive, SharkBuffsSwitchTheDiversBuffsOnBeforeEveryHarpoonOnAShark) {
+    startDive(960, 640);
+    Main::inventory->unlockShip("Whaler");
+    Main::inventory->buyShip("Whaler", true);
+    ASSERT_TRUE(Main::inventory->equipShip("Whaler"));
+    ASSERT_EQ(Main::inventory->activeShipPerk(), std::optional<std::string>("SharkBuffs"));
+    auto cave = openCave(6, 3, 1);
+    game::Creature* shark = place("Shark_Reef", cave[0]);
+    ASSERT_NE(shark, nullptr);
+    ASSERT_EQ(game().attBuffLeft(), 0);
+    shark->toughness = 100;
+    platform::random().gameplay().script({0.5, 0.5, 0.5, 0.5});
+    shark->attacked();
+    platform::random().gameplay().clearScript();
+    EXPECT_GT(game().attBuffLeft(), 0);
+    EXPECT_GT(game().defBuffLeft(), 0);
+    EXPECT_TRUE(shark->isAgro());
+}
+
+} // namespace
