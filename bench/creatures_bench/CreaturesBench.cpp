@@ -1,7 +1,8 @@
 // The creatures' share of a turn in a real dive: the turn engine's query and claim of 40
-// registered jellyfish and probes spread over an opened cave around the diver, as one turn's
-// gathering asks them (the intention, then the tiles it claims); and the slowest dive frame of a
-// chain of ten mines in which a mine blasts.
+// creatures of every kind the factory builds, spread over an opened cave around the diver, as one
+// turn's gathering asks them (the intention, then the tiles it claims); the actors' frame update
+// while those 40 act on their turn (glides, drifts, beams); and the slowest dive frame of a chain
+// of ten mines in which a mine blasts.
 #include "Main.h"
 #include "game/actors/ActorDef.h"
 #include "game/actors/ActorManager.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,8 +97,8 @@ game::TileNode* step(game::TileNode* t, int dir) {
     return t != nullptr ? t->leaves[static_cast<size_t>(dir)] : nullptr;
 }
 
-// Breaks a cave of 9 x 6 tiles around the diver and places 40 creatures in it, jellyfish of both
-// sizes and probes in turn.
+// Breaks a cave of 9 x 6 tiles around the diver and places 40 creatures in it, one record of each
+// behaviour the factory builds in turn.
 std::vector<game::Creature*> populate(Main& hub, game::TileNode* centre) {
     game::TileNode* corner = centre;
     for (int i = 0; i < 4 && step(corner, game::TileNode::WEST); ++i) {
@@ -117,22 +119,30 @@ std::vector<game::Creature*> populate(Main& hub, game::TileNode* centre) {
         }
     }
     game::Game::tileLayer1->viewportMoved();
-    const char* kinds[] = {"Jelly_Small_Pink", "Jelly_Small_Glow", "Jelly_Tall_Moon",
-                           "Jelly_Tall_Box", "Probe_TypeA"};
-    std::vector<game::Creature*> out;
-    for (size_t i = 0; i < cave.size() && out.size() < 40; ++i) {
-        const game::DataRecord* source = hub.creatureData()->getParamsByName(kinds[i % 5]);
-        if (source == nullptr) {
-            continue;
+    std::vector<const game::DataRecord*> kinds;
+    std::set<std::string> behaviours;
+    for (const auto& [name, record] : hub.creatureData()->lookUp) {
+        if (behaviours.insert(record->text("behaviour")).second) {
+            kinds.push_back(record.get());
         }
-        auto def = std::make_shared<game::ActorDef>(
-            static_cast<int>(cave[i]->pos.x), static_cast<int>(cave[i]->pos.y), 0.0,
-            source->text("name"), "creature", source->text("asset"), source->text("behaviour"),
-            source->text("type"), source->integer("toughness"), source->properties,
-            game::ActorDef::LAYER_MIDGROUND, 0, false, false);
-        def->instanceName = "Bench_Creature_" + std::to_string(i);
-        if (auto* c = dynamic_cast<game::Creature*>(game::Game::actorMan->spawnAutoActor(def))) {
-            out.push_back(c);
+    }
+    std::vector<game::Creature*> out;
+    size_t next = 0;
+    for (size_t i = 0; i < cave.size() && out.size() < 40 && !kinds.empty(); ++i) {
+        // A behaviour the factory does not build gives nothing: the next kind takes the tile.
+        game::Creature* made = nullptr;
+        for (size_t tries = 0; tries < kinds.size() && made == nullptr; ++tries) {
+            const game::DataRecord* source = kinds[next++ % kinds.size()];
+            auto def = std::make_shared<game::ActorDef>(
+                static_cast<int>(cave[i]->pos.x), static_cast<int>(cave[i]->pos.y), 0.0,
+                source->text("name"), "creature", source->text("asset"), source->text("behaviour"),
+                source->text("type"), source->integer("toughness"), source->properties,
+                game::ActorDef::LAYER_MIDGROUND, 0, false, false);
+            def->instanceName = "Bench_Creature_" + std::to_string(i) + "_" + std::to_string(tries);
+            made = dynamic_cast<game::Creature*>(game::Game::actorMan->spawnAutoActor(def));
+        }
+        if (made != nullptr) {
+            out.push_back(made);
         }
     }
     return out;
@@ -163,6 +173,43 @@ void BM_QueryAndClaimFortyCreatures(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 40);
 }
 BENCHMARK(BM_QueryAndClaimFortyCreatures)->Unit(benchmark::kMicrosecond);
+
+// A busy dive frame's actors: the 40 creatures are asked for their turn and act on it at once
+// (drifts and approaches glide, droids fire), then the actor manager's frame update runs for the
+// 20 frames of the turn. The time is that update's mean per frame.
+void BM_ActorsOfABusyFrameWithFortyCreatures(benchmark::State& state) {
+    Dive dive;
+    game::Player* diver = Main::gameModule->player();
+    const std::vector<game::Creature*> creatures = populate(*dive.hub, diver->mapNode());
+    if (creatures.size() != 40) {
+        state.SkipWithError("the cave did not hold 40 creatures");
+        return;
+    }
+    std::vector<std::shared_ptr<game::Actor>> held;
+    for (game::Creature* c : creatures) {
+        held.push_back(std::static_pointer_cast<game::Actor>(c->shared_from_this()));
+        // The slams and puffs among them must not thin the crowd.
+        c->toughness = 1000000;
+    }
+    constexpr int FRAMES = 20;
+    for (auto _ : state) {
+        for (game::Creature* creature : creatures) {
+            if (!creature->isRemove) {
+                creature->performIntention(creature->queryIntention());
+            }
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < FRAMES; ++frame) {
+            game::Game::actorMan->update();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        Main::hudMan->setCurrAir(Main::hudMan->maxAir());
+        state.SetIterationTime(took.count() / FRAMES);
+    }
+    state.counters["creatures left"] = static_cast<double>(std::count_if(
+        creatures.begin(), creatures.end(), [](const game::Creature* c) { return !c->isRemove; }));
+}
+BENCHMARK(BM_ActorsOfABusyFrameWithFortyCreatures)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Ten mines in a row three tiles below the diver, built afresh for every chain.
 std::vector<game::Mine*> layMines(game::TileNode* centre, int chain) {

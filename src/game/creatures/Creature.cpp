@@ -424,6 +424,12 @@ void Creature::performIntention(const std::shared_ptr<TurnManagerIntention>& int
         startMove(intention->targetTile);
         return;
     }
+    if (hitReaction == HitReaction::HitLoop && isHitAnim && !isHitLoopPending) {
+        // A blow that came between the query and this (another's strike in the same turn) runs
+        // its hit loop: a bite or a turn forced over it would cut it, and its flag would stay
+        // set for good. The hit loop's end closes this turn.
+        return;
+    }
     performOther(intention);
 }
 

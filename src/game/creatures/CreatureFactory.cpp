@@ -3,6 +3,7 @@
 
 #include "game/actors/ActorDef.h"
 #include "game/actors/ActorManager.h"
+#include "game/creatures/CreatureAtlantisDroid.h"
 #include "game/creatures/CreatureCrab.h"
 #include "game/creatures/CreatureLongFish.h"
 #include "game/creatures/CreatureMutoid.h"
@@ -12,6 +13,7 @@
 #include "game/creatures/CreatureSmallJellyfish.h"
 #include "game/creatures/CreatureTallJellyfish.h"
 #include "game/creatures/CreatureTang.h"
+#include "game/creatures/RefineryCore.h"
 
 #include <memory>
 #include <string>
@@ -36,6 +38,8 @@ void CreatureFactory::install() {
     fill<CreaturePufferfish>(ActorDef::BEHAVIOUR_CREATUREPUFFERFISH);
     fill<CreatureCrab>(ActorDef::BEHAVIOUR_CREATURECRAB);
     fill<CreatureMutoid>(ActorDef::BEHAVIOUR_CREATUREMUTOID);
+    fill<CreatureAtlantisDroid>(ActorDef::BEHAVIOUR_CREATUREATLANTISDROID);
+    fill<RefineryCore>(ActorDef::BEHAVIOUR_REFINERYCORE);
 }
 
 void CreatureFactory::uninstall() {
@@ -44,7 +48,8 @@ void CreatureFactory::uninstall() {
           &ActorDef::BEHAVIOUR_CREATUREPROBE, &ActorDef::BEHAVIOUR_CREATURESHARK,
           &ActorDef::BEHAVIOUR_CREATURELONGFISH, &ActorDef::BEHAVIOUR_CREATURETANG,
           &ActorDef::BEHAVIOUR_CREATUREPUFFERFISH, &ActorDef::BEHAVIOUR_CREATURECRAB,
-          &ActorDef::BEHAVIOUR_CREATUREMUTOID}) {
+          &ActorDef::BEHAVIOUR_CREATUREMUTOID, &ActorDef::BEHAVIOUR_CREATUREATLANTISDROID,
+          &ActorDef::BEHAVIOUR_REFINERYCORE}) {
         ActorManager::clearMaker(*behaviour);
     }
 }

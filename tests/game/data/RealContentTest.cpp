@@ -317,32 +317,69 @@ TEST(RealContent, ActorTablesUseKnownBehavioursAndProperties) {
 
 // The category words each creature's rules need in its record: the frame update, the turns, the
 // harpoon (and, for the probe, the lantern's light, which only reaches the fight list), touches
-// for those that sting or are collected, and taps for the probe.
-TEST(RealContent, CreatureRecordsCarryTheCategoryWordsTheirRulesNeed) {
+// for those that sting or are collected, taps for the probe; the core needs only its fuse and the
+// harpoon. A "subType" is one the kind's rules know, and a kind whose rules read none carries none.
+TEST(RealContent, CreatureRecordsCarryTheCategoryWordsAndSubTypesTheirRulesNeed) {
     const Content& c = content();
-    int checked = 0;
+    struct Kind {
+        std::vector<std::string> words;
+        // Empty: the kind reads no subtype.
+        std::set<std::string> subTypes;
+    };
+    const std::vector<std::string> turning{"Updateable", "Turnbased", "Fightable"};
+    const std::vector<std::string> stinging{"Updateable", "Turnbased", "Fightable", "Collidable"};
+    const std::map<std::string, Kind> kinds = {
+        {"CreatureShark", {turning, {}}},
+        {"CreatureLongFish", {turning, {"Anglerfish", "MantaRay"}}},
+        {"CreatureTang", {turning, {"Tang", "Coralfish", "Bannerfish", "Anglerfish"}}},
+        {"CreaturePufferfish", {turning, {}}},
+        {"CreatureCrab", {turning, {"Normal", "Spikey"}}},
+        {"CreatureSmallJellyfish", {stinging, {}}},
+        {"CreatureTallJellyfish", {stinging, {}}},
+        {"CreatureMutoid", {turning, {}}},
+        {"CreatureAtlantisDroid", {turning, {}}},
+        {"CreatureProbe",
+         {{"Updateable", "Turnbased", "Tappable", "Collidable", "Fightable"},
+          {"TypeA", "TypeB", "TypeC", "TypeD", "TypeE"}}},
+        {"RefineryCore", {{"Updateable", "Fightable"}, {}}},
+    };
+    std::set<std::string> seen;
     for (const auto& [name, record] : c.creatures->lookUp) {
         const std::string behaviour = record->text("behaviour");
-        if (!behaviour.starts_with("Creature") || behaviour.ends_with("Spawner")) {
+        if (behaviour.ends_with("Spawner")) {
             continue;
         }
-        ++checked;
-        const std::string type = record->text("type");
-        std::vector<std::string> needed{"Updateable", "Turnbased", "Fightable"};
-        const bool stings =
-            behaviour == "CreatureSmallJellyfish" || behaviour == "CreatureTallJellyfish" ||
-            (behaviour == "CreatureCrab" && record->property("subType") == "Spikey");
-        if (stings || behaviour == "CreatureProbe") {
+        const auto kind = kinds.find(behaviour);
+        if (kind == kinds.end()) {
+            ADD_FAILURE() << name << ": no rules known for " << behaviour;
+            continue;
+        }
+        seen.insert(behaviour);
+        const std::vector<std::string> words = split(record->text("type"), ',');
+        std::vector<std::string> needed = kind->second.words;
+        const std::string* subType = record->findProperty("subType");
+        // A spiky crab stings on touch: it needs the collision list.
+        if (behaviour == "CreatureCrab" && subType != nullptr && *subType == "Spikey") {
             needed.push_back("Collidable");
         }
-        if (behaviour == "CreatureProbe") {
-            needed.push_back("Tappable");
-        }
         for (const auto& word : needed) {
-            EXPECT_NE(type.find(word), std::string::npos) << name << " lacks " << word;
+            EXPECT_NE(std::find(words.begin(), words.end(), word), words.end())
+                << name << " lacks " << word;
+        }
+        if (kind->second.subTypes.empty()) {
+            EXPECT_EQ(subType, nullptr) << name << " carries a subType its rules never read";
+        } else if (subType == nullptr) {
+            ADD_FAILURE() << name << " has no subType";
+        } else {
+            EXPECT_TRUE(kind->second.subTypes.count(*subType)) << name << " " << *subType;
+        }
+        if (behaviour == "CreatureTang") {
+            const std::string* shoal = record->findProperty("shoalBehaviour");
+            ASSERT_NE(shoal, nullptr) << name;
+            EXPECT_TRUE((std::set<std::string>{"None", "Hunt", "Flee"}).count(*shoal)) << name;
         }
     }
-    EXPECT_GT(checked, 0);
+    EXPECT_EQ(seen.size(), kinds.size()) << "every kind has a record";
 }
 
 // The dive's pickers over the real tables: every loot record has a type they know, and every
