@@ -1376,9 +1376,9 @@ void Main::onBackKeyInDive(platform::Event& event) {
         gotoScreen(PAUSE_SCREEN, true);
         return;
     }
-    if (currentScreenIs(PAUSE_SCREEN)) {
+    if (auto* pause = dynamic_cast<menu::PauseScreen*>(screen().get())) {
         // The pause screen's leaving animation ends with "Pause screen exit", which resumes.
-        screen()->transitionOut(false);
+        pause->exit();
     }
 }
 
@@ -1571,7 +1571,9 @@ void Main::showMissionPopUp(const std::array<std::optional<std::int32_t>, 3>& mi
     // Every rank the pop-up's experience climbs pays at its exit, not only the last.
     missionPopUpRank =
         inventory != nullptr ? std::optional<std::int32_t>(inventory->rank()) : std::nullopt;
-    openCall("MissionCompletePopUp.setMissionList");
+    if (auto* shown = dynamic_cast<menu::MissionCompletePopUp*>(popUp().get())) {
+        shown->setMissionList(missionIds);
+    }
 }
 
 bool Main::isMissionPopUpUp() const {

@@ -5,6 +5,7 @@
 
 #include "Main.h"
 #include "menu/main/MenuBkManager.h"
+#include "menu/popups/MissionCompletePopUp.h"
 #include "platform/TempFolder.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
@@ -162,6 +163,27 @@ struct HubWorld : ::testing::Test {
         stage->queuePointer(platform::PointerKind::Down, x, y);
         stage->queuePointer(platform::PointerKind::Up, x, y);
         ticks(1);
+    }
+
+    // A mission completed mid-dive brings its pop-up over the paused dive: OK is pressed once it
+    // shows, as a player would. False when no such pop-up is up or its OK never came.
+    bool closeMissionPopUp(int limit = 600) {
+        auto* shown = dynamic_cast<menu::MissionCompletePopUp*>(hub->popUp().get());
+        if (shown == nullptr) {
+            return false;
+        }
+        for (int i = 0; i < limit; ++i) {
+            auto ok =
+                shown->animHolder() ? shown->animHolder()->getChildByName("OkButton") : nullptr;
+            if (ok && ok->visible() && ok->stage() != nullptr) {
+                const auto b = ok->getBounds(stage.get());
+                tap(b.left() + b.width / 2, b.top() + b.height / 2);
+                ticks(20);
+                return true;
+            }
+            ticks(1);
+        }
+        return false;
     }
 
     // Every screen and pop-up of the hub that has no class yet gets a stand-in (the main menu too,

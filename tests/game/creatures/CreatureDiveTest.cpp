@@ -129,6 +129,10 @@ struct CreatureDive : hubtest::HubWorld {
         for (int i = 0; i < limit && Main::gameModule != nullptr && !game().isDiveComplete() &&
                         (turns().isProcessingTurn() || !player().isAtRest());
              ++i) {
+            // A mission completed in the turn pauses the dive under its pop-up until OK.
+            if (game().isPaused() && !closeMissionPopUp()) {
+                break;
+            }
             ticks(1);
         }
         return !turns().isProcessingTurn();
@@ -228,6 +232,9 @@ TEST_F(CreatureDive, TwoThousandTurnsNeverWaitOnACreature) {
         Main::hudMan->setCurrAir(Main::hudMan->maxAir());
         if (liveCreatures() < 3) {
             populate(cave);
+        }
+        if (game().isPaused()) {
+            ASSERT_TRUE(closeMissionPopUp()) << "paused with no mission pop-up to close";
         }
         // A step to the other tile; a creature in the way may keep him where he is.
         tapTile(player().mapNode() == home ? away : home);

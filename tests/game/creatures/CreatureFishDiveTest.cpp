@@ -134,6 +134,10 @@ struct FishDive : hubtest::HubWorld {
         for (int i = 0; i < limit && Main::gameModule != nullptr && !game().isDiveComplete() &&
                         (turns().isProcessingTurn() || !player().isAtRest());
              ++i) {
+            // A mission completed in the turn pauses the dive under its pop-up until OK.
+            if (game().isPaused() && !closeMissionPopUp()) {
+                break;
+            }
             ticks(1);
         }
         return !turns().isProcessingTurn();
@@ -213,6 +217,9 @@ TEST_F(FishDive, AThousandTurnsWithHarpoonsNeverWaitOnAFish) {
             }
             game::Game::tileLayer1->viewportMoved();
             populate(cave);
+        }
+        if (game().isPaused()) {
+            ASSERT_TRUE(closeMissionPopUp()) << "paused with no mission pop-up to close";
         }
         ++taps;
         game::Creature* target = nullptr;
