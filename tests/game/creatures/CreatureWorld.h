@@ -112,8 +112,18 @@ struct CreatureWorld : divetest::DiveHarness {
 
     // The creature built by the factory from the record and spawned at its tile.
     template <class T = game::Creature> T* spawn(const std::shared_ptr<game::ActorDef>& def) {
-        return dynamic_cast<T*>(grid.actors->spawnWorldActor(def));
+        return dynamic_cast<T*>(keep(grid.actors->spawnWorldActor(def)));
     }
+    // The tests read a creature after its death: it is kept alive (not in play) until the end.
+    game::Actor* keep(game::Actor* actor) {
+        for (const auto& held : grid.actors->actors()) {
+            if (held.get() == actor) {
+                kept.push_back(held);
+            }
+        }
+        return actor;
+    }
+    std::vector<std::shared_ptr<game::Actor>> kept;
     // The same with its picture centred on the tile (col, row).
     template <class T = game::Creature>
     T* spawnAt(const std::string& name, int col, int row, const std::string& instance = "c") {

@@ -65,7 +65,7 @@ TEST_F(DiveWorld, BuffPairsShowOnePairOfEachBuffOrTwoOfOneFifteenFramesApart) {
 
     // Fronts above every part, rears beneath them all, at the buff offset.
     const auto& clip = *diver.clip();
-    const auto& buffs = diver.buffClips();
+    const auto buffs = diver.buffClips();
     EXPECT_EQ(clip.getChildIndex(buffs[0].get()), clip.numChildren() - 2);
     EXPECT_EQ(clip.getChildIndex(buffs[2].get()), clip.numChildren() - 1);
     EXPECT_EQ(clip.getChildIndex(buffs[3].get()), 0);

@@ -160,8 +160,18 @@ struct MinesWorld : divetest::DiveHarness {
         if (tile != nullptr) {
             tile->addActor(def);
         }
-        return dynamic_cast<T*>(grid.actors->spawnWorldActor(def));
+        return dynamic_cast<T*>(keep(grid.actors->spawnWorldActor(def)));
     }
+    // The tests read a mine after its blast: it is kept alive (not in play) until the end.
+    game::Actor* keep(game::Actor* actor) {
+        for (const auto& held : grid.actors->actors()) {
+            if (held.get() == actor) {
+                kept.push_back(held);
+            }
+        }
+        return actor;
+    }
+    std::vector<std::shared_ptr<game::Actor>> kept;
     game::Mine* mineAt(int col, int row, const std::string& instance = "mine",
                        const std::string& name = "Mine_Length1") {
         return place<game::Mine>(record(name, col * TILE, row * TILE, instance));
@@ -172,7 +182,7 @@ struct MinesWorld : divetest::DiveHarness {
                      const std::string& type = "Fightable", int toughness = 5) {
         auto def = grid.record(col * TILE, row * TILE, type, instance);
         def->toughness = toughness;
-        return dynamic_cast<Target*>(grid.actors->spawnWorldActor(def));
+        return dynamic_cast<Target*>(keep(grid.actors->spawnWorldActor(def)));
     }
 
     // Counts the actor's "complete" events from now on, noting each in the log.
