@@ -216,6 +216,14 @@ INSTANTIATE_TEST_SUITE_P(Screens, KindsDiveSizes,
                                     std::to_string(info.param.second);
                          });
 
+// Sanitizer builds look for memory faults, which a fifth of the run meets as well; the whole run
+// there would take most of the CI's time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int SOAK_TURNS = 1000;
+#else
+constexpr int SOAK_TURNS = 5000;
+#endif
+
 TEST_F(KindsDive, FiveThousandSeededTurnsAmongEveryKindNeverWaitOnACreature) {
     startDive(960, 640);
     auto cave = openCave(4, 2, 1);
@@ -226,7 +234,7 @@ TEST_F(KindsDive, FiveThousandSeededTurnsAmongEveryKindNeverWaitOnACreature) {
     const auto first = turns().turnCount();
     int taps = 0;
     platform::TraceCapture lines;
-    while (turns().turnCount() - first < 5000 && taps < 10000) {
+    while (turns().turnCount() - first < SOAK_TURNS && taps < 2 * SOAK_TURNS) {
         Main::hudMan->setCurrAir(Main::hudMan->maxAir());
         if (live() < 4) {
             populate(cave);
@@ -249,7 +257,7 @@ TEST_F(KindsDive, FiveThousandSeededTurnsAmongEveryKindNeverWaitOnACreature) {
                                  << waitingOn();
         ASSERT_FALSE(game().isDiveComplete()) << "tap " << taps;
     }
-    EXPECT_GE(turns().turnCount() - first, 5000);
+    EXPECT_GE(turns().turnCount() - first, SOAK_TURNS);
     EXPECT_FALSE(lines.contains(game::TurnManager::NOT_PROCESSING));
 }
 
