@@ -176,7 +176,10 @@ def bell(b):
         scripts[str(c)] = [cue('boost crash')]
 
     def part(name, symbol, dx=0, dy=0):
-        child = {'symbol': symbol, 'frames': shell_span, 'x': dx, 'y': dy - 760,
+        # The shell comes down from above; the diver already stands where the bell will close
+        # over him, and the hub lines the bell up by where he stands on the first frame.
+        start = dy if name == 'Diver' else dy - 760
+        child = {'symbol': symbol, 'frames': shell_span, 'x': dx, 'y': start,
                 'tween': 'easeOut', 'keys': bell_keys(b, dx, dy)}
         if name:
             child['name'] = name
