@@ -360,9 +360,9 @@ def chests(symbols, templates):
         symbols['ChestLid_' + look] = chest_lid(look)
         symbols['ChestLidOpen_' + look] = chest_lid_open(look)
     overrides = {}
-    for look, spec in LOOKS.items():
-        overrides['Chest_' + look] = {'glow': spec[6]}
-        overrides['Chest_%s_Locked' % look] = {'glow': spec[6]}
+    for look, colours in LOOKS.items():
+        overrides['Chest_' + look] = {'glow': colours[6]}
+        overrides['Chest_%s_Locked' % look] = {'glow': colours[6]}
     samples = [{'look': look} for look in LOOKS]
     glow = {'pick': ['@sun'], 'by': 'look'}
     templates['Chest_{look}'] = {'params': {'glow': glow}, 'samples': samples,
