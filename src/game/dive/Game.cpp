@@ -436,30 +436,20 @@ void Game::initialise() {
         onStage->addEventListener(
             platform::KeyboardEvent::KEY_UP, [this](Event& e) { onKeyUp(e); }, keyScope);
     }
-    holder->addEventListener(
-        platform::MouseEvent::MOUSE_DOWN,
-        [this](Event& e) {
-            if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
-                onPress(m->stageX, m->stageY);
-            }
-        },
-        holderScope);
-    holder->addEventListener(
-        platform::MouseEvent::MOUSE_MOVE,
-        [this](Event& e) {
-            if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
-                onPointerMove(m->stageX, m->stageY);
-            }
-        },
-        holderScope);
-    holder->addEventListener(
-        platform::MouseEvent::MOUSE_UP,
-        [this](Event& e) {
-            if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
-                onRelease(m->stageX, m->stageY);
-            }
-        },
-        holderScope);
+    // Each press handler takes the pointer's stage point.
+    const auto onPointer = [this](const std::string& type, void (Game::*handler)(double, double)) {
+        holder->addEventListener(
+            type,
+            [this, handler](Event& e) {
+                if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
+                    (this->*handler)(m->stageX, m->stageY);
+                }
+            },
+            holderScope);
+    };
+    onPointer(platform::MouseEvent::MOUSE_DOWN, &Game::onPress);
+    onPointer(platform::MouseEvent::MOUSE_MOVE, &Game::onPointerMove);
+    onPointer(platform::MouseEvent::MOUSE_UP, &Game::onRelease);
     if (platform::Multitouch::supportsGestureEvents() && Main::tutorialMan != nullptr &&
         !Main::tutorialMan->isStepCompleted(NO_SWIPE_STEP)) {
         holder->addEventListener(
