@@ -36,6 +36,7 @@
 #include "utils/AchievementEvent.h"
 #include "utils/AchievementManager.h"
 #include "utils/CloudSaves.h"
+#include "utils/DiveLink.h"
 #include "utils/FilterDisplayObject.h"
 #include "utils/GameServiceLink.h"
 #include "utils/InventoryManager.h"
@@ -146,6 +147,33 @@ struct Main::Owned {
     std::map<const platform::DisplayObject*, std::array<double, 4>> supplyPlacements;
     std::shared_ptr<platform::MovieClip> toast;
     platform::ListenerScope toastScope;
+    // What the profile services ask of the running dive, answered from the hub's dive and HUD.
+    struct HubDiveLink : utils::DiveLink {
+        bool isDiveRunning() const override { return Main::gameModule != nullptr; }
+        bool isDiveComplete() const override {
+            return Main::gameModule != nullptr && Main::gameModule->isDiveComplete();
+        }
+        void pauseDive() override {
+            if (Main::gameModule != nullptr && !Main::gameModule->isPaused()) {
+                Main::gameModule->pause();
+            }
+        }
+        void giveReward(const std::string& rewards) override {
+            if (Main::gameModule != nullptr) {
+                Main::gameModule->giveReward(rewards);
+            }
+        }
+        void showCollectionPopUp(const std::string& collectionIconName) override {
+            if (Main::hudMan != nullptr) {
+                Main::hudMan->showCollectionPopUp(collectionIconName);
+            }
+        }
+        void showAllCollectionsCompletePopUp() override {
+            if (Main::hudMan != nullptr) {
+                Main::hudMan->showAllCollectionsCompletePopUp();
+            }
+        }
+    } diveLink;
 };
 
 namespace {
@@ -950,7 +978,10 @@ void Main::createProfileServices() {
     owned->achievementMan = std::make_unique<utils::AchievementManager>(*proxy, achievements);
     achievementMan = owned->achievementMan.get();
 
-    // Who reports to whom; the dive link joins with the dive.
+    // Who reports to whom. The dive link answers "no dive" between dives.
+    inventory->setDiveLink(&owned->diveLink);
+    playerStats->setDiveLink(&owned->diveLink);
+    tutorialMan->setDiveLink(&owned->diveLink);
     utils::GameServiceLink link{gameService, [] { return Main::isCloudGaming; }};
     achievementMan->setGameService(link);
     achievementMan->setInventory(inventory);

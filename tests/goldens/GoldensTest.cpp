@@ -79,6 +79,8 @@ HeadlessRun recordedDive(std::uint64_t seed, int frames, const std::string& inpu
     run.dive = "No boost";
     run.frames = frames;
     run.input = input;
+    // The replays are of turns, not of the first dive's lessons.
+    run.store = testing_support::hintsSeenStore();
     return run;
 }
 
