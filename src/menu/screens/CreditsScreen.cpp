@@ -65,14 +65,14 @@ CreditsScreen::CreditsScreen(bool isNesting) : MenuScreen(DESIGN, isNesting) {
         }
         Main::audio->stopMusic(channel);
     }
-    if (tuneLength <= 0) {
-        // Without the tune the length read would be an earlier tune's, or none at all.
+    if (musicLengthFor(tuneLength) <= 0) {
+        // Without the tune the length read would be an earlier tune's, or none at all; a tune
+        // shorter than the delays would send the roll downwards for ever.
         platform::trace("Credits tune not measured; the roll takes", FALLBACK_TUNE_MS, "ms");
         tuneLength = FALLBACK_TUNE_MS;
     }
-    musicLength_ = PRE_DELAY + tuneLength + POST_DELAY;
-    creditRollSpeed_ =
-        (CREDIT_ROLL_END_Y - CREDIT_ROLL_START_Y) / (musicLength_ / 1000.0 * FRAMES_PER_SECOND);
+    musicLength_ = musicLengthFor(tuneLength);
+    creditRollSpeed_ = rollSpeedFor(tuneLength);
 
     auto soundOn = holder->getChildByName("SoundOnButton");
     auto soundOff = holder->getChildByName("SoundOffButton");

@@ -39,6 +39,13 @@ public:
 
     explicit CreditsScreen(bool isNesting = true);
 
+    // The roll's running time for a tune of `tuneMs`, and its step a frame (negative: upwards).
+    static double musicLengthFor(double tuneMs) { return PRE_DELAY + tuneMs + POST_DELAY; }
+    static double rollSpeedFor(double tuneMs) {
+        return (CREDIT_ROLL_END_Y - CREDIT_ROLL_START_Y) /
+               (musicLengthFor(tuneMs) / 1000.0 * FRAMES_PER_SECOND);
+    }
+
     double musicLength() const { return musicLength_; }
     double creditRollSpeed() const { return creditRollSpeed_; }
     int ticks() const { return ticks_; }
