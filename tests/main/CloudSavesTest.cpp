@@ -361,6 +361,20 @@ TEST_F(Cloud, EveryFailureOfAPickerOperationEndsInItsAlertAndTakesTheMessageDown
     }
 }
 
+TEST_F(Cloud, AConflictWithNoCopiesToChooseFromTakesTheMessageDown) {
+    open(7, true);
+    service->putSlot(slotWith("Saltvane1", 3));
+    service->script(Request::Open, {GameServiceEvent::CONFLICT, {}, "", "conflict-1", 1});
+    click("Settings cloud restore");
+    service->choosePickerSlot("Saltvane1");
+    ticks(1);
+    EXPECT_FALSE(messageDown()) << "up while the slot is opened";
+    ticks(4);
+    EXPECT_TRUE(messageDown());
+    EXPECT_FALSE(hub->cloudSaves()->isBusy());
+    EXPECT_EQ(service->count(Request::ResolveConflict), 0u);
+}
+
 TEST_F(Cloud, AFailedSignInAlertsOnlyOverTheSettingsScreen) {
     open(0, false);
     service->script(Request::SignIn, {GameServiceEvent::SIGN_IN_FAILED, {}, "no", "", 1});
