@@ -15,10 +15,17 @@
 #include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
+#include "menu/popups/AlertPopUp.h"
+#include "menu/popups/CloudSavePopUp.h"
+#include "menu/popups/GCSyncConfirmPopUp.h"
 #include "menu/popups/MissionCompletePopUp.h"
+#include "menu/popups/NewVersionPopUp.h"
+#include "menu/popups/ResetConfirmPopUp.h"
+#include "menu/screens/CreditsScreen.h"
 #include "menu/screens/MissionsScreen.h"
 #include "menu/screens/PauseScreen.h"
 #include "menu/screens/ResultsScreen.h"
+#include "menu/screens/SettingsScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
@@ -350,6 +357,13 @@ void Main::registerClasses() {
     registry.addScreen<menu::MissionsScreen>("menu.MissionsScreen");
     registry.addScreen<menu::PauseScreen>("menu.PauseScreen");
     registry.addPopUp<menu::MissionCompletePopUp>("menu.MissionCompletePopUp");
+    registry.addScreen<menu::SettingsScreen>(SETTINGS_SCREEN);
+    registry.addScreen<menu::CreditsScreen>("menu.CreditsScreen");
+    registry.addPopUp<menu::AlertPopUp>(ALERT_POPUP);
+    registry.addPopUp<menu::ResetConfirmPopUp>("menu.ResetConfirmPopUp");
+    registry.addPopUp<menu::NewVersionPopUp>(NEW_VERSION_POPUP);
+    registry.addPopUp<menu::CloudSavePopUp>("menu.CloudSavePopUp");
+    registry.addPopUp<menu::GCSyncConfirmPopUp>("menu.GCSyncConfirmPopUp");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -357,11 +371,8 @@ void Main::registerClasses() {
 namespace {
 // Names sent by screens and pop-ups whose classes are not built yet; each moves into its class
 // when that is built.
-const std::string SETTINGS_SCREEN_PRIVACY = "Settings screen privacy";
-const std::string ALERT_POPUP_OUT = "Alert popup";
 const std::string MESSAGE_BOTTLE_POPUP_OUT = "Message bottle popup";
 const std::string VINYL_POPUP_OUT = "Vinyl popup";
-const std::string NEW_VERSION_POPUP_OUT = "New version popup";
 const std::string MAIN_MENU_START_GAME = "Main menu start game";
 const std::string MISSION_COMPLETE_POPUP_OUT = "Mission complete popup";
 const std::string PAUSE_SCREEN = "menu.PauseScreen";
@@ -536,13 +547,13 @@ const std::vector<Main::Route>& Main::routes() {
              }
          }},
         {clicked, TitleScreen::PRIVACY, openPrivacy},
-        {clicked, SETTINGS_SCREEN_PRIVACY, openPrivacy},
+        {clicked, menu::SettingsScreen::SETTINGS_PRIVACY, openPrivacy},
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
-        {out, ALERT_POPUP_OUT, clearPopUp},
+        {out, menu::AlertPopUp::OUT_NAME, clearPopUp},
         {out, MESSAGE_BOTTLE_POPUP_OUT, clearPopUp},
         {out, VINYL_POPUP_OUT, clearPopUp},
-        {out, NEW_VERSION_POPUP_OUT, clearPopUp},
+        {out, menu::NewVersionPopUp::OUT_NAME, clearPopUp},
         {out, "Not enough coins popup",
          [](Main& hub, ScreenEvent&) {
              setSharedMenuData(nullptr);
@@ -563,8 +574,9 @@ const std::vector<Main::Route>& Main::routes() {
              if (e.param == "Ok" && hub.proxy) {
                  hub.proxy->resetProfile();
                  hub.clearPopUps();
-                 if (hub.currentScreenIs(SETTINGS_SCREEN)) {
-                     openCall("SettingsScreen.confirmReset");
+                 if (auto* settings = dynamic_cast<menu::SettingsScreen*>(hub.screen().get());
+                     settings != nullptr && hub.currentScreenIs(SETTINGS_SCREEN)) {
+                     settings->confirmReset();
                  }
                  return;
              }
@@ -1959,17 +1971,22 @@ void Main::showAlert(const std::string& message) {
     play("menu pop up on");
     showPopUp(ALERT_POPUP);
     platform::trace("Alert:", message);
+    if (auto* alert = dynamic_cast<menu::AlertPopUp*>(popUp().get())) {
+        alert->message(message);
+    }
 }
 
 void Main::showWaitingMessage() {
-    if (settingsScreenCurrent()) {
-        platform::trace("Screen call not built yet:", "SettingsScreen.showGoogleMessage");
+    if (auto* settings = dynamic_cast<menu::SettingsScreen*>(screen().get());
+        settings != nullptr && settingsScreenCurrent()) {
+        settings->showGoogleMessage();
     }
 }
 
 void Main::hideWaitingMessage() {
-    if (settingsScreenCurrent()) {
-        platform::trace("Screen call not built yet:", "SettingsScreen.hideGoogleMessage");
+    if (auto* settings = dynamic_cast<menu::SettingsScreen*>(screen().get());
+        settings != nullptr && settingsScreenCurrent()) {
+        settings->hideGoogleMessage();
     }
 }
 
@@ -1977,8 +1994,10 @@ void Main::showCloudSavePopUp(std::int32_t cloudDives, std::int32_t coins,
                               std::int32_t localDives) {
     play("menu pop up on");
     showPopUp("menu.CloudSavePopUp");
-    platform::trace("Screen call not built yet:", "CloudSavePopUp.cloudParams 0", cloudDives, coins,
-                    localDives);
+    platform::trace("Cloud save popup:", 0, cloudDives, coins, localDives);
+    if (auto* confirm = dynamic_cast<menu::CloudSavePopUp*>(popUp().get())) {
+        confirm->cloudParams(0, cloudDives, coins, localDives);
+    }
 }
 
 void Main::onGameServiceEvent(platform::GameServiceEvent& event) {
