@@ -16,9 +16,13 @@
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
 #include "menu/popups/MissionCompletePopUp.h"
+#include "menu/screens/AchievementsScreen.h"
+#include "menu/screens/HelpScreen.h"
 #include "menu/screens/MissionsScreen.h"
 #include "menu/screens/PauseScreen.h"
+#include "menu/screens/ProfileScreen.h"
 #include "menu/screens/ResultsScreen.h"
+#include "menu/screens/ScrollArea.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
@@ -322,6 +326,10 @@ void Main::registerClasses() {
     registry.addScreen<menu::MissionsScreen>("menu.MissionsScreen");
     registry.addScreen<menu::PauseScreen>("menu.PauseScreen");
     registry.addPopUp<menu::MissionCompletePopUp>("menu.MissionCompletePopUp");
+    registry.addScreen<menu::AchievementsScreen>("menu.AchievementsScreen");
+    registry.addScreen<menu::ProfileScreen>("menu.ProfileScreen");
+    registry.addScreen<menu::HelpScreen>("menu.HelpScreen");
+    menu::ScrollArea::registerArt();
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
