@@ -53,6 +53,10 @@ const ScreenGolden SCREENS[] = {
     {"missions-960x640.png", screen("menu.MissionsScreen", 960, 640, 60)},
     {"pause-960x640.png", screen("menu.PauseScreen", 960, 640, 40)},
     {"mission-complete-960x640.png", screen("menu.MissionCompletePopUp", 960, 640, 160)},
+    // The achievements list, the profile sheet and the help screen's first page, slid in.
+    {"achievements-960x640.png", screen("menu.AchievementsScreen", 960, 640, 60)},
+    {"profile-960x640.png", screen("menu.ProfileScreen", 960, 640, 60)},
+    {"help-960x640.png", screen("menu.HelpScreen", 960, 640, 60)},
 };
 
 struct TraceGolden {

@@ -127,7 +127,8 @@ def achievements_design():
 # --- the profile screen --------------------------------------------------------------------------
 
 SHEET_X, SHEET_Y, SHEET_W, SHEET_VIEW = 150, 98, 660, 500
-PAPER_TOP_H, PAPER_MID_H, PAPER_BTM_H = 106, 120, 60
+# Pieces of one height: the last middle piece and the bottom then always cover the last row.
+PAPER_TOP_H = PAPER_MID_H = PAPER_BTM_H = 120
 ROW_W = 480
 
 
@@ -142,11 +143,16 @@ def paper_top():
                  ["fill", "@coralDark"], ["circle", SHEET_W / 2 + 2, 22, 4])
 
 
+# Where the rows' ruled lines cross a middle piece: the rows stand 40 apart from 346, and their
+# text sits on the line 30 below a row's top.
+RULES = [(346 + 30 - PAPER_TOP_H) % 40 + 40 * i for i in range(3)]
+
+
 def paper_mid():
     steps = [["fill", "@ink", 0.25], ["rect", 6, 0, SHEET_W, PAPER_MID_H],
              ["fill", "@pearl"], ["rect", 0, 0, SHEET_W, PAPER_MID_H]]
     # Ruled lines under the rows of text, every 40 units as the rows are placed.
-    for y in (30, 70, 110):
+    for y in RULES:
         steps += [["fill", "@surf", 0.55], ["rect", 60, y + 2, SHEET_W - 120, 2]]
     steps += [["fill", "@coral", 0.35], ["rect", 70, 0, 2, PAPER_MID_H]]
     return shape(*steps)
@@ -158,7 +164,9 @@ def paper_btm():
                  ["rect", 6, 0, SHEET_W, h / 2],
                  ["fill", "@pearl"], ["roundRect", 0, 0, SHEET_W, h - 8, 40],
                  ["rect", 0, 0, SHEET_W, h / 2],
-                 ["fill", "@coral", 0.35], ["rect", 70, 0, 2, h - 24])
+                 ["fill", "@surf", 0.55], ["rect", 60, RULES[0] + 2, SHEET_W - 120, 2],
+                 ["fill", "@surf", 0.55], ["rect", 60, RULES[1] + 2, SHEET_W - 120, 2],
+                 ["fill", "@coral", 0.35], ["rect", 70, 0, 2, h - 30])
 
 
 def stat_row():
@@ -211,8 +219,8 @@ TAB_W, TAB_H, TAB_STEP = 200, 52, 62
 
 def tab(words):
     return clip([
-        {"symbol": shape(["fill", "@ink", 0.25], ["roundRect", 4, 6, TAB_W + 20, TAB_H, 26],
-                         ["fill", "@sea"], ["roundRect", 0, 0, TAB_W + 30, TAB_H, 26])},
+        # No shadow: the tab runs on into the page it marks.
+        {"symbol": shape(["fill", "@sea"], ["roundRect", 0, 0, TAB_W + 30, TAB_H, 26])},
         {"y": TAB_H / 2 - 15, "symbol": text(words, 20, "@sun", TAB_W, filters=SHADOW)}])
 
 
@@ -323,8 +331,8 @@ HELP = {
          "A defence boost shrugs off bites and stings for a while, and some suits add "
          "defence all the time."),
         ("beacon", "Beacons and puffers",
-         "Switch on a beacon and its light drives off the creatures near it. A puffer fish "
-         "can be popped to hurt whatever is around it."),
+         "Switch on a beacon and its light strikes the creatures around it; light several "
+         "in a row for a combo. A puffer fish, popped, hurts whatever is next to it."),
         ("coin", "Rewards",
          "Every creature defeated adds to the creature bonus at the end of the dive."),
     ]),
