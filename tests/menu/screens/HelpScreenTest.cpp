@@ -3,8 +3,10 @@
 #include "main/HubWorld.h"
 
 #include "game/dive/Game.h"
+#include "menu/screens/AchievementsScreen.h"
 #include "menu/screens/HelpScreen.h"
 #include "menu/screens/PauseScreen.h"
+#include "menu/screens/ProfileScreen.h"
 #include "platform/display/TextField.h"
 #include "vorn/framework/ScreenMetrics.h"
 #include "vorn/ui/InertialScroller.h"
@@ -207,6 +209,60 @@ TEST_F(HelpOverADive, LeavesTheMusicAloneAndGoesBackToThePauseScreen) {
     EXPECT_NE(dynamic_cast<menu::PauseScreen*>(hub->screen().get()), nullptr);
     EXPECT_TRUE(Main::gameModule->isPaused());
     EXPECT_EQ(Main::audio->currMusic(), music);
+}
+
+} // namespace
+
+namespace {
+
+using menu::HelpScreen;
+
+// The player's way in: the real main menu, its menu shown, its pages turned, its buttons tapped.
+struct ReadingScreensFromTheMenu : hubtest::HubWorld {
+    void SetUp() override {
+        HubWorld::SetUp();
+        start(960, 640);
+        ticks(1);
+        hub->gotoScreen(Main::MAIN_MENU);
+        ticks(200);
+        tap(930, 320); // shows the menu
+        ticks(30);
+    }
+    template <class S> S* tapInto(double x, double y) {
+        tap(x, y);
+        ticks(30);
+        return dynamic_cast<S*>(hub->screen().get());
+    }
+    void back() {
+        tap(76, 600);
+        ticks(40);
+    }
+};
+
+TEST_F(ReadingScreensFromTheMenu, ProfileAndHelpFromTheSecondPageAchievementsFromTheFirst) {
+    Main::isCloudGaming = false;
+    tap(810, 458); // "More" turns to the second page
+    ticks(30);
+    EXPECT_NE(tapInto<menu::ProfileScreen>(810, 170), nullptr);
+    back();
+    EXPECT_EQ(hub->currScreenName(), Main::MAIN_MENU);
+
+    tap(810, 458);
+    ticks(30);
+    auto* help = tapInto<HelpScreen>(810, 266);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->mode(), HelpScreen::HELP_BASICS);
+    back();
+    EXPECT_EQ(hub->currScreenName(), Main::MAIN_MENU);
+
+    EXPECT_NE(tapInto<menu::AchievementsScreen>(810, 362), nullptr);
+    back();
+    EXPECT_EQ(hub->currScreenName(), Main::MAIN_MENU);
+    EXPECT_EQ(heardCount("Button clicked Main menu profile"), 1u);
+    EXPECT_EQ(heardCount("Button clicked Main menu help"), 1u);
+    EXPECT_EQ(heardCount("Button clicked Main menu achievements"), 1u);
+    EXPECT_EQ(heardCount("Button clicked Profile screen back"), 2u);
+    EXPECT_EQ(heardCount("Button clicked Help screen back"), 1u);
 }
 
 } // namespace
