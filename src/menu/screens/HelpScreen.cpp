@@ -9,7 +9,6 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/input/MouseEvent.h"
 #include "utils/InventoryManager.h"
-#include "vorn/framework/ScreenMetrics.h"
 #include "vorn/ui/InertialScroller.h"
 #include "vorn/ui/ScrollBar.h"
 #include "vorn/utils/AudioManager.h"
@@ -20,7 +19,6 @@ using platform::DisplayObject;
 using platform::DisplayObjectContainer;
 using platform::Event;
 using platform::MouseEvent;
-using vorn::framework::ScreenMetrics;
 
 const std::array<HelpScreen::Page, 7> HelpScreen::PAGES = {{
     {&HELP_BASICS, "BasicsButton", "BasicsTab", "Help_Content_Basics"},
@@ -45,10 +43,7 @@ HelpScreen::HelpScreen(bool isNesting) : MenuScreen(DESIGN, isNesting) {
     auto coinTotal = buttons->getChildByName("CoinTotal");
     labels().setText(MenuLabels::firstField(coinTotal), Main::formatCoinCount(coins));
 
-    auto holder = helpHolder();
-    if (holder) {
-        holder->setY(holder->y() * ScreenMetrics::vPosScaler);
-    }
+    spreadRows({"HelpHolder"});
     playIn();
     // Over a dive there is no backdrop, and the dive's music goes on.
     if (Main::gameModule == nullptr) {
@@ -81,7 +76,7 @@ HelpScreen::HelpScreen(bool isNesting) : MenuScreen(DESIGN, isNesting) {
         Event::ENTER_FRAME, [this](Event&) { onFrame(); }, frameScope);
 
     armButton(buttons->getChildByName("BackButton"), HELP_SCREEN_BACK);
-    if (holder) {
+    if (auto holder = helpHolder()) {
         for (const Page& page : PAGES) {
             if (auto button = holder->getChildByName(page.button)) {
                 const std::string name = *page.name;

@@ -201,6 +201,13 @@ TEST_F(HelpOverADive, LeavesTheMusicAloneAndGoesBackToThePauseScreen) {
     EXPECT_EQ(Main::audio->nextMusic(), next);
     EXPECT_TRUE(Main::gameModule->isPaused());
 
+    // The device's back key leaves the pause screen, but not the help screen over it.
+    platform::KeyboardEvent key(platform::KeyboardEvent::KEY_DOWN, Main::BACK_KEY_CODE);
+    stage->dispatchEvent(key);
+    ticks(30);
+    EXPECT_EQ(hub->screen().get(), screen);
+    EXPECT_TRUE(Main::gameModule->isPaused());
+
     auto back = screen->buttonHolder()->getChildByName("BackButton");
     const auto b = back->getBounds(stage.get());
     tap(b.left() + b.width / 2, b.top() + b.height / 2);
