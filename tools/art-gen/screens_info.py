@@ -135,8 +135,8 @@ ROW_W = 480
 # Each piece's bounds are exactly its step down the sheet: the code stacks them by height.
 def paper_top():
     h = PAPER_TOP_H
-    return shape(["fill", "@ink", 0.25], ["roundRect", 6, 8, SHEET_W, h - 8, 40],
-                 ["rect", 6, h / 2, SHEET_W, h / 2],
+    return shape(["fill", "@ink", 0.25], ["roundRect", 6, 8, SHEET_W, h / 2, 40],
+                 ["rect", SHEET_W, h / 2, 6, h / 2],
                  ["fill", "@pearl"], ["roundRect", 0, 0, SHEET_W, h, 40],
                  ["rect", 0, h / 2, SHEET_W, h / 2],
                  ["fill", "@coral"], ["circle", SHEET_W / 2, 20, 9],
@@ -149,7 +149,8 @@ RULES = [(346 + 30 - PAPER_TOP_H) % 40 + 40 * i for i in range(3)]
 
 
 def paper_mid():
-    steps = [["fill", "@ink", 0.25], ["rect", 6, 0, SHEET_W, PAPER_MID_H],
+    # The shadow is only the strip beside the paper: under the joins it would show as a line.
+    steps = [["fill", "@ink", 0.25], ["rect", SHEET_W, 0, 6, PAPER_MID_H],
              ["fill", "@pearl"], ["rect", 0, 0, SHEET_W, PAPER_MID_H]]
     # Ruled lines under the rows of text, every 40 units as the rows are placed.
     for y in RULES:
@@ -160,8 +161,8 @@ def paper_mid():
 
 def paper_btm():
     h = PAPER_BTM_H
-    return shape(["fill", "@ink", 0.25], ["roundRect", 6, 0, SHEET_W, h, 40],
-                 ["rect", 6, 0, SHEET_W, h / 2],
+    return shape(["fill", "@ink", 0.25], ["roundRect", 6, h / 2, SHEET_W, h / 2, 40],
+                 ["rect", SHEET_W, 0, 6, h / 2 + 20],
                  ["fill", "@pearl"], ["roundRect", 0, 0, SHEET_W, h - 8, 40],
                  ["rect", 0, 0, SHEET_W, h / 2],
                  ["fill", "@surf", 0.55], ["rect", 60, RULES[0] + 2, SHEET_W - 120, 2],
@@ -188,6 +189,11 @@ def polaroid_holder(name, x, caption):
 
 def profile_design():
     sheet = clip([
+        # Paper colour under the joins of the pieces, which would otherwise show a hairline on
+        # screens whose scale puts a join between two pixels. It ends well inside the shortest
+        # paper the 36 to 38 rows make, so it never adds to the sheet's height.
+        {"name": "PaperUnderlay", "mouseEnabled": False,
+         "symbol": shape(["fill", "@pearl"], ["rect", 0, PAPER_TOP_H - 20, SHEET_W, 1640])},
         {"name": "BackingHolder", "symbol": clip([{"symbol": paper_top()}])},
         polaroid_holder("SuitHolder", 90, ""),
         polaroid_holder("ShipHolder", 370, ""),
