@@ -180,11 +180,12 @@ def stat_row():
                                                                align="right")}])
 
 
-def polaroid_holder(name, x, caption):
-    return {"name": name, "x": x, "y": 28, "symbol": clip([
+def polaroid_holder(name, x, y, w, h):
+    """A picture holder whose placeholder is the size of the picture that replaces it: the
+    large suit card and the ship card of the shops."""
+    return {"name": name, "x": x, "y": y, "symbol": clip([
         {"name": "Placeholder", "symbol": shape(["fill", "@rockLight", 0.5],
-                                                ["roundRect", 0, 0, 200, 220, 16])},
-        {"x": 0, "y": 226, "symbol": text(caption, 15, "@rock", 200)}])}
+                                                ["roundRect", 0, 0, w, h, 16])}])}
 
 
 def profile_design():
@@ -195,8 +196,8 @@ def profile_design():
         {"name": "PaperUnderlay", "mouseEnabled": False,
          "symbol": shape(["fill", "@pearl"], ["rect", 0, PAPER_TOP_H - 20, SHEET_W, 1640])},
         {"name": "BackingHolder", "symbol": clip([{"symbol": paper_top()}])},
-        polaroid_holder("SuitHolder", 90, ""),
-        polaroid_holder("ShipHolder", 370, ""),
+        polaroid_holder("SuitHolder", 90, 28, 230, 214),
+        polaroid_holder("ShipHolder", 400, 50, 128, 160),
         {"x": 60, "y": 262, "symbol": text("DIVER", 14, "@rock", 120, align="left")},
         {"name": "Name", "x": 60, "y": 276, "symbol": text("", 22, "@deep", 540, align="left")},
         {"x": 60, "y": 312, "symbol": text("RANK", 14, "@rock", 120, align="left")},
