@@ -21,10 +21,14 @@
 #include "menu/popups/MissionCompletePopUp.h"
 #include "menu/popups/NewVersionPopUp.h"
 #include "menu/popups/ResetConfirmPopUp.h"
+#include "menu/screens/AchievementsScreen.h"
 #include "menu/screens/CreditsScreen.h"
+#include "menu/screens/HelpScreen.h"
 #include "menu/screens/MissionsScreen.h"
 #include "menu/screens/PauseScreen.h"
+#include "menu/screens/ProfileScreen.h"
 #include "menu/screens/ResultsScreen.h"
+#include "menu/screens/ScrollArea.h"
 #include "menu/screens/SettingsScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
@@ -364,6 +368,10 @@ void Main::registerClasses() {
     registry.addPopUp<menu::NewVersionPopUp>(NEW_VERSION_POPUP);
     registry.addPopUp<menu::CloudSavePopUp>("menu.CloudSavePopUp");
     registry.addPopUp<menu::GCSyncConfirmPopUp>("menu.GCSyncConfirmPopUp");
+    registry.addScreen<menu::AchievementsScreen>("menu.AchievementsScreen");
+    registry.addScreen<menu::ProfileScreen>("menu.ProfileScreen");
+    registry.addScreen<menu::HelpScreen>("menu.HelpScreen");
+    menu::ScrollArea::registerArt();
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }

@@ -57,6 +57,10 @@ const ScreenGolden SCREENS[] = {
     // two seconds into the roll with the crew playing.
     {"settings-960x640.png", screen("menu.SettingsScreen", 960, 640, 40)},
     {"credits-960x640.png", screen("menu.CreditsScreen", 960, 640, 60)},
+    // The achievements list, the profile sheet and the help screen's first page, slid in.
+    {"achievements-960x640.png", screen("menu.AchievementsScreen", 960, 640, 60)},
+    {"profile-960x640.png", screen("menu.ProfileScreen", 960, 640, 60)},
+    {"help-960x640.png", screen("menu.HelpScreen", 960, 640, 60)},
 };
 
 struct TraceGolden {
