@@ -8,6 +8,7 @@
 #include "game/data/DataValue.h"
 #include "game/data/IdTable.h"
 #include "game/data/RanksData.h"
+#include "game/data/SuitsData.h"
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
 #include "game/hud/HUDManager.h"
@@ -15,10 +16,15 @@
 #include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
+#include "menu/popups/BuyReminderPopUp.h"
 #include "menu/popups/MissionCompletePopUp.h"
+#include "menu/popups/NotEnoughCoinsPopUp.h"
+#include "menu/popups/UnlockHintPopUp.h"
 #include "menu/screens/MissionsScreen.h"
 #include "menu/screens/PauseScreen.h"
 #include "menu/screens/ResultsScreen.h"
+#include "menu/shops/ChooseShopScreen.h"
+#include "menu/shops/EmergencyScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
@@ -322,6 +328,11 @@ void Main::registerClasses() {
     registry.addScreen<menu::MissionsScreen>("menu.MissionsScreen");
     registry.addScreen<menu::PauseScreen>("menu.PauseScreen");
     registry.addPopUp<menu::MissionCompletePopUp>("menu.MissionCompletePopUp");
+    registry.addScreen<menu::ChooseShopScreen>("menu.ChooseShopScreen");
+    registry.addScreen<menu::EmergencyScreen>("menu.EmergencyScreen");
+    registry.addPopUp<menu::NotEnoughCoinsPopUp>("menu.NotEnoughCoinsPopUp");
+    registry.addPopUp<menu::BuyReminderPopUp>("menu.BuyReminderPopUp");
+    registry.addPopUp<menu::UnlockHintPopUp>("menu.UnlockHintPopUp");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -427,10 +438,10 @@ const std::vector<Main::Route>& Main::routes() {
         {clicked, "Supply screen buy now", notEnoughCoins},
         {clicked, "Emergency screen buy now", notEnoughCoins},
         {clicked, "Show unlock hint",
-         [](Main& hub, ScreenEvent&) {
+         [](Main& hub, ScreenEvent& e) {
              hub.play(SOUND_POP_UP_ON);
              hub.showPopUp("menu.UnlockHintPopUp");
-             openCall("UnlockHintPopUp.message");
+             hub.fillUnlockHint(e.param);
          }},
         {clicked, "Show bottle message",
          [](Main& hub, ScreenEvent&) {
@@ -619,6 +630,37 @@ void Main::onBuyReminderOut() {
         openCall(std::string(shop).substr(5) + ".triggerPurchase");
     }
     setSharedMenuData(nullptr);
+}
+
+void Main::fillUnlockHint(const std::string& param) {
+    std::vector<std::string> pieces;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = param.find(':', from);
+        pieces.push_back(
+            param.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) {
+            break;
+        }
+        from = at + 1;
+    }
+    // A plain hint is one piece; a suit's is hint, mode and icon name, where a social mode takes
+    // two pieces of its own. Anything else would open a page or unlock a suit from the wrong
+    // pieces, so it is shown as the plain hint.
+    const bool socialMode = pieces.size() > 1 && pieces[1] == "facebook";
+    const bool social = socialMode && pieces.size() == 4 && !pieces[2].empty() &&
+                        suits != nullptr && suits->getParamsByIconName(pieces[3]) != nullptr;
+    if ((socialMode && !social) || (pieces.size() != 1 && pieces.size() != 3 && !social)) {
+        platform::trace("Unlock hint shown plain, its param splits wrongly:", param);
+    }
+    auto* hint = dynamic_cast<menu::UnlockHintPopUp*>(popUp().get());
+    if (hint == nullptr) {
+        platform::trace("Unlock hint not filled: the pop-up is not shown");
+        return;
+    }
+    hint->setMessage(pieces[0]);
+    if (social) {
+        hint->setUnlockParams(pieces[2] + ":" + pieces[3]);
+    }
 }
 
 void Main::setSoundWatch(std::function<void(const std::string&)> watch) {
