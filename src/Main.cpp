@@ -819,7 +819,35 @@ void Main::openFirstScreen() {
     }
     platform::trace("Review open", reviewOpen);
     if (screenRegistry().hasPopUp(reviewOpen)) {
+        // Under review the buy reminder offers the dearest suit, so it has a picture and a price.
+        if (reviewOpen == "menu.BuyReminderPopUp" && !getSharedMenuData() && suits != nullptr) {
+            const game::DataRecord* dearest = nullptr;
+            for (std::int32_t id = 1; id < static_cast<std::int32_t>(suits->lookUp.size()); ++id) {
+                const game::DataRecord* suit = suits->getParamsById(id);
+                if (suit != nullptr &&
+                    (dearest == nullptr || suit->integer("cost") > dearest->integer("cost"))) {
+                    dearest = suit;
+                }
+            }
+            if (dearest != nullptr) {
+                setSharedMenuData(std::make_shared<nlohmann::json>(
+                    nlohmann::json{{"suitId", dearest->text("iconName")},
+                                   {"icon", "PolaroidSuit_" + dearest->text("iconName")},
+                                   {"cost", dearest->integer("cost")}}));
+            }
+        }
         showPopUp(reviewOpen);
+        // Under review the unlock hint shows the first suit unlocked by a page visit.
+        if (reviewOpen == "menu.UnlockHintPopUp" && suits != nullptr) {
+            for (std::int32_t id = 1; id < static_cast<std::int32_t>(suits->lookUp.size()); ++id) {
+                const game::DataRecord* suit = suits->getParamsById(id);
+                if (suit != nullptr && suit->text("unlockMode").rfind("facebook:", 0) == 0) {
+                    fillUnlockHint(suit->text("unlockHint") + ":" + suit->text("unlockMode") + ":" +
+                                   suit->text("iconName"));
+                    break;
+                }
+            }
+        }
         // Under review the mission pop-up celebrates the first slot's mission, so it has one
         // to show.
         if (auto* missions = dynamic_cast<menu::MissionCompletePopUp*>(popUp().get());

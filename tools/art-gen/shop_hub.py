@@ -202,9 +202,8 @@ def buy_reminder_design():
 
 def social_face(words, w, dy, face):
     return clip([{"symbol": shape(*pill(w, 64, face, "@deep")), "y": dy},
-                 {"symbol": shape(["fill", "@white"], ["roundRect", 18, 14, 36, 36, 8],
-                                  ["fill", face], ["rect", 32, 22, 8, 24],
-                                  ["rect", 28, 26, 18, 6]), "y": dy},
+                 {"symbol": shape(["fill", "@white"], ["roundRect", 18, 14, 36, 36, 8]), "y": dy},
+                 {"symbol": text("f", 28, face, 36), "x": 22, "y": dy + 14},
                  {"symbol": text(words, 22, "@foam", w - 60), "x": 54, "y": dy + 16}])
 
 
@@ -295,12 +294,12 @@ def supply_row(caption, line, colour):
                 {"name": "Label", "x": 160, "y": 28, "symbol": clip(
                     [{"symbol": text(caption, 22, "@foam", 270, "left")}], GLOW)},
                 {"x": 160, "y": 68, "symbol": text(line, 15, "@sand", 270, "left")},
-                {"name": "PriceIcon", "x": 498, "y": ROW_H / 2, "symbol": "Emergency_PriceIcon"},
-                {"name": "BuyNowButton", "x": 556, "y": 30,
+                {"name": "PriceIcon", "x": 486, "y": ROW_H / 2, "symbol": "Emergency_PriceIcon"},
+                {"name": "BuyNowButton", "x": 544, "y": 30,
                  "symbol": button("BUY NOW", 140, 60, size=20)},
-                {"name": "LaunchButton", "x": 556, "y": 30,
+                {"name": "LaunchButton", "x": 544, "y": 30,
                  "symbol": button("LAUNCH", 140, 60, "@kelp", "@teal", "@kelpDark", 20)},
-                {"name": "OutOfStock", "x": 556, "y": 30, "symbol": "OutOfStock"}]}
+                {"name": "OutOfStock", "x": 544, "y": 30, "symbol": "OutOfStock"}]}
 
 
 def out_of_stock():
@@ -313,10 +312,12 @@ def out_of_stock():
 
 def emergency_design():
     holder = [
+        # Over the paused dive: the HUD dims away under the screen, well past every edge.
+        {"symbol": shape(["fill", "@abyss", 0.7], ["rect", -600, -600, 2160, 1840])},
         {"symbol": panel(760, 548, "@deep", 0.9), "x": 100, "y": 84},
         {"name": "Title", "x": 100, "y": 100, "symbol": clip(
             [{"symbol": text("EMERGENCY SUPPLIES", 34, "@foam", 760)}], GLOW)},
-        *coin_display(670),
+        *coin_display(590),
         {"name": "BackButton", "x": 30, "y": 20, "symbol": button("BACK", 160, 56)},
     ]
     for k, (name, caption, line, colour) in enumerate(ROWS):
