@@ -53,6 +53,16 @@ const ScreenGolden SCREENS[] = {
     {"missions-960x640.png", screen("menu.MissionsScreen", 960, 640, 60)},
     {"pause-960x640.png", screen("menu.PauseScreen", 960, 640, 40)},
     {"mission-complete-960x640.png", screen("menu.MissionCompletePopUp", 960, 640, 160)},
+    // The shop hub slid in, and the emergency screen over a paused dive, reached by the back
+    // key and the pause screen's supplies button.
+    {"shop-hub-960x640.png", screen("menu.ChooseShopScreen", 960, 640, 40)},
+    {"emergency-960x640.png",
+     [] {
+         HeadlessRun run = screen("", 960, 640, 140, "60 key back\n90 tap 480 528\n");
+         run.dive = "none";
+         run.seed = 3;
+         return run;
+     }()},
 };
 
 struct TraceGolden {
