@@ -8,6 +8,7 @@
 #include "game/data/DataValue.h"
 #include "game/data/IdTable.h"
 #include "game/data/RanksData.h"
+#include "game/data/SuitsData.h"
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
 #include "game/hud/HUDManager.h"
@@ -16,11 +17,14 @@
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
 #include "menu/popups/AlertPopUp.h"
+#include "menu/popups/BuyReminderPopUp.h"
 #include "menu/popups/CloudSavePopUp.h"
 #include "menu/popups/GCSyncConfirmPopUp.h"
 #include "menu/popups/MissionCompletePopUp.h"
 #include "menu/popups/NewVersionPopUp.h"
+#include "menu/popups/NotEnoughCoinsPopUp.h"
 #include "menu/popups/ResetConfirmPopUp.h"
+#include "menu/popups/UnlockHintPopUp.h"
 #include "menu/screens/AchievementsScreen.h"
 #include "menu/screens/CreditsScreen.h"
 #include "menu/screens/HelpScreen.h"
@@ -30,6 +34,8 @@
 #include "menu/screens/ResultsScreen.h"
 #include "menu/screens/ScrollArea.h"
 #include "menu/screens/SettingsScreen.h"
+#include "menu/shops/ChooseShopScreen.h"
+#include "menu/shops/EmergencyScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
@@ -372,6 +378,11 @@ void Main::registerClasses() {
     registry.addScreen<menu::ProfileScreen>("menu.ProfileScreen");
     registry.addScreen<menu::HelpScreen>("menu.HelpScreen");
     menu::ScrollArea::registerArt();
+    registry.addScreen<menu::ChooseShopScreen>("menu.ChooseShopScreen");
+    registry.addScreen<menu::EmergencyScreen>("menu.EmergencyScreen");
+    registry.addPopUp<menu::NotEnoughCoinsPopUp>("menu.NotEnoughCoinsPopUp");
+    registry.addPopUp<menu::BuyReminderPopUp>("menu.BuyReminderPopUp");
+    registry.addPopUp<menu::UnlockHintPopUp>("menu.UnlockHintPopUp");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -474,10 +485,10 @@ const std::vector<Main::Route>& Main::routes() {
         {clicked, "Supply screen buy now", notEnoughCoins},
         {clicked, "Emergency screen buy now", notEnoughCoins},
         {clicked, "Show unlock hint",
-         [](Main& hub, ScreenEvent&) {
+         [](Main& hub, ScreenEvent& e) {
              hub.play(SOUND_POP_UP_ON);
              hub.showPopUp("menu.UnlockHintPopUp");
-             openCall("UnlockHintPopUp.message");
+             hub.fillUnlockHint(e.param);
          }},
         {clicked, "Show bottle message",
          [](Main& hub, ScreenEvent&) {
@@ -669,6 +680,37 @@ void Main::onBuyReminderOut() {
     setSharedMenuData(nullptr);
 }
 
+void Main::fillUnlockHint(const std::string& param) {
+    std::vector<std::string> pieces;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = param.find(':', from);
+        pieces.push_back(
+            param.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) {
+            break;
+        }
+        from = at + 1;
+    }
+    // A plain hint is one piece; a suit's is hint, mode and icon name, where a social mode takes
+    // two pieces of its own. Anything else would open a page or unlock a suit from the wrong
+    // pieces, so it is shown as the plain hint.
+    const bool socialMode = pieces.size() > 1 && pieces[1] == "facebook";
+    const bool social = socialMode && pieces.size() == 4 && !pieces[2].empty() &&
+                        suits != nullptr && suits->getParamsByIconName(pieces[3]) != nullptr;
+    if ((socialMode && !social) || (pieces.size() != 1 && pieces.size() != 3 && !social)) {
+        platform::trace("Unlock hint shown plain, its param splits wrongly:", param);
+    }
+    auto* hint = dynamic_cast<menu::UnlockHintPopUp*>(popUp().get());
+    if (hint == nullptr) {
+        platform::trace("Unlock hint not filled: the pop-up is not shown");
+        return;
+    }
+    hint->setMessage(pieces[0]);
+    if (social) {
+        hint->setUnlockParams(pieces[2] + ":" + pieces[3]);
+    }
+}
+
 void Main::setSoundWatch(std::function<void(const std::string&)> watch) {
     soundWatch = std::move(watch);
 }
@@ -825,7 +867,35 @@ void Main::openFirstScreen() {
     }
     platform::trace("Review open", reviewOpen);
     if (screenRegistry().hasPopUp(reviewOpen)) {
+        // Under review the buy reminder offers the dearest suit, so it has a picture and a price.
+        if (reviewOpen == "menu.BuyReminderPopUp" && !getSharedMenuData() && suits != nullptr) {
+            const game::DataRecord* dearest = nullptr;
+            for (std::int32_t id = 1; id < static_cast<std::int32_t>(suits->lookUp.size()); ++id) {
+                const game::DataRecord* suit = suits->getParamsById(id);
+                if (suit != nullptr &&
+                    (dearest == nullptr || suit->integer("cost") > dearest->integer("cost"))) {
+                    dearest = suit;
+                }
+            }
+            if (dearest != nullptr) {
+                setSharedMenuData(std::make_shared<nlohmann::json>(
+                    nlohmann::json{{"suitId", dearest->text("iconName")},
+                                   {"icon", "PolaroidSuit_" + dearest->text("iconName")},
+                                   {"cost", dearest->integer("cost")}}));
+            }
+        }
         showPopUp(reviewOpen);
+        // Under review the unlock hint shows the first suit unlocked by a page visit.
+        if (reviewOpen == "menu.UnlockHintPopUp" && suits != nullptr) {
+            for (std::int32_t id = 1; id < static_cast<std::int32_t>(suits->lookUp.size()); ++id) {
+                const game::DataRecord* suit = suits->getParamsById(id);
+                if (suit != nullptr && suit->text("unlockMode").rfind("facebook:", 0) == 0) {
+                    fillUnlockHint(suit->text("unlockHint") + ":" + suit->text("unlockMode") + ":" +
+                                   suit->text("iconName"));
+                    break;
+                }
+            }
+        }
         // Under review the mission pop-up celebrates the first slot's mission, so it has one
         // to show.
         if (auto* missions = dynamic_cast<menu::MissionCompletePopUp*>(popUp().get());

@@ -61,6 +61,16 @@ const ScreenGolden SCREENS[] = {
     {"achievements-960x640.png", screen("menu.AchievementsScreen", 960, 640, 60)},
     {"profile-960x640.png", screen("menu.ProfileScreen", 960, 640, 60)},
     {"help-960x640.png", screen("menu.HelpScreen", 960, 640, 60)},
+    // The shop hub slid in, and the emergency screen over a paused dive, reached by the back
+    // key and the pause screen's supplies button.
+    {"shop-hub-960x640.png", screen("menu.ChooseShopScreen", 960, 640, 40)},
+    {"emergency-960x640.png",
+     [] {
+         HeadlessRun run = screen("", 960, 640, 140, "60 key back\n90 tap 480 528\n");
+         run.dive = "none";
+         run.seed = 3;
+         return run;
+     }()},
 };
 
 struct TraceGolden {
