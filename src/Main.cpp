@@ -816,6 +816,9 @@ void Main::entryPoint() {
             }
             if (collectionBackground) {
                 collectionBackground->stopTracking();
+                // A leaving screen whose marker did not travel the whole width would leave the
+                // warehouse part way in over a hidden menu backdrop.
+                collectionBackground->setX(0);
             }
             if (menuBackground) {
                 menuBackground->setVisible(false);

@@ -217,7 +217,11 @@ CollectionScreen::CollectionScreen(bool isNesting) : MenuScreen(registerArt(DESI
     if (itemScroller) {
         itemScroller->contentHeight(contentWidth);
     }
-    scrollController = std::make_unique<InertialScroller>(contentWidth, LIST_PANEL_WIDTH, false);
+    // The game's clock, so that taps and flicks keep to frame time in headless runs too.
+    scrollController =
+        std::make_unique<InertialScroller>(contentWidth, LIST_PANEL_WIDTH, false, [] {
+            return static_cast<std::int32_t>(platform::clock().millis());
+        });
 
     wireInput();
 
