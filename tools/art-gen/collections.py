@@ -401,7 +401,8 @@ def main():
                            rgb('rockShade'), mix(rgb('rockShade'), rgb('abyss'), 0.5), 1))
     write_png(bitmaps + "/Collection_CratesMid.png",
               *crate_strip(640, 200, [(150, 110), (110, 80), (180, 130), (130, 150)],
-                           rgb('woodShade'), mix(rgb('woodShade'), rgb('ink'), 0.5), 3))
+                           mix(rgb('woodShade'), rgb('deep'), 0.35),
+                           mix(rgb('woodShade'), rgb('ink'), 0.6), 3))
 
 
 if __name__ == "__main__":
