@@ -68,17 +68,26 @@ void CollectionBkManager::build() {
     built = true;
     scrollX_ = 0;
 
+    // The warehouse is stretched to the screen once, here, and its slices then stand at scale
+    // 1: a stretched slice set would be filtered again on every frame.
     bk = platform::make<BitmapSlicer>();
-    if (auto picture = platform::assets().bitmapData(BK_ART)) {
-        bk->slice(picture);
-        if (picture->width() > 0 && picture->height() > 0) {
-            bk->setScaleX(double(Main::screenWidth) / picture->width());
-            bk->setScaleY(double(Main::screenHeight) / picture->height());
-        }
+    double bkScaleY = 1;
+    auto picture = platform::assets().bitmapData(BK_ART);
+    if (picture && picture->width() > 0 && picture->height() > 0 && Main::screenWidth > 0 &&
+        Main::screenHeight > 0) {
+        const double sx = double(Main::screenWidth) / picture->width();
+        bkScaleY = double(Main::screenHeight) / picture->height();
+        auto stretched =
+            std::make_shared<platform::BitmapData>(Main::screenWidth, Main::screenHeight, false, 0);
+        platform::Matrix m;
+        m.scale(sx, bkScaleY);
+        stretched->draw(picture, &m, nullptr, true);
+        bk->slice(stretched);
+        stretched->dispose(); // the slices are copies
     }
     bk->setMouseEnabled(false);
     addChild(bk);
-    floor = static_cast<int>(std::floor(BK_FLOOR_Y * bk->scaleY()));
+    floor = static_cast<int>(std::floor(BK_FLOOR_Y * bkScaleY));
 
     scaleFactor = Main::menuScaler;
     farCratesBMD = scaledPicture(FAR_CRATES_ART);

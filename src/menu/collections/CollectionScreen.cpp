@@ -762,11 +762,21 @@ void CollectionScreen::onScreenIn() {
     if (panel && areaMask) {
         areaMask->setX(panel->globalToLocal(Point(0, 0)).x);
         areaMask->setWidth(Main::screenWidth / Main::menuScaler);
+        // Spanning the whole width the mask cuts nothing off the sides, yet masking costs a
+        // layer of its own every frame: the row goes unmasked until it leaves.
+        if (area) {
+            area->setMask(nullptr);
+            areaMask->setVisible(false);
+        }
     }
 }
 
 void CollectionScreen::playOut(bool isNesting) {
     transitionOut_ = true;
+    if (area && areaMask) {
+        areaMask->setVisible(true);
+        area->setMask(areaMask);
+    }
     MenuScreen::playOut(isNesting);
 }
 
