@@ -443,9 +443,15 @@ TEST_F(CollectionScreenTest, TheHubBringsTheWarehouseInWithTheScreenAndTakesItAw
     EXPECT_EQ(backdrop->x(), 0);
     EXPECT_FALSE(Main::menuBackground->visible());
 
+    // In, the row's mask spans the screen and is off; leaving, it is back on.
+    auto leaving = hub->screen();
+    auto* collections = screen();
+    EXPECT_EQ(collections->listArea()->mask(), nullptr);
     // Back: the main menu comes again, the warehouse follows it out and then goes.
     ScreenEvent back(ScreenEvent::BUTTON_CLICKED, CollectionScreen::COLLECTION_SCREEN_BACK);
     hub->dispatchEvent(back);
+    EXPECT_TRUE(collections->isTransitionOut());
+    EXPECT_NE(collections->listArea()->mask(), nullptr);
     ticks(1);
     EXPECT_TRUE(Main::menuBackground->visible());
     EXPECT_FALSE(backdrop->isTrackingIn());
