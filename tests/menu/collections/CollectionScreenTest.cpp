@@ -176,6 +176,17 @@ TEST_F(CollectionScreenTest, OnlyOwnedItemsShowAndAnswerTapsAndTheNewMarkLastsOn
     EXPECT_EQ(textOf("CollectionName"), "01. " + record(BOTTLES).text("name"));
     EXPECT_EQ(textOf("ItemCount"), "1 / " + std::to_string(icons.size()) + " ITEMS");
 
+    // A record opens its own pop-up through the hub, with its id.
+    own(2, 1);
+    stop();
+    start();
+    open();
+    const std::string record = items(2)[0];
+    tapOn(item(2, record));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), std::make_pair(CollectionScreen::SHOW_VINYL, record));
+    EXPECT_EQ(screen()->collectionId(), 2);
+
     // The next visit, over the same store, shows no new mark.
     stop();
     start();
@@ -298,6 +309,17 @@ TEST_F(CollectionScreenTest, AShortTapFocusesTheNearestCrateAndReplaysTheBubble)
     ticks(15);
     EXPECT_EQ(screen()->details()->currentLabel(), "in");
     EXPECT_EQ(screen()->collectionId(), 2);
+
+    // A long press without movement lets the row coast at no speed: the next frame focuses the
+    // crate nearest the middle.
+    screen()->scroller()->scrollPos(screen()->crates().at(2).clip->x() - 300);
+    ticks(1);
+    stage->queuePointer(platform::PointerKind::Down, 300, 300);
+    ticks(6);
+    stage->queuePointer(platform::PointerKind::Up, 300, 300);
+    ticks(1);
+    EXPECT_TRUE(screen()->isFocussing());
+    EXPECT_EQ(screen()->collectionId(), 3);
 }
 
 TEST_F(CollectionScreenTest, ADragPastEitherEndSpringsBackToTheEndCrate) {
@@ -453,6 +475,18 @@ TEST_F(CollectionScreenTest, TheHubBringsTheWarehouseInWithTheScreenAndTakesItAw
     EXPECT_TRUE(collections->isTransitionOut());
     EXPECT_NE(collections->listArea()->mask(), nullptr);
     ticks(1);
+    // Leaving, the crates show only over the warehouse as it slides away: each frame the mask
+    // spans from the warehouse's left edge to the screen's right edge, as the panel stood.
+    ticks(4);
+    backdrop->stopTracking();
+    backdrop->setX(480);
+    auto mask = collections->listArea()->mask();
+    auto* panel = collections->listArea()->parent();
+    const double left = panel->globalToLocal(platform::Point(480, 0)).x;
+    const double right = panel->globalToLocal(platform::Point(Main::screenWidth, 0)).x;
+    ticks(1);
+    EXPECT_NEAR(mask->x(), left, 1e-6);
+    EXPECT_NEAR(mask->x() + mask->width(), right, 1e-6);
     EXPECT_TRUE(Main::menuBackground->visible());
     EXPECT_FALSE(backdrop->isTrackingIn());
     ticks(60);
