@@ -12,6 +12,8 @@
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
 #include "game/hud/HUDManager.h"
+#include "menu/collections/CollectionBkManager.h"
+#include "menu/collections/CollectionScreen.h"
 #include "menu/main/DeveloperScreen.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
@@ -383,6 +385,7 @@ void Main::registerClasses() {
     registry.addPopUp<menu::NotEnoughCoinsPopUp>("menu.NotEnoughCoinsPopUp");
     registry.addPopUp<menu::BuyReminderPopUp>("menu.BuyReminderPopUp");
     registry.addPopUp<menu::UnlockHintPopUp>("menu.UnlockHintPopUp");
+    registry.addScreen<menu::CollectionScreen>("menu.CollectionScreen");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -397,7 +400,21 @@ const std::string MISSION_COMPLETE_POPUP_OUT = "Mission complete popup";
 const std::string PAUSE_SCREEN = "menu.PauseScreen";
 const std::string MISSION_COMPLETE_POPUP = "menu.MissionCompletePopUp";
 
+const std::string COLLECTION_SCREEN = "menu.CollectionScreen";
 const std::string SOUND_FORWARD = "menu forward";
+
+// The marker of the current screen that the collection backdrop follows: the main menu's
+// slider edge or the results screen's tracker; none on another screen.
+std::shared_ptr<platform::DisplayObject> collectionTracker(const Main& hub) {
+    if (auto* mainMenu = dynamic_cast<menu::MainMenu*>(hub.screen().get())) {
+        auto slider = mainMenu->slider();
+        return slider ? slider->getChildByName("SliderEdgePos") : nullptr;
+    }
+    if (auto* results = dynamic_cast<menu::ResultsScreen*>(hub.screen().get())) {
+        return results->collectTracker();
+    }
+    return nullptr;
+}
 const std::string SOUND_BACK = "menu back";
 const std::string SOUND_POP_UP_ON = "menu pop up on";
 
@@ -444,6 +461,22 @@ const std::vector<Main::Route>& Main::routes() {
                                                                          : "Att");
     };
     const auto cloudSlots = [](Main& hub, ScreenEvent& e) { hub.onCloudSavesClicked(e); };
+    // The warehouse comes in just above the menu backdrop, following the leaving screen's
+    // marker in from the right edge.
+    const auto openCollections = [](Main& hub, ScreenEvent&) {
+        if (collectionBackground) {
+            hub.removeChild(collectionBackground.get());
+            collectionBackground->dispose();
+        }
+        collectionBackground = menu::CollectionBkManager::create();
+        const int above = menuBackground && menuBackground->parent() == &hub
+                              ? hub.getChildIndex(menuBackground.get()) + 1
+                              : 0;
+        hub.addChildAt(collectionBackground, above);
+        collectionBackground->trackAsset(collectionTracker(hub));
+        hub.play(SOUND_FORWARD);
+        hub.transitionToScreen(COLLECTION_SCREEN, true, 0);
+    };
     // Forward moves: the sound, then the screen, nesting, after the row's delay.
 #define SALTVANE_FORWARD(NAME, SCREEN, DELAY)                                                      \
     {                                                                                              \
@@ -455,8 +488,7 @@ const std::vector<Main::Route>& Main::routes() {
     static const std::vector<Route> table = {
         SALTVANE_FORWARD(TitleScreen::START_GAME, MAIN_MENU, TITLE_TRANSITION_DELAY),
         SALTVANE_FORWARD("Main menu shop", "menu.ChooseShopScreen", 0),
-        // The collection backdrop comes with the collection screen.
-        SALTVANE_FORWARD("Main menu collection", "menu.CollectionScreen", 0),
+        {clicked, "Main menu collection", openCollections},
         SALTVANE_FORWARD("Main menu missions", "menu.MissionsScreen", 0),
         SALTVANE_FORWARD("Main menu settings", SETTINGS_SCREEN, 0),
         SALTVANE_FORWARD("Main menu profile", "menu.ProfileScreen", 0),
@@ -520,7 +552,7 @@ const std::vector<Main::Route>& Main::routes() {
         {clicked, "Credits screen back", backRow},
         {clicked, "Emergency screen back", backRow},
         SALTVANE_FORWARD("Results shop", "menu.ChooseShopScreen", 0),
-        SALTVANE_FORWARD("Results collection", "menu.CollectionScreen", 0),
+        {clicked, "Results collection", openCollections},
         SALTVANE_FORWARD("Results continue", MAIN_MENU, 0),
         {clicked, "Suits buy reminder", buyReminder},
         {clicked, "Ships buy reminder", buyReminder},
@@ -554,8 +586,12 @@ const std::vector<Main::Route>& Main::routes() {
         {clicked, "Collection sell",
          [](Main& hub, ScreenEvent&) {
              hub.play(SOUND_POP_UP_ON);
+             auto* collections = dynamic_cast<menu::CollectionScreen*>(hub.screen().get());
              hub.showPopUp("menu.SellCollectionPopUp");
-             openCall("SellCollectionPopUp.collectionId");
+             if (collections != nullptr) {
+                 // The card is filled with collections->collectionId() once its class is built.
+                 openCall("SellCollectionPopUp.collectionId");
+             }
          }},
         {clicked, DeveloperScreen::SIGN_IN_REQUEST,
          [](Main& hub, ScreenEvent&) {
@@ -581,9 +617,12 @@ const std::vector<Main::Route>& Main::routes() {
         {out, "Sell collection popup",
          [](Main& hub, ScreenEvent& e) {
              hub.clearPopUps();
-             if (e.param == "Sell collection confirmed" &&
-                 hub.currentScreenIs("menu.CollectionScreen")) {
-                 openCall("CollectionScreen.sellCollection");
+             if (e.param != "Sell collection confirmed" ||
+                 !hub.currentScreenIs(COLLECTION_SCREEN)) {
+                 return;
+             }
+             if (auto* collections = dynamic_cast<menu::CollectionScreen*>(hub.screen().get())) {
+                 collections->sellCollection();
              }
          }},
         {out, "Cloud save popup", [](Main& hub, ScreenEvent& e) { hub.onCloudSavePopUpOut(e); }},
@@ -618,8 +657,16 @@ const std::vector<Main::Route>& Main::routes() {
              }
          }},
         {out, MISSION_COMPLETE_POPUP_OUT, [](Main& hub, ScreenEvent&) { hub.onMissionPopUpOut(); }},
-        // The collection backdrop's end comes with the collection screen.
-        {out, "Collection screen", [](Main&, ScreenEvent&) {}},
+        {out, menu::CollectionScreen::SCREEN_NAME,
+         [](Main& hub, ScreenEvent&) {
+             // The screen has gone: its warehouse goes with it.
+             if (collectionBackground) {
+                 collectionBackground->stopTracking();
+                 hub.removeChild(collectionBackground.get());
+                 collectionBackground->dispose();
+                 collectionBackground.reset();
+             }
+         }},
         {out, "Pause screen exit",
          [](Main& hub, ScreenEvent&) {
              if (gameModule != nullptr) {
@@ -829,12 +876,45 @@ void Main::entryPoint() {
         },
         owner);
     // No screen sends "Button over" or "Screen reveal"; "Screen init" and "Screen in" matter
-    // only to the collection backdrop, whose handling joins with the collection screen.
-    for (const std::string* type : {&ScreenEvent::BUTTON_OVER, &ScreenEvent::SCREEN_INIT,
-                                    &ScreenEvent::SCREEN_IN, &ScreenEvent::SCREEN_REVEAL}) {
+    // only to the collection backdrop.
+    for (const std::string* type : {&ScreenEvent::BUTTON_OVER, &ScreenEvent::SCREEN_REVEAL}) {
         addEventListener(
             *type, [](platform::Event&) {}, owner);
     }
+    addEventListener(
+        ScreenEvent::SCREEN_INIT,
+        [this](platform::Event& e) {
+            auto* se = dynamic_cast<ScreenEvent*>(&e);
+            // Back on the main menu or the results: the warehouse leaves with the new screen's
+            // marker, over the menu backdrop again.
+            if (se == nullptr || !collectionBackground ||
+                (se->name != MAIN_MENU && se->name != RESULTS_SCREEN)) {
+                return;
+            }
+            if (menuBackground) {
+                menuBackground->setVisible(true);
+            }
+            collectionBackground->trackAsset(collectionTracker(*this), false);
+        },
+        owner);
+    addEventListener(
+        ScreenEvent::SCREEN_IN,
+        [](platform::Event& e) {
+            auto* se = dynamic_cast<ScreenEvent*>(&e);
+            if (se == nullptr || se->name != menu::CollectionScreen::SCREEN_NAME) {
+                return;
+            }
+            if (collectionBackground) {
+                collectionBackground->stopTracking();
+                // A leaving screen whose marker did not travel the whole width would leave the
+                // warehouse part way in over a hidden menu backdrop.
+                collectionBackground->setX(0);
+            }
+            if (menuBackground) {
+                menuBackground->setVisible(false);
+            }
+        },
+        owner);
     toastQueue.clear();
 
     platform::trace("Equipped suit", inventory->equippedSuit().value_or("none"));
@@ -866,6 +946,11 @@ void Main::openFirstScreen() {
         return;
     }
     platform::trace("Review open", reviewOpen);
+    if (reviewOpen == COLLECTION_SCREEN && !collectionBackground) {
+        // Opened straight, the screen still stands over its warehouse.
+        collectionBackground = menu::CollectionBkManager::create();
+        addChild(collectionBackground);
+    }
     if (screenRegistry().hasPopUp(reviewOpen)) {
         // Under review the buy reminder offers the dearest suit, so it has a picture and a price.
         if (reviewOpen == "menu.BuyReminderPopUp" && !getSharedMenuData() && suits != nullptr) {

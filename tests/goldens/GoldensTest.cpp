@@ -71,6 +71,8 @@ const ScreenGolden SCREENS[] = {
          run.seed = 3;
          return run;
      }()},
+    // The collection screen slid in over its warehouse, its first bubble shown.
+    {"collection-960x640.png", screen("menu.CollectionScreen", 960, 640, 100)},
 };
 
 struct TraceGolden {
