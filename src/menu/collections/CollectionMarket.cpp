@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -18,6 +19,13 @@ namespace {
 
 constexpr std::int64_t MILLIS_PER_HOUR = 3600000;
 constexpr std::int64_t MILLIS_PER_MINUTE = 60000;
+
+// The whole part of a draw across [low, high): a draw just under 1 can round up to `high` in
+// floating point, which the range leaves out.
+double below(double value, double low, double high) {
+    const double whole = std::trunc(value);
+    return high > low && whole >= high ? high - 1 : whole;
+}
 
 std::int64_t stampMillis(const utils::InventoryManager::Date& stamp) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(stamp.time_since_epoch()).count();
@@ -66,12 +74,14 @@ bool CollectionMarket::offerFor(const game::CollectionRecord& record,
     const std::string bidder = buyers.genBuyerName();
     const double auctionMin = record.integer("auctionMin");
     const double auctionMax = record.integer("auctionMax");
-    const double bid = (auctionMax - auctionMin) * vorn::utils::Random::normal() + auctionMin;
+    const double bid = below((auctionMax - auctionMin) * vorn::utils::Random::normal() + auctionMin,
+                             auctionMin, auctionMax);
     const double shortest = static_cast<double>(record.integer("refreshTimeMin")) *
                             static_cast<double>(SECONDS_PER_MINUTE);
     const double longest = static_cast<double>(record.integer("refreshTimeMax")) *
                            static_cast<double>(SECONDS_PER_MINUTE);
-    const double seconds = (longest - shortest) * platform::random().uniform() + shortest;
+    const double seconds =
+        below((longest - shortest) * platform::random().uniform() + shortest, shortest, longest);
 
     // The table keeps its lifetimes within 32-bit seconds; a record made elsewhere is held to
     // them here too rather than wrapping.
