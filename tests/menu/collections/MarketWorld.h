@@ -27,6 +27,10 @@ struct MarketWorld : hubtest::HubWorld {
         HubWorld::SetUp();
         start(960, 640);
         ticks(1);
+        // A quiet screen under the pop-ups in place of the splash and title, which would bring
+        // their own pop-ups.
+        registerStandIns(true);
+        hub->gotoScreen(Main::MAIN_MENU);
         auto bytes = platform::readAppFile("buyers.fi");
         ASSERT_TRUE(bytes.has_value()) << "no buyers.fi installed";
         buyers = std::make_unique<game::BuyersData>(*bytes);
