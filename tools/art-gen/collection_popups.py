@@ -51,7 +51,6 @@ def card():
     face = shape(["fill", "@ink", 0.3], ["roundRect", 6, 8, CARD_W, CARD_H, 34],
                  ["fill", "@sandShade"], ["roundRect", 0, 0, CARD_W, CARD_H, 34],
                  ["fill", "@pearl"], ["roundRect", 6, 6, CARD_W - 12, CARD_H - 12, 28],
-                 ["fill", "@sand", 0.6], ["circle", 82, 82, 60],
                  ["fill", "@sandShade", 0.5], ["rect", 28, 244, CARD_W - 56, 2])
     return clip([
         {"symbol": face},
