@@ -3,6 +3,7 @@
 #include "Main.h"
 
 #include "game/data/AchievementsData.h"
+#include "game/data/CollectionsData.h"
 #include "game/data/ContentTables.h"
 #include "game/data/DataRecord.h"
 #include "game/data/DataValue.h"
@@ -13,6 +14,7 @@
 #include "game/dive/Player.h"
 #include "game/hud/HUDManager.h"
 #include "menu/collections/CollectionBkManager.h"
+#include "menu/collections/CollectionMarket.h"
 #include "menu/collections/CollectionScreen.h"
 #include "menu/main/DeveloperScreen.h"
 #include "menu/main/MainMenu.h"
@@ -21,11 +23,14 @@
 #include "menu/popups/AlertPopUp.h"
 #include "menu/popups/BuyReminderPopUp.h"
 #include "menu/popups/CloudSavePopUp.h"
+#include "menu/popups/CollectionVinylPopUp.h"
 #include "menu/popups/GCSyncConfirmPopUp.h"
+#include "menu/popups/MessageBottlePopUp.h"
 #include "menu/popups/MissionCompletePopUp.h"
 #include "menu/popups/NewVersionPopUp.h"
 #include "menu/popups/NotEnoughCoinsPopUp.h"
 #include "menu/popups/ResetConfirmPopUp.h"
+#include "menu/popups/SellCollectionPopUp.h"
 #include "menu/popups/UnlockHintPopUp.h"
 #include "menu/screens/AchievementsScreen.h"
 #include "menu/screens/CreditsScreen.h"
@@ -51,6 +56,7 @@
 #include "platform/gameservice/GameServiceEvent.h"
 #include "platform/geom/Point.h"
 #include "platform/input/KeyboardEvent.h"
+#include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
 #include "utils/AchievementEvent.h"
 #include "utils/AchievementManager.h"
@@ -369,6 +375,9 @@ void Main::registerClasses() {
     registry.addScreen<menu::MissionsScreen>("menu.MissionsScreen");
     registry.addScreen<menu::PauseScreen>("menu.PauseScreen");
     registry.addPopUp<menu::MissionCompletePopUp>("menu.MissionCompletePopUp");
+    registry.addPopUp<menu::SellCollectionPopUp>("menu.SellCollectionPopUp");
+    registry.addPopUp<menu::MessageBottlePopUp>("menu.MessageBottlePopUp");
+    registry.addPopUp<menu::CollectionVinylPopUp>("menu.CollectionVinylPopUp");
     registry.addScreen<menu::SettingsScreen>(SETTINGS_SCREEN);
     registry.addScreen<menu::CreditsScreen>("menu.CreditsScreen");
     registry.addPopUp<menu::AlertPopUp>(ALERT_POPUP);
@@ -393,8 +402,6 @@ void Main::registerClasses() {
 namespace {
 // Names sent by screens and pop-ups whose classes are not built yet; each moves into its class
 // when that is built.
-const std::string MESSAGE_BOTTLE_POPUP_OUT = "Message bottle popup";
-const std::string VINYL_POPUP_OUT = "Vinyl popup";
 const std::string MAIN_MENU_START_GAME = "Main menu start game";
 const std::string MISSION_COMPLETE_POPUP_OUT = "Mission complete popup";
 const std::string PAUSE_SCREEN = "menu.PauseScreen";
@@ -523,16 +530,20 @@ const std::vector<Main::Route>& Main::routes() {
              hub.fillUnlockHint(e.param);
          }},
         {clicked, "Show bottle message",
-         [](Main& hub, ScreenEvent&) {
+         [](Main& hub, ScreenEvent& e) {
              hub.play(SOUND_POP_UP_ON);
              hub.showPopUp("menu.MessageBottlePopUp");
-             openCall("MessageBottlePopUp.showMessage");
+             if (auto* bottle = dynamic_cast<menu::MessageBottlePopUp*>(hub.popUp().get())) {
+                 bottle->showMessage(e.param);
+             }
          }},
         {clicked, "Show vinyl",
-         [](Main& hub, ScreenEvent&) {
+         [](Main& hub, ScreenEvent& e) {
              hub.play(SOUND_POP_UP_ON);
              hub.showPopUp("menu.CollectionVinylPopUp");
-             openCall("CollectionVinylPopUp.showRecord");
+             if (auto* record = dynamic_cast<menu::CollectionVinylPopUp*>(hub.popUp().get())) {
+                 record->showRecord(e.param);
+             }
          }},
         {clicked, TitleScreen::NEW_VERSION,
          [](Main& hub, ScreenEvent&) {
@@ -588,9 +599,9 @@ const std::vector<Main::Route>& Main::routes() {
              hub.play(SOUND_POP_UP_ON);
              auto* collections = dynamic_cast<menu::CollectionScreen*>(hub.screen().get());
              hub.showPopUp("menu.SellCollectionPopUp");
-             if (collections != nullptr) {
-                 // The card is filled with collections->collectionId() once its class is built.
-                 openCall("SellCollectionPopUp.collectionId");
+             auto* card = dynamic_cast<menu::SellCollectionPopUp*>(hub.popUp().get());
+             if (collections != nullptr && card != nullptr) {
+                 card->setCollectionId(collections->collectionId());
              }
          }},
         {clicked, DeveloperScreen::SIGN_IN_REQUEST,
@@ -606,8 +617,8 @@ const std::vector<Main::Route>& Main::routes() {
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
         {out, menu::AlertPopUp::OUT_NAME, clearPopUp},
-        {out, MESSAGE_BOTTLE_POPUP_OUT, clearPopUp},
-        {out, VINYL_POPUP_OUT, clearPopUp},
+        {out, menu::MessageBottlePopUp::OUT_NAME, clearPopUp},
+        {out, menu::CollectionVinylPopUp::OUT_NAME, clearPopUp},
         {out, menu::NewVersionPopUp::OUT_NAME, clearPopUp},
         {out, "Not enough coins popup",
          [](Main& hub, ScreenEvent&) {
@@ -935,6 +946,47 @@ void Main::setReviewStart(std::string screenOrPopUp, std::optional<std::string> 
     reviewDive = std::move(diveBoost);
 }
 
+namespace {
+// Under review the collection pop-ups show something of their own: the first bottle, the first
+// record, and the sell card on an offer for the first collection (stored when it has none, as
+// the sell button would, so the countdown runs).
+void reviewCollectionPopUps(vorn::framework::Screen* shown) {
+    if (auto* bottle = dynamic_cast<menu::MessageBottlePopUp*>(shown)) {
+        bottle->showMessage(menu::MessageBottlePopUp::BOTTLE_IDS.front());
+    } else if (auto* record = dynamic_cast<menu::CollectionVinylPopUp*>(shown)) {
+        record->showRecord(menu::CollectionVinylPopUp::RECORD_IDS.front());
+    } else if (auto* card = dynamic_cast<menu::SellCollectionPopUp*>(shown)) {
+        // Filled on its first frame: the clock that times the run's frames (a virtual one under
+        // review) is the one its countdown reads.
+        auto filled = std::make_shared<bool>(false);
+        card->addEventListener(
+            platform::Event::ENTER_FRAME,
+            [card, filled](platform::Event&) {
+                const auto* first =
+                    Main::collections != nullptr ? Main::collections->getParamsById(1) : nullptr;
+                if (*filled || first == nullptr || Main::inventory == nullptr) {
+                    return;
+                }
+                *filled = true;
+                const std::string name = first->text("iconName");
+                const std::int64_t now = platform::clock().wallMillis();
+                if (menu::CollectionMarket::isOfferNeeded(name, *Main::inventory, now)) {
+                    const std::int32_t low = first->integer("auctionMin");
+                    Main::inventory->setCollectionBidder(name, "Old Captain Moss");
+                    Main::inventory->setCollectionBidValue(
+                        name, low + (first->integer("auctionMax") - low) / 2);
+                    Main::inventory->setCollectionSellTimestamp(
+                        name, utils::InventoryManager::Date(std::chrono::milliseconds(now)));
+                    Main::inventory->setCollectionBidDuration(
+                        name, first->integer("refreshTimeMax") * 60);
+                }
+                card->setCollectionId(1);
+            },
+            platform::ListenerOwner::strong());
+    }
+}
+} // namespace
+
 void Main::openFirstScreen() {
     if (reviewDive) {
         platform::trace("Review dive", *reviewDive);
@@ -987,6 +1039,7 @@ void Main::openFirstScreen() {
             missions != nullptr && missionMan != nullptr && missionMan->mission(1) != nullptr) {
             missions->setMissionList({missionMan->mission(1)->id(), std::nullopt, std::nullopt});
         }
+        reviewCollectionPopUps(popUp().get());
     } else {
         // A name the registry does not know writes its line and shows nothing.
         gotoScreen(reviewOpen, true);

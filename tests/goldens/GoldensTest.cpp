@@ -53,6 +53,8 @@ const ScreenGolden SCREENS[] = {
     {"missions-960x640.png", screen("menu.MissionsScreen", 960, 640, 60)},
     {"pause-960x640.png", screen("menu.PauseScreen", 960, 640, 40)},
     {"mission-complete-960x640.png", screen("menu.MissionCompletePopUp", 960, 640, 160)},
+    // The market's sell card come in on an offer for the first collection.
+    {"sell-card-960x640.png", screen("menu.SellCollectionPopUp", 960, 640, 40)},
     // The settings screen slid in with its switches as a new profile has them, and the credits
     // two seconds into the roll with the crew playing.
     {"settings-960x640.png", screen("menu.SettingsScreen", 960, 640, 40)},
