@@ -722,3 +722,79 @@ TEST(LargeSolidFills, AreFilledStraightInEveryColourTheyTake) {
     const std::uint32_t edge = buffer.pixel(0, 100); // half water, half stage colour
     EXPECT_NEAR(int(edge & 0xFF), 0x4A / 2, 2);
 }
+
+TEST(RepeatingPictureFills, MovedByAnyFractionLookAsCairoDrawsThem) {
+    // The warehouse's crate strips: a rectangle filled with a repeating picture, redrawn at a
+    // new shift every frame. Laid straight into the frame, it must show the very pixels cairo
+    // gives the same fill: the same tile column at half-pixel shifts, the same soft edges where
+    // the rectangle or its place is fractional, over a backdrop and for an opaque picture too.
+    render::install();
+    auto translucent = std::make_shared<BitmapData>(5, 3, true, 0);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const std::uint32_t alpha = (x + y) % 3 == 0 ? 0 : (x * 60 + y * 20) & 0xFF;
+            translucent->setPixel32(x, y, (alpha << 24) | (x * 50u << 16) | (y * 90u << 8) | 0x33);
+        }
+    }
+    auto opaque = std::make_shared<BitmapData>(4, 3, false, 0);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            opaque->setPixel32(x, y, 0xFF000000u | (x * 60u << 16) | (y * 100u << 8) | 0x80);
+        }
+    }
+    struct Case {
+        double fillX, fillY, rectX, rectY, rectW, rectH, placeX, placeY;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 40, 20, 0, 0},           // whole pixels
+        {-2.5, -0.5, 0, 0, 40, 20, 3, 2},     // half-pixel shifts
+        {-13.25, 1.75, 0, 0, 40, 20, 1, 0.5}, // a half-pixel place: soft top and bottom rows
+        {7.6, -4.4, 2.5, 1.3, 30.4, 15.2, -3.7, 5.2}, // soft on every side
+        {-1e3 - 0.5, 0, 0, 0, 70, 20, -5, 40},        // cut by the frame's edges
+    };
+    for (const auto& picture : {translucent, opaque}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "opaque " << !picture->transparent() << " fill " << c.fillX << ","
+                         << c.fillY << " place " << c.placeX << "," << c.placeY);
+            auto stage = make<Stage>(64, 48);
+            stage->setColor(0x336699);
+            auto under = make<Shape>();
+            under->graphics().beginFill(0xC04010);
+            under->graphics().drawRect(0, 0, 32, 48);
+            stage->addChild(under);
+            auto strip = make<Sprite>();
+            Matrix m;
+            m.translate(c.fillX, c.fillY);
+            strip->graphics().beginBitmapFill(picture, &m, true, false);
+            strip->graphics().drawRect(c.rectX, c.rectY, c.rectW, c.rectH);
+            strip->graphics().endFill();
+            strip->setX(c.placeX);
+            strip->setY(c.placeY);
+            stage->addChild(strip);
+            TreeRenderer renderer;
+            BackBuffer buffer(1, 1);
+            for (int frame = 0; frame < 4; ++frame) { // past the frames a snapshot would take
+                renderer.renderStage(*stage, buffer);
+            }
+            EXPECT_EQ(renderer.stats().snapshotsBuilt, 1); // the backdrop's only
+            // Cairo's own drawing of the same: the stage colour, the backdrop, the fill.
+            BitmapData expected(64, 48, false, 0xFF336699);
+            expected.draw(*under, nullptr, nullptr, false);
+            Matrix place;
+            place.translate(c.placeX, c.placeY);
+            expected.draw(*strip, &place, nullptr, false);
+            int wrong = 0;
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    if (buffer.pixel(x, y) != expected.getPixel32(x, y) && wrong++ < 3) {
+                        ADD_FAILURE()
+                            << "pixel " << x << "," << y << std::hex << " drawn "
+                            << buffer.pixel(x, y) << " cairo " << expected.getPixel32(x, y);
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
