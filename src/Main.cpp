@@ -19,6 +19,8 @@
 #include "menu/screens/MissionsScreen.h"
 #include "menu/screens/PauseScreen.h"
 #include "menu/screens/ResultsScreen.h"
+#include "menu/shops/ShipScreen.h"
+#include "menu/shops/SuitScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
@@ -322,6 +324,8 @@ void Main::registerClasses() {
     registry.addScreen<menu::MissionsScreen>("menu.MissionsScreen");
     registry.addScreen<menu::PauseScreen>("menu.PauseScreen");
     registry.addPopUp<menu::MissionCompletePopUp>("menu.MissionCompletePopUp");
+    registry.addScreen<menu::SuitScreen>("menu.SuitScreen");
+    registry.addScreen<menu::ShipScreen>("menu.ShipScreen");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -555,7 +559,12 @@ const std::vector<Main::Route>& Main::routes() {
          [](Main& hub, ScreenEvent& e) {
              hub.clearPopUps();
              if (e.param != "none" && hub.currentScreenIs("menu.SuitScreen")) {
-                 openCall("SuitScreen.processUnlock");
+                 // The pop-up's exit param is the destination and the suit, joined by ":".
+                 const auto colon = e.param.find(':');
+                 auto* shop = dynamic_cast<menu::SuitScreen*>(hub.screen().get());
+                 if (shop != nullptr && colon != std::string::npos) {
+                     shop->processUnlock(e.param.substr(0, colon), e.param.substr(colon + 1));
+                 }
              }
          }},
         {out, MISSION_COMPLETE_POPUP_OUT, [](Main& hub, ScreenEvent&) { hub.onMissionPopUpOut(); }},
@@ -599,9 +608,11 @@ void Main::onBuyReminderOut() {
                               {"upgradeType", "menu.UpgradeScreen"},
                               {"supplyType", "menu.SuppliesScreen"}};
     const char* shop = nullptr;
-    for (const auto& [field, screenName] : shops) {
-        if (record->is_object() && record->contains(field)) {
+    const char* field = nullptr;
+    for (const auto& [key, screenName] : shops) {
+        if (record->is_object() && record->contains(key)) {
             shop = screenName;
+            field = key;
             break;
         }
     }
@@ -616,7 +627,13 @@ void Main::onBuyReminderOut() {
     }
     const auto isBuy = record->find("isBuy");
     if (isBuy != record->end() && isBuy->is_boolean() && isBuy->get<bool>()) {
-        openCall(std::string(shop).substr(5) + ".triggerPurchase");
+        const auto id = record->find(field);
+        auto* grid = dynamic_cast<menu::ShopGridScreen*>(screen().get());
+        if (grid != nullptr && id != record->end() && id->is_string()) {
+            grid->triggerPurchase(id->get<std::string>());
+        } else {
+            openCall(std::string(shop).substr(5) + ".triggerPurchase");
+        }
     }
     setSharedMenuData(nullptr);
 }
