@@ -11,6 +11,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/input/MouseEvent.h"
+#include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
 #include "utils/FilterDisplayObject.h"
 #include "utils/InventoryManager.h"
@@ -130,7 +131,9 @@ void ShopGridScreen::construct() {
     if (bar) {
         bar->contentHeight(contentHeight);
     }
-    scroller = std::make_unique<vorn::ui::InertialScroller>(contentHeight, LIST_PANEL_HEIGHT);
+    // The game's clock, so that a tap is told from a drag by the game's own time.
+    scroller = std::make_unique<vorn::ui::InertialScroller>(contentHeight, LIST_PANEL_HEIGHT, true,
+                                                            [] { return platform::getTimer(); });
     if (setup.hasOwnership && area) {
         tick = platform::assets().create("EquippedTick");
         if (tick) {
