@@ -33,11 +33,11 @@ ShipScreen::ShipScreen(bool isNesting)
                            true,
                            {}},
                      isNesting) {
+    construct();
     if (auto hitzone = detailsChild("PerkHitzone")) {
         hitzone->addEventListener(
             platform::MouseEvent::CLICK, [this](Event&) { onPerkClicked(); }, shopScope);
     }
-    construct();
 }
 
 ShipScreen::~ShipScreen() = default;
@@ -136,9 +136,11 @@ void ShipScreen::showLargePicture() {
     next->setScaleY(SHIP_SCALE);
     // The preview shows the boat alone: no crew, no cargo, no birds or balloons, and nothing
     // on it takes a touch.
-    if (auto diver = next->getChildByNameAs<MovieClip>("Diver")) {
+    if (auto diver = next->getChildByName("Diver")) {
         diver->setVisible(false);
-        diver->stop();
+        if (auto clip = std::dynamic_pointer_cast<MovieClip>(diver)) {
+            clip->stop();
+        }
     }
     for (const char* name : {"Collector", "Captain", "ShipCoinsFront", "ShipCoinsBack"}) {
         if (auto part = next->getChildByName(name)) {
