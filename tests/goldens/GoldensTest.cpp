@@ -53,6 +53,9 @@ const ScreenGolden SCREENS[] = {
     {"missions-960x640.png", screen("menu.MissionsScreen", 960, 640, 60)},
     {"pause-960x640.png", screen("menu.PauseScreen", 960, 640, 40)},
     {"mission-complete-960x640.png", screen("menu.MissionCompletePopUp", 960, 640, 160)},
+    // The suit and ship shops slid in on the equipped item, its details shown.
+    {"suit-960x640.png", screen("menu.SuitScreen", 960, 640, 60)},
+    {"ship-960x640.png", screen("menu.ShipScreen", 960, 640, 60)},
 };
 
 struct TraceGolden {

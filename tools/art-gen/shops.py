@@ -44,7 +44,7 @@ def card(figure, colour, grey, rim):
     children = []
     if rim:
         children.append({"symbol": shape(["fill", "@sun"],
-                                         ["roundRect", -5, -5, CARD_W + 10, CARD_H + 10, 15])})
+                                         ["roundRect", -4, -4, CARD_W + 7, CARD_H + 8, 14])})
     children += [
         {"name": "Card", "symbol": shape(
             ["fill", "@ink", 0.25], ["roundRect", 4, 6, CARD_W, CARD_H, 12],
@@ -106,11 +106,11 @@ def marks():
     # Drawn for the top left corner; the shop mirrors it onto the top right.
     new = shape(["fill", "@alert"], ["poly", 0, 0, 56, 0, 0, 56],
                 ["fill", "@ink", 0.2], ["poly", 0, 56, 56, 0, 60, 4, 4, 60])
-    new_clip = clip([{"symbol": new},
-                     {"x": 2, "y": 6, "rotation": -45,
-                      "symbol": text("NEW", 12, "@foam", 44, align="center")}])
-    # The shop shows the mark mirrored, so the word is drawn mirrored to read right there.
-    new_clip["children"][1].update({"x": 42, "y": 2, "rotation": 45, "scaleX": -1})
+    # The shop shows the mark mirrored onto the top right corner, so the word is drawn mirrored
+    # and turned the other way, to read along the band there.
+    word = {"x": 21, "y": 19, "scaleX": -1, "rotation": -45,
+            "symbol": clip([{"x": -24, "y": -9, "symbol": text("NEW", 13, "@foam", 48)}])}
+    new_clip = clip([{"symbol": new}, word])
     blank = shape(["fill", "@ink", 0.18], ["roundRect", 0, 4, 120, 150, 12],
                   ["line", 2, "@surf", 0.35], ["roundRect", 2, 6, 116, 146, 12])
     return {
@@ -253,7 +253,7 @@ def ship_details():
         {"name": "Perk", "x": 100, "y": 356, "symbol": perk, "keys": []},
         {"name": "PerkHitzone", "x": 210, "y": 340, "symbol": clip([{"symbol": shape(
             ["fill", "@ink", 0], ["rect", 0, 0, 80, 46])}])},
-    ], SHIP_DETAILS_W, 160, 100)
+    ], SHIP_DETAILS_W, 154, 100)
 
 
 # --- the designs -------------------------------------------------------------------------------
