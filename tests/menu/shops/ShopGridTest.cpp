@@ -4,6 +4,7 @@
 
 #include "game/data/SuitsData.h"
 #include "menu/shops/SuitScreen.h"
+#include "platform/assets/AssetLibrary.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/trace/Trace.h"
 #include "utils/TutorialManager.h"
@@ -294,6 +295,26 @@ TEST_F(ShopGrid, TheListFollowsTheScrollerAndTheBarStaysWithinTheContent) {
     EXPECT_GE(shop->scrollBar()->pos(), 0);
     EXPECT_LE(shop->scrollBar()->pos(),
               shop->panelContentHeight() - ShopGridScreen::LIST_PANEL_HEIGHT);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShopGrid, OnATallScreenOnlyTheDetailsPanelIsSpread) {
+    stop();
+    start(2048, 1536);
+    ticks(1);
+    registerStandIns();
+    ASSERT_GT(Main::vPosScaler, 1.0);
+    auto design = platform::assets().createAs<platform::MovieClip>(SuitScreen::DESIGN);
+    ASSERT_TRUE(design);
+    auto holder = find(design, {"ButtonHolder"});
+    ASSERT_NE(openSuits(), nullptr);
+    EXPECT_DOUBLE_EQ(shop->detailsPanel()->y(),
+                     find(holder, {SuitScreen::DETAILS.c_str()})->y() * Main::vPosScaler);
+    EXPECT_DOUBLE_EQ(find(shop->buttonHolder(), {"ListPanel"})->y(),
+                     find(holder, {"ListPanel"})->y());
 }
 
 } // namespace
