@@ -318,3 +318,23 @@ TEST_F(ShopGrid, OnATallScreenOnlyTheDetailsPanelIsSpread) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShopGrid, LeavingTheListWithThePointerHeldEndsTheDrag) {
+    ASSERT_NE(openSuits(), nullptr);
+    const auto from = pictureAt("Pirate");
+    stage->queuePointer(platform::PointerKind::Down, from.x, from.y);
+    ticks(6);
+    stage->queuePointer(platform::PointerKind::Move, from.x, from.y - 30);
+    ticks(1);
+    ASSERT_EQ(shop->scrollController()->state(), vorn::ui::InertialScroller::STATE_DRAGGING);
+    const auto away = centre(shop->detailsPanel());
+    stage->queuePointer(platform::PointerKind::Move, away.x, away.y);
+    ticks(1);
+    EXPECT_NE(shop->scrollController()->state(), vorn::ui::InertialScroller::STATE_DRAGGING);
+    stage->queuePointer(platform::PointerKind::Up, away.x, away.y);
+    ticks(1);
+}
+
+} // namespace
