@@ -564,6 +564,8 @@ const std::vector<Main::Route>& Main::routes() {
                  auto* shop = dynamic_cast<menu::SuitScreen*>(hub.screen().get());
                  if (shop != nullptr && colon != std::string::npos) {
                      shop->processUnlock(e.param.substr(0, colon), e.param.substr(colon + 1));
+                 } else {
+                     platform::trace("Unlock hint exit without a destination and suit:", e.param);
                  }
              }
          }},
