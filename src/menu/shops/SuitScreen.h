@@ -23,7 +23,7 @@ public:
     // The destination whose page is the game's own; any other is the maker's.
     static inline const std::string DESTINATION_GAME = "Saltvane";
     static inline const std::string LINK_GAME = "social";
-    static inline const std::string LINK_MAKER = "maker";
+    static inline const std::string LINK_MAKER = "Kettlewick";
 
     // How a perk value is written: its text, the text colour and the glow colour.
     struct PerkLook {

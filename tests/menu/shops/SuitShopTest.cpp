@@ -152,9 +152,10 @@ TEST_F(SuitShop, AnotherDestinationOpensTheMakersPageNotTheGames) {
     ASSERT_NE(openSuits(), nullptr);
     static_cast<SuitScreen*>(shop)->processUnlock("Kettlewick", "Kettlewick");
     EXPECT_TRUE(Main::inventory->isSuitAvailable("Kettlewick"));
-    for (const std::string& address : opened) {
-        EXPECT_NE(address, platform::AppConfig::current().link("social"));
-    }
+    const std::string maker = platform::AppConfig::current().link(SuitScreen::LINK_MAKER);
+    ASSERT_FALSE(maker.empty());
+    EXPECT_NE(maker, platform::AppConfig::current().link("social"));
+    EXPECT_EQ(opened, std::vector<std::string>{maker});
 }
 
 } // namespace
