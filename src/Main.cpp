@@ -19,6 +19,7 @@
 #include "menu/screens/MissionsScreen.h"
 #include "menu/screens/PauseScreen.h"
 #include "menu/screens/ResultsScreen.h"
+#include "menu/shops/UpgradeScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
@@ -322,6 +323,7 @@ void Main::registerClasses() {
     registry.addScreen<menu::MissionsScreen>("menu.MissionsScreen");
     registry.addScreen<menu::PauseScreen>("menu.PauseScreen");
     registry.addPopUp<menu::MissionCompletePopUp>("menu.MissionCompletePopUp");
+    registry.addScreen<menu::UpgradeScreen>("menu.UpgradeScreen");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -616,7 +618,15 @@ void Main::onBuyReminderOut() {
     }
     const auto isBuy = record->find("isBuy");
     if (isBuy != record->end() && isBuy->is_boolean() && isBuy->get<bool>()) {
-        openCall(std::string(shop).substr(5) + ".triggerPurchase");
+        const auto id =
+            record->find(shop == std::string("menu.UpgradeScreen") ? "upgradeType" : "supplyType");
+        const std::string idText =
+            id != record->end() && id->is_string() ? id->get<std::string>() : std::string();
+        if (auto* upgrades = dynamic_cast<menu::UpgradeScreen*>(screen().get())) {
+            upgrades->triggerPurchase(idText);
+        } else {
+            openCall(std::string(shop).substr(5) + ".triggerPurchase");
+        }
     }
     setSharedMenuData(nullptr);
 }
