@@ -53,6 +53,8 @@ const ScreenGolden SCREENS[] = {
     {"missions-960x640.png", screen("menu.MissionsScreen", 960, 640, 60)},
     {"pause-960x640.png", screen("menu.PauseScreen", 960, 640, 40)},
     {"mission-complete-960x640.png", screen("menu.MissionCompletePopUp", 960, 640, 160)},
+    // The upgrade shop and the supplies shop slid in on a new profile.
+    {"upgrades-960x640.png", screen("menu.UpgradeScreen", 960, 640, 40)},
 };
 
 struct TraceGolden {

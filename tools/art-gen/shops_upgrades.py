@@ -5,7 +5,7 @@ kind, plain, selected and large), the owned-count badge, and the upgrade bitmaps
 and a large picture for each of the five levels of the air tank, drill and harpoon gun).
 
 Everything is laid out in the 960 x 640 menu design space. Deterministic.
-Usage: shops_upgrades.py LIBRARY_JSON NAMES_TXT BITMAP_DIR
+Usage: shops_upgrades.py LIBRARY_JSON NAMES_TXT BITMAP_DIR [--symbols-only]
 """
 import json
 import math
@@ -255,7 +255,7 @@ def harpoon(level):
     return cv
 
 
-def write_upgrade_bitmaps(out):
+def write_upgrade_bitmaps(out, draw_them=True):
     symbols, names = {}, []
     drawers = {"Air": air_tank, "Drill": drill, "Gun": harpoon}
     for kind, draw in drawers.items():
@@ -263,7 +263,8 @@ def write_upgrade_bitmaps(out):
             for postfix, make in (("_Desc", lambda: name_plate(kind, level)),
                                   ("_Large", lambda: draw(level))):
                 name = "Upgrade_%s%d%s" % (kind, level, postfix)
-                make().write("%s/%s.png" % (out, name))
+                if draw_them:
+                    make().write("%s/%s.png" % (out, name))
                 symbols[name] = {"kind": "bitmap", "file": name + ".png", "smoothing": True}
                 names.append(name)
     return symbols, names
@@ -272,9 +273,9 @@ def write_upgrade_bitmaps(out):
 # --- the upgrade shop --------------------------------------------------------------------------
 
 OUT = "^screenEvent:Screen out:"
-PANEL_W, PANEL_H = 292, 468
+PANEL_W, PANEL_H = 292, 460
 PANEL_XS = [22, 334, 646]
-PANEL_Y = 92
+PANEL_Y = 86
 
 
 def price_icon(caption):
@@ -337,16 +338,16 @@ def upgrade_panel(title, accent, done_frame):
                 {"name": "NameHolder", "x": 21, "y": 56, "scale": 0.5, "symbol": clip([])},
                 {"name": "ImageHolder", "x": (PANEL_W - LARGE_W + 6) / 2, "y": 100,
                  "symbol": clip([])},
-                {"name": "Description", "x": 20, "y": 266, "symbol": clip([
+                {"name": "Description", "x": 20, "y": 262, "symbol": clip([
                     {"name": "Holder", "symbol": clip([
                         {"name": "Label", "symbol": text(
                             "", 15, "@foam", inner, "center", multiline=True, wordWrap=True,
                             height=62)}], GLOW)}])},
-                {"name": "PriceIcon", "x": (PANEL_W - 200) / 2, "y": 334,
+                {"name": "PriceIcon", "x": (PANEL_W - 200) / 2, "y": 326,
                  "symbol": price_icon("NEXT LEVEL")},
-                {"name": "BuyNowButton", "x": (PANEL_W - 200) / 2, "y": 398,
+                {"name": "BuyNowButton", "x": (PANEL_W - 200) / 2, "y": 388,
                  "symbol": button("BUY", 200, 56, "@kelp", "@teal", "@kelpDark")},
-                {"name": "EquippedMessage", "x": (PANEL_W - 200) / 2, "y": 400,
+                {"name": "EquippedMessage", "x": (PANEL_W - 200) / 2, "y": 390,
                  "visible": False, "symbol": equipped_message()},
                 {"frames": [30, done_frame], "alpha": 0, "mouseEnabled": False,
                  "symbol": shape(["fill", "@sea"], ["roundRect", 0, 0, PANEL_W, PANEL_H, 40]),
@@ -371,7 +372,7 @@ def upgrade_design(done_frames):
              ("UpgradeHarpoonDetails", "HARPOON GUN", "@coral")], PANEL_XS):
         holder.append({"name": name, "x": x, "y": PANEL_Y,
                        "symbol": "UpgradePanel_" + name[7:-7]})
-    holder.append({"name": "BackButton", "x": 22, "y": 574, "symbol": button("BACK", 160, 56)})
+    holder.append({"name": "BackButton", "x": 22, "y": 576, "symbol": button("BACK", 160, 56)})
     return standard_screen_frames("Upgrade screen", holder, (31, 47, 63, 79))
 
 
@@ -565,7 +566,8 @@ def scroll_bar():
 
 def main():
     library, names_file, bitmaps = sys.argv[1], sys.argv[2], sys.argv[3]
-    symbols, names = write_upgrade_bitmaps(bitmaps)
+    # --symbols-only rewrites the library and names but leaves the pictures as they are.
+    symbols, names = write_upgrade_bitmaps(bitmaps, "--symbols-only" not in sys.argv[4:])
     # The harpoon panel signals like the air panel; the drill panel ends its switch a frame
     # sooner.
     for kind, title, accent, done in (("AirTank", "AIR TANK", "@teal", 43),

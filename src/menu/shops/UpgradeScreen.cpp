@@ -234,9 +234,7 @@ void UpgradeScreen::showDetails(const std::string& upgradeType, bool suppressAni
                                     ? panel->pendingDetailsImage
                                     : iconName(upgradeType, PICTURE_LEVEL_CAP);
     if (!suppressAnim) {
-        if (Main::audio != nullptr) {
-            Main::audio->triggerGroup(SHOP_SWOOSH);
-        }
+        playSound(SHOP_SWOOSH, true);
         if (panel->clip) {
             panel->clip->gotoAndPlay(LABEL_OFF);
         }
@@ -306,8 +304,8 @@ bool UpgradeScreen::buy(Panel& panel) {
     }
 
     const std::string sound = purchaseSound(panel.type, bought);
-    if (!sound.empty() && Main::audio != nullptr) {
-        Main::audio->play(sound);
+    if (!sound.empty()) {
+        playSound(sound, false);
     }
 
     const bool atTop = bought >= panel.maxLevel;
@@ -374,6 +372,20 @@ void UpgradeScreen::onFirstArrival() {
     (*record)["icon"] = PREFIX + iconName(type, currentLevel(type)) + POSTFIX_LARGE;
     (*record)["cost"] = Main::inventory->getUpgradeCost(type);
     send(UPGRADES_BUY_REMINDER);
+}
+
+void UpgradeScreen::playSound(const std::string& id, bool isGroup) {
+    if (soundWatch) {
+        soundWatch(id);
+    }
+    if (Main::audio == nullptr) {
+        return;
+    }
+    if (isGroup) {
+        Main::audio->triggerGroup(id);
+    } else {
+        Main::audio->play(id);
+    }
 }
 
 void UpgradeScreen::showCoinTotal() {

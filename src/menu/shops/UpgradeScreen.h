@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,10 @@ public:
     // The sound of buying `level` of the type: the harpoon gun's rises with its level, and
     // has none beyond level 5.
     static std::string purchaseSound(const std::string& upgradeType, int level);
+    // Hears every sound the shop starts ("shop swoosh" for the group).
+    void setSoundWatch(std::function<void(const std::string&)> watch) {
+        soundWatch = std::move(watch);
+    }
     // The highest level of the type in the upgrades table (at least 1); 0 for other types.
     int maxLevel(const std::string& upgradeType) const;
     // Whether the type's panel ignores its Buy button now.
@@ -89,12 +94,14 @@ private:
     void onFirstArrival();
     void showCoinTotal();
     void showNamePlate(Panel& panel, const std::string& icon);
+    void playSound(const std::string& id, bool isGroup);
 
     // In the order the panels count down each frame.
     std::array<Panel, 3> panels;
     platform::ListenerScope frameScope;
     platform::ListenerScope panelScope;
     platform::ListenerScope arrivalScope;
+    std::function<void(const std::string&)> soundWatch;
 };
 
 } // namespace menu

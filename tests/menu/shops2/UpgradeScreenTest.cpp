@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -102,11 +104,16 @@ struct UpgradeShop : hubtest::HubWorld {
         ticks(1);
     }
 
+    std::vector<std::string> shopSounds;
+
     UpgradeScreen* open() {
         hub->gotoScreen("menu.UpgradeScreen", true);
         held = hub->screen();
         auto* shop = dynamic_cast<UpgradeScreen*>(held.get());
         EXPECT_NE(shop, nullptr);
+        if (shop != nullptr) {
+            shop->setSoundWatch([this](const std::string& id) { shopSounds.push_back(id); });
+        }
         ticks(1);
         return shop;
     }
@@ -200,6 +207,7 @@ TEST_F(UpgradeShop, ABuyLocksItsPanelThroughAnimationPauseAndSwitchWhileTheOther
     auto air = shop->panel("air");
     tapBuy(air);
     ASSERT_EQ(Main::inventory->airUpgradeLevel(), 2);
+    EXPECT_EQ(shopSounds, std::vector<std::string>{"upgrade air"});
     EXPECT_EQ(textOf(find(shop->buttonHolder(), {"CoinTotal", "Value"})),
               Main::formatCoinCount(Main::inventory->coinTotal()));
     PanelLook look = lookOf(air);
@@ -226,6 +234,8 @@ TEST_F(UpgradeShop, ABuyLocksItsPanelThroughAnimationPauseAndSwitchWhileTheOther
     // 27 frames to the end of "buy", 15 of pause, 12 or 13 from "off" to its end signal.
     EXPECT_GE(frames, 27 + 15 + 12);
     EXPECT_LE(frames, 27 + 15 + 14);
+    EXPECT_EQ(std::count(shopSounds.begin(), shopSounds.end(), "shop swoosh"), 1)
+        << "one swoosh, at the switch";
     look = lookOf(air);
     EXPECT_EQ(look.namePlate, "Upgrade_Air2_Desc");
     EXPECT_EQ(look.description, description("air", 3));
@@ -249,6 +259,7 @@ TEST_F(UpgradeShop, BuyingTheTopLevelShowsMaxAtOnceAndNeverSwitches) {
     EXPECT_EQ(look.picture, "Upgrade_Air4_Large");
     EXPECT_EQ(look.description, description("air", 5));
     ticks(100);
+    EXPECT_EQ(shopSounds, std::vector<std::string>{"upgrade air"}) << "no swoosh follows";
     EXPECT_FALSE(shop->isAnimLock("air"));
     EXPECT_EQ(air->currentFrame(), 29) << "the buy flourish rests; no switch follows";
     look = lookOf(air);
@@ -284,6 +295,7 @@ TEST_F(UpgradeShop, TheReminderBuyTakesTheNextLevelOfThatTypeOnly) {
         shop->triggerPurchase("gun");
         ASSERT_EQ(Main::inventory->gunUpgradeLevel(), level);
     }
+    EXPECT_EQ(shopSounds, (std::vector<std::string>{"upgrade harpoon 2", "upgrade harpoon 3"}));
     EXPECT_EQ(Main::inventory->airUpgradeLevel(), 1);
     EXPECT_EQ(lookOf(shop->panel("gun")).priceFrame, "Owned");
     const auto coins = Main::inventory->coinTotal();
