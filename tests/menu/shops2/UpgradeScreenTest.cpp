@@ -267,6 +267,22 @@ TEST_F(UpgradeShop, BuyingTheTopLevelShowsMaxAtOnceAndNeverSwitches) {
     EXPECT_FALSE(look.buyShown);
 }
 
+TEST_F(UpgradeShop, AShopLeftDuringItsBuyPauseSwitchesNothingAfterwards) {
+    setCoins(100000);
+    auto* shop = open();
+    ASSERT_NE(shop, nullptr);
+    auto air = shop->panel("air");
+    tapBuy(air);
+    ticks(30); // into the pause
+    ASSERT_TRUE(shop->isAnimLock("air"));
+    shopSounds.clear();
+    hub->gotoScreen("menu.MissionsScreen", true);
+    ticks(2);
+    ASSERT_TRUE(shop->isDisposed());
+    ticks(60);
+    EXPECT_TRUE(shopSounds.empty()) << "no countdown runs on a disposed shop";
+}
+
 TEST_F(UpgradeShop, PurchaseSoundsGoByTypeAndForTheHarpoonByLevel) {
     ASSERT_NE(Main::audio, nullptr);
     struct Case {
