@@ -3,6 +3,7 @@
 #include "Main.h"
 
 #include "game/data/AchievementsData.h"
+#include "game/data/CollectionsData.h"
 #include "game/data/ContentTables.h"
 #include "game/data/DataRecord.h"
 #include "game/data/DataValue.h"
@@ -13,6 +14,7 @@
 #include "game/dive/Player.h"
 #include "game/hud/HUDManager.h"
 #include "menu/collections/CollectionBkManager.h"
+#include "menu/collections/CollectionMarket.h"
 #include "menu/collections/CollectionScreen.h"
 #include "menu/main/DeveloperScreen.h"
 #include "menu/main/MainMenu.h"
@@ -21,11 +23,14 @@
 #include "menu/popups/AlertPopUp.h"
 #include "menu/popups/BuyReminderPopUp.h"
 #include "menu/popups/CloudSavePopUp.h"
+#include "menu/popups/CollectionVinylPopUp.h"
 #include "menu/popups/GCSyncConfirmPopUp.h"
+#include "menu/popups/MessageBottlePopUp.h"
 #include "menu/popups/MissionCompletePopUp.h"
 #include "menu/popups/NewVersionPopUp.h"
 #include "menu/popups/NotEnoughCoinsPopUp.h"
 #include "menu/popups/ResetConfirmPopUp.h"
+#include "menu/popups/SellCollectionPopUp.h"
 #include "menu/popups/UnlockHintPopUp.h"
 #include "menu/screens/AchievementsScreen.h"
 #include "menu/screens/CreditsScreen.h"
@@ -38,6 +43,9 @@
 #include "menu/screens/SettingsScreen.h"
 #include "menu/shops/ChooseShopScreen.h"
 #include "menu/shops/EmergencyScreen.h"
+#include "menu/shops/ShipScreen.h"
+#include "menu/shops/SuitScreen.h"
+#include "menu/shops/SuppliesScreen.h"
 #include "menu/shops/UpgradeScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
@@ -52,6 +60,7 @@
 #include "platform/gameservice/GameServiceEvent.h"
 #include "platform/geom/Point.h"
 #include "platform/input/KeyboardEvent.h"
+#include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
 #include "utils/AchievementEvent.h"
 #include "utils/AchievementManager.h"
@@ -370,6 +379,9 @@ void Main::registerClasses() {
     registry.addScreen<menu::MissionsScreen>("menu.MissionsScreen");
     registry.addScreen<menu::PauseScreen>("menu.PauseScreen");
     registry.addPopUp<menu::MissionCompletePopUp>("menu.MissionCompletePopUp");
+    registry.addPopUp<menu::SellCollectionPopUp>("menu.SellCollectionPopUp");
+    registry.addPopUp<menu::MessageBottlePopUp>("menu.MessageBottlePopUp");
+    registry.addPopUp<menu::CollectionVinylPopUp>("menu.CollectionVinylPopUp");
     registry.addScreen<menu::SettingsScreen>(SETTINGS_SCREEN);
     registry.addScreen<menu::CreditsScreen>("menu.CreditsScreen");
     registry.addPopUp<menu::AlertPopUp>(ALERT_POPUP);
@@ -387,7 +399,10 @@ void Main::registerClasses() {
     registry.addPopUp<menu::BuyReminderPopUp>("menu.BuyReminderPopUp");
     registry.addPopUp<menu::UnlockHintPopUp>("menu.UnlockHintPopUp");
     registry.addScreen<menu::CollectionScreen>("menu.CollectionScreen");
+    registry.addScreen<menu::SuitScreen>("menu.SuitScreen");
+    registry.addScreen<menu::ShipScreen>("menu.ShipScreen");
     registry.addScreen<menu::UpgradeScreen>("menu.UpgradeScreen");
+    registry.addScreen<menu::SuppliesScreen>("menu.SuppliesScreen");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -395,8 +410,6 @@ void Main::registerClasses() {
 namespace {
 // Names sent by screens and pop-ups whose classes are not built yet; each moves into its class
 // when that is built.
-const std::string MESSAGE_BOTTLE_POPUP_OUT = "Message bottle popup";
-const std::string VINYL_POPUP_OUT = "Vinyl popup";
 const std::string MAIN_MENU_START_GAME = "Main menu start game";
 const std::string MISSION_COMPLETE_POPUP_OUT = "Mission complete popup";
 const std::string PAUSE_SCREEN = "menu.PauseScreen";
@@ -525,16 +538,20 @@ const std::vector<Main::Route>& Main::routes() {
              hub.fillUnlockHint(e.param);
          }},
         {clicked, "Show bottle message",
-         [](Main& hub, ScreenEvent&) {
+         [](Main& hub, ScreenEvent& e) {
              hub.play(SOUND_POP_UP_ON);
              hub.showPopUp("menu.MessageBottlePopUp");
-             openCall("MessageBottlePopUp.showMessage");
+             if (auto* bottle = dynamic_cast<menu::MessageBottlePopUp*>(hub.popUp().get())) {
+                 bottle->showMessage(e.param);
+             }
          }},
         {clicked, "Show vinyl",
-         [](Main& hub, ScreenEvent&) {
+         [](Main& hub, ScreenEvent& e) {
              hub.play(SOUND_POP_UP_ON);
              hub.showPopUp("menu.CollectionVinylPopUp");
-             openCall("CollectionVinylPopUp.showRecord");
+             if (auto* record = dynamic_cast<menu::CollectionVinylPopUp*>(hub.popUp().get())) {
+                 record->showRecord(e.param);
+             }
          }},
         {clicked, TitleScreen::NEW_VERSION,
          [](Main& hub, ScreenEvent&) {
@@ -590,9 +607,9 @@ const std::vector<Main::Route>& Main::routes() {
              hub.play(SOUND_POP_UP_ON);
              auto* collections = dynamic_cast<menu::CollectionScreen*>(hub.screen().get());
              hub.showPopUp("menu.SellCollectionPopUp");
-             if (collections != nullptr) {
-                 // The card is filled with collections->collectionId() once its class is built.
-                 openCall("SellCollectionPopUp.collectionId");
+             auto* card = dynamic_cast<menu::SellCollectionPopUp*>(hub.popUp().get());
+             if (collections != nullptr && card != nullptr) {
+                 card->setCollectionId(collections->collectionId());
              }
          }},
         {clicked, DeveloperScreen::SIGN_IN_REQUEST,
@@ -608,8 +625,8 @@ const std::vector<Main::Route>& Main::routes() {
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
         {out, menu::AlertPopUp::OUT_NAME, clearPopUp},
-        {out, MESSAGE_BOTTLE_POPUP_OUT, clearPopUp},
-        {out, VINYL_POPUP_OUT, clearPopUp},
+        {out, menu::MessageBottlePopUp::OUT_NAME, clearPopUp},
+        {out, menu::CollectionVinylPopUp::OUT_NAME, clearPopUp},
         {out, menu::NewVersionPopUp::OUT_NAME, clearPopUp},
         {out, "Not enough coins popup",
          [](Main& hub, ScreenEvent&) {
@@ -655,7 +672,14 @@ const std::vector<Main::Route>& Main::routes() {
          [](Main& hub, ScreenEvent& e) {
              hub.clearPopUps();
              if (e.param != "none" && hub.currentScreenIs("menu.SuitScreen")) {
-                 openCall("SuitScreen.processUnlock");
+                 // The pop-up's exit param is the destination and the suit, joined by ":".
+                 const auto colon = e.param.find(':');
+                 auto* shop = dynamic_cast<menu::SuitScreen*>(hub.screen().get());
+                 if (shop != nullptr && colon != std::string::npos) {
+                     shop->processUnlock(e.param.substr(0, colon), e.param.substr(colon + 1));
+                 } else {
+                     platform::trace("Unlock hint exit without a destination and suit:", e.param);
+                 }
              }
          }},
         {out, MISSION_COMPLETE_POPUP_OUT, [](Main& hub, ScreenEvent&) { hub.onMissionPopUpOut(); }},
@@ -707,9 +731,11 @@ void Main::onBuyReminderOut() {
                               {"upgradeType", "menu.UpgradeScreen"},
                               {"supplyType", "menu.SuppliesScreen"}};
     const char* shop = nullptr;
-    for (const auto& [field, screenName] : shops) {
-        if (record->is_object() && record->contains(field)) {
+    const char* field = nullptr;
+    for (const auto& [key, screenName] : shops) {
+        if (record->is_object() && record->contains(key)) {
             shop = screenName;
+            field = key;
             break;
         }
     }
@@ -724,12 +750,14 @@ void Main::onBuyReminderOut() {
     }
     const auto isBuy = record->find("isBuy");
     if (isBuy != record->end() && isBuy->is_boolean() && isBuy->get<bool>()) {
-        const auto id =
-            record->find(shop == std::string("menu.UpgradeScreen") ? "upgradeType" : "supplyType");
-        const std::string idText =
-            id != record->end() && id->is_string() ? id->get<std::string>() : std::string();
-        if (auto* upgrades = dynamic_cast<menu::UpgradeScreen*>(screen().get())) {
-            upgrades->triggerPurchase(idText);
+        const auto id = record->find(field);
+        const bool hasId = id != record->end() && id->is_string();
+        auto* grid = dynamic_cast<menu::ShopGridScreen*>(screen().get());
+        auto* upgrades = dynamic_cast<menu::UpgradeScreen*>(screen().get());
+        if (grid != nullptr && hasId) {
+            grid->triggerPurchase(id->get<std::string>());
+        } else if (upgrades != nullptr && hasId) {
+            upgrades->triggerPurchase(id->get<std::string>());
         } else {
             openCall(std::string(shop).substr(5) + ".triggerPurchase");
         }
@@ -945,6 +973,47 @@ void Main::setReviewStart(std::string screenOrPopUp, std::optional<std::string> 
     reviewDive = std::move(diveBoost);
 }
 
+namespace {
+// Under review the collection pop-ups show something of their own: the first bottle, the first
+// record, and the sell card on an offer for the first collection (stored when it has none, as
+// the sell button would, so the countdown runs).
+void reviewCollectionPopUps(vorn::framework::Screen* shown) {
+    if (auto* bottle = dynamic_cast<menu::MessageBottlePopUp*>(shown)) {
+        bottle->showMessage(menu::MessageBottlePopUp::BOTTLE_IDS.front());
+    } else if (auto* record = dynamic_cast<menu::CollectionVinylPopUp*>(shown)) {
+        record->showRecord(menu::CollectionVinylPopUp::RECORD_IDS.front());
+    } else if (auto* card = dynamic_cast<menu::SellCollectionPopUp*>(shown)) {
+        // Filled on its first frame: the clock that times the run's frames (a virtual one under
+        // review) is the one its countdown reads.
+        auto filled = std::make_shared<bool>(false);
+        card->addEventListener(
+            platform::Event::ENTER_FRAME,
+            [card, filled](platform::Event&) {
+                const auto* first =
+                    Main::collections != nullptr ? Main::collections->getParamsById(1) : nullptr;
+                if (*filled || first == nullptr || Main::inventory == nullptr) {
+                    return;
+                }
+                *filled = true;
+                const std::string name = first->text("iconName");
+                const std::int64_t now = platform::clock().wallMillis();
+                if (menu::CollectionMarket::isOfferNeeded(name, *Main::inventory, now)) {
+                    const std::int32_t low = first->integer("auctionMin");
+                    Main::inventory->setCollectionBidder(name, "Old Captain Moss");
+                    Main::inventory->setCollectionBidValue(
+                        name, low + (first->integer("auctionMax") - low) / 2);
+                    Main::inventory->setCollectionSellTimestamp(
+                        name, utils::InventoryManager::Date(std::chrono::milliseconds(now)));
+                    Main::inventory->setCollectionBidDuration(
+                        name, first->integer("refreshTimeMax") * 60);
+                }
+                card->setCollectionId(1);
+            },
+            platform::ListenerOwner::strong());
+    }
+}
+} // namespace
+
 void Main::openFirstScreen() {
     if (reviewDive) {
         platform::trace("Review dive", *reviewDive);
@@ -997,6 +1066,7 @@ void Main::openFirstScreen() {
             missions != nullptr && missionMan != nullptr && missionMan->mission(1) != nullptr) {
             missions->setMissionList({missionMan->mission(1)->id(), std::nullopt, std::nullopt});
         }
+        reviewCollectionPopUps(popUp().get());
     } else {
         // A name the registry does not know writes its line and shows nothing.
         gotoScreen(reviewOpen, true);

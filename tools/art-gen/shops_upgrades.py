@@ -464,8 +464,8 @@ def supply_templates():
             words = [{"x": (w - 118 * words_scale) / 2, "y": h - 31, "scale": words_scale,
                       "symbol": "SupplyWords_{kind}"}]
             if pack:
-                words[0]["x"] -= 14 * words_scale
-                words.append({"x": w / 2 + 34 * words_scale, "y": h - 31,
+                words[0]["x"] -= 16 * words_scale
+                words.append({"x": w / 2 + 26 * words_scale, "y": h - 31,
                               "scale": words_scale, "symbol": text("x3", 13, "@coralDark", 30)})
             name = "PolaroidSupply_{kind}" + ("Value" if pack else "") + postfix
             templates[name] = {
@@ -524,9 +524,9 @@ def supplies_design():
     list_w = CELL_W * 4
     hitzone = shape(["fill", "@ink", 0], ["rect", 0, 0, list_w, 10])
     holder.append({"name": "ListPanel", "x": 30, "y": 92, "symbol": clip([
-        {"x": -12, "y": -14, "symbol": panel(list_w + 24, 500, "@deep", 0.6, 30)},
+        {"x": -12, "y": -14, "symbol": panel(list_w + 24, 470, "@deep", 0.6, 30)},
         {"name": "ListArea", "symbol": clip([{"name": "Hitzone", "symbol": hitzone}])},
-        {"name": "ItemScroller", "x": list_w + 4, "y": 0, "symbol": "SuppliesScrollBar"}])})
+        {"name": "ItemScroller", "x": list_w + 4, "y": 0, "symbol": "ShopItemScroller"}])})
     details = {"kind": "clip", "frames": 50, "labels": {"buy": 2, "off": 30},
                "scripts": {"1": ["stop"], "29": ["stop", "event:Details anim done"],
                            "36": ["event:Switch details"], "43": ["event:Details anim done"]},
@@ -557,13 +557,6 @@ def supplies_design():
     return standard_screen_frames("Supplies screen", holder, (30, 46, 61, 77))
 
 
-def scroll_bar():
-    return clip([{"name": "Track", "symbol": shape(["fill", "@ink", 0.4],
-                                                   ["roundRect", 0, 0, 10, 500, 10])},
-                 {"name": "Thumb", "symbol": shape(["fill", "@surf", 0.8],
-                                                   ["roundRect", 0, 0, 10, 100, 10])}])
-
-
 def main():
     library, names_file, bitmaps = sys.argv[1], sys.argv[2], sys.argv[3]
     # --symbols-only rewrites the library and names but leaves the pictures as they are.
@@ -579,7 +572,6 @@ def main():
     symbols.update(supplies)
     symbols["SupplyOwnCounter"] = owned_counter()
     symbols["SuppliesScreen_design"] = supplies_design()
-    symbols["SuppliesScrollBar"] = scroll_bar()
     doc = {"comment": "Written by tools/art-gen/shops_upgrades.py; edit that, not this.",
            "symbols": symbols, "templates": supply_templates()}
     with open(library, "w") as f:
