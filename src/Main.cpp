@@ -45,6 +45,8 @@
 #include "menu/shops/EmergencyScreen.h"
 #include "menu/shops/ShipScreen.h"
 #include "menu/shops/SuitScreen.h"
+#include "menu/shops/SuppliesScreen.h"
+#include "menu/shops/UpgradeScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
@@ -399,6 +401,8 @@ void Main::registerClasses() {
     registry.addScreen<menu::CollectionScreen>("menu.CollectionScreen");
     registry.addScreen<menu::SuitScreen>("menu.SuitScreen");
     registry.addScreen<menu::ShipScreen>("menu.ShipScreen");
+    registry.addScreen<menu::UpgradeScreen>("menu.UpgradeScreen");
+    registry.addScreen<menu::SuppliesScreen>("menu.SuppliesScreen");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -747,9 +751,13 @@ void Main::onBuyReminderOut() {
     const auto isBuy = record->find("isBuy");
     if (isBuy != record->end() && isBuy->is_boolean() && isBuy->get<bool>()) {
         const auto id = record->find(field);
+        const bool hasId = id != record->end() && id->is_string();
         auto* grid = dynamic_cast<menu::ShopGridScreen*>(screen().get());
-        if (grid != nullptr && id != record->end() && id->is_string()) {
+        auto* upgrades = dynamic_cast<menu::UpgradeScreen*>(screen().get());
+        if (grid != nullptr && hasId) {
             grid->triggerPurchase(id->get<std::string>());
+        } else if (upgrades != nullptr && hasId) {
+            upgrades->triggerPurchase(id->get<std::string>());
         } else {
             openCall(std::string(shop).substr(5) + ".triggerPurchase");
         }
