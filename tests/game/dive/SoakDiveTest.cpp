@@ -66,6 +66,7 @@ struct SoakDive : CreatureDiveWorld {
     int chestsPlaced = 0;
     std::map<std::string, int> done;
     std::unique_ptr<platform::TraceCapture> traces;
+    platform::ListenerScope airScope;
 
     game::HUDManager& hud() const { return *Main::hudMan; }
     void key(std::uint32_t code, bool down) { stage->queueKey(down, code); }
@@ -198,9 +199,14 @@ struct SoakDive : CreatureDiveWorld {
         if (tray == nullptr) {
             return;
         }
-        Main::inventory->addAirBoost();
-        Main::inventory->addAttackBuff();
-        Main::inventory->addDefenceBuff();
+        for (const char* supply : {"Air", "Att", "Def"}) {
+            if (Main::inventory->getSupplyCount(supply) == 0) {
+                const std::string s = supply;
+                s == "Air"   ? Main::inventory->addAirBoost()
+                : s == "Att" ? Main::inventory->addAttackBuff()
+                             : Main::inventory->addDefenceBuff();
+            }
+        }
         tray->refreshAir();
         tray->refreshAtt();
         tray->refreshDef();
@@ -286,9 +292,6 @@ struct SoakDive : CreatureDiveWorld {
                 return true;
             }
             ticks(1);
-            if (hud().currAir() < hud().maxAir() / 2) {
-                hud().setCurrAir(hud().maxAir());
-            }
         }
         return false;
     }
@@ -299,6 +302,15 @@ struct SoakDive : CreatureDiveWorld {
                 artSeen.push_back(a->renderObject);
             }
         }
+    }
+
+    std::string lastLines(std::size_t n) const {
+        const auto lines = traces->lines();
+        std::string out;
+        for (std::size_t i = lines.size() > n ? lines.size() - n : 0; i < lines.size(); ++i) {
+            out += lines[i] + "\n";
+        }
+        return out;
     }
 
     // What must hold between turns.
@@ -340,6 +352,16 @@ struct SoakDive : CreatureDiveWorld {
         traces = std::make_unique<platform::TraceCapture>();
         startDive(960, 640);
         ASSERT_NE(Main::gameModule, nullptr);
+        // Every frame starts with full air, whatever the taps between frames did.
+        hub->addEventListener(
+            platform::Event::ENTER_FRAME,
+            [](platform::Event&) {
+                if (Main::hudMan != nullptr && Main::gameModule != nullptr &&
+                    !Main::gameModule->isDiveComplete()) {
+                    Main::hudMan->setCurrAir(Main::hudMan->maxAir());
+                }
+            },
+            airScope);
         diveSeen = std::static_pointer_cast<game::Game>(game().shared_from_this());
         pick.seed(static_cast<std::mt19937::result_type>(seed));
         for (int turn = 1; turn <= turns; ++turn) {
@@ -383,7 +405,10 @@ struct SoakDive : CreatureDiveWorld {
                        << waitingOn();
             }
             ASSERT_NE(Main::gameModule, nullptr) << "the dive ended at turn " << turn;
-            ASSERT_FALSE(game().isDiveComplete()) << "the dive ended at turn " << turn;
+            ASSERT_FALSE(game().isDiveComplete())
+                << "the dive ended at turn " << turn << " (" << what << "), air " << hud().currAir()
+                << "; the last lines:\n"
+                << lastLines(30);
             checkTurn(turn);
             if (::testing::Test::HasFailure()) {
                 FAIL() << "stopped at turn " << turn << " (" << what << ")";
