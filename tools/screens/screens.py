@@ -47,12 +47,13 @@ SCREENS = [
     ("message-bottle", "menu.MessageBottlePopUp", 60, ""),
     ("sync-confirm", "menu.GCSyncConfirmPopUp", 60, ""),
     ("sell-collection", "menu.SellCollectionPopUp", 60, ""),
-    # The dive: the fade-in, the diver sinking to the seabed, swimming a tapped path, drilling
-    # the block under him, the pause screen over the dimmed dive, and the boosted starts.
+    # The dive: the fade-in, swimming up the shaft, drilling the block under the diver and
+    # sinking into the hole, the pause screen over the dimmed dive, and the boosted starts (the
+    # review start goes straight into the dive, without the launch's cut-scene).
     ("dive-fade-in", "dive:No boost", 20, ""),
-    ("dive-sinking", "dive:No boost", 75, ""),
-    ("dive-swimming", "dive:No boost", 168, "150 tap 0.66 0.7"),
-    ("dive-drilling", "dive:No boost", 160, "150 tap 0.5 0.6"),
+    ("dive-swimming", "dive:No boost", 162, "150 tap 0.5 0.15"),
+    ("dive-drilling", "dive:No boost", 165, "150 tap 0.5 0.58"),
+    ("dive-sinking", "dive:No boost", 200, "150 tap 0.5 0.58"),
     ("dive-pause-over-dive", "dive:No boost", 200, "150 key back"),
     ("dive-super-boost", "dive:Super boost", 120, ""),
     ("dive-turbo-boost", "dive:Turbo boost", 120, ""),
@@ -127,11 +128,20 @@ def main():
     work = [(row, size) for row in SCREENS if opts.only in row[0]
             for size in opts.sizes.split(",")]
     failed = 0
+    skipped = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, opts.jobs)) as pool:
         results = pool.map(lambda w: render(opts.binary, opts.out_dir, *w), work)
         for name, size, what in results:
+            if what.startswith("skipped"):
+                skipped.setdefault(name, what)
+                continue
             print("%-24s %-10s %s" % (name, size, what))
             failed += what.startswith("FAILED")
+    for name, what in skipped.items():
+        print("%-24s %-10s %s" % (name, "(all)", what))
+    print("screens: %d pictures in %s, %d rows skipped, %d failed"
+          % (len(work) - len(skipped) * len(opts.sizes.split(",")) - failed, opts.out_dir,
+             len(skipped), failed))
     return 1 if failed else 0
 
 
