@@ -1,9 +1,10 @@
-// A one-grid sprite-sheet picture: the cell is copied only when the stepper's frame changes.
+// A one-grid sprite-sheet picture: the shown cell changes only when the stepper's frame does.
 #include "vorn/utils/AnimBitmap.h"
 
 #include "platform/display/BitmapData.h"
 #include "vorn/utils/AnimEvent.h"
 #include "vorn/utils/AnimSprite.h"
+#include "vorn/utils/SheetCells.h"
 
 namespace vorn::utils {
 
@@ -12,7 +13,8 @@ AnimBitmap::AnimBitmap(std::shared_ptr<platform::BitmapData> spriteSheet, std::i
                        std::int32_t gridLineWidth)
     : Bitmap(std::make_shared<platform::BitmapData>(cellWidth, cellHeight, true, 0)),
       animSprite_(std::make_shared<AnimSprite>(std::move(spriteSheet), cellWidth, cellHeight,
-                                               pageWidth, pageHeight, gridLineWidth)) {
+                                               pageWidth, pageHeight, gridLineWidth)),
+      ownCanvas(bitmapData()) {
     setFrame(0);
     auto forward = [this](platform::Event& event) {
         const auto* anim = dynamic_cast<const AnimEvent*>(&event);
@@ -75,13 +77,9 @@ std::int32_t AnimBitmap::loop() const {
 }
 
 void AnimBitmap::draw() {
-    const auto& sheet = animSprite_->bitmapData;
-    const auto& canvas = bitmapData();
-    if (!sheet || !canvas) {
-        return;
-    }
     // Clipped to the sheet: a cell beyond it leaves the canvas as it was.
-    canvas->copyPixels(*sheet, animSprite_->rect, platform::Point(0, 0));
+    SheetCells::show(*this, ownCanvas, animSprite_->bitmapData, animSprite_->rect,
+                     platform::Point(0, 0));
 }
 
 } // namespace vorn::utils

@@ -45,6 +45,9 @@ private:
     void draw();
 
     std::shared_ptr<AnimSprite> animSprite_;
+    // Shows cells that reach past the sheet; whole cells are shared with every bitmap of the
+    // sheet.
+    std::shared_ptr<platform::BitmapData> ownCanvas;
     platform::ListenerScope listening;
 };
 

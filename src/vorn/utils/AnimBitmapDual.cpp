@@ -4,6 +4,7 @@
 #include "platform/display/BitmapData.h"
 #include "vorn/utils/AnimEvent.h"
 #include "vorn/utils/AnimSprite.h"
+#include "vorn/utils/SheetCells.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ AnimBitmapDual::AnimBitmapDual(std::shared_ptr<platform::BitmapData> spriteSheet
                                                 pageHeight1)),
       animSprite2_(std::make_shared<AnimSprite>(spriteSheet, cellWidth2, cellHeight2, pageWidth2,
                                                 pageHeight2)),
-      copyPoint1(sheet1X, sheet1Y), copyPoint2(sheet2X, sheet2Y) {
+      copyPoint1(sheet1X, sheet1Y), copyPoint2(sheet2X, sheet2Y), ownCanvas(bitmapData()) {
     currSprite = animSprite1_.get();
     currCopyPoint = &copyPoint1;
     setFrame(0);
@@ -81,8 +82,9 @@ void AnimBitmapDual::setSheet(std::int32_t value) {
     if (value == sheetId || (value != 1 && value != 2)) {
         return;
     }
-    if (const auto& canvas = bitmapData()) {
-        canvas->fillRect(canvas->rect(), 0x00000000);
+    if (bitmapData() && ownCanvas) {
+        ownCanvas->fillRect(ownCanvas->rect(), 0x00000000);
+        setBitmapData(ownCanvas);
     }
     sheetId = value;
     currSprite = value == 1 ? animSprite1_.get() : animSprite2_.get();
@@ -111,13 +113,8 @@ std::int32_t AnimBitmapDual::loop() const {
 }
 
 void AnimBitmapDual::draw() {
-    const auto& sheet = currSprite->bitmapData;
-    const auto& canvas = bitmapData();
-    if (!sheet || !canvas) {
-        return;
-    }
     // Clipped to the sheet: a cell beyond it leaves the canvas as it was.
-    canvas->copyPixels(*sheet, currSprite->rect, *currCopyPoint);
+    SheetCells::show(*this, ownCanvas, currSprite->bitmapData, currSprite->rect, *currCopyPoint);
 }
 
 } // namespace vorn::utils

@@ -58,6 +58,9 @@ private:
     std::int32_t sheetId = 1;
     AnimSprite* currSprite = nullptr;
     platform::Point* currCopyPoint = nullptr;
+    // Cleared at a grid switch, and shows cells that reach past the sheet; whole cells are
+    // shared with every bitmap of the sheet.
+    std::shared_ptr<platform::BitmapData> ownCanvas;
     platform::ListenerScope listening;
 };
 

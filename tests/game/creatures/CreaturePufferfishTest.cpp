@@ -3,6 +3,8 @@
 // tougher perk, the layer order and the tap area.
 #include "game/creatures/CreaturePufferfish.h"
 #include "CreatureWorld.h"
+#include "game/actors/Chest.h"
+#include "game/actors/LootAndSceneryMakers.h"
 #include "game/creatures/CreatureSmallJellyfish.h"
 #include "game/dive/TurnManagerIntention.h"
 #include "utils/InventoryManager.h"
@@ -113,6 +115,28 @@ TEST_F(Pufferfish, ItsBlastCountsTheKillsItMadeOnceAndSparesItself) {
     EXPECT_EQ(Main::playerStats->thisDive(utils::PlayerStats::PUFFER_KILLS), before + 2)
         << "the two it brought to 0; not the one already at 0, not the one out of reach";
     EXPECT_EQ(far->toughness, 1);
+}
+
+TEST_F(Pufferfish, AChestItsBlastBashesOpenIsNoKill) {
+    build({".....", ".....", ".....", ".....", "#####"});
+    auto* fish = fishAt(2, 2);
+    game::installLootAndSceneryMakers();
+    const game::DataRecord* source = Main::actorData->getParamsByName("PirateChest");
+    ASSERT_NE(source, nullptr);
+    auto def = std::make_shared<game::ActorDef>(
+        // Anchored on its floor's seam, it stands in row 3, inside the puff's block.
+        2 * TILE, 2 * TILE, 0.0, source->text("name"), "actor", source->text("asset"),
+        source->text("behaviour"), source->text("type"), source->integer("toughness"),
+        source->properties, game::ActorDef::LAYER_MIDGROUND, 0, false, false);
+    def->instanceName = "chest";
+    auto* chest = dynamic_cast<game::Chest*>(keep(grid.actors->spawnAutoActor(def)));
+    ASSERT_TRUE(fish && chest);
+    chest->toughness = 1;
+    const auto before = Main::playerStats->thisDive(utils::PlayerStats::PUFFER_KILLS);
+    fish->damageResponse(1, "1d1");
+    ASSERT_TRUE(fish->isPuffed);
+    EXPECT_TRUE(chest->isOpen) << "the blast bashed it open";
+    EXPECT_EQ(Main::playerStats->thisDive(utils::PlayerStats::PUFFER_KILLS), before);
 }
 
 TEST_F(Pufferfish, AHarpoonHitPuffsItAndTheAnswerComesAtTheWobblesEndAMissDoesNot) {

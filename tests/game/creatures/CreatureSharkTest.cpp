@@ -172,7 +172,7 @@ TEST_F(SharkTest, ABlowDuringItsBiteEndsInTheHitLoopAfterItAndNoHarpoonWaits) {
     EXPECT_EQ(*done, 4);
 }
 
-TEST_F(SharkTest, ATurnMirrorsItAndKeepsFlipHorizForTheRecordWrittenAtSleep) {
+TEST_F(SharkTest, ATurnMirrorsItAndItComesBackFromSleepFacingTheSameWay) {
     build(SEA);
     auto* s = shark(2, 1);
     ASSERT_NE(s, nullptr);
@@ -185,6 +185,21 @@ TEST_F(SharkTest, ATurnMirrorsItAndKeepsFlipHorizForTheRecordWrittenAtSleep) {
     EXPECT_EQ(s->direction(), "right");
     EXPECT_TRUE(s->flipHoriz);
     EXPECT_EQ(s->animState, CreatureShark::STATE_IDLE);
+
+    // Out of sight it sleeps into its tile's record, and the record brings it back as it was.
+    game::TileNode* origin = s->originTile;
+    grid.camera->x = 20 * TILE;
+    frames(1);
+    ASSERT_TRUE(grid.actors->actors().empty());
+    ASSERT_TRUE(origin->actorList && !origin->actorList->empty());
+    auto record = origin->actorList->front();
+    EXPECT_TRUE(record->flipHoriz);
+    grid.camera->x = 0;
+    auto* back = spawn<CreatureShark>(record);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->direction(), "right");
+    EXPECT_TRUE(back->flipHoriz);
+    EXPECT_EQ(back->originTile, origin);
 }
 
 } // namespace

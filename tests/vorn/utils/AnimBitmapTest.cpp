@@ -131,6 +131,38 @@ TEST_F(OneGrid, DisposingWithoutTheSheetKeepsItForItsSharers) {
     EXPECT_TRUE(sheet->isDisposed());
 }
 
+TEST_F(OneGrid, BitmapsOfOneSheetShareEachCellUntilTheSheetChanges) {
+    auto other = platform::make<AnimBitmap>(sheet, CELL, CELL, 4, 3);
+    bitmap->setFrame(5);
+    other->setFrame(5);
+    EXPECT_EQ(bitmap->bitmapData(), other->bitmapData()) << "one picture, not two copies";
+    other->setFrame(6);
+    EXPECT_EQ(shownAt(*bitmap), 5) << "moving one leaves the other";
+    EXPECT_EQ(shownAt(*other), 6);
+
+    // Drawn on again, the sheet's cells are cut afresh.
+    sheet->fillRect(platform::Rectangle(CELL, CELL, CELL, CELL), 0xFF000000u | 77u);
+    other->setFrame(5);
+    EXPECT_NE(bitmap->bitmapData(), other->bitmapData());
+    EXPECT_EQ(shownAt(*other), 76);
+    EXPECT_EQ(shownAt(*bitmap), 5) << "a picture already shown keeps its pixels";
+}
+
+TEST_F(OneGrid, ACellReachingPastTheSheetKeepsWhatWasShownBeyondIt) {
+    // A 6-pixel grid on the 16 x 12 sheet: its third cell of a row runs 4 pixels past the edge.
+    auto wide = platform::make<AnimBitmap>(sheet, CELL + 2, CELL, 3, 3);
+    wide->setFrame(1);
+    const auto frameOne = wide->bitmapData();
+    wide->setFrame(2);
+    EXPECT_EQ(shownAt(*wide, 0, 0), 3) << "the part inside the sheet";
+    EXPECT_EQ(shownAt(*wide, CELL + 1, 0), 2) << "beyond it, the cell shown before";
+    EXPECT_NE(wide->bitmapData(), frameOne);
+    EXPECT_EQ(static_cast<int>(frameOne->getPixel32(0, 0) & 0xFFFFFF) - 1, 1)
+        << "the shared cell was left untouched";
+    wide->setFrame(1);
+    EXPECT_EQ(wide->bitmapData(), frameOne);
+}
+
 TEST(OneGridTree, ATreeTakenDownKeepsTheSharedSheet) {
     auto sheet = numberedSheet(4, 3);
     auto holder = platform::make<platform::Sprite>();
