@@ -53,6 +53,7 @@ const char* const CHESTS[] = {"PirateChest"};
 // Trace lines that only a fault writes.
 const char* const ERROR_LINES[] = {"FAILING SAFE",   "not registered", "not recognised",
                                    "Missing symbol", "unknown symbol", "write failed"};
+constexpr std::int32_t AIR_CAPACITY = 100000;
 // Placed actors beyond this many alive wait until some are gone.
 constexpr int MAX_PLACED_ALIVE = 10;
 
@@ -352,7 +353,10 @@ struct SoakDive : CreatureDiveWorld {
         traces = std::make_unique<platform::TraceCapture>();
         startDive(960, 640);
         ASSERT_NE(Main::gameModule, nullptr);
-        // Every frame starts with full air, whatever the taps between frames did.
+        // Every frame starts with full air, whatever the taps between frames did; the tank is
+        // made large, as a shark's bash beside the diver takes its strength once for every
+        // listed tile near him, more than a whole plain tank in one frame.
+        hud().setMaxAir(AIR_CAPACITY);
         hub->addEventListener(
             platform::Event::ENTER_FRAME,
             [](platform::Event&) {
