@@ -276,10 +276,14 @@ struct SoakDive : CreatureDiveWorld {
         return false;
     }
 
-    // Frames until the turn is over and the diver rests, the air kept full on the way.
-    bool settleTurn(int limit) {
+    // Frames until the turn is over and the diver rests. A chain of turns (a long path, a tough
+    // block drilled stroke by stroke) may take long; only `stall` frames in which no turn ends
+    // count as a wait.
+    bool settleTurn(int stall, int limit = 30000) {
         int blocked = 0;
-        for (int i = 0; i < limit; ++i) {
+        int still = 0;
+        std::int64_t seen = turns().turnCount();
+        for (int i = 0; i < limit && still < stall; ++i) {
             if (Main::gameModule == nullptr || game().isDiveComplete()) {
                 return true;
             }
@@ -293,6 +297,12 @@ struct SoakDive : CreatureDiveWorld {
                 return true;
             }
             ticks(1);
+            if (turns().turnCount() != seen) {
+                seen = turns().turnCount();
+                still = 0;
+            } else {
+                ++still;
+            }
         }
         return false;
     }
@@ -303,6 +313,21 @@ struct SoakDive : CreatureDiveWorld {
                 artSeen.push_back(a->renderObject);
             }
         }
+    }
+
+    std::string miningText() {
+        const TileNode* t = player().miningTile();
+        if (t == nullptr) {
+            return "";
+        }
+        std::ostringstream out;
+        out << " at a tile at " << t->pos.x << "," << t->pos.y << " (id " << t->id << ", "
+            << (t->isSolid ? "solid" : "open") << ", hit points " << t->hitPoints << ")";
+        const TileNode* here = player().mapNode();
+        if (here != nullptr) {
+            out << " from " << here->pos.x << "," << here->pos.y;
+        }
+        return out.str();
     }
 
     std::string lastLines(std::size_t n) const {
@@ -405,8 +430,15 @@ struct SoakDive : CreatureDiveWorld {
             ++done[what];
             noteArt();
             if (!settleTurn(900)) {
-                FAIL() << "turn " << turn << " (" << what << ") never ended; waiting on:\n"
-                       << waitingOn();
+                FAIL() << "turn " << turn << " (" << what
+                       << ") never ended: " << (game().isPaused() ? "paused, " : "")
+                       << (game::Game::turnMan->isProcessingTurn() ? "a turn runs, " : "")
+                       << (player().isAtRest() ? "" : "the diver moves, ")
+                       << (game().isControlFrozen() ? "the controls are frozen, " : "")
+                       << "the diver " << player().behaviourState() << miningText()
+                       << "; waiting on:\n"
+                       << waitingOn() << "the last lines:\n"
+                       << lastLines(20);
             }
             ASSERT_NE(Main::gameModule, nullptr) << "the dive ended at turn " << turn;
             ASSERT_FALSE(game().isDiveComplete())
