@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -39,6 +40,10 @@ struct Replay {
     HeadlessRun run;
     bool dive = false; // the run traces turns, and another seed must trace other ones
 };
+
+void PrintTo(const Replay& replay, std::ostream* os) {
+    *os << replay.name;
+}
 
 HeadlessRun replayRun(std::uint64_t seed, int frames, const std::string& dive,
                       const std::string& input) {
