@@ -8,6 +8,7 @@
 #include "game/data/DataValue.h"
 #include "game/data/IdTable.h"
 #include "game/data/RanksData.h"
+#include "game/data/SuitsData.h"
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
 #include "game/hud/HUDManager.h"
@@ -15,10 +16,26 @@
 #include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
+#include "menu/popups/AlertPopUp.h"
+#include "menu/popups/BuyReminderPopUp.h"
+#include "menu/popups/CloudSavePopUp.h"
+#include "menu/popups/GCSyncConfirmPopUp.h"
 #include "menu/popups/MissionCompletePopUp.h"
+#include "menu/popups/NewVersionPopUp.h"
+#include "menu/popups/NotEnoughCoinsPopUp.h"
+#include "menu/popups/ResetConfirmPopUp.h"
+#include "menu/popups/UnlockHintPopUp.h"
+#include "menu/screens/AchievementsScreen.h"
+#include "menu/screens/CreditsScreen.h"
+#include "menu/screens/HelpScreen.h"
 #include "menu/screens/MissionsScreen.h"
 #include "menu/screens/PauseScreen.h"
+#include "menu/screens/ProfileScreen.h"
 #include "menu/screens/ResultsScreen.h"
+#include "menu/screens/ScrollArea.h"
+#include "menu/screens/SettingsScreen.h"
+#include "menu/shops/ChooseShopScreen.h"
+#include "menu/shops/EmergencyScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
@@ -36,6 +53,7 @@
 #include "utils/AchievementEvent.h"
 #include "utils/AchievementManager.h"
 #include "utils/CloudSaves.h"
+#include "utils/DiveLink.h"
 #include "utils/FilterDisplayObject.h"
 #include "utils/GameServiceLink.h"
 #include "utils/InventoryManager.h"
@@ -146,6 +164,33 @@ struct Main::Owned {
     std::map<const platform::DisplayObject*, std::array<double, 4>> supplyPlacements;
     std::shared_ptr<platform::MovieClip> toast;
     platform::ListenerScope toastScope;
+    // What the profile services ask of the running dive, answered from the hub's dive and HUD.
+    struct HubDiveLink : utils::DiveLink {
+        bool isDiveRunning() const override { return Main::gameModule != nullptr; }
+        bool isDiveComplete() const override {
+            return Main::gameModule != nullptr && Main::gameModule->isDiveComplete();
+        }
+        void pauseDive() override {
+            if (Main::gameModule != nullptr && !Main::gameModule->isPaused()) {
+                Main::gameModule->pause();
+            }
+        }
+        void giveReward(const std::string& rewards) override {
+            if (Main::gameModule != nullptr) {
+                Main::gameModule->giveReward(rewards);
+            }
+        }
+        void showCollectionPopUp(const std::string& collectionIconName) override {
+            if (Main::hudMan != nullptr) {
+                Main::hudMan->showCollectionPopUp(collectionIconName);
+            }
+        }
+        void showAllCollectionsCompletePopUp() override {
+            if (Main::hudMan != nullptr) {
+                Main::hudMan->showAllCollectionsCompletePopUp();
+            }
+        }
+    } diveLink;
 };
 
 namespace {
@@ -322,6 +367,22 @@ void Main::registerClasses() {
     registry.addScreen<menu::MissionsScreen>("menu.MissionsScreen");
     registry.addScreen<menu::PauseScreen>("menu.PauseScreen");
     registry.addPopUp<menu::MissionCompletePopUp>("menu.MissionCompletePopUp");
+    registry.addScreen<menu::SettingsScreen>(SETTINGS_SCREEN);
+    registry.addScreen<menu::CreditsScreen>("menu.CreditsScreen");
+    registry.addPopUp<menu::AlertPopUp>(ALERT_POPUP);
+    registry.addPopUp<menu::ResetConfirmPopUp>("menu.ResetConfirmPopUp");
+    registry.addPopUp<menu::NewVersionPopUp>(NEW_VERSION_POPUP);
+    registry.addPopUp<menu::CloudSavePopUp>("menu.CloudSavePopUp");
+    registry.addPopUp<menu::GCSyncConfirmPopUp>("menu.GCSyncConfirmPopUp");
+    registry.addScreen<menu::AchievementsScreen>("menu.AchievementsScreen");
+    registry.addScreen<menu::ProfileScreen>("menu.ProfileScreen");
+    registry.addScreen<menu::HelpScreen>("menu.HelpScreen");
+    menu::ScrollArea::registerArt();
+    registry.addScreen<menu::ChooseShopScreen>("menu.ChooseShopScreen");
+    registry.addScreen<menu::EmergencyScreen>("menu.EmergencyScreen");
+    registry.addPopUp<menu::NotEnoughCoinsPopUp>("menu.NotEnoughCoinsPopUp");
+    registry.addPopUp<menu::BuyReminderPopUp>("menu.BuyReminderPopUp");
+    registry.addPopUp<menu::UnlockHintPopUp>("menu.UnlockHintPopUp");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -329,11 +390,8 @@ void Main::registerClasses() {
 namespace {
 // Names sent by screens and pop-ups whose classes are not built yet; each moves into its class
 // when that is built.
-const std::string SETTINGS_SCREEN_PRIVACY = "Settings screen privacy";
-const std::string ALERT_POPUP_OUT = "Alert popup";
 const std::string MESSAGE_BOTTLE_POPUP_OUT = "Message bottle popup";
 const std::string VINYL_POPUP_OUT = "Vinyl popup";
-const std::string NEW_VERSION_POPUP_OUT = "New version popup";
 const std::string MAIN_MENU_START_GAME = "Main menu start game";
 const std::string MISSION_COMPLETE_POPUP_OUT = "Mission complete popup";
 const std::string PAUSE_SCREEN = "menu.PauseScreen";
@@ -427,10 +485,10 @@ const std::vector<Main::Route>& Main::routes() {
         {clicked, "Supply screen buy now", notEnoughCoins},
         {clicked, "Emergency screen buy now", notEnoughCoins},
         {clicked, "Show unlock hint",
-         [](Main& hub, ScreenEvent&) {
+         [](Main& hub, ScreenEvent& e) {
              hub.play(SOUND_POP_UP_ON);
              hub.showPopUp("menu.UnlockHintPopUp");
-             openCall("UnlockHintPopUp.message");
+             hub.fillUnlockHint(e.param);
          }},
         {clicked, "Show bottle message",
          [](Main& hub, ScreenEvent&) {
@@ -508,13 +566,13 @@ const std::vector<Main::Route>& Main::routes() {
              }
          }},
         {clicked, TitleScreen::PRIVACY, openPrivacy},
-        {clicked, SETTINGS_SCREEN_PRIVACY, openPrivacy},
+        {clicked, menu::SettingsScreen::SETTINGS_PRIVACY, openPrivacy},
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
-        {out, ALERT_POPUP_OUT, clearPopUp},
+        {out, menu::AlertPopUp::OUT_NAME, clearPopUp},
         {out, MESSAGE_BOTTLE_POPUP_OUT, clearPopUp},
         {out, VINYL_POPUP_OUT, clearPopUp},
-        {out, NEW_VERSION_POPUP_OUT, clearPopUp},
+        {out, menu::NewVersionPopUp::OUT_NAME, clearPopUp},
         {out, "Not enough coins popup",
          [](Main& hub, ScreenEvent&) {
              setSharedMenuData(nullptr);
@@ -535,8 +593,9 @@ const std::vector<Main::Route>& Main::routes() {
              if (e.param == "Ok" && hub.proxy) {
                  hub.proxy->resetProfile();
                  hub.clearPopUps();
-                 if (hub.currentScreenIs(SETTINGS_SCREEN)) {
-                     openCall("SettingsScreen.confirmReset");
+                 if (auto* settings = dynamic_cast<menu::SettingsScreen*>(hub.screen().get());
+                     settings != nullptr && hub.currentScreenIs(SETTINGS_SCREEN)) {
+                     settings->confirmReset();
                  }
                  return;
              }
@@ -619,6 +678,37 @@ void Main::onBuyReminderOut() {
         openCall(std::string(shop).substr(5) + ".triggerPurchase");
     }
     setSharedMenuData(nullptr);
+}
+
+void Main::fillUnlockHint(const std::string& param) {
+    std::vector<std::string> pieces;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = param.find(':', from);
+        pieces.push_back(
+            param.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) {
+            break;
+        }
+        from = at + 1;
+    }
+    // A plain hint is one piece; a suit's is hint, mode and icon name, where a social mode takes
+    // two pieces of its own. Anything else would open a page or unlock a suit from the wrong
+    // pieces, so it is shown as the plain hint.
+    const bool socialMode = pieces.size() > 1 && pieces[1] == "facebook";
+    const bool social = socialMode && pieces.size() == 4 && !pieces[2].empty() &&
+                        suits != nullptr && suits->getParamsByIconName(pieces[3]) != nullptr;
+    if ((socialMode && !social) || (pieces.size() != 1 && pieces.size() != 3 && !social)) {
+        platform::trace("Unlock hint shown plain, its param splits wrongly:", param);
+    }
+    auto* hint = dynamic_cast<menu::UnlockHintPopUp*>(popUp().get());
+    if (hint == nullptr) {
+        platform::trace("Unlock hint not filled: the pop-up is not shown");
+        return;
+    }
+    hint->setMessage(pieces[0]);
+    if (social) {
+        hint->setUnlockParams(pieces[2] + ":" + pieces[3]);
+    }
 }
 
 void Main::setSoundWatch(std::function<void(const std::string&)> watch) {
@@ -777,7 +867,35 @@ void Main::openFirstScreen() {
     }
     platform::trace("Review open", reviewOpen);
     if (screenRegistry().hasPopUp(reviewOpen)) {
+        // Under review the buy reminder offers the dearest suit, so it has a picture and a price.
+        if (reviewOpen == "menu.BuyReminderPopUp" && !getSharedMenuData() && suits != nullptr) {
+            const game::DataRecord* dearest = nullptr;
+            for (std::int32_t id = 1; id < static_cast<std::int32_t>(suits->lookUp.size()); ++id) {
+                const game::DataRecord* suit = suits->getParamsById(id);
+                if (suit != nullptr &&
+                    (dearest == nullptr || suit->integer("cost") > dearest->integer("cost"))) {
+                    dearest = suit;
+                }
+            }
+            if (dearest != nullptr) {
+                setSharedMenuData(std::make_shared<nlohmann::json>(
+                    nlohmann::json{{"suitId", dearest->text("iconName")},
+                                   {"icon", "PolaroidSuit_" + dearest->text("iconName")},
+                                   {"cost", dearest->integer("cost")}}));
+            }
+        }
         showPopUp(reviewOpen);
+        // Under review the unlock hint shows the first suit unlocked by a page visit.
+        if (reviewOpen == "menu.UnlockHintPopUp" && suits != nullptr) {
+            for (std::int32_t id = 1; id < static_cast<std::int32_t>(suits->lookUp.size()); ++id) {
+                const game::DataRecord* suit = suits->getParamsById(id);
+                if (suit != nullptr && suit->text("unlockMode").rfind("facebook:", 0) == 0) {
+                    fillUnlockHint(suit->text("unlockHint") + ":" + suit->text("unlockMode") + ":" +
+                                   suit->text("iconName"));
+                    break;
+                }
+            }
+        }
         // Under review the mission pop-up celebrates the first slot's mission, so it has one
         // to show.
         if (auto* missions = dynamic_cast<menu::MissionCompletePopUp*>(popUp().get());
@@ -950,7 +1068,10 @@ void Main::createProfileServices() {
     owned->achievementMan = std::make_unique<utils::AchievementManager>(*proxy, achievements);
     achievementMan = owned->achievementMan.get();
 
-    // Who reports to whom; the dive link joins with the dive.
+    // Who reports to whom. The dive link answers "no dive" between dives.
+    inventory->setDiveLink(&owned->diveLink);
+    playerStats->setDiveLink(&owned->diveLink);
+    tutorialMan->setDiveLink(&owned->diveLink);
     utils::GameServiceLink link{gameService, [] { return Main::isCloudGaming; }};
     achievementMan->setGameService(link);
     achievementMan->setInventory(inventory);
@@ -1928,17 +2049,22 @@ void Main::showAlert(const std::string& message) {
     play("menu pop up on");
     showPopUp(ALERT_POPUP);
     platform::trace("Alert:", message);
+    if (auto* alert = dynamic_cast<menu::AlertPopUp*>(popUp().get())) {
+        alert->message(message);
+    }
 }
 
 void Main::showWaitingMessage() {
-    if (settingsScreenCurrent()) {
-        platform::trace("Screen call not built yet:", "SettingsScreen.showGoogleMessage");
+    if (auto* settings = dynamic_cast<menu::SettingsScreen*>(screen().get());
+        settings != nullptr && settingsScreenCurrent()) {
+        settings->showGoogleMessage();
     }
 }
 
 void Main::hideWaitingMessage() {
-    if (settingsScreenCurrent()) {
-        platform::trace("Screen call not built yet:", "SettingsScreen.hideGoogleMessage");
+    if (auto* settings = dynamic_cast<menu::SettingsScreen*>(screen().get());
+        settings != nullptr && settingsScreenCurrent()) {
+        settings->hideGoogleMessage();
     }
 }
 
@@ -1946,8 +2072,10 @@ void Main::showCloudSavePopUp(std::int32_t cloudDives, std::int32_t coins,
                               std::int32_t localDives) {
     play("menu pop up on");
     showPopUp("menu.CloudSavePopUp");
-    platform::trace("Screen call not built yet:", "CloudSavePopUp.cloudParams 0", cloudDives, coins,
-                    localDives);
+    platform::trace("Cloud save popup:", 0, cloudDives, coins, localDives);
+    if (auto* confirm = dynamic_cast<menu::CloudSavePopUp*>(popUp().get())) {
+        confirm->cloudParams(0, cloudDives, coins, localDives);
+    }
 }
 
 void Main::onGameServiceEvent(platform::GameServiceEvent& event) {

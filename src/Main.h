@@ -277,6 +277,9 @@ private:
     bool currentScreenIs(const std::string& className) const;
     void flipSoundMute();
     void onBuyReminderOut();
+    // Splits a shop's unlock hint param at ":" and fills the hint pop-up just shown: the hint,
+    // and for a suit unlocked by a social visit its destination and icon name.
+    void fillUnlockHint(const std::string& param);
 
     // --- the dive hand-over (each step's order matters; see docs/hub.md) ---------------------
     // "Game success": the dive and its HUD go, the dive is paid out and saved, the results show.

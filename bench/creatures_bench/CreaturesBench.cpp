@@ -27,6 +27,7 @@
 #include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
 #include "support/FrameShare.h"
+#include "utils/TutorialManager.h"
 #include "vorn/framework/SaveSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -74,6 +75,8 @@ struct Dive {
                                        [this] { return clock.millis(); }),
                                    &service);
         stage->addChild(hub);
+        // A new profile's first hint would pause the dive being measured.
+        Main::tutorialMan->setDiveLink(nullptr);
         hub->startGame("No boost");
         ticks(160);
     }

@@ -33,6 +33,7 @@
 #include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
 #include "support/FrameShare.h"
+#include "utils/TutorialManager.h"
 #include "vorn/framework/SaveSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -84,6 +85,8 @@ struct Dive {
                                        [this] { return clock.millis(); }),
                                    &service);
         stage->addChild(hub);
+        // A new profile's first hint would pause the dive being measured.
+        Main::tutorialMan->setDiveLink(nullptr);
         hub->startGame(boost);
         ticks(101);
     }

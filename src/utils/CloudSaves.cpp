@@ -226,6 +226,10 @@ void CloudSaves::createSucceeded(GameServiceEvent& event) {
 void CloudSaves::conflict(GameServiceEvent& event) {
     platform::trace("There are", event.slots.size(), "save games conflicting");
     if (event.slots.empty()) {
+        // Nothing to choose from and nothing more will come: the player's wait ends here.
+        if (running == Operation::Picker) {
+            hideWaiting();
+        }
         finish();
         return;
     }

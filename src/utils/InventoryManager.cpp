@@ -2,6 +2,7 @@
 // playable kit; every other rule is forwarded to the part that owns it.
 #include "utils/InventoryManager.h"
 
+#include "game/data/SuitsData.h"
 #include "platform/json/Json.h"
 #include "platform/trace/Trace.h"
 #include "utils/SaveProxy.h"
@@ -273,6 +274,13 @@ std::optional<std::string> InventoryManager::getSuitUnlockMode(const std::string
     return gear.suitUnlockMode(suitName);
 }
 bool InventoryManager::unlockSuit(const std::string& suitName) {
+    // A name from a reward or a social link that no suit answers to would sit in the owned list
+    // for good and count towards the suit achievements.
+    const game::SuitsData* suits = context.tables.suits;
+    if (suits == nullptr || suits->getParamsByIconName(suitName) == nullptr) {
+        platform::trace("Suit not unlocked, no such suit:", suitName);
+        return false;
+    }
     return gear.unlock(false, suitName);
 }
 bool InventoryManager::unlockShip(const std::string& shipName) {

@@ -53,6 +53,24 @@ const ScreenGolden SCREENS[] = {
     {"missions-960x640.png", screen("menu.MissionsScreen", 960, 640, 60)},
     {"pause-960x640.png", screen("menu.PauseScreen", 960, 640, 40)},
     {"mission-complete-960x640.png", screen("menu.MissionCompletePopUp", 960, 640, 160)},
+    // The settings screen slid in with its switches as a new profile has them, and the credits
+    // two seconds into the roll with the crew playing.
+    {"settings-960x640.png", screen("menu.SettingsScreen", 960, 640, 40)},
+    {"credits-960x640.png", screen("menu.CreditsScreen", 960, 640, 60)},
+    // The achievements list, the profile sheet and the help screen's first page, slid in.
+    {"achievements-960x640.png", screen("menu.AchievementsScreen", 960, 640, 60)},
+    {"profile-960x640.png", screen("menu.ProfileScreen", 960, 640, 60)},
+    {"help-960x640.png", screen("menu.HelpScreen", 960, 640, 60)},
+    // The shop hub slid in, and the emergency screen over a paused dive, reached by the back
+    // key and the pause screen's supplies button.
+    {"shop-hub-960x640.png", screen("menu.ChooseShopScreen", 960, 640, 40)},
+    {"emergency-960x640.png",
+     [] {
+         HeadlessRun run = screen("", 960, 640, 140, "60 key back\n90 tap 480 528\n");
+         run.dive = "none";
+         run.seed = 3;
+         return run;
+     }()},
 };
 
 struct TraceGolden {
@@ -79,6 +97,8 @@ HeadlessRun recordedDive(std::uint64_t seed, int frames, const std::string& inpu
     run.dive = "No boost";
     run.frames = frames;
     run.input = input;
+    // The replays are of turns, not of the first dive's lessons.
+    run.store = testing_support::hintsSeenStore();
     return run;
 }
 

@@ -3,6 +3,9 @@
 // every failure with its alert.
 #include "main/HubWorld.h"
 
+#include "menu/popups/CloudSavePopUp.h"
+#include "menu/screens/SettingsScreen.h"
+#include "platform/display/TextField.h"
 #include "platform/json/Json.h"
 #include "utils/CloudSaves.h"
 #include "utils/InventoryManager.h"
@@ -22,19 +25,6 @@ using utils::CloudSaves;
 using Request = FakeGameService::Request;
 
 namespace {
-
-const std::string SHOW_MESSAGE = "SettingsScreen.showGoogleMessage";
-const std::string HIDE_MESSAGE = "SettingsScreen.hideGoogleMessage";
-
-// The settings screen and the pop-ups the flows show, until their classes exist.
-class StandIn : public vorn::framework::Screen {
-public:
-    StandIn() : Screen("DeveloperScreen_design") {
-        if (screenAsset) {
-            screenAsset->gotoAndStop(1);
-        }
-    }
-};
 
 platform::ByteArray payloadOf(const std::string& text) {
     platform::ByteArray data;
@@ -69,12 +59,6 @@ struct Cloud : HubWorld {
         }
         service->setSignedIn(signedIn);
         start();
-        auto& registry = hub->screenRegistry();
-        registry.registerScreen(Main::SETTINGS_SCREEN,
-                                [](bool) { return std::make_shared<StandIn>(); });
-        for (const std::string& name : {Main::ALERT_POPUP, std::string("menu.CloudSavePopUp")}) {
-            registry.registerPopUp(name, [] { return std::make_shared<StandIn>(); });
-        }
         hub->gotoScreen(Main::SETTINGS_SCREEN, true);
         ticks(2);
         if (signedIn) {
@@ -101,18 +85,23 @@ struct Cloud : HubWorld {
         }
         return out;
     }
-    // Whether the waiting message is down: hidden at least once since it was last shown.
+    // Whether the settings screen shows no waiting message.
     bool messageDown() const {
-        const auto lines = traces.lines();
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-            if (it->find(HIDE_MESSAGE) != std::string::npos) {
-                return true;
-            }
-            if (it->find(SHOW_MESSAGE) != std::string::npos) {
-                return false;
-            }
+        auto* settings = dynamic_cast<menu::SettingsScreen*>(hub->screen().get());
+        EXPECT_NE(settings, nullptr) << "the settings screen is the current screen";
+        return settings != nullptr && !settings->isShowingGoogleMessage();
+    }
+    // The two counts the overwrite confirmation shows, "cloud|device".
+    std::string confirmationCounts() const {
+        auto* confirm = dynamic_cast<menu::CloudSavePopUp*>(hub->popUp().get());
+        if (confirm == nullptr) {
+            return "(no confirmation)";
         }
-        return false;
+        auto message = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
+            confirm->holder()->getChildByName("MessageLabel"));
+        auto cloud = message->getChildByNameAs<platform::TextField>("CloudValues");
+        auto device = message->getChildByNameAs<platform::TextField>("DeviceValues");
+        return cloud->text() + "|" + device->text();
     }
     std::vector<FakeGameService::Call> callsOf(Request request) const {
         std::vector<FakeGameService::Call> out;
@@ -218,8 +207,9 @@ TEST_F(Cloud, AnExistingSlotAsksWithBothCountsAndTheConfirmationWritesIt) {
     ticks(1);
     service->choosePickerSlot("Saltvane1");
     ticks(4);
-    EXPECT_TRUE(traces.contains("CloudSavePopUp.cloudParams 0 3 900 7")) << "cloud, coins, device";
+    EXPECT_TRUE(traces.contains("Cloud save popup: 0 3 900 7")) << "cloud, coins, device";
     ASSERT_TRUE(hub->popUp());
+    EXPECT_EQ(confirmationCounts(), "DIVES  3|DIVES  7");
     EXPECT_EQ(service->count(Request::Save), 0u) << "nothing written before the confirmation";
     EXPECT_TRUE(messageDown());
 
@@ -371,6 +361,20 @@ TEST_F(Cloud, EveryFailureOfAPickerOperationEndsInItsAlertAndTakesTheMessageDown
     }
 }
 
+TEST_F(Cloud, AConflictWithNoCopiesToChooseFromTakesTheMessageDown) {
+    open(7, true);
+    service->putSlot(slotWith("Saltvane1", 3));
+    service->script(Request::Open, {GameServiceEvent::CONFLICT, {}, "", "conflict-1", 1});
+    click("Settings cloud restore");
+    service->choosePickerSlot("Saltvane1");
+    ticks(1);
+    EXPECT_FALSE(messageDown()) << "up while the slot is opened";
+    ticks(4);
+    EXPECT_TRUE(messageDown());
+    EXPECT_FALSE(hub->cloudSaves()->isBusy());
+    EXPECT_EQ(service->count(Request::ResolveConflict), 0u);
+}
+
 TEST_F(Cloud, AFailedSignInAlertsOnlyOverTheSettingsScreen) {
     open(0, false);
     service->script(Request::SignIn, {GameServiceEvent::SIGN_IN_FAILED, {}, "no", "", 1});
@@ -503,8 +507,9 @@ TEST_F(Cloud, APickerChoiceWaitsForTheAutosaveAndGetsItsOwnAnswers) {
     ASSERT_EQ(callsOf(Request::Save).size(), 1u);
     EXPECT_EQ(callsOf(Request::Save).front().slot.uniqueName, "autosave");
     EXPECT_EQ(cloudDives("autosave"), 7);
-    EXPECT_EQ(traces.count("CloudSavePopUp.cloudParams"), 1u);
-    EXPECT_TRUE(traces.contains("CloudSavePopUp.cloudParams 0 3 900 7"))
+    EXPECT_EQ(traces.count("Cloud save popup:"), 1u);
+    EXPECT_EQ(confirmationCounts(), "DIVES  3|DIVES  7");
+    EXPECT_TRUE(traces.contains("Cloud save popup: 0 3 900 7"))
         << "asked with the chosen slot's count, not the autosave's";
     EXPECT_TRUE(alerts().empty());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Main.h"
+#include "game/hud/HUDManager.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/popups/MissionCompletePopUp.h"
 #include "platform/TempFolder.h"
@@ -17,6 +18,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
+#include "utils/TutorialManager.h"
 #include "vorn/framework/Screen.h"
 #include "vorn/framework/ScreenEvent.h"
 #include "vorn/framework/ScreenMetrics.h"
@@ -146,6 +148,11 @@ struct HubWorld : ::testing::Test {
             beforeStartUp(*hub);
         }
         stage->addChild(hub);
+        // A new profile's hints would stop the dives these tests drive; the hint tests link
+        // them again.
+        if (Main::tutorialMan != nullptr) {
+            Main::tutorialMan->setDiveLink(nullptr);
+        }
     }
 
     void ticks(int n) {
@@ -184,6 +191,31 @@ struct HubWorld : ::testing::Test {
             ticks(1);
         }
         return false;
+    }
+
+    // Whatever stopped the dive for the player, closed as a player would: the mission pop-up's
+    // OK, or the HUD pop-up's Next and OK until its queue is through. False when nothing was up
+    // or it never closed.
+    bool closePausingPopUp(int limit = 600) {
+        if (closeMissionPopUp(limit)) {
+            return true;
+        }
+        game::HUDManager* hud = Main::hudMan;
+        if (hud == nullptr || !hud->isPopUpShowing()) {
+            return false;
+        }
+        for (int i = 0; i < limit && hud->isPopUpShowing(); ++i) {
+            for (const auto& button : {hud->popUpOkButton(), hud->popUpNextButton()}) {
+                if (button && button->visible() && button->stage() != nullptr) {
+                    const auto b = button->getBounds(stage.get());
+                    tap(b.left() + b.width / 2, b.top() + b.height / 2);
+                    break;
+                }
+            }
+            ticks(1);
+        }
+        ticks(20);
+        return !hud->isPopUpShowing();
     }
 
     // Every screen and pop-up of the hub that has no class yet gets a stand-in (the main menu too,

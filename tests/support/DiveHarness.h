@@ -20,6 +20,7 @@
 #include "platform/render/Install.h"
 #include "platform/store/LocalStore.h"
 #include "platform/time/Clock.h"
+#include "utils/TutorialManager.h"
 #include "vorn/framework/SaveSettings.h"
 #include "vorn/framework/ScreenMetrics.h"
 
@@ -79,6 +80,9 @@ struct DiveHarness : ::testing::Test {
                                    service.get());
         stage->addChild(hub);
         ASSERT_NE(Main::tileTypes, nullptr) << "the start-up read no tables";
+        // A new profile's hints would stop the dives these tests drive; the hint tests link
+        // them again.
+        Main::tutorialMan->setDiveLink(nullptr);
     }
 
     // A dive through the hub, as the program starts one.

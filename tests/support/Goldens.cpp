@@ -191,12 +191,33 @@ std::filesystem::path goldenOutDir() {
     }
 }
 
+std::string hintsSeenStore() {
+    std::ifstream in(std::filesystem::path(SALTVANE_SOURCE_DIR) / "data" / "radiomessages.xml");
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string seen;
+    const std::string open = "<name>", close = "</name>";
+    for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+        const size_t from = at + open.size();
+        const size_t to = xml.find(close, from);
+        if (to == std::string::npos) {
+            break;
+        }
+        seen += (seen.empty() ? "" : ",") + xml.substr(from, to - from);
+    }
+    EXPECT_FALSE(seen.empty()) << "no radio messages read";
+    return "{\"customSettings\": {\"CompletedTutorialSteps\": \"" + seen + "\"}}";
+}
+
 HeadlessResult runHeadless(const HeadlessRun& run, const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     HeadlessResult result;
     result.screenshot = dir / "frame.png";
     result.dataHome = dir / "home";
     std::filesystem::remove(result.screenshot);
+    if (!run.store.empty()) {
+        std::filesystem::create_directories(result.dataHome);
+        writeAll(result.dataHome / "Settings.json", run.store);
+    }
     std::string command =
         quoted(std::string(SALTVANE_RUNTIME_DIR) + "/saltvane") + " --headless" +
         (run.gameService ? "" : " --no-game-service") + " --frames " + std::to_string(run.frames) +

@@ -52,6 +52,7 @@ struct HeadlessRun {
     std::string dive;               // --dive BOOST; empty for none
     bool gameService = true;        // false: --no-game-service
     std::vector<std::string> extra; // further arguments
+    std::string store;              // Settings.json written before the start; empty for none
 };
 
 struct HeadlessResult {
@@ -62,6 +63,10 @@ struct HeadlessResult {
 };
 
 HeadlessResult runHeadless(const HeadlessRun& run, const std::filesystem::path& dir);
+
+// A store of a new profile that has already seen every radio message of data/radiomessages.xml:
+// its dives run with no hint or location message stopping them.
+std::string hintsSeenStore();
 
 // The lines of `log` that start with one of `prefixes`, in order, each ending in a newline.
 std::string linesStartingWith(const std::string& log, const std::vector<std::string>& prefixes);

@@ -17,6 +17,9 @@ ICON_SIZE = 96
 # The toast's timeline: in over 10 frames, held, out by frame 84, where it reports its end.
 TOAST_FRAMES = 84
 
+# Keeps the percentage readable over any pie colour.
+OUTLINE = [{'type': 'glow', 'color': '@ink', 'alpha': 0.9, 'blur': 4, 'strength': 4}]
+
 PANELS = {
     'Blue': '#1574FF',
     'Green': '#24A306',
@@ -58,17 +61,23 @@ def panel(colour):
         {'name': 'Well', 'symbol': well, 'x': 14, 'y': 12},
         {'name': 'IconHolder', 'symbol': {'kind': 'clip', 'children': [
             {'name': 'Placeholder', 'symbol': placeholder}]}, 'x': 14, 'y': 12},
+        # The code draws the pie at radius 90 round FillHolder's origin: the well's centre,
+        # scaled to sit inside the ring. Label reads the percentage over it.
         {'name': 'Progress', 'symbol': {'kind': 'clip', 'children': [
             {'name': 'Ring', 'symbol': ring},
-            {'name': 'FillHolder', 'symbol': {'kind': 'clip'}}]}, 'x': 14, 'y': 12},
+            {'name': 'FillHolder', 'symbol': {'kind': 'clip'}, 'x': ICON_SIZE / 2,
+             'y': ICON_SIZE / 2, 'scaleX': 42 / 90, 'scaleY': 42 / 90},
+            {'name': 'Label', 'symbol': dict(text('0%', 24, ICON_SIZE, 34, bold=True,
+                                                  align='center'), filters=OUTLINE),
+             'y': ICON_SIZE / 2 - 17}]}, 'x': 14, 'y': 12},
         {'name': 'LabelHolder', 'symbol': {'kind': 'clip', 'children': [
             {'name': 'AchievementName', 'symbol': text('Achievement', 30, 440, 40, bold=True),
              'x': 126, 'y': 8},
             {'name': 'Description',
-             'symbol': text('What earns it.', 19, 450, 62, color='@foam', wrap=True),
+             'symbol': text('What earns it.', 19, 400, 62, color='@foam', wrap=True),
              'x': 126, 'y': 50},
-            {'name': 'Reward', 'symbol': text('0', 36, 80, 48, bold=True, align='right',
-                                               color=colour), 'x': 584, 'y': 34}]}},
+            {'name': 'Reward', 'symbol': text('0', 30, 130, 44, bold=True, align='right',
+                                               color=colour), 'x': 534, 'y': 38}]}},
     ]}
 
 

@@ -2,6 +2,8 @@
 // same element names after it describe the perk.
 #include "game/data/ShipsData.h"
 
+#include "platform/trace/Trace.h"
+
 namespace game {
 
 ShipsData::ShipsData(const std::vector<std::uint8_t>& source) {
@@ -43,6 +45,13 @@ ShipsData::ShipsData(const std::vector<std::uint8_t>& source) {
                 current->fields["diveMenuWaterLevel"] = *water;
         } else if (name == "perk") {
             inPerk = true;
+        }
+    }
+    // The ship shop sends the hint as it stands to the hint pop-up, which splits at ":".
+    for (const auto& ship : lookUp) {
+        if (ship && ship->text("unlockHint").find(':') != std::string::npos) {
+            platform::trace("ships.fi: the unlock hint of", ship->text("iconName"),
+                            "holds a \":\"");
         }
     }
 }

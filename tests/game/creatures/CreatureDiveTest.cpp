@@ -123,7 +123,7 @@ TEST_F(CreatureDive, TwoThousandTurnsNeverWaitOnACreature) {
             populate(cave);
         }
         if (game().isPaused()) {
-            ASSERT_TRUE(closeMissionPopUp()) << "paused with no mission pop-up to close";
+            ASSERT_TRUE(closePausingPopUp()) << "paused with no pop-up to close";
         }
         // A step to the other tile; a creature in the way may keep him where he is.
         tapTile(player().mapNode() == home ? away : home);

@@ -119,8 +119,8 @@ struct CreatureDiveWorld : hubtest::HubWorld {
         for (int i = 0; i < limit && Main::gameModule != nullptr && !game().isDiveComplete() &&
                         (turns().isProcessingTurn() || !player().isAtRest());
              ++i) {
-            // A mission completed in the turn pauses the dive under its pop-up until OK.
-            if (game().isPaused() && !closeMissionPopUp()) {
+            // A mission or a collection completed in the turn pauses the dive under its pop-up.
+            if (game().isPaused() && !closePausingPopUp()) {
                 break;
             }
             ticks(1);

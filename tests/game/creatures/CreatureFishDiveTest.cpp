@@ -108,7 +108,7 @@ TEST_F(FishDive, AThousandTurnsWithHarpoonsNeverWaitOnAFish) {
             populate(cave);
         }
         if (game().isPaused()) {
-            ASSERT_TRUE(closeMissionPopUp()) << "paused with no mission pop-up to close";
+            ASSERT_TRUE(closePausingPopUp()) << "paused with no pop-up to close";
         }
         ++taps;
         game::Creature* target = nullptr;

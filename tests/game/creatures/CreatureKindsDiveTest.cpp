@@ -147,6 +147,10 @@ struct KindsDive : hubtest::HubWorld {
         for (int i = 0; i < limit && Main::gameModule != nullptr && !game().isDiveComplete() &&
                         (turns().isProcessingTurn() || !player().isAtRest());
              ++i) {
+            // A mission or a collection completed in the turn pauses the dive under its pop-up.
+            if (game().isPaused() && !closePausingPopUp()) {
+                break;
+            }
             ticks(1);
         }
         return !turns().isProcessingTurn();

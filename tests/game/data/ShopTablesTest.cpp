@@ -248,3 +248,46 @@ TEST(ShopTables, RecordIdsOutsideZeroToOneHundredThousandAreRefused) {
     expectIdRangeGuard<game::UpgradesData>("upgrade");
     expectIdRangeGuard<game::CollectionsData>("collection");
 }
+
+// Hint, mode and icon name travel joined by ":" to the hint pop-up: a record that would split
+// wrongly is reported when the table loads, and a sound one is not.
+TEST(ShopTables, UnlockTextsThatWouldSplitWronglyAreTracedAtLoad) {
+    struct Case {
+        const char* what;
+        const char* record;
+        bool traced;
+    };
+    const Case suitCases[] = {
+        {"plain hint and shop mode", "<unlockHint>Buy it</unlockHint><unlockMode>shop</unlockMode>",
+         false},
+        {"social mode with one destination",
+         "<unlockHint>Like us\\nto wear it</unlockHint><unlockMode>facebook:Saltvane</unlockMode>",
+         false},
+        {"hint with a colon", "<unlockHint>Note: like us</unlockHint><unlockMode>shop</unlockMode>",
+         true},
+        {"social mode without a destination",
+         "<unlockHint>Like us</unlockHint><unlockMode>facebook:</unlockMode>", true},
+        {"social destination with a colon",
+         "<unlockHint>Like us</unlockHint><unlockMode>facebook:Salt:vane</unlockMode>", true},
+    };
+    for (const Case& c : suitCases) {
+        SCOPED_TRACE(c.what);
+        platform::TraceCapture capture;
+        game::SuitsData suits(encodeXml(std::string("<d><suit id=\"1\"><iconName>Odd</iconName>") +
+                                        c.record + "</suit></d>"));
+        ASSERT_NE(suits.getParamsByIconName("Odd"), nullptr);
+        EXPECT_EQ(capture.contains("suits.fi:") && capture.contains("Odd"), c.traced);
+    }
+    const Case shipCases[] = {
+        {"plain ship hint", "<unlockHint>Reach rank 5</unlockHint>", false},
+        {"ship hint with a colon", "<unlockHint>Rank: 5</unlockHint>", true},
+    };
+    for (const Case& c : shipCases) {
+        SCOPED_TRACE(c.what);
+        platform::TraceCapture capture;
+        game::ShipsData ships(encodeXml(std::string("<d><ship id=\"1\"><iconName>Odd</iconName>") +
+                                        c.record + "</ship></d>"));
+        ASSERT_NE(ships.getParamsByIconName("Odd"), nullptr);
+        EXPECT_EQ(capture.contains("ships.fi:") && capture.contains("Odd"), c.traced);
+    }
+}

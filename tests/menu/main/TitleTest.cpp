@@ -35,6 +35,9 @@ struct Title : HubWorld {
         start(w, h);
         hub->gotoScreen(Main::TITLE_SCREEN);
         ASSERT_NE(title(), nullptr);
+        // A first start puts the new-version notice over the title; these cases are about the
+        // title beneath it.
+        hub->clearPopUps();
     }
 };
 } // namespace

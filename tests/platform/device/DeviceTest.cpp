@@ -170,7 +170,10 @@ TEST(AppConfig, ShippedConfigurationListsTheLinksAndServiceIds) {
     EXPECT_FALSE(config.text("/gameService/gameId").empty());
     EXPECT_FALSE(config.link("privacy").empty());
     EXPECT_FALSE(config.link("social").empty());
-    EXPECT_EQ(config.linkAddresses().size(), 2u);
+    // The maker's own page, for the suit unlocked by a visit there.
+    EXPECT_FALSE(config.link("Kettlewick").empty());
+    EXPECT_NE(config.link("Kettlewick"), config.link("social"));
+    EXPECT_EQ(config.linkAddresses().size(), 3u);
     EXPECT_TRUE(config.flag("/device/playServices", false));
 }
 

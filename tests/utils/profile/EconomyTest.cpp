@@ -348,6 +348,17 @@ TEST_F(ProfileTest, AnAwardBeyondTheCoinsHeldIsRefusedAndChangesNothing) {
 }
 
 TEST_F(ProfileTest, FreeUnlocksMarkNewAndTheTwentyEighthSuitCompletesLookAtMe) {
+    // Enough suits in the table for the achievement's count: only a suit with a record unlocks.
+    std::string suitsXml = SUITS_XML;
+    std::string extra;
+    for (int i = 4; i <= 28; ++i) {
+        const std::string name = "Extra" + std::to_string(i);
+        extra += "<suit id=\"" + std::to_string(10 + i) + "\"><name>" + name +
+                 "</name><cost>10</cost>" + "<iconName>" + name +
+                 "</iconName><locked>true</locked></suit>";
+    }
+    suitsXml.insert(suitsXml.rfind("</data>"), extra);
+    tables.suits = game::SuitsData(encodeXml(suitsXml, "suits.xml"));
     auto p = open();
     InventoryManager& inv = *p->inventory;
     EXPECT_FALSE(inv.unlockShip("Party"));
@@ -359,7 +370,7 @@ TEST_F(ProfileTest, FreeUnlocksMarkNewAndTheTwentyEighthSuitCompletesLookAtMe) {
 
     ASSERT_EQ(inv.suitsOwnedCount(), 3);
     for (int i = 4; i <= 27; ++i) {
-        EXPECT_TRUE(inv.unlockSuit("Extra" + std::to_string(i))); // not in the table: fine
+        EXPECT_TRUE(inv.unlockSuit("Extra" + std::to_string(i)));
     }
     EXPECT_EQ(p->achievements.timesCompleted("Look_at_me"), 0);
     EXPECT_TRUE(inv.unlockSuit("Extra28"));
@@ -380,4 +391,26 @@ TEST_F(ProfileTest, FreeUnlocksMarkNewAndTheTwentyEighthSuitCompletesLookAtMe) {
     EXPECT_EQ(p->achievements.timesCompleted("Full_Boat"), 1);
     inv.purgeAchievements();
     EXPECT_EQ(p->achievements.timesCompleted("Look_at_me"), 1);
+}
+
+TEST_F(ProfileTest, UnlockingASuitThatNoRecordNamesIsRefusedAndLeavesTheProfileAlone) {
+    auto p = open();
+    InventoryManager& inv = *p->inventory;
+    inv.clearNewSuitStatus();
+    const auto before = diskKeys();
+    const auto owned = inv.suitsOwnedCount();
+    // A suit's name (not its icon name), a typo, an empty name: none is a suit.
+    for (const std::string name : {"Golden", "gold", "", "Gold:icon"}) {
+        SCOPED_TRACE(name);
+        platform::TraceCapture traces;
+        EXPECT_FALSE(inv.unlockSuit(name));
+        EXPECT_TRUE(traces.contains("Suit not unlocked, no such suit:"));
+        EXPECT_FALSE(inv.isSuitAvailable(name));
+    }
+    EXPECT_EQ(inv.suitsOwnedCount(), owned);
+    EXPECT_FALSE(inv.isNewSuits());
+    EXPECT_EQ(diskKeys(), before);
+    // The real one still unlocks.
+    EXPECT_TRUE(inv.unlockSuit("Gold"));
+    EXPECT_TRUE(inv.isSuitNew("Gold"));
 }

@@ -28,6 +28,7 @@
 #include "utils/BitmapDataManager.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
+#include "utils/TutorialManager.h"
 #include "vorn/framework/SaveSettings.h"
 #include "vorn/framework/ScreenMetrics.h"
 
@@ -161,6 +162,8 @@ struct LootWorld : ActorWorld {
                                    service.get());
         hubStage->addChild(hub);
         ASSERT_NE(Main::inventory, nullptr);
+        // A new profile's hints would stop the dives these tests drive.
+        Main::tutorialMan->setDiveLink(nullptr);
         // The start-up set the device's metrics; the small grid wants its own.
         ActorWorld::SetUp();
         Main::mcScaler = Main::bitmapScaler / 4.0;
