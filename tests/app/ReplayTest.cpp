@@ -60,12 +60,14 @@ const Replay REPLAYS[] = {
     // the first start's store is written.
     {"FirstStart", replayRun(4, 260, "", "2 tap 480 320\n120 tap 480 320\n200 tap 300 200\n"),
      false},
-    // A plain dive: swims, a drilled block under the diver, a drag, a pause by the back key
-    // and its resume, and swims again.
+    // A plain dive: the first dive's two hints passed by their Next, swims, a drilled block
+    // under the diver, a drag, a pause by the back key and its resume, and swims again.
     {"PlainDive",
-     replayRun(9, 620, "No boost",
-               "60 tap 480 400\n150 tap 600 450\n200 tap 480 366\n280 drag 480 420 700 420 6\n"
-               "340 key back\n380 key back\n430 tap 300 500\n500 tap 700 360\n560 tap 480 450\n"),
+     replayRun(
+         9, 700, "No boost",
+         "110 tap 790 364\n140 tap 790 364\n170 tap 480 400\n240 tap 600 450\n290 tap 480 366\n"
+         "360 drag 480 420 700 420 6\n420 key back\n460 key back\n510 tap 300 500\n"
+         "580 tap 700 360\n640 tap 480 450\n"),
      true},
 };
 
