@@ -7,7 +7,9 @@ a folder: one headless run of the real binary per picture.
 
 The table below is the whole list: a new screen is one line. A row the binary cannot open yet
 (its class is not registered) is skipped with a note, never a failure. Input coordinates are
-fractions of the stage ("tap 0.5 0.62"), so that one script serves every size.
+fractions of the stage ("tap 0.5 0.62"), or menu units of the 960 x 640 design laid centred and
+scaled on the stage as the menus and pop-ups are ("tap m790 m364"), so that one script serves
+every size.
 """
 import argparse
 import concurrent.futures
@@ -16,6 +18,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+# The first dive's opening hint has two pages, each passed by its Next button.
+HINTS_PASSED = "110 tap m790 m364; 140 tap m790 m364; "
 
 # name of the picture, what to start (--open NAME, or "dive:BOOST"), frames, input lines.
 SCREENS = [
@@ -47,17 +52,19 @@ SCREENS = [
     ("message-bottle", "menu.MessageBottlePopUp", 60, ""),
     ("sync-confirm", "menu.GCSyncConfirmPopUp", 60, ""),
     ("sell-collection", "menu.SellCollectionPopUp", 60, ""),
-    # The dive: the fade-in, swimming up the shaft, drilling the block under the diver and
-    # sinking into the hole, the pause screen over the dimmed dive, and the boosted starts (the
-    # review start goes straight into the dive, without the launch's cut-scene).
+    # The dive: the fade-in, the first dive's hint over the paused dive, then (its two pages
+    # passed by Next) swimming up the shaft, drilling the block under the diver and sinking into
+    # the hole, the pause screen over the dimmed dive, and the boosted starts (the review start
+    # goes straight into the dive, without the launch's cut-scene).
     ("dive-fade-in", "dive:No boost", 20, ""),
-    ("dive-swimming", "dive:No boost", 162, "150 tap 0.5 0.15"),
-    ("dive-drilling", "dive:No boost", 165, "150 tap 0.5 0.58"),
-    ("dive-sinking", "dive:No boost", 200, "150 tap 0.5 0.58"),
-    ("dive-pause-over-dive", "dive:No boost", 200, "150 key back"),
+    ("dive-hint", "dive:No boost", 108, ""),
+    ("dive-swimming", "dive:No boost", 182, HINTS_PASSED + "170 tap 0.5 0.15"),
+    ("dive-drilling", "dive:No boost", 185, HINTS_PASSED + "170 tap 0.5 0.58"),
+    ("dive-sinking", "dive:No boost", 220, HINTS_PASSED + "170 tap 0.5 0.58"),
+    ("dive-pause-over-dive", "dive:No boost", 220, HINTS_PASSED + "170 key back"),
     ("dive-super-boost", "dive:Super boost", 120, ""),
     ("dive-turbo-boost", "dive:Turbo boost", 120, ""),
-    ("dive-turbo-swimming", "dive:Turbo boost", 175, "150 tap 0.3 0.5"),
+    ("dive-turbo-swimming", "dive:Turbo boost", 195, HINTS_PASSED + "170 tap 0.3 0.5"),
 ]
 
 SIZES = ["960x640", "1280x720", "2400x1080", "2048x1536"]
@@ -72,8 +79,15 @@ def scaled_input(lines, width, height):
         if len(words) >= 4 and words[1] in ("tap", "press", "move", "release", "drag"):
             coords = words[2:6] if words[1] == "drag" else words[2:4]
             fixed = []
+            scale = min(width / 960.0, height / 640.0)
             for i, w in enumerate(coords):
-                value = float(w) * (width if i % 2 == 0 else height) if "." in w else float(w)
+                size = width if i % 2 == 0 else height
+                if w.startswith("m"):
+                    value = size / 2.0 + (float(w[1:]) - (480 if i % 2 == 0 else 320)) * scale
+                elif "." in w:
+                    value = float(w) * size
+                else:
+                    value = float(w)
                 fixed.append("%.1f" % value)
             rest = words[6:] if words[1] == "drag" else words[4:]
             words = words[:2] + fixed + rest
