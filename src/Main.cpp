@@ -3,6 +3,7 @@
 #include "Main.h"
 
 #include "game/data/AchievementsData.h"
+#include "game/data/CollectionsData.h"
 #include "game/data/ContentTables.h"
 #include "game/data/DataRecord.h"
 #include "game/data/DataValue.h"
@@ -12,6 +13,9 @@
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
 #include "game/hud/HUDManager.h"
+#include "menu/collections/CollectionBkManager.h"
+#include "menu/collections/CollectionMarket.h"
+#include "menu/collections/CollectionScreen.h"
 #include "menu/main/DeveloperScreen.h"
 #include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
@@ -19,11 +23,14 @@
 #include "menu/popups/AlertPopUp.h"
 #include "menu/popups/BuyReminderPopUp.h"
 #include "menu/popups/CloudSavePopUp.h"
+#include "menu/popups/CollectionVinylPopUp.h"
 #include "menu/popups/GCSyncConfirmPopUp.h"
+#include "menu/popups/MessageBottlePopUp.h"
 #include "menu/popups/MissionCompletePopUp.h"
 #include "menu/popups/NewVersionPopUp.h"
 #include "menu/popups/NotEnoughCoinsPopUp.h"
 #include "menu/popups/ResetConfirmPopUp.h"
+#include "menu/popups/SellCollectionPopUp.h"
 #include "menu/popups/UnlockHintPopUp.h"
 #include "menu/screens/AchievementsScreen.h"
 #include "menu/screens/CreditsScreen.h"
@@ -36,6 +43,8 @@
 #include "menu/screens/SettingsScreen.h"
 #include "menu/shops/ChooseShopScreen.h"
 #include "menu/shops/EmergencyScreen.h"
+#include "menu/shops/ShipScreen.h"
+#include "menu/shops/SuitScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
@@ -49,6 +58,7 @@
 #include "platform/gameservice/GameServiceEvent.h"
 #include "platform/geom/Point.h"
 #include "platform/input/KeyboardEvent.h"
+#include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
 #include "utils/AchievementEvent.h"
 #include "utils/AchievementManager.h"
@@ -367,6 +377,9 @@ void Main::registerClasses() {
     registry.addScreen<menu::MissionsScreen>("menu.MissionsScreen");
     registry.addScreen<menu::PauseScreen>("menu.PauseScreen");
     registry.addPopUp<menu::MissionCompletePopUp>("menu.MissionCompletePopUp");
+    registry.addPopUp<menu::SellCollectionPopUp>("menu.SellCollectionPopUp");
+    registry.addPopUp<menu::MessageBottlePopUp>("menu.MessageBottlePopUp");
+    registry.addPopUp<menu::CollectionVinylPopUp>("menu.CollectionVinylPopUp");
     registry.addScreen<menu::SettingsScreen>(SETTINGS_SCREEN);
     registry.addScreen<menu::CreditsScreen>("menu.CreditsScreen");
     registry.addPopUp<menu::AlertPopUp>(ALERT_POPUP);
@@ -383,6 +396,9 @@ void Main::registerClasses() {
     registry.addPopUp<menu::NotEnoughCoinsPopUp>("menu.NotEnoughCoinsPopUp");
     registry.addPopUp<menu::BuyReminderPopUp>("menu.BuyReminderPopUp");
     registry.addPopUp<menu::UnlockHintPopUp>("menu.UnlockHintPopUp");
+    registry.addScreen<menu::CollectionScreen>("menu.CollectionScreen");
+    registry.addScreen<menu::SuitScreen>("menu.SuitScreen");
+    registry.addScreen<menu::ShipScreen>("menu.ShipScreen");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -390,14 +406,26 @@ void Main::registerClasses() {
 namespace {
 // Names sent by screens and pop-ups whose classes are not built yet; each moves into its class
 // when that is built.
-const std::string MESSAGE_BOTTLE_POPUP_OUT = "Message bottle popup";
-const std::string VINYL_POPUP_OUT = "Vinyl popup";
 const std::string MAIN_MENU_START_GAME = "Main menu start game";
 const std::string MISSION_COMPLETE_POPUP_OUT = "Mission complete popup";
 const std::string PAUSE_SCREEN = "menu.PauseScreen";
 const std::string MISSION_COMPLETE_POPUP = "menu.MissionCompletePopUp";
 
+const std::string COLLECTION_SCREEN = "menu.CollectionScreen";
 const std::string SOUND_FORWARD = "menu forward";
+
+// The marker of the current screen that the collection backdrop follows: the main menu's
+// slider edge or the results screen's tracker; none on another screen.
+std::shared_ptr<platform::DisplayObject> collectionTracker(const Main& hub) {
+    if (auto* mainMenu = dynamic_cast<menu::MainMenu*>(hub.screen().get())) {
+        auto slider = mainMenu->slider();
+        return slider ? slider->getChildByName("SliderEdgePos") : nullptr;
+    }
+    if (auto* results = dynamic_cast<menu::ResultsScreen*>(hub.screen().get())) {
+        return results->collectTracker();
+    }
+    return nullptr;
+}
 const std::string SOUND_BACK = "menu back";
 const std::string SOUND_POP_UP_ON = "menu pop up on";
 
@@ -444,6 +472,22 @@ const std::vector<Main::Route>& Main::routes() {
                                                                          : "Att");
     };
     const auto cloudSlots = [](Main& hub, ScreenEvent& e) { hub.onCloudSavesClicked(e); };
+    // The warehouse comes in just above the menu backdrop, following the leaving screen's
+    // marker in from the right edge.
+    const auto openCollections = [](Main& hub, ScreenEvent&) {
+        if (collectionBackground) {
+            hub.removeChild(collectionBackground.get());
+            collectionBackground->dispose();
+        }
+        collectionBackground = menu::CollectionBkManager::create();
+        const int above = menuBackground && menuBackground->parent() == &hub
+                              ? hub.getChildIndex(menuBackground.get()) + 1
+                              : 0;
+        hub.addChildAt(collectionBackground, above);
+        collectionBackground->trackAsset(collectionTracker(hub));
+        hub.play(SOUND_FORWARD);
+        hub.transitionToScreen(COLLECTION_SCREEN, true, 0);
+    };
     // Forward moves: the sound, then the screen, nesting, after the row's delay.
 #define SALTVANE_FORWARD(NAME, SCREEN, DELAY)                                                      \
     {                                                                                              \
@@ -455,8 +499,7 @@ const std::vector<Main::Route>& Main::routes() {
     static const std::vector<Route> table = {
         SALTVANE_FORWARD(TitleScreen::START_GAME, MAIN_MENU, TITLE_TRANSITION_DELAY),
         SALTVANE_FORWARD("Main menu shop", "menu.ChooseShopScreen", 0),
-        // The collection backdrop comes with the collection screen.
-        SALTVANE_FORWARD("Main menu collection", "menu.CollectionScreen", 0),
+        {clicked, "Main menu collection", openCollections},
         SALTVANE_FORWARD("Main menu missions", "menu.MissionsScreen", 0),
         SALTVANE_FORWARD("Main menu settings", SETTINGS_SCREEN, 0),
         SALTVANE_FORWARD("Main menu profile", "menu.ProfileScreen", 0),
@@ -491,16 +534,20 @@ const std::vector<Main::Route>& Main::routes() {
              hub.fillUnlockHint(e.param);
          }},
         {clicked, "Show bottle message",
-         [](Main& hub, ScreenEvent&) {
+         [](Main& hub, ScreenEvent& e) {
              hub.play(SOUND_POP_UP_ON);
              hub.showPopUp("menu.MessageBottlePopUp");
-             openCall("MessageBottlePopUp.showMessage");
+             if (auto* bottle = dynamic_cast<menu::MessageBottlePopUp*>(hub.popUp().get())) {
+                 bottle->showMessage(e.param);
+             }
          }},
         {clicked, "Show vinyl",
-         [](Main& hub, ScreenEvent&) {
+         [](Main& hub, ScreenEvent& e) {
              hub.play(SOUND_POP_UP_ON);
              hub.showPopUp("menu.CollectionVinylPopUp");
-             openCall("CollectionVinylPopUp.showRecord");
+             if (auto* record = dynamic_cast<menu::CollectionVinylPopUp*>(hub.popUp().get())) {
+                 record->showRecord(e.param);
+             }
          }},
         {clicked, TitleScreen::NEW_VERSION,
          [](Main& hub, ScreenEvent&) {
@@ -520,7 +567,7 @@ const std::vector<Main::Route>& Main::routes() {
         {clicked, "Credits screen back", backRow},
         {clicked, "Emergency screen back", backRow},
         SALTVANE_FORWARD("Results shop", "menu.ChooseShopScreen", 0),
-        SALTVANE_FORWARD("Results collection", "menu.CollectionScreen", 0),
+        {clicked, "Results collection", openCollections},
         SALTVANE_FORWARD("Results continue", MAIN_MENU, 0),
         {clicked, "Suits buy reminder", buyReminder},
         {clicked, "Ships buy reminder", buyReminder},
@@ -554,8 +601,12 @@ const std::vector<Main::Route>& Main::routes() {
         {clicked, "Collection sell",
          [](Main& hub, ScreenEvent&) {
              hub.play(SOUND_POP_UP_ON);
+             auto* collections = dynamic_cast<menu::CollectionScreen*>(hub.screen().get());
              hub.showPopUp("menu.SellCollectionPopUp");
-             openCall("SellCollectionPopUp.collectionId");
+             auto* card = dynamic_cast<menu::SellCollectionPopUp*>(hub.popUp().get());
+             if (collections != nullptr && card != nullptr) {
+                 card->setCollectionId(collections->collectionId());
+             }
          }},
         {clicked, DeveloperScreen::SIGN_IN_REQUEST,
          [](Main& hub, ScreenEvent&) {
@@ -570,8 +621,8 @@ const std::vector<Main::Route>& Main::routes() {
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
         {out, menu::AlertPopUp::OUT_NAME, clearPopUp},
-        {out, MESSAGE_BOTTLE_POPUP_OUT, clearPopUp},
-        {out, VINYL_POPUP_OUT, clearPopUp},
+        {out, menu::MessageBottlePopUp::OUT_NAME, clearPopUp},
+        {out, menu::CollectionVinylPopUp::OUT_NAME, clearPopUp},
         {out, menu::NewVersionPopUp::OUT_NAME, clearPopUp},
         {out, "Not enough coins popup",
          [](Main& hub, ScreenEvent&) {
@@ -581,9 +632,12 @@ const std::vector<Main::Route>& Main::routes() {
         {out, "Sell collection popup",
          [](Main& hub, ScreenEvent& e) {
              hub.clearPopUps();
-             if (e.param == "Sell collection confirmed" &&
-                 hub.currentScreenIs("menu.CollectionScreen")) {
-                 openCall("CollectionScreen.sellCollection");
+             if (e.param != "Sell collection confirmed" ||
+                 !hub.currentScreenIs(COLLECTION_SCREEN)) {
+                 return;
+             }
+             if (auto* collections = dynamic_cast<menu::CollectionScreen*>(hub.screen().get())) {
+                 collections->sellCollection();
              }
          }},
         {out, "Cloud save popup", [](Main& hub, ScreenEvent& e) { hub.onCloudSavePopUpOut(e); }},
@@ -614,12 +668,27 @@ const std::vector<Main::Route>& Main::routes() {
          [](Main& hub, ScreenEvent& e) {
              hub.clearPopUps();
              if (e.param != "none" && hub.currentScreenIs("menu.SuitScreen")) {
-                 openCall("SuitScreen.processUnlock");
+                 // The pop-up's exit param is the destination and the suit, joined by ":".
+                 const auto colon = e.param.find(':');
+                 auto* shop = dynamic_cast<menu::SuitScreen*>(hub.screen().get());
+                 if (shop != nullptr && colon != std::string::npos) {
+                     shop->processUnlock(e.param.substr(0, colon), e.param.substr(colon + 1));
+                 } else {
+                     platform::trace("Unlock hint exit without a destination and suit:", e.param);
+                 }
              }
          }},
         {out, MISSION_COMPLETE_POPUP_OUT, [](Main& hub, ScreenEvent&) { hub.onMissionPopUpOut(); }},
-        // The collection backdrop's end comes with the collection screen.
-        {out, "Collection screen", [](Main&, ScreenEvent&) {}},
+        {out, menu::CollectionScreen::SCREEN_NAME,
+         [](Main& hub, ScreenEvent&) {
+             // The screen has gone: its warehouse goes with it.
+             if (collectionBackground) {
+                 collectionBackground->stopTracking();
+                 hub.removeChild(collectionBackground.get());
+                 collectionBackground->dispose();
+                 collectionBackground.reset();
+             }
+         }},
         {out, "Pause screen exit",
          [](Main& hub, ScreenEvent&) {
              if (gameModule != nullptr) {
@@ -658,9 +727,11 @@ void Main::onBuyReminderOut() {
                               {"upgradeType", "menu.UpgradeScreen"},
                               {"supplyType", "menu.SuppliesScreen"}};
     const char* shop = nullptr;
-    for (const auto& [field, screenName] : shops) {
-        if (record->is_object() && record->contains(field)) {
+    const char* field = nullptr;
+    for (const auto& [key, screenName] : shops) {
+        if (record->is_object() && record->contains(key)) {
             shop = screenName;
+            field = key;
             break;
         }
     }
@@ -675,7 +746,13 @@ void Main::onBuyReminderOut() {
     }
     const auto isBuy = record->find("isBuy");
     if (isBuy != record->end() && isBuy->is_boolean() && isBuy->get<bool>()) {
-        openCall(std::string(shop).substr(5) + ".triggerPurchase");
+        const auto id = record->find(field);
+        auto* grid = dynamic_cast<menu::ShopGridScreen*>(screen().get());
+        if (grid != nullptr && id != record->end() && id->is_string()) {
+            grid->triggerPurchase(id->get<std::string>());
+        } else {
+            openCall(std::string(shop).substr(5) + ".triggerPurchase");
+        }
     }
     setSharedMenuData(nullptr);
 }
@@ -829,12 +906,45 @@ void Main::entryPoint() {
         },
         owner);
     // No screen sends "Button over" or "Screen reveal"; "Screen init" and "Screen in" matter
-    // only to the collection backdrop, whose handling joins with the collection screen.
-    for (const std::string* type : {&ScreenEvent::BUTTON_OVER, &ScreenEvent::SCREEN_INIT,
-                                    &ScreenEvent::SCREEN_IN, &ScreenEvent::SCREEN_REVEAL}) {
+    // only to the collection backdrop.
+    for (const std::string* type : {&ScreenEvent::BUTTON_OVER, &ScreenEvent::SCREEN_REVEAL}) {
         addEventListener(
             *type, [](platform::Event&) {}, owner);
     }
+    addEventListener(
+        ScreenEvent::SCREEN_INIT,
+        [this](platform::Event& e) {
+            auto* se = dynamic_cast<ScreenEvent*>(&e);
+            // Back on the main menu or the results: the warehouse leaves with the new screen's
+            // marker, over the menu backdrop again.
+            if (se == nullptr || !collectionBackground ||
+                (se->name != MAIN_MENU && se->name != RESULTS_SCREEN)) {
+                return;
+            }
+            if (menuBackground) {
+                menuBackground->setVisible(true);
+            }
+            collectionBackground->trackAsset(collectionTracker(*this), false);
+        },
+        owner);
+    addEventListener(
+        ScreenEvent::SCREEN_IN,
+        [](platform::Event& e) {
+            auto* se = dynamic_cast<ScreenEvent*>(&e);
+            if (se == nullptr || se->name != menu::CollectionScreen::SCREEN_NAME) {
+                return;
+            }
+            if (collectionBackground) {
+                collectionBackground->stopTracking();
+                // A leaving screen whose marker did not travel the whole width would leave the
+                // warehouse part way in over a hidden menu backdrop.
+                collectionBackground->setX(0);
+            }
+            if (menuBackground) {
+                menuBackground->setVisible(false);
+            }
+        },
+        owner);
     toastQueue.clear();
 
     platform::trace("Equipped suit", inventory->equippedSuit().value_or("none"));
@@ -855,6 +965,47 @@ void Main::setReviewStart(std::string screenOrPopUp, std::optional<std::string> 
     reviewDive = std::move(diveBoost);
 }
 
+namespace {
+// Under review the collection pop-ups show something of their own: the first bottle, the first
+// record, and the sell card on an offer for the first collection (stored when it has none, as
+// the sell button would, so the countdown runs).
+void reviewCollectionPopUps(vorn::framework::Screen* shown) {
+    if (auto* bottle = dynamic_cast<menu::MessageBottlePopUp*>(shown)) {
+        bottle->showMessage(menu::MessageBottlePopUp::BOTTLE_IDS.front());
+    } else if (auto* record = dynamic_cast<menu::CollectionVinylPopUp*>(shown)) {
+        record->showRecord(menu::CollectionVinylPopUp::RECORD_IDS.front());
+    } else if (auto* card = dynamic_cast<menu::SellCollectionPopUp*>(shown)) {
+        // Filled on its first frame: the clock that times the run's frames (a virtual one under
+        // review) is the one its countdown reads.
+        auto filled = std::make_shared<bool>(false);
+        card->addEventListener(
+            platform::Event::ENTER_FRAME,
+            [card, filled](platform::Event&) {
+                const auto* first =
+                    Main::collections != nullptr ? Main::collections->getParamsById(1) : nullptr;
+                if (*filled || first == nullptr || Main::inventory == nullptr) {
+                    return;
+                }
+                *filled = true;
+                const std::string name = first->text("iconName");
+                const std::int64_t now = platform::clock().wallMillis();
+                if (menu::CollectionMarket::isOfferNeeded(name, *Main::inventory, now)) {
+                    const std::int32_t low = first->integer("auctionMin");
+                    Main::inventory->setCollectionBidder(name, "Old Captain Moss");
+                    Main::inventory->setCollectionBidValue(
+                        name, low + (first->integer("auctionMax") - low) / 2);
+                    Main::inventory->setCollectionSellTimestamp(
+                        name, utils::InventoryManager::Date(std::chrono::milliseconds(now)));
+                    Main::inventory->setCollectionBidDuration(
+                        name, first->integer("refreshTimeMax") * 60);
+                }
+                card->setCollectionId(1);
+            },
+            platform::ListenerOwner::strong());
+    }
+}
+} // namespace
+
 void Main::openFirstScreen() {
     if (reviewDive) {
         platform::trace("Review dive", *reviewDive);
@@ -866,6 +1017,11 @@ void Main::openFirstScreen() {
         return;
     }
     platform::trace("Review open", reviewOpen);
+    if (reviewOpen == COLLECTION_SCREEN && !collectionBackground) {
+        // Opened straight, the screen still stands over its warehouse.
+        collectionBackground = menu::CollectionBkManager::create();
+        addChild(collectionBackground);
+    }
     if (screenRegistry().hasPopUp(reviewOpen)) {
         // Under review the buy reminder offers the dearest suit, so it has a picture and a price.
         if (reviewOpen == "menu.BuyReminderPopUp" && !getSharedMenuData() && suits != nullptr) {
@@ -902,6 +1058,7 @@ void Main::openFirstScreen() {
             missions != nullptr && missionMan != nullptr && missionMan->mission(1) != nullptr) {
             missions->setMissionList({missionMan->mission(1)->id(), std::nullopt, std::nullopt});
         }
+        reviewCollectionPopUps(popUp().get());
     } else {
         // A name the registry does not know writes its line and shows nothing.
         gotoScreen(reviewOpen, true);

@@ -53,6 +53,8 @@ const ScreenGolden SCREENS[] = {
     {"missions-960x640.png", screen("menu.MissionsScreen", 960, 640, 60)},
     {"pause-960x640.png", screen("menu.PauseScreen", 960, 640, 40)},
     {"mission-complete-960x640.png", screen("menu.MissionCompletePopUp", 960, 640, 160)},
+    // The market's sell card come in on an offer for the first collection.
+    {"sell-card-960x640.png", screen("menu.SellCollectionPopUp", 960, 640, 40)},
     // The settings screen slid in with its switches as a new profile has them, and the credits
     // two seconds into the roll with the crew playing.
     {"settings-960x640.png", screen("menu.SettingsScreen", 960, 640, 40)},
@@ -71,6 +73,11 @@ const ScreenGolden SCREENS[] = {
          run.seed = 3;
          return run;
      }()},
+    // The collection screen slid in over its warehouse, its first bubble shown.
+    {"collection-960x640.png", screen("menu.CollectionScreen", 960, 640, 100)},
+    // The suit and ship shops slid in on the equipped item, its details shown.
+    {"suit-960x640.png", screen("menu.SuitScreen", 960, 640, 60)},
+    {"ship-960x640.png", screen("menu.ShipScreen", 960, 640, 60)},
 };
 
 struct TraceGolden {

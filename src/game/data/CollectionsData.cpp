@@ -2,7 +2,11 @@
 // character data between elements.
 #include "game/data/CollectionsData.h"
 
+#include "game/data/DataValue.h"
 #include "platform/trace/Trace.h"
+
+#include <cstdint>
+#include <limits>
 
 namespace game {
 
@@ -13,6 +17,38 @@ bool isTextField(std::string_view name) {
            name == "description" || name == "completedDescription" || name == "reward" ||
            name == "auctionMin" || name == "auctionMax" || name == "refreshTimeMin" ||
            name == "refreshTimeMax";
+}
+
+// The market's offer lifetimes are kept in whole seconds of 32 bits, so no lifetime may pass
+// this many minutes.
+constexpr std::int64_t LONGEST_LIFETIME_MINUTES = std::numeric_limits<std::int32_t>::max() / 60;
+
+// Keeps a collection's offer lifetimes (minutes) inside what the market can hold: none below 0,
+// none whose seconds pass 32 bits, and a shortest one no longer than the longest.
+void clampLifetimes(DataRecord& record) {
+    const std::string icon = record.text("iconName");
+    const auto clampField = [&](const char* field, std::int64_t low, std::int64_t high,
+                                const char* whyHigh) {
+        const std::string* text = record.find(field);
+        if (!text) {
+            return;
+        }
+        const std::int64_t value = DataValue::toInt(*text);
+        if (value >= low && value <= high) {
+            return;
+        }
+        const std::int64_t kept = value < low ? low : high;
+        platform::trace("Collections data:", icon, field, *text,
+                        value < low ? "is below 0" : whyHigh, "- read as", kept);
+        record.fields[field] = std::to_string(kept);
+    };
+    for (const char* field : {"refreshTimeMin", "refreshTimeMax"}) {
+        clampField(field, 0, LONGEST_LIFETIME_MINUTES, "has more seconds than 32 bits hold");
+    }
+    if (record.has("refreshTimeMax")) {
+        clampField("refreshTimeMin", 0, record.integer("refreshTimeMax"),
+                   "is above refreshTimeMax");
+    }
 }
 
 void copyAttribute(DataFileReader& reader, const char* key, DataRecord& record,
@@ -71,6 +107,11 @@ CollectionsData::CollectionsData(const std::vector<std::uint8_t>& source) {
                 break;
             current->items.push_back(std::move(item));
             ++current->itemCount;
+        }
+    }
+    for (const auto& record : lookUp) {
+        if (record) {
+            clampLifetimes(*record);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "game/actors/ActorDef.h"
@@ -628,28 +629,35 @@ TEST(RealContent, CollectionsAndTheirLoot) {
         EXPECT_NE(c.collections->getItemNameByIconName(crown), nullptr);
 }
 
-// The record pop-up knows seven records by id: every record the loot or a collection names is
-// one of them, so none shows an empty pop-up.
-TEST(RealContent, EveryRecordIsOneThePopUpKnows) {
+// The record pop-up knows seven records by id and the bottle pop-up eight bottles: the loot and
+// the collections name exactly those, so none shows an empty pop-up and none is never found.
+TEST(RealContent, EveryRecordAndBottleIsOneThePopUpKnows) {
     const Content& c = content();
-    const std::set<std::string> known = {"Vinyl_Blue",  "Vinyl_Gold",      "Vinyl_Green",
-                                         "Vinyl_Red",   "Vinyl_Turquoise", "Vinyl_White",
-                                         "Vinyl_Yellow"};
-    int records = 0;
+    const std::map<std::string, std::set<std::string>> known = {
+        {"Vinyl",
+         {"Vinyl_Blue", "Vinyl_Gold", "Vinyl_Green", "Vinyl_Red", "Vinyl_Turquoise", "Vinyl_White",
+          "Vinyl_Yellow"}},
+        {"Story",
+         {"Story_Red", "Story_Green", "Story_Grey", "Story_Cyan", "Story_Yellow", "Story_Pink",
+          "Story_Blue", "Story_Black"}}};
+    std::map<std::string, std::set<std::string>> inLoot;
     for (const auto& [name, record] : c.loot->lookUp) {
-        if (record->property("lootType") == "Vinyl") {
-            ++records;
-            EXPECT_TRUE(known.count(name)) << name;
+        const std::string type = record->property("lootType");
+        if (type == "Vinyl" || type == "MessageBottle") {
+            inLoot[type == "Vinyl" ? "Vinyl" : "Story"].insert(name);
         }
     }
-    EXPECT_GT(records, 0);
+    std::map<std::string, std::set<std::string>> inCollections;
     for (std::int32_t id = 1; id <= c.collections->count; ++id) {
         for (const auto& item : c.collections->getParamsById(id)->items) {
-            if (item.at("tapType") == "Vinyl") {
-                EXPECT_TRUE(known.count(item.at("iconName"))) << item.at("iconName");
+            const std::string& tap = item.at("tapType");
+            if (tap == "Vinyl" || tap == "Story") {
+                inCollections[tap].insert(item.at("iconName"));
             }
         }
     }
+    EXPECT_EQ(inLoot, known);
+    EXPECT_EQ(inCollections, known);
 }
 
 TEST(RealContent, AchievementsRanksAndRewards) {

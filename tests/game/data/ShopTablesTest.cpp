@@ -291,3 +291,43 @@ TEST(ShopTables, UnlockTextsThatWouldSplitWronglyAreTracedAtLoad) {
         EXPECT_EQ(capture.contains("ships.fi:") && capture.contains("Odd"), c.traced);
     }
 }
+
+// The market keeps an offer's lifetime in whole seconds of 32 bits: at load a lifetime below 0,
+// one whose seconds pass 32 bits, or a shortest one above the longest is held to what fits,
+// with a line saying so. Lifetimes that fit are left as written.
+TEST(ShopTables, CollectionLifetimesOutsideWhatTheMarketHoldsAreClampedAtLoad) {
+    struct Case {
+        const char* min;
+        const char* max;
+        const char* keptMin;
+        const char* keptMax;
+        const char* complaint; // empty when nothing is traced
+    };
+    for (const Case& c : {
+             Case{"35", "200", "35", "200", ""},
+             Case{"12.7", "30", "12.7", "30", ""},
+             // Past 32 bits of milliseconds (35,791 minutes), within 32 bits of seconds.
+             Case{"35792", "40000", "35792", "40000", ""},
+             Case{"35791394", "35791394", "35791394", "35791394", ""},
+             Case{"-5", "10", "0", "10", "refreshTimeMin -5 is below 0"},
+             Case{"5", "-10", "0", "0", "refreshTimeMax -10 is below 0"},
+             Case{"20", "10", "10", "10", "refreshTimeMin 20 is above refreshTimeMax"},
+             Case{"10", "35791395", "10", "35791394", "refreshTimeMax 35791395 has more seconds"},
+             Case{"99999999999", "99999999999", "35791394", "35791394", "has more seconds"},
+         }) {
+        SCOPED_TRACE(std::string(c.min) + " " + c.max);
+        platform::TraceCapture capture;
+        game::CollectionsData collections(encodeXml(
+            std::string(R"(<c><collection id="1"><name>Shells</name><iconName>Shells</iconName>)") +
+            "<refreshTimeMin>" + c.min + "</refreshTimeMin><refreshTimeMax>" + c.max +
+            "</refreshTimeMax></collection></c>"));
+        const auto* shells = collections.getParamsById(1);
+        ASSERT_NE(shells, nullptr);
+        EXPECT_EQ(shells->text("refreshTimeMin"), c.keptMin);
+        EXPECT_EQ(shells->text("refreshTimeMax"), c.keptMax);
+        EXPECT_EQ(capture.contains("Collections data: Shells"), *c.complaint != '\0');
+        if (*c.complaint != '\0') {
+            EXPECT_TRUE(capture.contains(c.complaint));
+        }
+    }
+}

@@ -322,12 +322,19 @@ TEST_F(ResultsScreenTest, TheWaysOnReachTheHubAndContinueLeavesForTheMainMenu) {
     ticks(40);
     tapOn(*top("CollectionButton"));
     EXPECT_EQ(heardCount("Button clicked Results collection"), 1u);
+    EXPECT_EQ(hub->currScreenName(), std::string("menu.CollectionScreen"));
+    ticks(30);
+    EXPECT_EQ(heardCount("Screen out Results"), 1u);
+
+    open(true);
+    tapOn(*top("NextButton"));
+    ticks(40);
     auto leaving = hub->screen();
     tapOn(*top("ContinueButton"));
     EXPECT_EQ(heardCount("Button clicked Results continue"), 1u);
     EXPECT_EQ(hub->currScreenName(), Main::MAIN_MENU);
     ticks(30);
-    EXPECT_EQ(heardCount("Screen out Results"), 1u);
+    EXPECT_EQ(heardCount("Screen out Results"), 2u);
     EXPECT_TRUE(leaving->isDisposed());
 }
 
