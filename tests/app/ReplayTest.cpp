@@ -23,12 +23,14 @@ std::string readBytes(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Every file of the data folder by its relative name.
+// Every file of the data folder by its relative name, but the store's backups: a backup is the
+// record the last write replaced, and which one that is depends on how the writer thread ran
+// together the writes that came while it was busy.
 std::map<std::string, std::string> filesUnder(const std::filesystem::path& root) {
     std::map<std::string, std::string> out;
     std::error_code ec;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
-        if (entry.is_regular_file()) {
+        if (entry.is_regular_file() && entry.path().extension() != ".bak") {
             out[std::filesystem::relative(entry.path(), root).string()] = readBytes(entry.path());
         }
     }
