@@ -754,47 +754,59 @@ TEST(RepeatingPictureFills, MovedByAnyFractionLookAsCairoDrawsThem) {
     };
     for (const auto& picture : {translucent, opaque}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message()
-                         << "opaque " << !picture->transparent() << " fill " << c.fillX << ","
-                         << c.fillY << " place " << c.placeX << "," << c.placeY);
-            auto stage = make<Stage>(64, 48);
-            stage->setColor(0x336699);
-            auto under = make<Shape>();
-            under->graphics().beginFill(0xC04010);
-            under->graphics().drawRect(0, 0, 32, 48);
-            stage->addChild(under);
-            auto strip = make<Sprite>();
-            Matrix m;
-            m.translate(c.fillX, c.fillY);
-            strip->graphics().beginBitmapFill(picture, &m, true, false);
-            strip->graphics().drawRect(c.rectX, c.rectY, c.rectW, c.rectH);
-            strip->graphics().endFill();
-            strip->setX(c.placeX);
-            strip->setY(c.placeY);
-            stage->addChild(strip);
-            TreeRenderer renderer;
-            BackBuffer buffer(1, 1);
-            for (int frame = 0; frame < 4; ++frame) { // past the frames a snapshot would take
-                renderer.renderStage(*stage, buffer);
-            }
-            EXPECT_EQ(renderer.stats().snapshotsBuilt, 1); // the backdrop's only
-            // Cairo's own drawing of the same: the stage colour, the backdrop, the fill.
-            BitmapData expected(64, 48, false, 0xFF336699);
-            expected.draw(*under, nullptr, nullptr, false);
-            Matrix place;
-            place.translate(c.placeX, c.placeY);
-            expected.draw(*strip, &place, nullptr, false);
-            int wrong = 0;
-            for (int y = 0; y < 48; ++y) {
-                for (int x = 0; x < 64; ++x) {
-                    if (buffer.pixel(x, y) != expected.getPixel32(x, y) && wrong++ < 3) {
-                        ADD_FAILURE()
-                            << "pixel " << x << "," << y << std::hex << " drawn "
-                            << buffer.pixel(x, y) << " cairo " << expected.getPixel32(x, y);
+            // Inside a masked sprite too: laid into the group the mask is applied to.
+            for (const bool masked : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "masked " << masked << " "
+                             << "opaque " << !picture->transparent() << " fill " << c.fillX << ","
+                             << c.fillY << " place " << c.placeX << "," << c.placeY);
+                auto stage = make<Stage>(64, 48);
+                stage->setColor(0x336699);
+                auto under = make<Shape>();
+                under->graphics().beginFill(0xC04010);
+                under->graphics().drawRect(0, 0, 32, 48);
+                stage->addChild(under);
+                auto strip = make<Sprite>();
+                Matrix m;
+                m.translate(c.fillX, c.fillY);
+                strip->graphics().beginBitmapFill(picture, &m, true, false);
+                strip->graphics().drawRect(c.rectX, c.rectY, c.rectW, c.rectH);
+                strip->graphics().endFill();
+                strip->setX(c.placeX);
+                strip->setY(c.placeY);
+                auto holder = make<Sprite>();
+                holder->addChild(strip);
+                stage->addChild(holder);
+                if (masked) {
+                    auto window = make<Shape>();
+                    window->graphics().beginFill(0xFFFFFF);
+                    window->graphics().drawRect(5, 3, 41, 30);
+                    window->graphics().endFill();
+                    stage->addChild(window);
+                    holder->setMask(window);
+                }
+                TreeRenderer renderer;
+                BackBuffer buffer(1, 1);
+                for (int frame = 0; frame < 4; ++frame) { // past the frames a snapshot would take
+                    renderer.renderStage(*stage, buffer);
+                }
+                EXPECT_EQ(renderer.stats().snapshotsBuilt, 1); // the backdrop's only
+                // Cairo's own drawing of the same: the stage colour, the backdrop, the fill.
+                BitmapData expected(64, 48, false, 0xFF336699);
+                expected.draw(*under, nullptr, nullptr, false);
+                expected.draw(*holder, nullptr, nullptr, false);
+                int wrong = 0;
+                for (int y = 0; y < 48; ++y) {
+                    for (int x = 0; x < 64; ++x) {
+                        if (buffer.pixel(x, y) != expected.getPixel32(x, y) && wrong++ < 3) {
+                            ADD_FAILURE()
+                                << "pixel " << x << "," << y << std::hex << " drawn "
+                                << buffer.pixel(x, y) << " cairo " << expected.getPixel32(x, y);
+                        }
                     }
                 }
+                EXPECT_EQ(wrong, 0);
             }
-            EXPECT_EQ(wrong, 0);
         }
     }
 }
