@@ -44,6 +44,8 @@ constexpr int SMALL_PICTURE = 64 * 64;
 // at most this many rectangles.
 constexpr long PARTS_MIN_PIXELS = 128 * 128;
 constexpr int PARTS_MAX = 32;
+// Rows of one opaque run in a translucent snapshot count as covering in bands this tall.
+constexpr int OPAQUE_BAND_MIN_ROWS = 8;
 
 ChannelTransform channels(const ColorTransform& c) {
     ChannelTransform t;
@@ -964,13 +966,37 @@ bool TreeRenderer::addOpaqueSnapshot(Occlusion& occ, const DisplayObject& o, con
         return false;
     }
     const Snapshot& snap = *it->second;
-    if (!snap.opaque || !snap.surface.valid() || snap.version != o.renderVersion() ||
+    if (!snap.surface.valid() || snap.version != o.renderVersion() ||
         !sameLinear(world, snap.a, snap.b, snap.c, snap.d)) {
         return false;
     }
     const int x = snapped(world.tx) + snap.originX, y = snapped(world.ty) + snap.originY;
-    occ.add({x, y, x + snap.surface.width(), y + snap.surface.height()});
-    return true;
+    if (snap.opaque) {
+        occ.add({x, y, x + snap.surface.width(), y + snap.surface.height()});
+        return true;
+    }
+    // Not opaque throughout, yet its rows' runs of one opaque colour (a speech bubble's body)
+    // replace what is under them: long bands of rows with the same run cover too. Short
+    // bands (a rounded corner's rows) are left out, so the covered region stays a few
+    // rectangles.
+    bool added = false;
+    const auto& runs = snap.runs;
+    size_t start = 0;
+    for (size_t r = 1; r <= runs.size(); ++r) {
+        const RowRun& first = runs[start];
+        if (r < runs.size() && runs[r].x0 == first.x0 && runs[r].x1 == first.x1 &&
+            (runs[r].value >> 24) == 0xFF) {
+            continue;
+        }
+        if ((first.value >> 24) == 0xFF && first.x1 > first.x0 &&
+            r - start >= static_cast<size_t>(OPAQUE_BAND_MIN_ROWS)) {
+            occ.add(
+                {x + first.x0, y + static_cast<int>(start), x + first.x1, y + static_cast<int>(r)});
+            added = true;
+        }
+        start = r;
+    }
+    return added;
 }
 
 bool TreeRenderer::addOpaqueBitmap(Occlusion& occ, const Bitmap& bitmap, const Matrix& world,

@@ -810,3 +810,47 @@ TEST(RepeatingPictureFills, MovedByAnyFractionLookAsCairoDrawsThem) {
         }
     }
 }
+
+TEST(OpaqueRunBands, CoverWhatIsUnderThemAndShowTheSamePixels) {
+    // A speech bubble's body: a look that is not opaque throughout (a translucent tail at its
+    // left) but whose rows are one opaque colour for most of their width. The backdrop picture
+    // under it is then laid only beside those rows; the frame must equal one drawn in full,
+    // wherever the bubble moves.
+    render::install();
+    auto stage = make<Stage>(300, 200);
+    auto backdrop = std::make_shared<BitmapData>(300, 200, false, 0xFFC03020);
+    backdrop->fillRect(Rectangle(100, 0, 200, 200), 0xFF20A060);
+    stage->addChild(make<Bitmap>(backdrop));
+    auto bubble = make<Shape>();
+    bubble->graphics().beginFill(0x2040F0, 0.5);
+    bubble->graphics().drawRect(0, 0, 12, 150);
+    bubble->graphics().endFill();
+    bubble->graphics().beginFill(0x2040F0);
+    bubble->graphics().drawRect(12, 0, 190, 150);
+    bubble->graphics().endFill();
+    stage->addChild(bubble);
+    TreeRenderer renderer;
+    BackBuffer buffer(1, 1);
+    for (const auto& [x, y] : {std::pair{20, 10}, std::pair{70, 35}, std::pair{-40, 60}}) {
+        SCOPED_TRACE(testing::Message() << "bubble at " << x << "," << y);
+        bubble->setX(x);
+        bubble->setY(y);
+        for (int frame = 0; frame < 2; ++frame) {
+            renderer.resetStats();
+            renderer.renderStage(*stage, buffer);
+        }
+        EXPECT_EQ(renderer.stats().snapshotsBuilt, 0);
+        EXPECT_EQ(renderer.stats().partlyLaid, 1); // the backdrop, beside the bubble's body
+        TreeRenderer fresh; // knows no snapshot yet: draws the backdrop whole
+        BackBuffer whole(1, 1);
+        fresh.renderStage(*stage, whole);
+        EXPECT_EQ(fresh.stats().partlyLaid, 0);
+        int wrong = 0;
+        for (int py = 0; py < 200; ++py) {
+            for (int px = 0; px < 300; ++px) {
+                wrong += buffer.pixel(px, py) != whole.pixel(px, py);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
