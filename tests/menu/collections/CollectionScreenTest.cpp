@@ -504,8 +504,14 @@ TEST_F(CollectionScreenTest, TheHubBringsTheWarehouseInWithTheScreenAndTakesItAw
 struct WarehouseSlideTest : CollectionScreenTest,
                             ::testing::WithParamInterface<std::pair<int, int>> {
     menu::MainMenu* mainMenu() const { return dynamic_cast<menu::MainMenu*>(hub->screen().get()); }
-    double markerX() const {
-        auto marker = mainMenu()->slider()->getChildByName("SliderEdgePos");
+    std::shared_ptr<DisplayObject> marker() const {
+        return mainMenu()->slider()->getChildByName("SliderEdgePos");
+    }
+    // The marker's screen x, or nothing once its menu has left the stage.
+    static std::optional<double> screenX(const std::shared_ptr<DisplayObject>& marker) {
+        if (!marker || marker->stage() == nullptr) {
+            return std::nullopt;
+        }
         return marker->localToGlobal(platform::Point(0, 0)).x;
     }
 };
@@ -522,7 +528,8 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
     auto museum = mainMenu()->slider()->getChildByName("MuseumButton");
     ASSERT_TRUE(museum);
     // Shown, the slider's edge stands on the screen's right edge.
-    EXPECT_NEAR(markerX(), w, 1);
+    EXPECT_NEAR(screenX(marker()).value_or(0), w, 1);
+    const auto leaving = marker();
     tapOn(museum);
     auto backdrop = Main::collectionBackground;
     ASSERT_TRUE(backdrop);
@@ -531,13 +538,17 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
     // In: every frame the warehouse's left edge is where the slider's edge is (both start on the
     // screen's right edge), never moving right, until it stands at 0 and stops by itself while
     // the collection screen is still sliding in.
+    // The backdrop's frame comes before the clips move: it stands where the edge stood a frame
+    // before.
     std::vector<double> in;
     for (int frame = 0;
          frame < 40 && backdrop->state() == menu::CollectionBkManager::STATE_TRACKING; ++frame) {
+        const auto edge = screenX(leaving);
         ticks(1);
         in.push_back(backdrop->x());
-        if (backdrop->x() > 0 && mainMenu() != nullptr) {
-            EXPECT_NEAR(backdrop->x(), markerX(), 1) << "frame " << frame;
+        ASSERT_TRUE(edge) << "the menu left before the warehouse was in";
+        if (backdrop->x() > 0) {
+            EXPECT_NEAR(backdrop->x(), *edge, 1) << "frame " << frame;
         }
     }
     ASSERT_FALSE(in.empty());
@@ -560,18 +571,17 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
     ASSERT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_TRACKING);
     std::vector<double> out;
     bool stoppedAtEdge = false;
+    ASSERT_NE(mainMenu(), nullptr);
+    const auto coming = marker();
     for (int frame = 0; frame < 40 && Main::collectionBackground; ++frame) {
-        // The backdrop's frame comes before the new menu's clip moves: it follows the edge
-        // where it stood a frame before.
-        const double marker = mainMenu() != nullptr ? markerX() : -1;
+        const auto edge = screenX(coming);
         ticks(1);
         out.push_back(backdrop->x());
-        if (mainMenu() != nullptr) {
-            if (marker < 0) {
-                EXPECT_EQ(backdrop->x(), 0) << "frame " << frame;
-            } else if (backdrop->state() == menu::CollectionBkManager::STATE_TRACKING) {
-                EXPECT_NEAR(backdrop->x(), marker, 1) << "frame " << frame;
-            }
+        ASSERT_TRUE(edge);
+        if (*edge < 0) {
+            EXPECT_EQ(backdrop->x(), 0) << "frame " << frame;
+        } else if (backdrop->state() == menu::CollectionBkManager::STATE_TRACKING) {
+            EXPECT_NEAR(backdrop->x(), *edge, 1) << "frame " << frame;
         }
         if (Main::collectionBackground &&
             backdrop->state() == menu::CollectionBkManager::STATE_IDLE) {
