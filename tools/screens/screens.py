@@ -52,6 +52,9 @@ SCREENS = [
     ("message-bottle", "menu.MessageBottlePopUp", 60, ""),
     ("sync-confirm", "menu.GCSyncConfirmPopUp", 60, ""),
     ("sell-collection", "menu.SellCollectionPopUp", 60, ""),
+    ("record", "menu.CollectionVinylPopUp", 60, ""),
+    ("new-version", "menu.NewVersionPopUp", 60, ""),
+    ("cloud-save", "menu.CloudSavePopUp", 60, ""),
     # The dive: the fade-in, the first dive's hint over the paused dive, then (its two pages
     # passed by Next) swimming up the shaft, drilling the block under the diver and sinking into
     # the hole, the pause screen over the dimmed dive, and the boosted starts (the review start
@@ -62,6 +65,8 @@ SCREENS = [
     ("dive-drilling", "dive:No boost", 185, HINTS_PASSED + "170 tap 0.5 0.58"),
     ("dive-sinking", "dive:No boost", 220, HINTS_PASSED + "170 tap 0.5 0.58"),
     ("dive-pause-over-dive", "dive:No boost", 220, HINTS_PASSED + "170 key back"),
+    # The emergency screen over the paused dive, from the pause screen's supplies button.
+    ("dive-emergency", "dive:No boost", 240, HINTS_PASSED + "170 key back; 200 tap m480 m528"),
     ("dive-super-boost", "dive:Super boost", 120, ""),
     ("dive-turbo-boost", "dive:Turbo boost", 120, ""),
     ("dive-turbo-swimming", "dive:Turbo boost", 195, HINTS_PASSED + "170 tap 0.3 0.5"),
