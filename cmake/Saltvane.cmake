@@ -10,7 +10,10 @@ if(SALTVANE_WERROR)
 endif()
 
 if(SALTVANE_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    # -O1 keeps the reports exact and runs the long soak dive in a fraction of the -O0 time. GCC's
+    # maybe-uninitialized warning misfires inside libstdc++ (std::regex) under the instrumentation.
+    add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
