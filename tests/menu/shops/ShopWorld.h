@@ -58,6 +58,7 @@ struct ShopWorld : hubtest::HubWorld {
     void TearDown() override {
         Main::setSharedMenuData(nullptr);
         shop = nullptr;
+        heldShop.reset();
         HubWorld::TearDown();
     }
 
@@ -66,6 +67,8 @@ struct ShopWorld : hubtest::HubWorld {
         hub->gotoScreen(name, true);
         auto* opened = dynamic_cast<T*>(hub->screen().get());
         shop = opened;
+        // Tests read the shop after it has left the hub.
+        heldShop = hub->screen();
         if (opened != nullptr) {
             sounds.clear();
             sent.clear();
@@ -133,6 +136,7 @@ struct ShopWorld : hubtest::HubWorld {
     }
 
     menu::ShopGridScreen* shop = nullptr;
+    std::shared_ptr<platform::DisplayObject> heldShop;
     std::vector<Sent> sent;
 };
 

@@ -71,8 +71,10 @@ TEST_F(SuitShop, ThePanelShowsTheSuitsPerksInTheirColoursAndKeepsTheFieldsFormat
         ASSERT_TRUE(label);
         EXPECT_EQ(label->text(), c.text);
         EXPECT_EQ(label->textColor(), c.colour);
-        ASSERT_FALSE(holder->filters().empty());
-        auto* glow = dynamic_cast<platform::GlowFilter*>(holder->filters().front().get());
+        // The filters come as copies: they are held while they are read.
+        const auto filters = holder->filters();
+        ASSERT_FALSE(filters.empty());
+        auto* glow = dynamic_cast<platform::GlowFilter*>(filters.front().get());
         ASSERT_NE(glow, nullptr);
         EXPECT_EQ(glow->color, c.glow);
     }
