@@ -43,6 +43,10 @@
 #include "menu/screens/SettingsScreen.h"
 #include "menu/shops/ChooseShopScreen.h"
 #include "menu/shops/EmergencyScreen.h"
+#include "menu/shops/ShipScreen.h"
+#include "menu/shops/SuitScreen.h"
+#include "menu/shops/SuppliesScreen.h"
+#include "menu/shops/UpgradeScreen.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
@@ -395,6 +399,10 @@ void Main::registerClasses() {
     registry.addPopUp<menu::BuyReminderPopUp>("menu.BuyReminderPopUp");
     registry.addPopUp<menu::UnlockHintPopUp>("menu.UnlockHintPopUp");
     registry.addScreen<menu::CollectionScreen>("menu.CollectionScreen");
+    registry.addScreen<menu::SuitScreen>("menu.SuitScreen");
+    registry.addScreen<menu::ShipScreen>("menu.ShipScreen");
+    registry.addScreen<menu::UpgradeScreen>("menu.UpgradeScreen");
+    registry.addScreen<menu::SuppliesScreen>("menu.SuppliesScreen");
     // The other names of SCREENS and POP_UPS join here as their classes are built, and their
     // events as rows of routes() below.
 }
@@ -664,7 +672,14 @@ const std::vector<Main::Route>& Main::routes() {
          [](Main& hub, ScreenEvent& e) {
              hub.clearPopUps();
              if (e.param != "none" && hub.currentScreenIs("menu.SuitScreen")) {
-                 openCall("SuitScreen.processUnlock");
+                 // The pop-up's exit param is the destination and the suit, joined by ":".
+                 const auto colon = e.param.find(':');
+                 auto* shop = dynamic_cast<menu::SuitScreen*>(hub.screen().get());
+                 if (shop != nullptr && colon != std::string::npos) {
+                     shop->processUnlock(e.param.substr(0, colon), e.param.substr(colon + 1));
+                 } else {
+                     platform::trace("Unlock hint exit without a destination and suit:", e.param);
+                 }
              }
          }},
         {out, MISSION_COMPLETE_POPUP_OUT, [](Main& hub, ScreenEvent&) { hub.onMissionPopUpOut(); }},
@@ -716,9 +731,11 @@ void Main::onBuyReminderOut() {
                               {"upgradeType", "menu.UpgradeScreen"},
                               {"supplyType", "menu.SuppliesScreen"}};
     const char* shop = nullptr;
-    for (const auto& [field, screenName] : shops) {
-        if (record->is_object() && record->contains(field)) {
+    const char* field = nullptr;
+    for (const auto& [key, screenName] : shops) {
+        if (record->is_object() && record->contains(key)) {
             shop = screenName;
+            field = key;
             break;
         }
     }
@@ -733,7 +750,17 @@ void Main::onBuyReminderOut() {
     }
     const auto isBuy = record->find("isBuy");
     if (isBuy != record->end() && isBuy->is_boolean() && isBuy->get<bool>()) {
-        openCall(std::string(shop).substr(5) + ".triggerPurchase");
+        const auto id = record->find(field);
+        const bool hasId = id != record->end() && id->is_string();
+        auto* grid = dynamic_cast<menu::ShopGridScreen*>(screen().get());
+        auto* upgrades = dynamic_cast<menu::UpgradeScreen*>(screen().get());
+        if (grid != nullptr && hasId) {
+            grid->triggerPurchase(id->get<std::string>());
+        } else if (upgrades != nullptr && hasId) {
+            upgrades->triggerPurchase(id->get<std::string>());
+        } else {
+            openCall(std::string(shop).substr(5) + ".triggerPurchase");
+        }
     }
     setSharedMenuData(nullptr);
 }

@@ -75,6 +75,12 @@ const ScreenGolden SCREENS[] = {
      }()},
     // The collection screen slid in over its warehouse, its first bubble shown.
     {"collection-960x640.png", screen("menu.CollectionScreen", 960, 640, 100)},
+    // The suit and ship shops slid in on the equipped item, its details shown.
+    {"suit-960x640.png", screen("menu.SuitScreen", 960, 640, 60)},
+    {"ship-960x640.png", screen("menu.ShipScreen", 960, 640, 60)},
+    // The upgrade shop and the supplies shop slid in on a new profile.
+    {"upgrades-960x640.png", screen("menu.UpgradeScreen", 960, 640, 40)},
+    {"supplies-960x640.png", screen("menu.SuppliesScreen", 960, 640, 60)},
 };
 
 struct TraceGolden {

@@ -5,6 +5,7 @@
 #include "game/dive/Game.h"
 #include "platform/files/AppConfig.h"
 #include "platform/geom/Point.h"
+#include "utils/InventoryManager.h"
 #include "utils/PreferencesManager.h"
 #include "vorn/framework/Screen.h"
 #include "vorn/utils/AudioManager.h"
@@ -249,28 +250,29 @@ TEST_F(HubWorld, TheRememberedShopItemGoesWithOkAndAShopsBackButtonAndWaitsForIt
         nlohmann::json record;
         bool kept;
     };
+    // Each case remembers its own suit, so that what one buys cannot answer for another.
     const Case cases[] = {
-        {"bought in its shop", "menu.SuitScreen", {{"suitId", "Captain"}, {"isBuy", true}}, false},
+        {"bought in its shop", "menu.SuitScreen", {{"suitId", "Wetsuit"}, {"isBuy", true}}, false},
         {"declined in its shop",
          "menu.SuitScreen",
-         {{"suitId", "Captain"}, {"isBuy", false}},
+         {{"suitId", "Stripes"}, {"isBuy", false}},
          false},
         {"its shop is not the current screen",
          "menu.ShipScreen",
-         {{"suitId", "Captain"}, {"isBuy", true}},
+         {{"suitId", "Lifeguard"}, {"isBuy", true}},
          true},
     };
+    Main::inventory->addCoins(100000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         hub->gotoScreen(c.current);
         auto kept = remembered(c.record);
         hub->showPopUp("menu.BuyReminderPopUp");
-        platform::TraceCapture traces;
         ScreenEvent out(ScreenEvent::SCREEN_OUT, "Buy reminder popup");
         hub->dispatchEvent(out);
         EXPECT_FALSE(hub->popUp());
         EXPECT_EQ(Main::getSharedMenuData() == kept, c.kept);
-        EXPECT_EQ(traces.contains("SuitScreen.triggerPurchase"),
+        EXPECT_EQ(Main::inventory->isSuitAvailable(c.record["suitId"].get<std::string>()),
                   c.record.value("isBuy", false) && !c.kept);
     }
     Main::setSharedMenuData(nullptr);

@@ -40,7 +40,7 @@ TEST(DiveRandomTaps, TwoThousandRandomTapsPlayADiveThatEndsCleanly) {
     run.width = WIDTH;
     run.height = HEIGHT;
     int lastFrame = 0;
-    run.input = randomTaps(1919, lastFrame);
+    run.input = randomTaps(1921, lastFrame);
     run.frames = lastFrame + 60;
     testing_support::TempFolder dir;
     const auto result = testing_support::runHeadless(run, dir.path());

@@ -9,6 +9,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
+#include "utils/InventoryManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -170,11 +171,14 @@ TEST_F(ShopPopUps, ShopPopUpAndHubShareOneRecordAndBothButtonsClearIt) {
     struct Case {
         const char* button;
         bool isBuy;
+        const char* suit; // one each, so that one case's purchase cannot answer for the other
     };
-    for (const Case& c : {Case{"BuyButton", true}, Case{"CancelButton", false}}) {
+    Main::inventory->addCoins(100000);
+    for (const Case& c :
+         {Case{"BuyButton", true, "Wetsuit"}, Case{"CancelButton", false, "Stripes"}}) {
         SCOPED_TRACE(c.button);
         // The shop's own record, as it wrote it.
-        auto record = std::make_shared<json>(json{{"suitId", "Fan"}});
+        auto record = std::make_shared<json>(json{{"suitId", c.suit}});
         hub->gotoScreen("menu.SuitScreen");
         Main::setSharedMenuData(record);
         (*record)["icon"] = "PolaroidSuit_Fan";
@@ -185,7 +189,6 @@ TEST_F(ShopPopUps, ShopPopUpAndHubShareOneRecordAndBothButtonsClearIt) {
         EXPECT_EQ(Main::getSharedMenuData(), record) << "one object, never a copy";
 
         outs.clear();
-        platform::TraceCapture traces;
         auto button = inPanel({c.button});
         tapOn(*button);
         // The choice is in the shop's record at once, before the pop-up has gone.
@@ -195,7 +198,7 @@ TEST_F(ShopPopUps, ShopPopUpAndHubShareOneRecordAndBothButtonsClearIt) {
         ticks(20);
         EXPECT_EQ(outs, std::vector<std::string>{"Buy reminder popup: "});
         EXPECT_EQ(hub->popUp(), nullptr);
-        EXPECT_EQ(traces.contains("SuitScreen.triggerPurchase"), c.isBuy)
+        EXPECT_EQ(Main::inventory->isSuitAvailable(c.suit), c.isBuy)
             << "the hub buys through the open shop only after Buy";
         EXPECT_EQ(Main::getSharedMenuData(), nullptr);
     }
