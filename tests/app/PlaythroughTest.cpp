@@ -42,6 +42,9 @@ struct Leg {
     std::vector<std::string> shown;
     // Store keys of Settings.json and the text each holds after the run.
     std::map<std::string, std::string> store;
+    // false: a device without the game service (the achievements are then the game's own
+    // screen, not the service's).
+    bool gameService = true;
 };
 
 const std::vector<Leg>& legs() {
@@ -95,6 +98,72 @@ const std::vector<Leg>& legs() {
           {"EquippedSuit", "Shipwrecked"},
           {"AirBoostTotal", "1"},
           {"SuperBoostsTotal", "1"}}},
+        {"super-boost-dive-and-collection",
+         1380,
+         TO_MENU_AGAIN + R"(# the super boost launched from the boat
+330 tap 79 65
+# paused deep down, the emergency supplies looked at and left, the dive ended
+720 tap 903 39
+770 tap 480 527
+850 tap 110 48
+900 tap 268 527
+# the results, then the collection from their summary
+1150 tap 825 560
+1260 tap 735 493
+)",
+         {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.PauseScreen",
+          "menu.EmergencyScreen", "menu.PauseScreen", "menu.ResultsScreen",
+          "menu.CollectionScreen"},
+         {{"DivesStarted", "2"},
+          {"DivesCompleted", "0"},
+          {"SuperBoostsTotal", "0"},
+          {"SuperBoostsUsed", "1"},
+          {"AirBoostTotal", "1"},
+          {"EquippedSuit", "Shipwrecked"},
+          {"CoinTotal", "250"}}},
+        {"menus-and-cloud",
+         1700,
+         TO_MENU_AGAIN +
+             R"(# the slide-out menu: missions, then the service's achievements list closed
+330 tap 930 320
+380 tap 810 267
+460 tap 110 597
+580 tap 810 363
+660 tap 480 366
+# its second page each time: profile, help (its page dragged on), credits, settings
+700 tap 810 459
+760 tap 810 171
+850 tap 76 598
+930 tap 810 459
+990 tap 810 267
+1070 drag 630 420 630 200 8
+1110 tap 76 598
+1190 tap 810 459
+1250 tap 810 363
+1350 tap 110 593
+1430 tap 810 459
+1490 tap 810 75
+# a cloud save into a new slot, coin piles switched on, then the newest slot loaded: off again
+1530 tap 780 202
+1560 tap 480 278
+1590 tap 508 212
+1620 tap 780 276
+1650 tap 400 278
+)",
+         {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.MissionsScreen",
+          "menu.MainMenu", "menu.ProfileScreen", "menu.MainMenu", "menu.HelpScreen",
+          "menu.MainMenu", "menu.CreditsScreen", "menu.MainMenu", "menu.SettingsScreen"},
+         {{"ShipLoadEnabled", "false"}, {"DivesStarted", "2"}, {"CoinTotal", "250"}}},
+        {"achievements-without-the-service",
+         540,
+         TO_MENU_AGAIN + R"(330 tap 930 320
+380 tap 810 363
+460 tap 76 598
+)",
+         {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.AchievementsScreen",
+          "menu.MainMenu"},
+         {{"DivesStarted", "2"}},
+         false},
     };
     return table;
 }
@@ -151,6 +220,7 @@ TEST_F(Playthrough, TheWholeRouteByTapsAloneOverOneStore) {
         HeadlessRun run;
         run.frames = leg.frames;
         run.input = leg.script;
+        run.gameService = leg.gameService;
         const HeadlessResult result = testing_support::runHeadless(run, dir);
         ASSERT_EQ(result.status, 0) << result.log;
         for (const std::string& fault : ERROR_LINES) {
