@@ -45,6 +45,8 @@ struct Leg {
     // false: a device without the game service (the achievements are then the game's own
     // screen, not the service's).
     bool gameService = true;
+    // The run ends with the back key taking the player out of the game before its last frame.
+    bool quits = false;
 };
 
 const std::vector<Leg>& legs() {
@@ -122,7 +124,7 @@ const std::vector<Leg>& legs() {
           {"EquippedSuit", "Shipwrecked"},
           {"CoinTotal", "250"}}},
         {"menus-and-cloud",
-         1700,
+         1900,
          TO_MENU_AGAIN +
              R"(# the slide-out menu: missions, then the service's achievements list closed
 330 tap 930 320
@@ -149,21 +151,29 @@ const std::vector<Leg>& legs() {
 1590 tap 508 212
 1620 tap 780 276
 1650 tap 400 278
+# the back key: out of the settings, then out of the game from the main menu
+1720 key back
+1800 key back
 )",
          {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.MissionsScreen",
           "menu.MainMenu", "menu.ProfileScreen", "menu.MainMenu", "menu.HelpScreen",
-          "menu.MainMenu", "menu.CreditsScreen", "menu.MainMenu", "menu.SettingsScreen"},
-         {{"ShipLoadEnabled", "false"}, {"DivesStarted", "2"}, {"CoinTotal", "250"}}},
+          "menu.MainMenu", "menu.CreditsScreen", "menu.MainMenu", "menu.SettingsScreen",
+          "menu.MainMenu"},
+         {{"ShipLoadEnabled", "false"}, {"DivesStarted", "2"}, {"CoinTotal", "250"}},
+         true,
+         true},
         {"achievements-without-the-service",
-         540,
+         640,
          TO_MENU_AGAIN + R"(330 tap 930 320
 380 tap 810 363
 460 tap 76 598
+540 key back
 )",
          {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.AchievementsScreen",
           "menu.MainMenu"},
          {{"DivesStarted", "2"}},
-         false},
+         false,
+         true},
     };
     return table;
 }
@@ -227,6 +237,8 @@ TEST_F(Playthrough, TheWholeRouteByTapsAloneOverOneStore) {
             EXPECT_EQ(result.log.find(fault), std::string::npos) << fault << "\n" << result.log;
         }
         EXPECT_EQ(shownIn(result.log), leg.shown) << result.log;
+        EXPECT_EQ(result.log.find("Headless run quit at frame") != std::string::npos, leg.quits)
+            << result.log;
         const std::string store = readAll(result.dataHome / "Settings.json");
         for (const auto& [key, value] : leg.store) {
             EXPECT_EQ(storeValue(store, key), value) << key;
