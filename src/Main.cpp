@@ -944,8 +944,9 @@ void Main::entryPoint() {
             }
             if (collectionBackground) {
                 collectionBackground->stopTracking();
-                // A leaving screen whose marker did not travel the whole width would leave the
-                // warehouse part way in over a hidden menu backdrop.
+                // The main menu's slider edge takes the warehouse all the way in by itself, but
+                // the results screen's marker travels 1000 design units only, short of a wide
+                // screen's width: the warehouse would stay part way in over a hidden backdrop.
                 collectionBackground->setX(0);
             }
             if (menuBackground) {

@@ -3,13 +3,21 @@
 // backdrop's update, and the rendered frame; the frame with the HUD, a held path preview and pop
 // texts, the making of one pop text, and the HUD's update with ten coin labels and a toast.
 #include "Main.h"
+#include "game/actors/ActorDef.h"
+#include "game/actors/ActorManager.h"
+#include "game/data/ActorData.h"
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
 #include "game/dive/TurnManager.h"
 #include "game/dive/Viewport.h"
+#include "game/effects/BubbleEffect.h"
+#include "game/effects/SparkEffect.h"
+#include "game/effects/VisualEffectManager.h"
 #include "game/hud/HUDManager.h"
 #include "game/hud/PopTextManager.h"
 #include "game/world/OceanBackground.h"
+#include "game/world/PathFinder.h"
+#include "game/world/TileLayer.h"
 #include "game/world/TileNode.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
@@ -35,9 +43,13 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -334,6 +346,266 @@ void BM_HudUpdateCoinLabels(benchmark::State& state) {
         state.iterations() > 0 ? static_cast<double>(flying) / state.iterations() : 0;
 }
 BENCHMARK(BM_HudUpdateCoinLabels)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// --- the busy dive ---------------------------------------------------------------------------
+
+// The dive at that size with everything a busy moment shows: a cave broken open beside and above
+// the diver, every third rock left standing (so tiles, their shadows and open water share the
+// screen; the floor under him stays, so the camera is still), 24 creatures and chests in it, the
+// diver's bubbles and a spark or bubble burst every few frames, and the HUD with a held path
+// preview and ten pop texts rising.
+struct BusyScene : Dive {
+    static constexpr int ACTORS = 24;
+    static constexpr std::size_t POP_TEXTS = 10;
+    int frame = 0;
+    int popCount = 0;
+    int placed = 0;
+
+    BusyScene(int width, int height) : Dive(width, height) {
+        ticks(60);
+        game::Player& diver = *Main::gameModule->player();
+        std::vector<game::TileNode*> cave = openCave(diver.mapNode(), 5, 3, 0);
+        const char* const kinds[] = {"Shark_Reef",   "Puffer_Spotted",   "Crab_Sand",
+                                     "Mutoid_Green", "Jelly_Small_Glow", "Crab_Spikey"};
+        for (game::TileNode* tile : cave) {
+            if (placed >= ACTORS) {
+                break;
+            }
+            if (tile == diver.mapNode()) {
+                continue;
+            }
+            if (placed % 4 == 3) {
+                placeChest(tile);
+            } else {
+                placeCreature(kinds[placed % std::size(kinds)], tile);
+            }
+        }
+        if (placed < ACTORS) {
+            platform::trace("The busy dive placed only", placed, "actors");
+        }
+        std::vector<game::TileNode*> path(cave.begin(),
+                                          cave.begin() + std::min<std::size_t>(cave.size(), 20));
+        Main::hudMan->showTap(width * 0.7, height * 0.7);
+        Main::hudMan->showPlayerPath(path);
+        topUp();
+        ticks(2);
+    }
+
+    // Breaks every rock `across` columns either side and `up`/`down` rows around the tile.
+    static std::vector<game::TileNode*> openCave(game::TileNode* centre, int across, int up,
+                                                 int down) {
+        std::vector<game::TileNode*> tiles;
+        game::TileNode* row = centre;
+        for (int i = 0; i < up && row && row->leaves[game::TileNode::NORTH]; ++i) {
+            row = row->leaves[game::TileNode::NORTH];
+        }
+        for (int r = 0; r < up + down + 1 && row != nullptr; ++r) {
+            game::TileNode* t = row;
+            for (int i = 0; i < across && t->leaves[game::TileNode::WEST]; ++i) {
+                t = t->leaves[game::TileNode::WEST];
+            }
+            for (int c = 0; c < 2 * across + 1 && t != nullptr; ++c) {
+                // Every other rock stays, so that tiles and shadows stay in the picture.
+                if (t->isSolid && (r + c) % 3 != 0) {
+                    t->destroy(false);
+                }
+                if (!t->isSolid) {
+                    tiles.push_back(t);
+                }
+                t = t->leaves[game::TileNode::EAST];
+            }
+            row = row->leaves[game::TileNode::SOUTH];
+        }
+        game::Game::tileLayer1->viewportMoved();
+        return tiles;
+    }
+
+    void placeCreature(const std::string& name, game::TileNode* tile) {
+        const game::DataRecord* source = hub->creatureData()->getParamsByName(name);
+        if (source == nullptr) {
+            return;
+        }
+        auto def = std::make_shared<game::ActorDef>(
+            static_cast<int>(tile->pos.x), static_cast<int>(tile->pos.y), 0.0, source->text("name"),
+            "creature", source->text("asset"), source->text("behaviour"), source->text("type"),
+            source->integer("toughness"), source->properties, game::ActorDef::LAYER_MIDGROUND, 0,
+            false, false);
+        def->instanceName = "Bench_Creature_" + std::to_string(++placed);
+        if (game::Game::actorMan->spawnAutoActor(def) == nullptr) {
+            --placed;
+        }
+    }
+
+    void placeChest(game::TileNode* tile) {
+        const game::DataRecord* entry = Main::actorData->getParamsByName("PirateChest");
+        if (entry == nullptr) {
+            return;
+        }
+        auto props = std::make_shared<game::TextMap>();
+        if (entry->properties) {
+            *props = *entry->properties;
+        }
+        auto def = std::make_shared<game::ActorDef>(
+            static_cast<std::int32_t>(tile->pos.x + Main::tileWidth * 0.1),
+            static_cast<std::int32_t>(tile->pos.y + Main::tileHeight * 0.35), 0.0, "PirateChest",
+            "actor", entry->fields.at("asset"), entry->fields.at("behaviour"),
+            entry->fields.at("type"), std::stoi(entry->fields.at("toughness")), props,
+            game::ActorDef::LAYER_FOREGROUND, 0, false, false);
+        def->instanceName = "Bench_Chest_" + std::to_string(++placed);
+        tile->addActor(def);
+        if (game::Game::actorMan->spawnWorldActor(def) == nullptr) {
+            --placed;
+        }
+    }
+
+    void topUp() {
+        game::PopTextManager& pops = *Main::gameModule->popTextMan();
+        const game::Player& diver = *Main::gameModule->player();
+        while (pops.items().size() < POP_TEXTS) {
+            ++popCount;
+            pops.addItem(diver.worldX() + (popCount % 5) * 40, diver.worldY() - 60,
+                         "-" + std::to_string(popCount % 17), 0x2CA9AE);
+        }
+    }
+
+    // One frame of the busy dive: new pop texts and, every eight frames, a burst over one of
+    // the diver's neighbours.
+    void step() {
+        topUp();
+        if (++frame % 8 == 0) {
+            const game::Player& diver = *Main::gameModule->player();
+            const std::int32_t x = diver.worldX() + (frame % 3 - 1) * Main::tileWidth;
+            const std::int32_t y = diver.worldY() - Main::tileHeight / 2;
+            if (frame % 16 == 0) {
+                game::Game::vfxMan->spawnEffect<game::SparkEffect>(game::Game::foreground, x, y)
+                    ->burst(x, y);
+            } else {
+                game::Game::vfxMan->spawnEffect<game::BubbleEffect>(game::Game::foreground, x, y)
+                    ->burst(x, y);
+            }
+        }
+        ticks(1);
+    }
+};
+
+// The whole frame: the tick and the drawing. `median_ms` is the median frame (thread CPU time,
+// tick and drawing), `draw_median_ms` the drawing alone; wall time also counts the machine's
+// other work.
+void BM_BusyDiveFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    BusyScene dive(width, height);
+    platform::render::BackBuffer buffer(width, height);
+    platform::render::TreeRenderer& renderer = platform::render::sharedRenderer();
+    std::vector<double> frames;
+    std::vector<double> draws;
+    for (auto _ : state) {
+        const double start = threadMillis();
+        dive.step();
+        const double drawn = threadMillis();
+        renderer.renderStage(*dive.stage, buffer);
+        const double end = threadMillis();
+        frames.push_back(end - start);
+        draws.push_back(end - drawn);
+    }
+    std::sort(frames.begin(), frames.end());
+    std::sort(draws.begin(), draws.end());
+    state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];
+    state.counters["draw_median_ms"] = draws.empty() ? 0 : draws[draws.size() / 2];
+    state.counters["p90_ms"] = frames.empty() ? 0 : frames[frames.size() * 9 / 10];
+    state.counters["actors"] = static_cast<double>(game::Game::actorMan->actors().size());
+    state.counters["effects"] = static_cast<double>(game::Game::vfxMan->activeEffects().size());
+}
+BENCHMARK(BM_BusyDiveFrame)->Args({960, 640})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The path search the press runs: from the diver to the farthest corner of the visible grid,
+// through the busy dive's cave and rock (a drill strength of 1, so rock costs its strokes).
+void BM_PathQueryOverTheView(benchmark::State& state) {
+    BusyScene dive(1920, 1080);
+    const game::Viewport& view = *game::Game::viewPort;
+    game::TileNode* from = Main::gameModule->player()->mapNode();
+    const std::int32_t corners[4][2] = {
+        {static_cast<std::int32_t>(view.x) + 1, static_cast<std::int32_t>(view.y) + 1},
+        {static_cast<std::int32_t>(view.x + view.width) - 1, static_cast<std::int32_t>(view.y) + 1},
+        {static_cast<std::int32_t>(view.x) + 1,
+         static_cast<std::int32_t>(view.y + view.height) - 1},
+        {static_cast<std::int32_t>(view.x + view.width) - 1,
+         static_cast<std::int32_t>(view.y + view.height) - 1}};
+    std::vector<game::TileNode*> ends;
+    for (const auto& c : corners) {
+        if (game::TileNode* t = game::Game::getTileAt(c[0], c[1])) {
+            ends.push_back(t);
+        }
+    }
+    if (from == nullptr || ends.empty()) {
+        state.SkipWithError("no tiles in view");
+        return;
+    }
+    game::PathFinder& finder = game::Game::tileLayer1->pathFinder;
+    std::size_t i = 0;
+    std::size_t steps = 0;
+    for (auto _ : state) {
+        const auto path = finder.findPathToNode(from, ends[i++ % ends.size()], 1);
+        steps += path.size();
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["path_tiles"] =
+        state.iterations() > 0 ? static_cast<double>(steps) / state.iterations() : 0;
+}
+BENCHMARK(BM_PathQueryOverTheView)->Unit(benchmark::kMicrosecond);
+
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Ten minutes of play at 30 frames a second, each frame drawn at 1920x1080: a tap every 20
+// frames on a random tile beside the diver (rock is drilled, water swum), the air topped up.
+// `peak_rss_MB` is the process's peak resident memory (getrusage; run this benchmark alone for
+// a figure of its own), `rss_start_MB` and `rss_end_MB` the resident memory before and after.
+void BM_TenMinutesOfPlay(benchmark::State& state) {
+    constexpr int FRAMES = 18000;
+    for (auto _ : state) {
+        Dive dive(1920, 1080);
+        dive.ticks(60);
+        platform::render::BackBuffer buffer(1920, 1080);
+        platform::render::TreeRenderer& renderer = platform::render::sharedRenderer();
+        const long startKb = residentKb();
+        std::mt19937 pick(3);
+        const int sides[] = {game::TileNode::EAST, game::TileNode::WEST, game::TileNode::SOUTH,
+                             game::TileNode::NORTH};
+        for (int f = 0; f < FRAMES; ++f) {
+            if (f % 20 == 0 && Main::gameModule != nullptr) {
+                game::TileNode* here = Main::gameModule->player()->mapNode();
+                game::TileNode* next = here ? here->leaves[sides[pick() % 4]] : nullptr;
+                if (next != nullptr && next->pos.y >= 11 * Main::tileHeight) {
+                    const double x = next->pos.x + Main::tileWidth / 2.0 - game::Game::viewPort->x;
+                    const double y = next->pos.y + Main::tileHeight / 2.0 - game::Game::viewPort->y;
+                    dive.stage->queuePointer(platform::PointerKind::Down, x, y);
+                    dive.stage->queuePointer(platform::PointerKind::Up, x, y);
+                }
+            }
+            if (Main::hudMan != nullptr) {
+                Main::hudMan->setCurrAir(Main::hudMan->maxAir());
+            }
+            dive.ticks(1);
+            renderer.renderStage(*dive.stage, buffer);
+        }
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_rss_MB"] = usage.ru_maxrss / 1024.0;
+        state.counters["rss_start_MB"] = startKb / 1024.0;
+        state.counters["rss_end_MB"] = residentKb() / 1024.0;
+        state.counters["depth_rows"] =
+            Main::gameModule != nullptr
+                ? Main::gameModule->player()->mapNode()->pos.y / Main::tileHeight
+                : 0;
+    }
+}
+BENCHMARK(BM_TenMinutesOfPlay)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

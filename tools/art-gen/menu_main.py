@@ -24,6 +24,7 @@ LABELS = {"ShopButton": "Shop", "MuseumButton": "Collection", "MissionsButton": 
 GULLS = {"Submarine": 0, "Hover": 1, "Nautilus": 2}
 BALLOONS = {"Party": 5, "Jukebox": 3}
 TOP_LAYER = {"Yacht": "Captain", "Galleon": "Captain"}
+PANEL_W = 300
 
 
 def text(words, size, colour="@ink", width=240, align="center"):
@@ -60,8 +61,8 @@ def badge_button(words, badge):
 def slider():
     children = [
         {"name": "Panel", "symbol": {"kind": "shape", "draw": [
-            ["fill", "@ink", 0.25], ["roundRect", 8, 8, 300, 640, 40],
-            ["fill", "@deep", 0.92], ["roundRect", 0, 0, 300, 640, 40]]}},
+            ["fill", "@ink", 0.25], ["roundRect", 8, 8, PANEL_W, 640, 40],
+            ["fill", "@deep", 0.92], ["roundRect", 0, 0, PANEL_W, 640, 40]]}},
         {"name": "ShowHideMenuButton", "x": -58, "y": 268, "symbol": {
             "kind": "button", "up": {"kind": "shape", "draw": [
                 ["fill", "@deep", 0.92], ["roundRect", 0, 0, 80, 104, 30],
@@ -71,7 +72,9 @@ def slider():
         {"name": "SoundFXButtonOff", "x": 30, "y": 540, "visible": False,
          "symbol": button("Muted", 116, 60, "@rock", "@rockLight", "@rockShade")},
         {"name": "SocialButton", "x": 158, "y": 540, "symbol": button("Follow", 116, 60, "@violet", "@surf", "@deep")},
-        {"name": "SliderEdgePos", "x": 0, "y": 320, "symbol": {"kind": "shape", "draw": [
+        # The panel's right edge: the collection's warehouse follows it in as the slider leaves
+        # to the left, and is pushed out by it as the slider comes back from the left.
+        {"name": "SliderEdgePos", "x": PANEL_W, "y": 320, "symbol": {"kind": "shape", "draw": [
             ["fill", "@ink", 0], ["rect", 0, 0, 2, 2]]}},
     ]
     for page, names, first in ((1, PAGE1, 1), (2, PAGE2, 11)):
@@ -85,16 +88,26 @@ def slider():
             "scripts": {"10": ["stop"], "20": ["stop"]}, "children": children}
 
 
-# The slider's x in the design: hidden with only its tab showing, shown, and off to the right.
-HIDDEN, SHOWN, AWAY = 960, 660, 1060
+# The slider's x in the design: hidden with only its tab showing, shown (its right edge on the
+# layout's), and away beyond the left edge. The layout is aligned right, so on a wide screen its
+# left edge lies far left of the design's x 0: away puts the panel's right edge 600 units left of
+# it, past the screen's left edge up to 2.4:1 (a 2400x1080 screen needs 462).
+HIDDEN, SHOWN, AWAY = 960, 960 - PANEL_W, -PANEL_W - 600
+# Leaving, the slider is gone 12 frames after the out-animation starts, so that the warehouse
+# that follows its edge is all in before the collection screen (in 15 frames) says it is in.
+# Coming back, it is in place after 9 frames and waits there for "Screen right in done": the
+# warehouse it pushes out must reach the right edge before the collection screen has gone.
+OUT_END, IN_END = 48, 72
 
 
 def design():
     keys = [
         {"frame": 21, "x": HIDDEN},                                   # MenuAppear ends hidden
         {"frame": 23, "x": HIDDEN, "tween": "easeOut"}, {"frame": 35, "x": SHOWN},  # show
-        {"frame": 36, "x": SHOWN, "tween": "easeIn"}, {"frame": 62, "x": AWAY},     # out
-        {"frame": 63, "x": AWAY, "tween": "easeOut"}, {"frame": 78, "x": SHOWN},    # in
+        {"frame": 36, "x": SHOWN, "tween": "easeIn"}, {"frame": OUT_END, "x": AWAY},  # out
+        {"frame": 62, "x": AWAY},
+        {"frame": 63, "x": AWAY, "tween": "easeOut"}, {"frame": IN_END, "x": SHOWN},  # in
+        {"frame": 78, "x": SHOWN},
         {"frame": 79, "x": SHOWN, "tween": "easeIn"}, {"frame": 90, "x": HIDDEN},   # hide
     ]
     return {"kind": "clip", "frames": 90,

@@ -97,8 +97,10 @@ IntRect roundedOut(const Rectangle& r, double margin = 0) {
     return out;
 }
 
+// Halves round up on both sides of 0: pictures laid edge to edge in a holder on a half pixel
+// must snap alike, or rounding away from 0 opens a one-pixel gap where the row crosses x 0.
 int snapped(double v) {
-    return static_cast<int>(std::lround(std::clamp(v, -1e7, 1e7)));
+    return static_cast<int>(std::floor(std::clamp(v, -1e7, 1e7) + 0.5));
 }
 
 // A drawing that is one opaque rectangle of one colour landing on whole device pixels, large

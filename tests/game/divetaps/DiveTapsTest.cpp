@@ -40,7 +40,9 @@ TEST(DiveRandomTaps, TwoThousandRandomTapsPlayADiveThatEndsCleanly) {
     run.width = WIDTH;
     run.height = HEIGHT;
     int lastFrame = 0;
-    run.input = randomTaps(1921, lastFrame);
+    // A profile past the first dive's lessons: the taps play the dive, not the captain's hints.
+    run.store = testing_support::hintsSeenStore();
+    run.input = randomTaps(1919, lastFrame);
     run.frames = lastFrame + 60;
     testing_support::TempFolder dir;
     const auto result = testing_support::runHeadless(run, dir.path());

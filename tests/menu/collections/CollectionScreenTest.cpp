@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -493,5 +496,115 @@ TEST_F(CollectionScreenTest, TheHubBringsTheWarehouseInWithTheScreenAndTakesItAw
     EXPECT_FALSE(Main::collectionBackground);
     EXPECT_EQ(backdrop->parent(), nullptr);
 }
+
+// The museum button on the real main menu, at a 3:2 and a 20:9 screen: the slider leaves to the
+// left and the warehouse follows its edge in from the right, all the way by itself, before the
+// collection screen is in; back, the slider comes from the left and pushes the warehouse out to
+// the right edge before the collection screen has gone.
+struct WarehouseSlideTest : CollectionScreenTest,
+                            ::testing::WithParamInterface<std::pair<int, int>> {
+    menu::MainMenu* mainMenu() const { return dynamic_cast<menu::MainMenu*>(hub->screen().get()); }
+    std::shared_ptr<DisplayObject> marker() const {
+        return mainMenu()->slider()->getChildByName("SliderEdgePos");
+    }
+    // The marker's screen x, or nothing once its menu has left the stage.
+    static std::optional<double> screenX(const std::shared_ptr<DisplayObject>& marker) {
+        if (!marker || marker->stage() == nullptr) {
+            return std::nullopt;
+        }
+        return marker->localToGlobal(platform::Point(0, 0)).x;
+    }
+};
+
+TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
+    const auto [width, height] = GetParam();
+    start(width, height);
+    const double w = Main::screenWidth;
+    hub->gotoScreen(Main::MAIN_MENU, true);
+    ticks(150);
+    ASSERT_NE(mainMenu(), nullptr);
+    tapOn(mainMenu()->slider()->getChildByName("ShowHideMenuButton"));
+    ticks(20);
+    auto museum = mainMenu()->slider()->getChildByName("MuseumButton");
+    ASSERT_TRUE(museum);
+    // Shown, the slider's edge stands on the screen's right edge.
+    EXPECT_NEAR(screenX(marker()).value_or(0), w, 1);
+    const auto leaving = marker();
+    tapOn(museum);
+    auto backdrop = Main::collectionBackground;
+    ASSERT_TRUE(backdrop);
+    ASSERT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_TRACKING);
+
+    // In: every frame the warehouse's left edge is where the slider's edge is (both start on the
+    // screen's right edge), never moving right, until it stands at 0 and stops by itself while
+    // the collection screen is still sliding in.
+    // The backdrop's frame comes before the clips move: it stands where the edge stood a frame
+    // before.
+    std::vector<double> in;
+    for (int frame = 0;
+         frame < 40 && backdrop->state() == menu::CollectionBkManager::STATE_TRACKING; ++frame) {
+        const auto edge = screenX(leaving);
+        ticks(1);
+        in.push_back(backdrop->x());
+        ASSERT_TRUE(edge) << "the menu left before the warehouse was in";
+        if (backdrop->x() > 0) {
+            EXPECT_NEAR(backdrop->x(), *edge, 1) << "frame " << frame;
+        }
+    }
+    ASSERT_FALSE(in.empty());
+    EXPECT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_IDLE);
+    EXPECT_EQ(in.back(), 0);
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_TRUE(screen()->isTransitionIn()) << "the warehouse waited for the screen's own in";
+    for (std::size_t i = 1; i < in.size(); ++i) {
+        EXPECT_LE(in[i], in[i - 1]) << "frame " << i;
+    }
+    EXPECT_GE(std::count_if(in.begin(), in.end(), [&](double x) { return x > 0 && x < w; }), 3)
+        << "the warehouse slid in over several frames";
+    ticks(60);
+    EXPECT_EQ(backdrop->x(), 0);
+
+    // Back: the warehouse stays at 0 while the slider's edge is left of the screen, then its
+    // left edge follows that edge right until it reaches the screen's right edge, where it stops
+    // before the collection screen's out takes it away.
+    tapOn(screen()->buttonHolder()->getChildByName("BackButton"));
+    ASSERT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_TRACKING);
+    std::vector<double> out;
+    bool stoppedAtEdge = false;
+    ASSERT_NE(mainMenu(), nullptr);
+    const auto coming = marker();
+    for (int frame = 0; frame < 40 && Main::collectionBackground; ++frame) {
+        const auto edge = screenX(coming);
+        ticks(1);
+        out.push_back(backdrop->x());
+        ASSERT_TRUE(edge);
+        if (*edge < 0) {
+            EXPECT_EQ(backdrop->x(), 0) << "frame " << frame;
+        } else if (backdrop->state() == menu::CollectionBkManager::STATE_TRACKING) {
+            EXPECT_NEAR(backdrop->x(), *edge, 1) << "frame " << frame;
+        }
+        if (Main::collectionBackground &&
+            backdrop->state() == menu::CollectionBkManager::STATE_IDLE) {
+            stoppedAtEdge = true;
+            EXPECT_EQ(backdrop->x(), w);
+        }
+    }
+    EXPECT_FALSE(Main::collectionBackground);
+    EXPECT_TRUE(stoppedAtEdge) << "the warehouse went before it reached the right edge";
+    ASSERT_FALSE(out.empty());
+    EXPECT_LT(out.front(), w / 4);
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        EXPECT_GE(out[i], out[i - 1]) << "frame " << i;
+    }
+    EXPECT_GE(std::count_if(out.begin(), out.end(), [&](double x) { return x > 0 && x < w; }), 3)
+        << "the warehouse slid out over several frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WarehouseSlideTest,
+                         ::testing::Values(std::pair{960, 640}, std::pair{2400, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <tuple>
 
@@ -618,6 +620,32 @@ TEST_F(Scene, OpaqueArtHidesWhatLiesWhollyUnderItAndNothingElse) {
         }
         EXPECT_EQ(fresh.stats().looksHidden, c.hidden) << c.name;
         EXPECT_EQ(fresh.stats().stageColourPixels, c.colourPixels) << c.name;
+    }
+}
+
+// A strip of pictures laid edge to edge (a repeating backdrop) in a holder on a fractional x:
+// each picture is snapped to whole pixels on its own, and the strip must stay closed on either
+// side of the stage's left edge, or the stage colour shows through as a thin line.
+TEST_F(Scene, PicturesLaidEdgeToEdgeStayClosedAtEveryHolderOffset) {
+    const std::uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    for (double offset : {-20.5, -20.25, -20.75, -0.5, 0.5, 3.5, 7.25}) {
+        stage->removeChildren();
+        auto strip = make<Sprite>();
+        for (int i = 0; i < 3; ++i) {
+            auto tile = make<Bitmap>(plainPicture(30, 10, colours[i]), PixelSnapping::Auto);
+            tile->setX(i * 30);
+            strip->addChild(tile);
+        }
+        strip->setX(offset);
+        stage->addChild(strip);
+        for (int round = 0; round < 2; ++round) { // drawn fresh, then from the caches
+            render();
+            const int first = std::max(0, static_cast<int>(std::ceil(offset)));
+            const int last = std::min(63, static_cast<int>(std::floor(offset + 90)) - 1);
+            for (int x = first; x <= last; ++x) {
+                EXPECT_NE(at(x, 5), 0xFF4799E5u) << "offset " << offset << " x " << x;
+            }
+        }
     }
 }
 
