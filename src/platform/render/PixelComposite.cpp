@@ -228,4 +228,41 @@ void PixelComposite::copy(const PixelView& source, PixelView target, const BlitC
     }
 }
 
+void PixelComposite::overTiled(const PixelView& tile, PixelView target, const BlitClip& clip, int x,
+                               int y, bool opaque) {
+    if (tile.empty() || target.empty()) {
+        return;
+    }
+    const int x0 = std::max(clip.x0, 0), y0 = std::max(clip.y0, 0);
+    const int x1 = std::min(clip.x1, target.width), y1 = std::min(clip.y1, target.height);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    // The tile column and row under the first target pixel, wrapped into the tile.
+    const auto wrap = [](long v, int size) {
+        const long m = v % size;
+        return static_cast<int>(m < 0 ? m + size : m);
+    };
+    const int firstColumn = wrap(static_cast<long>(x0) - x, tile.width);
+    int sy = wrap(static_cast<long>(y0) - y, tile.height);
+    for (int ty = y0; ty < y1; ++ty) {
+        const std::uint32_t* in = tile.row(sy);
+        std::uint32_t* out = target.row(ty);
+        int sx = firstColumn;
+        for (int tx = x0; tx < x1;) {
+            const int n = std::min(tile.width - sx, x1 - tx);
+            if (opaque) {
+                std::memcpy(out + tx, in + sx, static_cast<size_t>(n) * 4);
+            } else {
+                overSpan(out + tx, in + sx, n);
+            }
+            tx += n;
+            sx = 0;
+        }
+        if (++sy == tile.height) {
+            sy = 0;
+        }
+    }
+}
+
 } // namespace platform::render

@@ -31,6 +31,10 @@ public:
     // `source` replaces the pixels under it; with `runs` each row's run is filled.
     static void copy(const PixelView& source, PixelView target, const BlitClip& clip, int x, int y,
                      const std::vector<RowRun>* runs = nullptr);
+    // `tile` repeated in both directions over `target`, one copy with its top left corner at
+    // (x, y), cut to `clip`; an opaque tile replaces what is under it.
+    static void overTiled(const PixelView& tile, PixelView target, const BlitClip& clip, int x,
+                          int y, bool opaque);
     // One premultiplied pixel over another.
     static std::uint32_t over(std::uint32_t source, std::uint32_t target);
 };

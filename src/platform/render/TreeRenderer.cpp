@@ -44,6 +44,8 @@ constexpr int SMALL_PICTURE = 64 * 64;
 // at most this many rectangles.
 constexpr long PARTS_MIN_PIXELS = 128 * 128;
 constexpr int PARTS_MAX = 32;
+// Rows of one opaque run in a translucent snapshot count as covering in bands this tall.
+constexpr int OPAQUE_BAND_MIN_ROWS = 8;
 
 ChannelTransform channels(const ColorTransform& c) {
     ChannelTransform t;
@@ -132,6 +134,60 @@ bool solidRect(const Graphics& graphics, const Matrix& world, const ColorTransfo
         return false;
     }
     argb = 0xFF000000u | (fill->color & 0xFFFFFF);
+    return true;
+}
+
+// A drawing that is one rectangle filled with a repeating, unsmoothed picture, moved but not
+// turned or scaled (the collection warehouse's crate strips, redrawn at every scroll): its
+// whole-pixel inside is laid tile by tile straight into the frame. Cairo samples such a
+// pattern at the nearest pixel, which for a translation is a shift by ceil(t - 0.5); the
+// rectangle's soft edges, when it has any, are left to cairo.
+struct TiledRect {
+    const BitmapFill* fill = nullptr;
+    Rectangle box;                 // the rectangle in device pixels
+    IntRect inner;                 // the whole device pixels inside it
+    double shiftX = 0, shiftY = 0; // the fill's place in device pixels
+    int originX = 0, originY = 0;  // where one tile's top left corner lands
+};
+
+bool tiledRect(const Graphics& graphics, const Matrix& world, const ColorTransform& color,
+               TiledRect& out) {
+    const auto& commands = graphics.commands();
+    if (commands.size() < 2 || commands.size() > 3 || !color.isAlphaOnly() ||
+        color.alphaMultiplier < 1 || !sameLinear(world, 1, 0, 0, 1)) {
+        return false;
+    }
+    const auto* fill = std::get_if<BitmapFill>(&commands[0]);
+    const auto* rect = std::get_if<DrawRect>(&commands[1]);
+    if (!fill || !rect || !fill->repeat || fill->smooth || !fill->bitmap || !fill->bitmap->data() ||
+        fill->bitmap->width() <= 0 || fill->bitmap->height() <= 0 ||
+        !sameLinear(fill->matrix, 1, 0, 0, 1) ||
+        (commands.size() == 3 && !std::holds_alternative<EndFill>(commands[2]))) {
+        return false;
+    }
+    const Rectangle box =
+        world.transformRect(Rectangle(rect->x, rect->y, rect->width, rect->height));
+    const double shiftX = world.tx + fill->matrix.tx, shiftY = world.ty + fill->matrix.ty;
+    constexpr double LIMIT = 1e7;
+    if (box.isEmpty() || !std::isfinite(box.x) || !std::isfinite(box.y) ||
+        !std::isfinite(box.right()) || !std::isfinite(box.bottom()) || std::fabs(box.x) > LIMIT ||
+        std::fabs(box.y) > LIMIT || std::fabs(box.right()) > LIMIT ||
+        std::fabs(box.bottom()) > LIMIT || !std::isfinite(shiftX) || !std::isfinite(shiftY) ||
+        std::fabs(shiftX) > LIMIT || std::fabs(shiftY) > LIMIT) {
+        return false;
+    }
+    out.box = box;
+    out.shiftX = shiftX;
+    out.shiftY = shiftY;
+    out.inner = {static_cast<int>(std::ceil(box.x)), static_cast<int>(std::ceil(box.y)),
+                 static_cast<int>(std::floor(box.right())),
+                 static_cast<int>(std::floor(box.bottom()))};
+    if (out.inner.empty()) {
+        return false;
+    }
+    out.fill = fill;
+    out.originX = -static_cast<int>(std::ceil(-shiftX - 0.5));
+    out.originY = -static_cast<int>(std::ceil(-shiftY - 0.5));
     return true;
 }
 
@@ -912,13 +968,37 @@ bool TreeRenderer::addOpaqueSnapshot(Occlusion& occ, const DisplayObject& o, con
         return false;
     }
     const Snapshot& snap = *it->second;
-    if (!snap.opaque || !snap.surface.valid() || snap.version != o.renderVersion() ||
+    if (!snap.surface.valid() || snap.version != o.renderVersion() ||
         !sameLinear(world, snap.a, snap.b, snap.c, snap.d)) {
         return false;
     }
     const int x = snapped(world.tx) + snap.originX, y = snapped(world.ty) + snap.originY;
-    occ.add({x, y, x + snap.surface.width(), y + snap.surface.height()});
-    return true;
+    if (snap.opaque) {
+        occ.add({x, y, x + snap.surface.width(), y + snap.surface.height()});
+        return true;
+    }
+    // Not opaque throughout, yet its rows' runs of one opaque colour (a speech bubble's body)
+    // replace what is under them: long bands of rows with the same run cover too. Short
+    // bands (a rounded corner's rows) are left out, so the covered region stays a few
+    // rectangles.
+    bool added = false;
+    const auto& runs = snap.runs;
+    size_t start = 0;
+    for (size_t r = 1; r <= runs.size(); ++r) {
+        const RowRun& first = runs[start];
+        if (r < runs.size() && runs[r].x0 == first.x0 && runs[r].x1 == first.x1 &&
+            (runs[r].value >> 24) == 0xFF) {
+            continue;
+        }
+        if ((first.value >> 24) == 0xFF && first.x1 > first.x0 &&
+            r - start >= static_cast<size_t>(OPAQUE_BAND_MIN_ROWS)) {
+            occ.add(
+                {x + first.x0, y + static_cast<int>(start), x + first.x1, y + static_cast<int>(r)});
+            added = true;
+        }
+        start = r;
+    }
+    return added;
 }
 
 bool TreeRenderer::addOpaqueBitmap(Occlusion& occ, const Bitmap& bitmap, const Matrix& world,
@@ -1327,6 +1407,52 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
         }
     }
     const bool smooth = pass.smoothing, mask = pass.maskMode;
+    TiledRect tiled;
+    if (pass.useCache && !mask && !smooth && tiledRect(graphics, world, color, tiled)) {
+        ImageTarget target;
+        if (target.open(pass.cr)) {
+            const int ox = static_cast<int>(target.offsetX), oy = static_cast<int>(target.offsetY);
+            const BitmapData& picture = *tiled.fill->bitmap;
+            const PixelView tile = viewOf(picture);
+            const bool opaque = picture.opaque();
+            eachPart(target, pass.partsOf(&o), counters.partlyLaid, [&](const BlitClip& clip) {
+                const BlitClip inside{
+                    std::max(clip.x0, tiled.inner.x0 + ox), std::max(clip.y0, tiled.inner.y0 + oy),
+                    std::min(clip.x1, tiled.inner.x1 + ox), std::min(clip.y1, tiled.inner.y1 + oy)};
+                PixelComposite::overTiled(tile, target.pixels, inside, tiled.originX + ox,
+                                          tiled.originY + oy, opaque);
+            });
+            target.done();
+            // The soft edges, the strips of the rectangle outside its whole pixels, are filled
+            // by cairo as thin rectangles of the same fill: the same coverage as the whole one.
+            const Rectangle& b = tiled.box;
+            const IntRect& in = tiled.inner;
+            const Rectangle edges[] = {
+                {b.x, b.y, b.width, in.y0 - b.y},
+                {b.x, double(in.y1), b.width, b.bottom() - in.y1},
+                {b.x, double(in.y0), in.x0 - b.x, double(in.height())},
+                {double(in.x1), double(in.y0), b.right() - in.x1, double(in.height())}};
+            Graphics soft;
+            Matrix place(1, 0, 0, 1, tiled.shiftX, tiled.shiftY);
+            soft.beginBitmapFill(tiled.fill->bitmap, &place, true, false);
+            bool anyEdge = false;
+            for (const Rectangle& e : edges) {
+                if (e.width > 0 && e.height > 0) {
+                    soft.drawRect(e.x, e.y, e.width, e.height);
+                    anyEdge = true;
+                }
+            }
+            if (anyEdge) {
+                soft.endFill();
+                cairo_t* cr = pass.cr;
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                GraphicsPainter::paint(cr, soft, false, false);
+                cairo_restore(cr);
+            }
+            return;
+        }
+    }
     drawCachedLook(
         pass, o, graphics.bounds(), world, color,
         [&](cairo_t* c, double) { GraphicsPainter::paint(c, graphics, smooth, mask); }, true,

@@ -132,3 +132,53 @@ TEST(PixelComposite, CopyReplacesWhatItCoversAndNothingElse) {
     // Small pictures and other shapes find no runs.
     EXPECT_TRUE(PixelComposite::findRuns(view(tile, 3)).empty());
 }
+
+TEST(PixelComposite, TiledEqualsCairosRepeatingPatternWhereverTheTileLands) {
+    // A 5 x 3 tile of every kind of pixel (clear, translucent, opaque), repeated over a target
+    // from places far left of and above it, cut to clips inside, across and beyond the target.
+    std::vector<std::uint32_t> tile(15);
+    for (int i = 0; i < 15; ++i) {
+        const std::uint32_t a = i % 4 == 0 ? 0 : i % 4 == 1 ? 0xFF : 0x30 * (i % 5 + 1);
+        tile[i] = (a << 24) | ((a * i / 15) << 16) | ((a / 2) << 8) | (a / 3);
+    }
+    std::vector<std::uint32_t> opaqueTile(tile);
+    for (auto& p : opaqueTile) {
+        p |= 0xFF000000u;
+    }
+    std::vector<std::uint32_t> target(23 * 11);
+    for (size_t i = 0; i < target.size(); ++i) {
+        target[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010305);
+    }
+    struct Case {
+        int x, y;
+        BlitClip clip;
+    };
+    for (const Case& c : {Case{0, 0, {0, 0, 23, 11}}, Case{-7, 5, {2, 1, 20, 9}},
+                          Case{-1003, -998, {-5, -5, 40, 40}}, Case{13, 4, {3, 3, 3, 9}}}) {
+        for (auto* source : {&tile, &opaqueTile}) {
+            const bool opaque = source == &opaqueTile;
+            SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y << " opaque " << opaque);
+            // Cairo's: the tile as a repeating pattern, filled over the clip's part of the target.
+            std::vector<std::uint32_t> expected = target;
+            cairo_surface_t* s = cairo_image_surface_create_for_data(
+                reinterpret_cast<unsigned char*>(source->data()), CAIRO_FORMAT_ARGB32, 5, 3, 20);
+            cairo_surface_t* t = cairo_image_surface_create_for_data(
+                reinterpret_cast<unsigned char*>(expected.data()), CAIRO_FORMAT_ARGB32, 23, 11,
+                23 * 4);
+            cairo_t* cr = cairo_create(t);
+            cairo_set_source_surface(cr, s, c.x, c.y);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_rectangle(cr, c.clip.x0, c.clip.y0, c.clip.x1 - c.clip.x0, c.clip.y1 - c.clip.y0);
+            cairo_fill(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(t);
+            cairo_surface_destroy(t);
+            cairo_surface_destroy(s);
+
+            std::vector<std::uint32_t> got = target;
+            PixelComposite::overTiled(view(*source, 5), view(got, 23), c.clip, c.x, c.y, opaque);
+            EXPECT_EQ(got, expected);
+        }
+    }
+}

@@ -750,3 +750,135 @@ TEST(LargeSolidFills, AreFilledStraightInEveryColourTheyTake) {
     const std::uint32_t edge = buffer.pixel(0, 100); // half water, half stage colour
     EXPECT_NEAR(int(edge & 0xFF), 0x4A / 2, 2);
 }
+
+TEST(RepeatingPictureFills, MovedByAnyFractionLookAsCairoDrawsThem) {
+    // The warehouse's crate strips: a rectangle filled with a repeating picture, redrawn at a
+    // new shift every frame. Laid straight into the frame, it must show the very pixels cairo
+    // gives the same fill: the same tile column at half-pixel shifts, the same soft edges where
+    // the rectangle or its place is fractional, over a backdrop and for an opaque picture too.
+    render::install();
+    auto translucent = std::make_shared<BitmapData>(5, 3, true, 0);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const std::uint32_t alpha = (x + y) % 3 == 0 ? 0 : (x * 60 + y * 20) & 0xFF;
+            translucent->setPixel32(x, y, (alpha << 24) | (x * 50u << 16) | (y * 90u << 8) | 0x33);
+        }
+    }
+    auto opaque = std::make_shared<BitmapData>(4, 3, false, 0);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            opaque->setPixel32(x, y, 0xFF000000u | (x * 60u << 16) | (y * 100u << 8) | 0x80);
+        }
+    }
+    struct Case {
+        double fillX, fillY, rectX, rectY, rectW, rectH, placeX, placeY;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 40, 20, 0, 0},           // whole pixels
+        {-2.5, -0.5, 0, 0, 40, 20, 3, 2},     // half-pixel shifts
+        {-13.25, 1.75, 0, 0, 40, 20, 1, 0.5}, // a half-pixel place: soft top and bottom rows
+        {7.6, -4.4, 2.5, 1.3, 30.4, 15.2, -3.7, 5.2}, // soft on every side
+        {-1e3 - 0.5, 0, 0, 0, 70, 20, -5, 40},        // cut by the frame's edges
+    };
+    for (const auto& picture : {translucent, opaque}) {
+        for (const Case& c : cases) {
+            // Inside a masked sprite too: laid into the group the mask is applied to.
+            for (const bool masked : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "masked " << masked << " "
+                             << "opaque " << !picture->transparent() << " fill " << c.fillX << ","
+                             << c.fillY << " place " << c.placeX << "," << c.placeY);
+                auto stage = make<Stage>(64, 48);
+                stage->setColor(0x336699);
+                auto under = make<Shape>();
+                under->graphics().beginFill(0xC04010);
+                under->graphics().drawRect(0, 0, 32, 48);
+                stage->addChild(under);
+                auto strip = make<Sprite>();
+                Matrix m;
+                m.translate(c.fillX, c.fillY);
+                strip->graphics().beginBitmapFill(picture, &m, true, false);
+                strip->graphics().drawRect(c.rectX, c.rectY, c.rectW, c.rectH);
+                strip->graphics().endFill();
+                strip->setX(c.placeX);
+                strip->setY(c.placeY);
+                auto holder = make<Sprite>();
+                holder->addChild(strip);
+                stage->addChild(holder);
+                if (masked) {
+                    auto window = make<Shape>();
+                    window->graphics().beginFill(0xFFFFFF);
+                    window->graphics().drawRect(5, 3, 41, 30);
+                    window->graphics().endFill();
+                    stage->addChild(window);
+                    holder->setMask(window);
+                }
+                TreeRenderer renderer;
+                BackBuffer buffer(1, 1);
+                for (int frame = 0; frame < 4; ++frame) { // past the frames a snapshot would take
+                    renderer.renderStage(*stage, buffer);
+                }
+                EXPECT_EQ(renderer.stats().snapshotsBuilt, 1); // the backdrop's only
+                // Cairo's own drawing of the same: the stage colour, the backdrop, the fill.
+                BitmapData expected(64, 48, false, 0xFF336699);
+                expected.draw(*under, nullptr, nullptr, false);
+                expected.draw(*holder, nullptr, nullptr, false);
+                int wrong = 0;
+                for (int y = 0; y < 48; ++y) {
+                    for (int x = 0; x < 64; ++x) {
+                        if (buffer.pixel(x, y) != expected.getPixel32(x, y) && wrong++ < 3) {
+                            ADD_FAILURE()
+                                << "pixel " << x << "," << y << std::hex << " drawn "
+                                << buffer.pixel(x, y) << " cairo " << expected.getPixel32(x, y);
+                        }
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+}
+
+TEST(OpaqueRunBands, CoverWhatIsUnderThemAndShowTheSamePixels) {
+    // A speech bubble's body: a look that is not opaque throughout (a translucent tail at its
+    // left) but whose rows are one opaque colour for most of their width. The backdrop picture
+    // under it is then laid only beside those rows; the frame must equal one drawn in full,
+    // wherever the bubble moves.
+    render::install();
+    auto stage = make<Stage>(300, 200);
+    auto backdrop = std::make_shared<BitmapData>(300, 200, false, 0xFFC03020);
+    backdrop->fillRect(Rectangle(100, 0, 200, 200), 0xFF20A060);
+    stage->addChild(make<Bitmap>(backdrop));
+    auto bubble = make<Shape>();
+    bubble->graphics().beginFill(0x2040F0, 0.5);
+    bubble->graphics().drawRect(0, 0, 12, 150);
+    bubble->graphics().endFill();
+    bubble->graphics().beginFill(0x2040F0);
+    bubble->graphics().drawRect(12, 0, 190, 150);
+    bubble->graphics().endFill();
+    stage->addChild(bubble);
+    TreeRenderer renderer;
+    BackBuffer buffer(1, 1);
+    for (const auto& [x, y] : {std::pair{20, 10}, std::pair{70, 35}, std::pair{-40, 60}}) {
+        SCOPED_TRACE(testing::Message() << "bubble at " << x << "," << y);
+        bubble->setX(x);
+        bubble->setY(y);
+        for (int frame = 0; frame < 2; ++frame) {
+            renderer.resetStats();
+            renderer.renderStage(*stage, buffer);
+        }
+        EXPECT_EQ(renderer.stats().snapshotsBuilt, 0);
+        EXPECT_EQ(renderer.stats().partlyLaid, 1); // the backdrop, beside the bubble's body
+        TreeRenderer fresh; // knows no snapshot yet: draws the backdrop whole
+        BackBuffer whole(1, 1);
+        fresh.renderStage(*stage, whole);
+        EXPECT_EQ(fresh.stats().partlyLaid, 0);
+        int wrong = 0;
+        for (int py = 0; py < 200; ++py) {
+            for (int px = 0; px < 300; ++px) {
+                wrong += buffer.pixel(px, py) != whole.pixel(px, py);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
