@@ -108,6 +108,9 @@ bool startGame(platform::Stage& stage, const platform::LaunchOptions& options,
     if (!options.headless) {
         platform::installSdlDeviceHooks(device);
     }
+    // Where the game leaves the back key to the device (the splash, the title, a main menu with
+    // no screen before it), the device closes the game.
+    stage.backKeyDefault = [] { platform::device().quit(); };
     platform::Stage* feed = &stage;
     stage.addEventListener(
         platform::Event::RESIZE,

@@ -4,6 +4,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/launch/LaunchOptions.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/device/Device.h"
 #include "platform/display/Stage.h"
 #include "platform/random/Random.h"
 #include "platform/render/Install.h"
@@ -48,7 +49,13 @@ public:
         backend.open(options);
         return true;
     }
-    int run(platform::Stage& stage) override { return backend.run(stage); }
+    int run(platform::Stage& stage) override {
+        // The game's quit ends the scripted run as it would close the window.
+        platform::device().setQuitHook([this] { backend.stop(); });
+        const int status = backend.run(stage);
+        platform::device().setQuitHook(nullptr);
+        return status;
+    }
 
 private:
     platform::HeadlessBackend backend;

@@ -414,7 +414,20 @@ bool CloudSaves::payloadIsLoadable(const platform::ByteArray& payload) {
         platform::trace("Cloud payload has no readable save format version");
         return false;
     }
+    // The hit counters are kept as numbers once a dive has ended; every other plain value is
+    // kept as text, so a number there (or any flag) is no profile of ours.
+    const auto keptAsNumber = [](const std::string& key) {
+        for (const PlayerStats::Key& k : PlayerStats::keys()) {
+            if (k.form == PlayerStats::Form::NUMBER && key == k.name) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (auto it = map.begin(); it != map.end(); ++it) {
+        if (it->is_number() && keptAsNumber(it.key())) {
+            continue;
+        }
         if (!it->is_string() && !it->is_array() && !it->is_object() && !it->is_null()) {
             platform::trace("Cloud payload value of the wrong kind:", it.key());
             return false;

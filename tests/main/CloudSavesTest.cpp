@@ -286,6 +286,22 @@ TEST_F(Cloud, ALoadReplacesTheProfileAfterKeepingADatedCopyOfTheStore) {
     EXPECT_EQ(copies, 1);
 }
 
+// A profile saved after any dive holds the hit counters as numbers, as the store keeps them.
+TEST_F(Cloud, ASlotSavedAfterADiveLoadsWithItsHitCountersKeptAsNumbers) {
+    open(7, true);
+    SavedGame slot;
+    slot.uniqueName = "Saltvane1";
+    slot.data = payloadOf(
+        R"({"customSettings": {"CoinTotal": "4321", "DivesStarted": "2", "PlayerNormalHits": 14,)"
+        R"( "CreatureCriticalHits": 0, "SaveFormatVersion": "2.5"}})");
+    service->putSlot(slot);
+    click("Settings cloud restore");
+    service->choosePickerSlot("Saltvane1");
+    ticks(4);
+    EXPECT_EQ(Main::inventory->coinTotal(), 4321);
+    EXPECT_TRUE(alerts().empty());
+}
+
 TEST_F(Cloud, ASlotThatIsNoLoadableProfileIsRefusedAndTheProfileStays) {
     struct Case {
         const char* what;

@@ -2,6 +2,7 @@
 #include "platform/display/Stage.h"
 
 #include "platform/display/FrameBroadcast.h"
+#include "platform/input/Keyboard.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Timer.h"
@@ -118,6 +119,10 @@ void Stage::dispatchQueuedInput() {
             DisplayObject* target = focus();
             auto hold = target ? target->sharedSelf() : nullptr;
             (target ? target : this)->dispatchEvent(event);
+            if (in.flag && in.code == Keyboard::BACK && !event.isDefaultPrevented() &&
+                backKeyDefault) {
+                backKeyDefault();
+            }
             break;
         }
         case InputKind::Activation:

@@ -92,6 +92,9 @@ public:
     // Ticks done so far.
     std::uint64_t frameCount() const { return frames; }
     std::function<void(Stage&)> renderHandler;
+    // The device's own back action: called when a press of the back key reaches nobody that
+    // prevents its default (on a phone the app then closes).
+    std::function<void()> backKeyDefault;
 
     // Step 1 alone: the queued input, dispatched now (tick() calls it).
     void dispatchQueuedInput();

@@ -146,6 +146,8 @@ void Application::gotoScreen(const std::string& screenName, bool isNesting) {
     // Events raised inside the constructor were heard by nobody; from here on they are relayed,
     // including those the screen raises while it is being put on the display.
     currentMenuScreen = created;
+    // A run's log then reads as the route the player took.
+    platform::trace("Screen shown:", screenName);
     relay(*created);
     addChild(created);
     if (currentMenuScreen != created) {
@@ -212,6 +214,7 @@ void Application::showPopUp(const std::string& popUpName) {
         return;
     }
     currentPopUp = created;
+    platform::trace("Pop-up shown:", popUpName);
     relay(*created);
     addChild(created);
 }

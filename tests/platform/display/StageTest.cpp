@@ -65,6 +65,32 @@ TEST(Stage, TheBackKeyCanBeConsumed) {
     EXPECT_EQ(log, (std::vector<std::string>{"back consumed", "other"}));
 }
 
+// The device acts on a back press nobody consumed, once per press, and never on other keys.
+TEST(Stage, TheDeviceTakesOnlyABackPressNobodyConsumed) {
+    auto stage = make<Stage>();
+    int deviceBacks = 0;
+    stage->backKeyDefault = [&] { ++deviceBacks; };
+    bool consume = true;
+    stage->addEventListener(
+        KeyboardEvent::KEY_DOWN,
+        [&](Event& e) {
+            if (consume) {
+                e.preventDefault();
+            }
+        },
+        stage);
+    stage->queueKey(true, Keyboard::BACK);
+    stage->queueKey(false, Keyboard::BACK);
+    stage->tick();
+    EXPECT_EQ(deviceBacks, 0) << "consumed";
+    consume = false;
+    stage->queueKey(true, Keyboard::SPACE);
+    stage->queueKey(true, Keyboard::BACK);
+    stage->queueKey(false, Keyboard::BACK);
+    stage->tick();
+    EXPECT_EQ(deviceBacks, 1) << "the press, not its release or another key";
+}
+
 TEST(Stage, ResizeActivationAndOrientationArriveInStepOne) {
     auto stage = make<Stage>(960, 640);
     auto hub = make<Sprite>(); // not on the display list: activation is a broadcast

@@ -8,6 +8,7 @@
 #include "platform/render/TreeRenderer.h"
 #include "platform/time/Clock.h"
 #include "platform/time/FrameRate.h"
+#include "platform/trace/Trace.h"
 
 namespace platform {
 
@@ -40,6 +41,10 @@ int HeadlessBackend::run(Stage& stage) {
         stage.tick();
         const double rate = stage.frameRate() > 0 ? stage.frameRate() : DEFAULT_FRAME_RATE;
         virtualClock.advance(1000.0 / rate);
+        if (stopAsked) {
+            trace("Headless run quit at frame", tick);
+            break;
+        }
     }
     if (!rendered) {
         // No tick rendered (no frames, or frame rate 0): the screenshot still shows the stage.

@@ -22,10 +22,14 @@ public:
     int run(Stage& stage);
 
     const render::BackBuffer& lastFrame() const { return frame; }
+    // A quit asked by the game: the run ends after the current tick, its screenshot still
+    // written.
+    void stop() { stopAsked = true; }
 
 private:
     LaunchOptions options;
     InputScript script;
+    bool stopAsked = false;
     render::BackBuffer frame{1, 1};
 };
 
