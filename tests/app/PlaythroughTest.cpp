@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,6 +49,25 @@ struct Leg {
     // The run ends with the back key taking the player out of the game before its last frame.
     bool quits = false;
 };
+
+// A plain dive spent to its last breath: the diver swims one tile up and back down the open
+// column he lands in (the view follows him, so the same two taps serve every turn), one tap
+// every 40 frames from FIRST, a few more taps than the tank's hundred turns (the suit's own air
+// gives some over); each of the captain's hints (half the air gone; air running out with an
+// air boost in the tray), which pause the dive after the tap HINTS names, is closed by its OK.
+std::string swimUntilAirRunsOut(int first, const std::vector<int>& hints) {
+    std::ostringstream out;
+    int frame = first;
+    for (int tap = 1; tap <= 108; ++tap) {
+        out << frame << (tap % 2 == 1 ? " tap 480 180\n" : " tap 480 366\n");
+        frame += 40;
+        if (std::find(hints.begin(), hints.end(), tap) != hints.end()) {
+            out << frame - 10 << " tap 800 364\n";
+            frame += 40;
+        }
+    }
+    return out.str();
+}
 
 const std::vector<Leg>& legs() {
     static const std::vector<Leg> table = {
@@ -174,6 +194,13 @@ const std::vector<Leg>& legs() {
          {{"DivesStarted", "2"}},
          false,
          true},
+        {"air-runs-out",
+         5400,
+         TO_MENU_AGAIN + "# a plain dive, the sea tapped\n330 tap 300 500\n" +
+             swimUntilAirRunsOut(640, {53, 96}),
+         {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.ResultsScreen"},
+         // The only dive of the route that counts as completed: its air ran out.
+         {{"DivesStarted", "3"}, {"DivesCompleted", "1"}, {"CoinTotal", "350"}}},
     };
     return table;
 }
