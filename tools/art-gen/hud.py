@@ -222,8 +222,9 @@ def coin_anim():
 
 
 def count_clip():
-    return {'kind': 'clip', 'frames': 9, 'scripts': {'1': ['stop']}, 'children': [
-        {'symbol': text('x%d' % n, 14, '@foam', glow='@ink', width=30), 'frames': [n, n]} for n in range(1, 10)]}
+    # Up to 99: rewards in a dive can carry a count past the shops' cap of 9.
+    return {'kind': 'clip', 'frames': 99, 'scripts': {'1': ['stop']}, 'children': [
+        {'symbol': text('x%d' % n, 14, '@foam', glow='@ink', width=30), 'frames': [n, n]} for n in range(1, 100)]}
 
 
 def slot(label, colour, boost):
@@ -257,7 +258,7 @@ def slot(label, colour, boost):
         children.append({'name': 'Icon', 'symbol': icon})
     children.append({'name': 'Label', 'x': -30, 'y': 12, 'symbol': text(label, 12, '@foam', glow='@ink', width=60,
                                                                          align='center')})
-    children.append({'name': 'Count', 'x': 10, 'y': -30, 'symbol': count_clip()})
+    children.append({'name': 'Count', 'x': 10, 'y': -30, 'symbol': 'HUD_ToolsCount'})
     return {'kind': 'clip', 'children': children}
 
 
@@ -333,6 +334,7 @@ def main():
         symbols[name] = {'kind': 'bitmap', 'file': name + '.png', 'smoothing': True}
     symbols['HUDAsset'] = hud_asset()
     symbols['HUDToolsAsset'] = tools_asset()
+    symbols['HUD_ToolsCount'] = count_clip()
     symbols['HUD_ToolsArrow'] = {'kind': 'shape', 'draw': [['fill', '@foam'], ['poly', -6, -10, 8, 0, -6, 10]]}
     symbols['HUD_TapRipple'] = ripple()
     for cls, word, colour in [('TapHelpAttack', 'ATTACK', '@coral'), ('TapHelpAttackFade', 'BLOCKED', '@rock'),

@@ -4,8 +4,10 @@
 #include "game/hud/HUDManager.h"
 #include "platform/backend/sdlaudio/SdlAudioOutput.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/input/MouseEvent.h"
+#include "platform/trace/Trace.h"
 #include "support/DiveHarness.h"
 #include "utils/InventoryManager.h"
 #include "vorn/utils/AudioChannel.h"
@@ -228,6 +230,22 @@ TEST_F(HUDToolsTest, TheLowAirWarningSoundsOnceEachTimeTheAirFallsLow) {
     h.setCurrAir(50);
     h.setCurrAir(1);
     EXPECT_EQ(plays(), before + 2);
+}
+
+// Finds in a dive can carry a count past the shops' cap of nine; the tray still shows it.
+TEST_F(HUDToolsTest, ACountPastTheShopsCapStillShowsItsOwnNumber) {
+    startDive();
+    while (Main::inventory->useAirBoost()) {
+    }
+    for (int i = 0; i < 12; ++i) {
+        Main::inventory->addAirBoost();
+    }
+    platform::TraceCapture lines;
+    tray().refreshAir();
+    auto count = std::dynamic_pointer_cast<platform::MovieClip>(tray().part("AirIcon", "Count"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->currentFrame(), 12);
+    EXPECT_FALSE(lines.contains("Frame not found"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "menu/collections/CollectionBkManager.h"
 
 #include "Main.h"
+#include "menu/support/BackdropWorld.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/GraphicsCommand.h"
@@ -20,28 +21,7 @@ using namespace platform;
 
 namespace {
 
-struct CollectionBkFixture : ::testing::Test {
-    std::shared_ptr<Stage> stage;
-    std::shared_ptr<CollectionBkManager> bk;
-    void SetUp() override {
-        render::install();
-        assets().clear();
-        ASSERT_TRUE(assets().loadInstalled());
-    }
-    void TearDown() override {
-        if (bk) {
-            bk->dispose();
-        }
-        assets().clear();
-        Main::computeScreenMetrics(960, 640, std::nullopt);
-    }
-    void show(int w, int h) {
-        Main::computeScreenMetrics(w, h, std::nullopt);
-        stage = make<Stage>(w, h);
-        stage->setFrameRate(30);
-        bk = CollectionBkManager::create();
-        stage->addChild(bk);
-    }
+struct CollectionBkFixture : menutest::BackdropWorld<CollectionBkManager> {
     // The strip's one repeating fill.
     static const BitmapFill* fillOf(const Sprite& strip) {
         for (const auto& command : strip.graphics().commands()) {

@@ -4,6 +4,7 @@
 
 #include "menu/collections/CollectionMarket.h"
 #include "menu/popups/SellCollectionPopUp.h"
+#include "menu/support/MenuTree.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using menu::SellCollectionPopUp;
+using menutest::textOf;
 using platform::DisplayObject;
 using platform::TextField;
 using vorn::framework::ScreenEvent;
@@ -25,11 +27,6 @@ std::string upper(std::string text) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return text;
-}
-
-std::string textOf(const std::shared_ptr<DisplayObject>& at) {
-    auto field = menu::MenuLabels::firstField(at);
-    return field ? field->text() : "(no field)";
 }
 
 struct SellCard : markettest::MarketWorld {

@@ -2,6 +2,7 @@
 #include "menu/main/MenuBkManager.h"
 
 #include "Main.h"
+#include "menu/support/BackdropWorld.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
@@ -14,26 +15,7 @@ using menu::MenuBkManager;
 using namespace platform;
 
 namespace {
-struct BackdropFixture : ::testing::Test {
-    std::shared_ptr<Stage> stage;
-    std::shared_ptr<MenuBkManager> bk;
-    void SetUp() override {
-        render::install();
-        assets().clear();
-        ASSERT_TRUE(assets().loadInstalled());
-    }
-    void TearDown() override {
-        if (bk) {
-            bk->dispose();
-        }
-        assets().clear();
-    }
-    void show(int w, int h) {
-        Main::computeScreenMetrics(w, h, std::nullopt);
-        stage = make<Stage>(w, h);
-        bk = MenuBkManager::create();
-        stage->addChild(bk);
-    }
+struct BackdropFixture : menutest::BackdropWorld<MenuBkManager> {
     int artWidth(const std::string& name) { return assets().bitmapData(name)->width(); }
 };
 } // namespace

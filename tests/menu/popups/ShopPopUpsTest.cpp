@@ -6,6 +6,7 @@
 #include "menu/popups/BuyReminderPopUp.h"
 #include "menu/popups/NotEnoughCoinsPopUp.h"
 #include "menu/popups/UnlockHintPopUp.h"
+#include "menu/support/MenuTree.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -22,24 +23,12 @@ namespace {
 using hubtest::ScreenEvent;
 using menu::BuyReminderPopUp;
 using menu::UnlockHintPopUp;
+using menutest::find;
+using menutest::textOf;
 using nlohmann::json;
 using platform::DisplayObject;
 using platform::DisplayObjectContainer;
 using platform::MovieClip;
-
-std::shared_ptr<DisplayObject> find(std::shared_ptr<DisplayObject> at,
-                                    std::initializer_list<const char*> path) {
-    for (const char* name : path) {
-        auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(at);
-        at = container ? container->getChildByName(name) : nullptr;
-    }
-    return at;
-}
-
-std::string textOf(const std::shared_ptr<DisplayObject>& at) {
-    auto field = menu::MenuLabels::firstField(at);
-    return field ? field->text() : "(no field)";
-}
 
 struct ShopPopUps : hubtest::HubWorld {
     // The params of every "Screen out" the hub hears, by name.

@@ -4,6 +4,7 @@
 
 #include "game/data/AchievementsData.h"
 #include "menu/screens/AchievementsScreen.h"
+#include "menu/support/MenuTree.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "utils/AchievementManager.h"
@@ -16,22 +17,10 @@
 namespace {
 
 using menu::AchievementsScreen;
+using menutest::find;
+using menutest::textOf;
 using platform::DisplayObject;
 using platform::DisplayObjectContainer;
-
-std::shared_ptr<DisplayObject> find(std::shared_ptr<DisplayObject> at,
-                                    std::initializer_list<const char*> path) {
-    for (const char* name : path) {
-        auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(at);
-        at = container ? container->getChildByName(name) : nullptr;
-    }
-    return at;
-}
-
-std::string textOf(const std::shared_ptr<DisplayObject>& at) {
-    auto field = menu::MenuLabels::firstField(at);
-    return field ? field->text() : "(no field)";
-}
 
 TEST(AchievementsRules, PercentColourAndListing) {
     struct Percent {

@@ -6,6 +6,7 @@
 #include "menu/screens/MissionLozenge.h"
 #include "menu/screens/MissionsScreen.h"
 #include "menu/screens/PauseScreen.h"
+#include "menu/support/MenuTree.h"
 #include "platform/display/TextField.h"
 #include "utils/InventoryManager.h"
 #include "utils/MissionDesc.h"
@@ -21,24 +22,12 @@ namespace {
 
 using menu::MissionCompletePopUp;
 using menu::MissionLozenge;
+using menutest::find;
+using menutest::textOf;
 using platform::DisplayObject;
 using platform::DisplayObjectContainer;
 using platform::MovieClip;
 using platform::TextField;
-
-std::shared_ptr<DisplayObject> find(std::shared_ptr<DisplayObject> at,
-                                    std::initializer_list<const char*> path) {
-    for (const char* name : path) {
-        auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(at);
-        at = container ? container->getChildByName(name) : nullptr;
-    }
-    return at;
-}
-
-std::string textOf(const std::shared_ptr<DisplayObject>& at) {
-    auto field = menu::MenuLabels::firstField(at);
-    return field ? field->text() : "(no field)";
-}
 
 struct MissionScreens : hubtest::HubWorld {
     void SetUp() override {

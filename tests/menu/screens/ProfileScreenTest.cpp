@@ -3,6 +3,7 @@
 #include "main/HubWorld.h"
 
 #include "menu/screens/ProfileScreen.h"
+#include "menu/support/MenuTree.h"
 #include "platform/display/TextField.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
@@ -15,14 +16,10 @@
 namespace {
 
 using menu::ProfileScreen;
+using menutest::textOf;
 using platform::DisplayObject;
 using platform::DisplayObjectContainer;
 using platform::TextField;
-
-std::string textOf(const std::shared_ptr<DisplayObject>& at) {
-    auto field = menu::MenuLabels::firstField(at);
-    return field ? field->text() : "(no field)";
-}
 
 std::shared_ptr<TextField> field(const DisplayObjectContainer& row, const char* name) {
     return row.getChildByNameAs<TextField>(name);

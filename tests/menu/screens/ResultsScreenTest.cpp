@@ -5,6 +5,7 @@
 
 #include "menu/main/MenuBkManager.h"
 #include "menu/screens/ResultsScreen.h"
+#include "menu/support/MenuTree.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/display/TextField.h"
 #include "utils/AchievementManager.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using menutest::find;
 using platform::DisplayObject;
 using platform::DisplayObjectContainer;
 using platform::MovieClip;
@@ -62,14 +64,6 @@ struct ResultsScreenTest : hubtest::HubWorld {
         return dynamic_cast<menu::ResultsScreen*>(hub->screen().get());
     }
 
-    static std::shared_ptr<DisplayObject> find(std::shared_ptr<DisplayObject> at,
-                                               std::initializer_list<const char*> path) {
-        for (const char* name : path) {
-            auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(at);
-            at = container ? container->getChildByName(name) : nullptr;
-        }
-        return at;
-    }
     std::shared_ptr<DisplayObject> inHolder(std::initializer_list<const char*> path) const {
         return find(results()->rowHolder(), path);
     }

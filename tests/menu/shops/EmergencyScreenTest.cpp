@@ -8,6 +8,7 @@
 #include "game/dive/Game.h"
 #include "game/hud/HUDManager.h"
 #include "menu/shops/EmergencyScreen.h"
+#include "menu/support/MenuTree.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/display/TextField.h"
@@ -26,6 +27,8 @@ namespace {
 
 using hubtest::ScreenEvent;
 using menu::EmergencyScreen;
+using menutest::find;
+using menutest::textOf;
 using platform::DisplayObject;
 using platform::DisplayObjectContainer;
 using platform::MovieClip;
@@ -34,20 +37,6 @@ const std::string BUY = EmergencyScreen::SUPPLY_STATE_BUYNOW;
 const std::string LAUNCH = EmergencyScreen::SUPPLY_STATE_LAUNCH;
 const std::string OUT = EmergencyScreen::SUPPLY_STATE_OUTOFSTOCK;
 const char* const ROWS[] = {"SupplyAir", "SupplyDefence", "SupplyAttack"};
-
-std::shared_ptr<DisplayObject> find(std::shared_ptr<DisplayObject> at,
-                                    std::initializer_list<const char*> path) {
-    for (const char* name : path) {
-        auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(at);
-        at = container ? container->getChildByName(name) : nullptr;
-    }
-    return at;
-}
-
-std::string textOf(const std::shared_ptr<DisplayObject>& at) {
-    auto field = menu::MenuLabels::firstField(at);
-    return field ? field->text() : "(no field)";
-}
 
 struct EmergencyTest : hubtest::HubWorld {
     // A fresh profile's dive, paused under the pause screen; `beforeDive` runs on the profile

@@ -6,6 +6,7 @@
 
 #include "game/data/DataRecord.h"
 #include "menu/shops/ShopGridScreen.h"
+#include "menu/support/MenuTree.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SimpleButton.h"
@@ -29,19 +30,8 @@ using platform::MovieClip;
 using platform::PointerKind;
 using vorn::framework::ScreenEvent;
 
-inline std::shared_ptr<DisplayObject> find(std::shared_ptr<DisplayObject> at,
-                                           std::initializer_list<const char*> path) {
-    for (const char* name : path) {
-        auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(at);
-        at = container ? container->getChildByName(name) : nullptr;
-    }
-    return at;
-}
-
-inline std::string textOf(const std::shared_ptr<DisplayObject>& at) {
-    auto field = menu::MenuLabels::firstField(at);
-    return field ? field->text() : "(no field)";
-}
+using menutest::find;
+using menutest::textOf;
 
 struct Sent {
     std::string name;

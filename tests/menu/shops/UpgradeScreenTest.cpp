@@ -6,6 +6,7 @@
 #include "game/data/UpgradesData.h"
 #include "menu/MenuText.h"
 #include "menu/shops/UpgradeScreen.h"
+#include "menu/support/MenuTree.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/TextField.h"
@@ -25,23 +26,11 @@
 namespace {
 
 using menu::UpgradeScreen;
+using menutest::find;
+using menutest::textOf;
 using platform::DisplayObject;
 using platform::DisplayObjectContainer;
 using platform::MovieClip;
-
-std::shared_ptr<DisplayObject> find(std::shared_ptr<DisplayObject> at,
-                                    std::initializer_list<const char*> path) {
-    for (const char* name : path) {
-        auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(at);
-        at = container ? container->getChildByName(name) : nullptr;
-    }
-    return at;
-}
-
-std::string textOf(const std::shared_ptr<DisplayObject>& at) {
-    auto field = menu::MenuLabels::firstField(at);
-    return field ? field->text() : "(no field)";
-}
 
 bool shown(const std::shared_ptr<DisplayObject>& at) {
     return at && at->visible();
