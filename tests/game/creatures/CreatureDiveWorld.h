@@ -55,7 +55,12 @@ struct CreatureDiveWorld : hubtest::HubWorld {
     game::Player& player() { return *game().player(); }
     game::TurnManager& turns() { return *game::Game::turnMan; }
 
-    static TileNode* step(TileNode* t, int dir) { return t ? t->leaves[dir] : nullptr; }
+    static TileNode* step(TileNode* t, int dir, int times = 1) {
+        for (int i = 0; i < times && t != nullptr; ++i) {
+            t = t->leaves[dir];
+        }
+        return t;
+    }
 
     // Breaks every rock tile `across` either side of the diver and `up`/`down` rows around him.
     std::vector<TileNode*> openCave(int across, int up, int down) {
@@ -114,6 +119,9 @@ struct CreatureDiveWorld : hubtest::HubWorld {
             tile->pos.y + Main::tileHeight / 2.0 - game::Game::viewPort->y);
     }
 
+    // One frame of settle(); a dive test that watches for a moment on screen looks here.
+    virtual void frame() { ticks(1); }
+
     // Frames until the turn is over and the diver rests; false when a turn is still running.
     bool settle(int limit) {
         for (int i = 0; i < limit && Main::gameModule != nullptr && !game().isDiveComplete() &&
@@ -123,7 +131,7 @@ struct CreatureDiveWorld : hubtest::HubWorld {
             if (game().isPaused() && !closePausingPopUp()) {
                 break;
             }
-            ticks(1);
+            frame();
         }
         return !turns().isProcessingTurn();
     }

@@ -5,6 +5,7 @@
 #include "game/actors/ActorManager.h"
 #include "game/creatures/Creature.h"
 #include "game/creatures/CreatureCrab.h"
+#include "game/creatures/CreatureDiveWorld.h"
 #include "game/creatures/CreatureMutoid.h"
 #include "game/creatures/CreaturePufferfish.h"
 #include "game/data/ActorData.h"
@@ -16,7 +17,6 @@
 #include "game/hud/HUDManager.h"
 #include "game/world/TileLayer.h"
 #include "game/world/TileNode.h"
-#include "main/HubWorld.h"
 #include "platform/random/Random.h"
 #include "platform/render/BackBuffer.h"
 #include "platform/render/TreeRenderer.h"
@@ -34,42 +34,14 @@ constexpr int E = TileNode::EAST;
 constexpr int S = TileNode::SOUTH;
 constexpr int W = TileNode::WEST;
 
-struct HeavyDive : hubtest::HubWorld {
-    std::vector<game::Creature*> placed;
-    int width = 960;
-    int height = 640;
+struct HeavyDive : creaturestest::CreatureDiveWorld {
+    HeavyDive() : CreatureDiveWorld(SEED) {}
     bool sawPuff = false;
     bool sawSlam = false;
 
-    void startDive(int w, int h) {
-        width = w;
-        height = h;
-        platform::random().seed(SEED);
-        beforeStartUp = [](Main& hub) { hub.setReviewStart("", std::string("No boost")); };
-        start(w, h);
-        ASSERT_NE(Main::gameModule, nullptr);
-        for (int i = 0; i < 600 && !(player().behaviourState() == game::Player::STATE_IDLE &&
-                                     player().isAtRest() && !game().isFadingIn());
-             ++i) {
-            ticks(1);
-        }
-        ASSERT_EQ(player().behaviourState(), game::Player::STATE_IDLE);
-    }
-
-    game::Game& game() { return *Main::gameModule; }
-    game::Player& player() { return *game().player(); }
-    game::TurnManager& turns() { return *game::Game::turnMan; }
-
-    static TileNode* step(TileNode* t, int dir, int times = 1) {
-        for (int i = 0; i < times && t != nullptr; ++i) {
-            t = t->leaves[dir];
-        }
-        return t;
-    }
-
     // Breaks the rock `across` either side of the diver and `up` rows above him; the row under
     // him is left as the floor.
-    void openCave(int across, int up) {
+    void openCaveOverAFloor(int across, int up) {
         // As far up as the grid reaches.
         TileNode* row = player().mapNode();
         int rows = 0;
@@ -95,8 +67,9 @@ struct HeavyDive : hubtest::HubWorld {
         game::Game::tileLayer1->viewportMoved();
     }
 
-    // The creature on the tile; the 3 x 3 kinds are placed by their canvas corner.
-    game::Creature* place(const std::string& name, TileNode* tile, bool wide = false) {
+    // The creature on the tile, twenty times as tough; the 3 x 3 kinds are placed by their canvas
+    // corner.
+    game::Creature* placeTough(const std::string& name, TileNode* tile, bool wide = false) {
         const game::DataRecord* source = hub->creatureData()->getParamsByName(name);
         EXPECT_NE(source, nullptr) << name;
         if (source == nullptr || tile == nullptr) {
@@ -119,65 +92,38 @@ struct HeavyDive : hubtest::HubWorld {
     }
 
     void populate(TileNode* home) {
-        place("Puffer_Spotted", step(step(home, N), W), true);
-        place("Puffer_Spiny", step(step(home, N), W, 4), true);
-        place("Crab_Sand", step(home, W, 5));
-        place("Crab_Spikey", step(home, E, 5));
-        if (auto* mutoid = place("Mutoid_Green", step(step(home, N), E, 3), true)) {
+        placeTough("Puffer_Spotted", step(step(home, N), W), true);
+        placeTough("Puffer_Spiny", step(step(home, N), W, 4), true);
+        placeTough("Crab_Sand", step(home, W, 5));
+        placeTough("Crab_Spikey", step(home, E, 5));
+        if (auto* mutoid = placeTough("Mutoid_Green", step(step(home, N), E, 3), true)) {
             mutoid->behaviourState = game::Creature::BEHAVIOURSTATE_HUNTING;
         }
     }
 
-    void screenshot(const std::string& what) {
-        platform::render::TreeRenderer renderer;
-        platform::render::BackBuffer buffer(width, height);
-        renderer.renderStage(*stage, buffer);
-        EXPECT_TRUE(buffer.writePng("creatures-heavy-" + what + "-" + std::to_string(width) + "x" +
-                                    std::to_string(height) + ".png"));
-    }
-
-    void tapTile(const TileNode* tile) {
-        tap(tile->pos.x + Main::tileWidth / 2.0 - game::Game::viewPort->x,
-            tile->pos.y + Main::tileHeight / 2.0 - game::Game::viewPort->y);
+    void shot(const std::string& what) {
+        screenshot("creatures-heavy-" + what + "-" + std::to_string(width) + "x" +
+                   std::to_string(height) + ".png");
     }
 
     // One frame, with a look at the puff and the slam the first time they show.
-    void frame() {
+    void frame() override {
         ticks(1);
         for (const auto& actor : game::Game::actorMan->actors()) {
             if (auto* fish = dynamic_cast<game::CreaturePufferfish*>(actor.get());
                 fish != nullptr && !sawPuff && fish->isPuffed &&
                 fish->animState == game::CreaturePufferfish::ANIMSTATE_IDLE) {
                 sawPuff = true;
-                screenshot("puff");
+                shot("puff");
             }
             if (auto* mutoid = dynamic_cast<game::CreatureMutoid*>(actor.get());
                 mutoid != nullptr && !sawSlam &&
                 mutoid->animState == game::CreatureMutoid::ANIMSTATE_ATTACK &&
                 mutoid->dualSprite().frame() == 3) {
                 sawSlam = true;
-                screenshot("slam");
+                shot("slam");
             }
         }
-    }
-
-    bool settle(int limit) {
-        for (int i = 0; i < limit && Main::gameModule != nullptr && !game().isDiveComplete() &&
-                        (turns().isProcessingTurn() || !player().isAtRest());
-             ++i) {
-            frame();
-        }
-        return !turns().isProcessingTurn();
-    }
-
-    std::string waitingOn() {
-        std::string out;
-        for (const auto& intention : turns().actorIntentionList()) {
-            if (intention->status != game::TurnManagerIntention::STATUS_COMPLETE) {
-                out += intention->toString() + "\n";
-            }
-        }
-        return out;
     }
 
     int live() const {
@@ -198,11 +144,11 @@ TEST_P(HeavyDiveSizes, PufferfishCrabsAndAMutoidMeetTheDiver) {
     TileNode* home = player().mapNode();
     TileNode* away = step(home, E);
     ASSERT_NE(away, nullptr);
-    openCave(5, 3);
+    openCaveOverAFloor(5, 3);
     populate(home);
     ASSERT_EQ(placed.size(), 5u);
     ticks(2);
-    screenshot("meet");
+    shot("meet");
     for (int turn = 0; turn < 24 && !(sawPuff && sawSlam); ++turn) {
         Main::hudMan->setCurrAir(Main::hudMan->maxAir());
         tapTile(player().mapNode() == home ? away : home);
@@ -224,7 +170,7 @@ TEST_F(HeavyDive, FiveHundredTurnsAmongThemNeverWaitOnACreature) {
     TileNode* home = player().mapNode();
     TileNode* away = step(home, E);
     ASSERT_NE(away, nullptr);
-    openCave(5, 3);
+    openCaveOverAFloor(5, 3);
     populate(home);
     const auto first = turns().turnCount();
     int taps = 0;

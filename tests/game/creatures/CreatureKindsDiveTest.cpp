@@ -6,6 +6,7 @@
 #include "game/actors/ActorManager.h"
 #include "game/creatures/Creature.h"
 #include "game/creatures/CreatureAtlantisDroid.h"
+#include "game/creatures/CreatureDiveWorld.h"
 #include "game/data/ActorData.h"
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
@@ -15,7 +16,6 @@
 #include "game/hud/HUDManager.h"
 #include "game/world/TileLayer.h"
 #include "game/world/TileNode.h"
-#include "main/HubWorld.h"
 #include "platform/random/Random.h"
 #include "platform/render/BackBuffer.h"
 #include "platform/render/TreeRenderer.h"
@@ -33,65 +33,23 @@ using game::TileNode;
 
 constexpr std::uint64_t SEED = 32;
 
-struct KindsDive : hubtest::HubWorld {
-    int width = 960;
-    int height = 640;
-    std::vector<std::weak_ptr<game::Actor>> placed;
+struct KindsDive : creaturestest::CreatureDiveWorld {
+    KindsDive() : CreatureDiveWorld(SEED) {}
+    std::vector<std::weak_ptr<game::Actor>> kinds;
     std::set<std::string> behaviours;
     int serial = 0;
 
-    void startDive(int w, int h) {
-        width = w;
-        height = h;
-        platform::random().seed(SEED);
-        beforeStartUp = [](Main& hub) { hub.setReviewStart("", std::string("No boost")); };
-        start(w, h);
-        ASSERT_NE(Main::gameModule, nullptr);
-        for (int i = 0; i < 600 && !(player().behaviourState() == game::Player::STATE_IDLE &&
-                                     player().isAtRest() && !game().isFadingIn());
-             ++i) {
-            ticks(1);
-        }
-        ASSERT_EQ(player().behaviourState(), game::Player::STATE_IDLE);
-    }
-
-    game::Game& game() { return *Main::gameModule; }
-    game::Player& player() { return *game().player(); }
-    game::TurnManager& turns() { return *game::Game::turnMan; }
-
-    static TileNode* step(TileNode* t, int dir) { return t ? t->leaves[dir] : nullptr; }
-
-    // Breaks the rock `across` either side of the diver, `up` rows above him and `down` below,
-    // row by row; the tiles of the diver's own row are left out of the answer.
-    std::vector<TileNode*> openCave(int across, int up, int down) {
-        std::vector<TileNode*> tiles;
-        TileNode* row = player().mapNode();
-        for (int i = 0; i < up && step(row, TileNode::NORTH); ++i) {
-            row = step(row, TileNode::NORTH);
-        }
-        for (int r = 0; r < up + down + 1 && row != nullptr; ++r) {
-            TileNode* t = row;
-            for (int i = 0; i < across && step(t, TileNode::WEST); ++i) {
-                t = step(t, TileNode::WEST);
-            }
-            for (int c = 0; c < 2 * across + 1 && t != nullptr; ++c) {
-                if (t->isSolid) {
-                    t->destroy(false);
-                }
-                if (r != up) {
-                    tiles.push_back(t);
-                }
-                t = step(t, TileNode::EAST);
-            }
-            row = step(row, TileNode::SOUTH);
-        }
-        game::Game::tileLayer1->viewportMoved();
+    // The cave around the diver without the tiles of his own row.
+    std::vector<TileNode*> openCaveBesideTheDiver(int across, int up, int down) {
+        const double row = player().mapNode()->pos.y;
+        std::vector<TileNode*> tiles = openCave(across, up, down);
+        std::erase_if(tiles, [row](const TileNode* t) { return t->pos.y == row; });
         return tiles;
     }
 
     // The record at the tile, as the dive's spawners place one; null for a behaviour the
     // factory does not build.
-    game::Actor* place(const game::DataRecord& source, TileNode* tile) {
+    game::Actor* placeKind(const game::DataRecord& source, TileNode* tile) {
         auto def = std::make_shared<game::ActorDef>(
             static_cast<int>(tile->pos.x), static_cast<int>(tile->pos.y), 0.0, source.text("name"),
             "creature", source.text("asset"), source.text("behaviour"), source.text("type"),
@@ -100,7 +58,7 @@ struct KindsDive : hubtest::HubWorld {
         def->instanceName = "Kinds_Creature_" + std::to_string(++serial);
         game::Actor* actor = game::Game::actorMan->spawnAutoActor(def);
         if (actor != nullptr) {
-            placed.push_back(std::static_pointer_cast<game::Actor>(actor->shared_from_this()));
+            kinds.push_back(std::static_pointer_cast<game::Actor>(actor->shared_from_this()));
             behaviours.insert(source.text("behaviour"));
         }
         return actor;
@@ -117,7 +75,7 @@ struct KindsDive : hubtest::HubWorld {
                 continue;
             }
             // Every other tile, so that the movers have room.
-            if (place(*record, cave[(slot * 2) % free + (slot * 2 / free) % 2]) != nullptr) {
+            if (placeKind(*record, cave[(slot * 2) % free + (slot * 2 / free) % 2]) != nullptr) {
                 ++slot;
             }
         }
@@ -125,45 +83,10 @@ struct KindsDive : hubtest::HubWorld {
 
     int live() const {
         int n = 0;
-        for (const auto& p : placed) {
+        for (const auto& p : kinds) {
             n += !p.expired();
         }
         return n;
-    }
-
-    void screenshot(const std::string& name) {
-        platform::render::TreeRenderer renderer;
-        platform::render::BackBuffer buffer(width, height);
-        renderer.renderStage(*stage, buffer);
-        EXPECT_TRUE(buffer.writePng(name));
-    }
-
-    void tapTile(const TileNode* tile) {
-        tap(tile->pos.x + Main::tileWidth / 2.0 - game::Game::viewPort->x,
-            tile->pos.y + Main::tileHeight / 2.0 - game::Game::viewPort->y);
-    }
-
-    bool settle(int limit) {
-        for (int i = 0; i < limit && Main::gameModule != nullptr && !game().isDiveComplete() &&
-                        (turns().isProcessingTurn() || !player().isAtRest());
-             ++i) {
-            // A mission or a collection completed in the turn pauses the dive under its pop-up.
-            if (game().isPaused() && !closePausingPopUp()) {
-                break;
-            }
-            ticks(1);
-        }
-        return !turns().isProcessingTurn();
-    }
-
-    std::string waitingOn() {
-        std::string out;
-        for (const auto& intention : turns().actorIntentionList()) {
-            if (intention->status != game::TurnManagerIntention::STATUS_COMPLETE) {
-                out += intention->toString() + "\n";
-            }
-        }
-        return out;
     }
 
     std::string screenName(const std::string& what) const {
@@ -178,7 +101,7 @@ class KindsDiveSizes : public KindsDive,
 TEST_P(KindsDiveSizes, EveryKindTakesItsTurnsAndTheDroidsBeamIsSeen) {
     const auto [w, h] = GetParam();
     startDive(w, h);
-    auto cave = openCave(4, 2, 1);
+    auto cave = openCaveBesideTheDiver(4, 2, 1);
     populate(cave);
     EXPECT_TRUE(behaviours.contains(game::ActorDef::BEHAVIOUR_CREATUREATLANTISDROID));
     EXPECT_TRUE(behaviours.contains(game::ActorDef::BEHAVIOUR_REFINERYCORE));
@@ -188,7 +111,7 @@ TEST_P(KindsDiveSizes, EveryKindTakesItsTurnsAndTheDroidsBeamIsSeen) {
     TileNode* away = step(home, TileNode::EAST);
     ASSERT_NE(away, nullptr);
     std::shared_ptr<game::CreatureAtlantisDroid> droid;
-    for (const auto& p : placed) {
+    for (const auto& p : kinds) {
         if (auto a = std::dynamic_pointer_cast<game::CreatureAtlantisDroid>(p.lock())) {
             droid = a;
         }
@@ -230,7 +153,7 @@ constexpr int SOAK_TURNS = 5000;
 
 TEST_F(KindsDive, FiveThousandSeededTurnsAmongEveryKindNeverWaitOnACreature) {
     startDive(960, 640);
-    auto cave = openCave(4, 2, 1);
+    auto cave = openCaveBesideTheDiver(4, 2, 1);
     populate(cave);
     TileNode* home = player().mapNode();
     TileNode* away = step(home, TileNode::EAST);
@@ -247,7 +170,7 @@ TEST_F(KindsDive, FiveThousandSeededTurnsAmongEveryKindNeverWaitOnACreature) {
         const TileNode* target = player().mapNode() == home ? away : home;
         std::string aimedAt = "a step";
         if (taps % 5 == 4) {
-            for (const auto& p : placed) {
+            for (const auto& p : kinds) {
                 if (auto a = p.lock(); a && !a->isRemove && a->originTile != nullptr) {
                     target = a->originTile;
                     aimedAt = "a shot at " + a->actorDef->behaviour + " " + a->name.value_or("");
