@@ -751,4 +751,10 @@ void Creature::worldEvent(Actor* sourceActor, const std::string& eventType,
     damageResponse(strength, damageClass);
 }
 
+void Creature::showMirrored(platform::DisplayObject& picture, bool mirrored) {
+    picture.setScaleX(mirrored ? -1 : 1);
+    picture.setX(mirrored ? pictureWidth_ : 0);
+    flipHoriz = mirrored;
+}
+
 } // namespace game

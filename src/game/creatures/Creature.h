@@ -125,6 +125,9 @@ public:
     std::int32_t pictureWidth() const { return pictureWidth_; }
     std::int32_t pictureHeight() const { return pictureHeight_; }
     std::int32_t drawOffsetY() const { return animOffsetY; }
+    // Shows the picture mirrored about its own width (or not) and keeps `flipHoriz` with it, so
+    // that the record written at sleep brings the creature back facing the same way.
+    void showMirrored(platform::DisplayObject& picture, bool mirrored);
 
     std::int32_t actionPoints = 0;
     std::string behaviourState = BEHAVIOURSTATE_IDLE;

@@ -125,10 +125,7 @@ void CreatureLongFish::onLoopComplete(platform::Event& event) {
 
 void CreatureLongFish::turnEnd() {
     dir = -dir;
-    const bool mirrored = dir < 0;
-    sprite().setScaleX(mirrored ? -1 : 1);
-    sprite().setX(mirrored ? pictureWidth() : 0);
-    flipHoriz = mirrored;
+    showMirrored(sprite(), dir < 0);
     setAnimState(STATE_IDLE, true);
     dispatchEvent(COMPLETE);
 }

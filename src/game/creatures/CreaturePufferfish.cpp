@@ -87,18 +87,10 @@ void CreaturePufferfish::onLoopComplete(platform::Event& event) {
         return;
     }
     if (anim->sheetId == 2 && anim->loopId == ANIM_TURN) {
-        auto& pic = dualSprite();
-        if (dir > 0) {
-            pic.setScaleX(-1);
-            pic.setX(pictureWidth());
-            dir = -1;
-            flipHoriz = true;
-        } else {
-            pic.setScaleX(1);
-            pic.setX(0);
-            dir = 1;
-            flipHoriz = false;
-        }
+        // The art faces right: a fish that faced right turns to the mirrored picture.
+        const bool mirrored = dir > 0;
+        showMirrored(dualSprite(), mirrored);
+        dir = mirrored ? -1 : 1;
         setAnimState(ANIMSTATE_IDLE);
         dispatchEvent(COMPLETE);
     }

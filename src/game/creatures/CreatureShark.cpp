@@ -150,10 +150,7 @@ void CreatureShark::onLoopComplete(platform::Event& event) {
 void CreatureShark::turnEnd() {
     dir = -dir;
     // The art faces left: facing right is the mirrored picture.
-    const bool mirrored = dir > 0;
-    sprite().setScaleX(mirrored ? -1 : 1);
-    sprite().setX(mirrored ? pictureWidth() : 0);
-    flipHoriz = mirrored;
+    showMirrored(sprite(), dir > 0);
     setAnimState(STATE_IDLE, true);
     dispatchEvent(COMPLETE);
 }

@@ -133,10 +133,7 @@ void CreatureTang::onLoopComplete(platform::Event& event) {
 void CreatureTang::turnEnd() {
     dir = -dir;
     // The art faces right: facing left is the mirrored picture.
-    const bool mirrored = dir < 0;
-    sprite().setScaleX(mirrored ? -1 : 1);
-    sprite().setX(mirrored ? pictureWidth() : 0);
-    flipHoriz = mirrored;
+    showMirrored(sprite(), dir < 0);
     setAnimState(STATE_IDLE, true);
     dispatchEvent(COMPLETE);
 }
