@@ -408,8 +408,7 @@ void Main::registerClasses() {
 }
 
 namespace {
-// Names sent by screens and pop-ups whose classes are not built yet; each moves into its class
-// when that is built.
+// Names the hub's routes use.
 const std::string MAIN_MENU_START_GAME = "Main menu start game";
 const std::string MISSION_COMPLETE_POPUP_OUT = "Mission complete popup";
 const std::string PAUSE_SCREEN = "menu.PauseScreen";
@@ -432,12 +431,6 @@ std::shared_ptr<platform::DisplayObject> collectionTracker(const Main& hub) {
 }
 const std::string SOUND_BACK = "menu back";
 const std::string SOUND_POP_UP_ON = "menu pop up on";
-
-// A screen (or pop-up) that is not built yet is asked for something: the call waits for its
-// class, and the trace says which.
-void openCall(const std::string& call) {
-    platform::trace("Screen call not built yet:", call);
-}
 } // namespace
 
 // What the hub does with each relayed event: one row per name a screen or pop-up sends. Every
@@ -759,7 +752,7 @@ void Main::onBuyReminderOut() {
         } else if (upgrades != nullptr && hasId) {
             upgrades->triggerPurchase(id->get<std::string>());
         } else {
-            openCall(std::string(shop).substr(5) + ".triggerPurchase");
+            platform::trace("Buy reminder names no item to buy:", shop);
         }
     }
     setSharedMenuData(nullptr);

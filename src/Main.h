@@ -127,8 +127,8 @@ public:
     static bool isCloudGaming;
     static std::shared_ptr<platform::GamePlayer> googlePlayer;
 
-    // Every class name the hub can show. Names whose screen is not built yet stay out of the
-    // registry: asking for one writes "Screen class not registered: NAME".
+    // Every class name the hub can show; asking the registry for any other name writes "Screen
+    // class not registered: NAME".
     static const std::array<std::string, 18> SCREENS;
     static const std::array<std::string, 12> POP_UPS;
 
