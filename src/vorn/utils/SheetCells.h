@@ -26,7 +26,7 @@ public:
                      const std::shared_ptr<platform::BitmapData>& ownCanvas,
                      const std::shared_ptr<platform::BitmapData>& sheet,
                      const platform::Rectangle& rect, const platform::Point& at);
-    // Sheets whose cells are held (for tests): freed and changed sheets drop out.
+    // Sheets whose cells are held: freed, disposed and changed sheets drop out first.
     static std::size_t heldSheets();
 };
 

@@ -6,6 +6,7 @@
 #include "platform/trace/Trace.h"
 #include "vorn/utils/AnimBitmapDual.h"
 #include "vorn/utils/AnimEvent.h"
+#include "vorn/utils/SheetCells.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,20 @@ TEST_F(OneGrid, ACellReachingPastTheSheetKeepsWhatWasShownBeyondIt) {
         << "the shared cell was left untouched";
     wide->setFrame(1);
     EXPECT_EQ(wide->bitmapData(), frameOne);
+}
+
+TEST(SheetCells, ASheetFreedOrDisposedLetsItsCellsGo) {
+    const std::size_t before = vorn::utils::SheetCells::heldSheets();
+    {
+        auto sheet = numberedSheet(4, 3);
+        auto bitmap = platform::make<AnimBitmap>(sheet, CELL, CELL, 4, 3);
+        EXPECT_EQ(vorn::utils::SheetCells::heldSheets(), before + 1);
+    }
+    EXPECT_EQ(vorn::utils::SheetCells::heldSheets(), before) << "freed";
+    auto sheet = numberedSheet(4, 3);
+    auto bitmap = platform::make<AnimBitmap>(sheet, CELL, CELL, 4, 3);
+    bitmap->dispose(true);
+    EXPECT_EQ(vorn::utils::SheetCells::heldSheets(), before) << "disposed";
 }
 
 TEST(OneGridTree, ATreeTakenDownKeepsTheSharedSheet) {
