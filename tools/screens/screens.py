@@ -52,10 +52,10 @@ LOOT_TAPPED = {
 # Seeds whose turbo dive lands the diver near a creature at each size (its two hint pages
 # closed), and the tap on the creature that fires the harpoon. Only at 960x640 does the shot
 # reach its creature (the damage shows over it); at the other sizes rock on the way stops it.
-COMBAT_SEEDS = {"960x640": 65, "1280x720": 13, "2400x1080": 130, "2048x1536": 95}
+COMBAT_SEEDS = {"960x640": 59, "1280x720": 13, "2400x1080": 130, "2048x1536": 95}
 COMBAT_TAPPED = {
     size: "100 tap m790 m364; 130 tap m800 m364; 200 tap " + at
-    for size, at in [("960x640", "0.5 0.72"), ("1280x720", "0.305 0.57"),
+    for size, at in [("960x640", "0.40 0.53"), ("1280x720", "0.305 0.57"),
                      ("2400x1080", "0.565 0.765"), ("2048x1536", "0.681 0.725")]
 }
 
@@ -121,7 +121,7 @@ SCREENS = [
     ("dive-turbo-launch-arrival", "", 630, TO_MENU + "330 " + TURBO_BUTTON, BOOSTS_HELD),
     # The harpoon fired at a creature, the beam out; then what the shot did over the creature.
     ("dive-combat-shot", "dive:Turbo boost", 212, COMBAT_TAPPED, {"seed": COMBAT_SEEDS}),
-    ("dive-combat-result", "dive:Turbo boost", 224, COMBAT_TAPPED, {"seed": COMBAT_SEEDS}),
+    ("dive-combat-result", "dive:Turbo boost", 226, COMBAT_TAPPED, {"seed": COMBAT_SEEDS}),
     # A chest beside the boosted diver's landing, tapped open (its loot springs out), then one
     # piece of the loot tapped up (its coins fly to the counter under its name). The world is
     # laid out for the screen, so each size has a seed of its own with a chest in reach, and
