@@ -9,7 +9,8 @@ The table below is the whole list: a new screen is one line. A row the binary ca
 (its class is not registered) is skipped with a note, never a failure. Input coordinates are
 fractions of the stage ("tap 0.5 0.62"), or menu units of the 960 x 640 design laid centred and
 scaled on the stage as the menus and pop-ups are ("tap m790 m364"), so that one script serves
-every size.
+every size, or menu units from the stage's top-left corner at the menu's scale ("tap s79 s65").
+A row may carry options: its seed, and store keys set before its run (see SCREENS).
 """
 import argparse
 import concurrent.futures
