@@ -126,7 +126,8 @@ SCREENS = [
     # A chest beside the boosted diver's landing, tapped open (its loot springs out), then one
     # piece of the loot tapped up (its coins fly to the counter under its name). The world is
     # laid out for the screen, so each size has a seed of its own with a chest in reach, and
-    # its hint (one page, or two for a creature in sight as well) closed first.
+    # its hint (one page, or two for a creature in sight as well) closed first. At 2048x1536 the
+    # piece taken is a collectable, and the captain's collectable hint stands over the dive.
     ("dive-chest-opened", "dive:Turbo boost", 280, CHEST_TAPPED, {"seed": CHEST_SEEDS}),
     ("dive-loot-picked-up", "dive:Turbo boost", 418, LOOT_TAPPED, {"seed": CHEST_SEEDS}),
     # The emergency delivery: the torpedo's cut-scene, the torpedo breaking over the diver, and
