@@ -29,6 +29,7 @@
 #include "platform/backend/launch/LaunchOptions.h"
 #include "platform/backend/launch/StageInput.h"
 #include "platform/device/Device.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/random/Random.h"
 #include "platform/render/BackBuffer.h"
@@ -89,6 +90,9 @@ constexpr int AFTER_POP_UP = 30;
 // The pause button and the pause screen's end button, in stage pixels at 960x640.
 constexpr double PAUSE_X = 903, PAUSE_Y = 39;
 constexpr double END_X = 268, END_Y = 527;
+// The mission pop-up's OK, and the frames its entrance takes.
+constexpr double MISSION_OK_X = 480, MISSION_OK_Y = 483;
+constexpr int MISSION_IN_FRAMES = 45;
 
 class Pilot {
 public:
@@ -107,8 +111,21 @@ public:
             return steps;
         }
         diveSeen = true;
-        if (tick < options.from || dive->isDiveComplete() || wait > 0) {
+        if (tick < options.from || wait > 0) {
             wait = std::max(0, wait - 1);
+            return steps;
+        }
+        // A mission completed by the dive's last turn shows its pop-up over the dive's end.
+        Main* hub = findHub();
+        const bool missionShown = hub != nullptr && dynamic_cast<menu::MissionCompletePopUp*>(
+                                                        hub->popUp().get()) != nullptr;
+        if (missionShown) {
+            report(std::string("mission pop-up, the dive ") +
+                   (dive->isDiveComplete() ? "complete" : "running") +
+                   (dive->isPaused() ? ", paused" : ""));
+            return unblock(steps);
+        }
+        if (dive->isDiveComplete()) {
             return steps;
         }
         if (ending == 1) {
@@ -142,6 +159,7 @@ private:
     int wait = 0;
     bool diveSeen = false;
     int ending = 0;
+    int missionFrames = 0;
     std::size_t exploreStep = 0;
     std::map<std::string, int> tries;
 
@@ -178,9 +196,8 @@ private:
     bool goalsMet() const {
         using Stats = utils::PlayerStats;
         for (const std::string& goal : options.goals) {
-            if (goal == "chest" && count(Stats::NORMAL_CHESTS_OPENED) +
-                                           count(Stats::LOCKED_CHESTS_OPENED) ==
-                                       0) {
+            if (goal == "chest" &&
+                count(Stats::NORMAL_CHESTS_OPENED) + count(Stats::LOCKED_CHESTS_OPENED) == 0) {
                 return false;
             }
             if (goal == "loot" && count(Stats::LOOT_ITEMS_COLLECTED) == 0) {
@@ -197,10 +214,14 @@ private:
         Main* hub = findHub();
         if (hub != nullptr) {
             if (auto* shown = dynamic_cast<menu::MissionCompletePopUp*>(hub->popUp().get())) {
-                auto ok =
-                    shown->animHolder() ? shown->animHolder()->getChildByName("OkButton") : nullptr;
+                auto ok = findNamed(*shown, "OkButton");
                 if (ok && ok->visible() && ok->stage() != nullptr) {
                     return tapObject(steps, *ok, AFTER_POP_UP, "mission OK");
+                }
+                // Where the art puts its OK at 960x640, once the pop-up has come in.
+                if (++missionFrames > MISSION_IN_FRAMES) {
+                    missionFrames = 0;
+                    return tap(steps, MISSION_OK_X, MISSION_OK_Y, AFTER_POP_UP, "mission OK");
                 }
                 return steps;
             }
@@ -214,6 +235,21 @@ private:
             }
         }
         return steps;
+    }
+
+    static std::shared_ptr<platform::DisplayObject>
+    findNamed(const platform::DisplayObjectContainer& in, const std::string& name) {
+        for (const auto& child : in.children()) {
+            if (child->name() == name) {
+                return child;
+            }
+            if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(child.get())) {
+                if (auto found = findNamed(*c, name)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
     }
 
     Main* findHub() const {
@@ -305,8 +341,7 @@ private:
         }
         for (game::Actor* a : game::Game::actorMan->fightList) {
             // A shot needs a clear line from the diver's tile.
-            if (a->isAttackResponse() &&
-                game::Game::actorMan->isLineOfSight(here, a->originTile)) {
+            if (a->isAttackResponse() && game::Game::actorMan->isLineOfSight(here, a->originTile)) {
                 consider(a, "creature");
             }
         }
@@ -410,8 +445,8 @@ private:
                 for (const TileNode* p : path) {
                     rock += p->isSolid ? 1 : 0;
                 }
-                const double score = progress * 4.0 - static_cast<double>(path.size()) -
-                                     rock * 3.0 - side * 0.5;
+                const double score =
+                    progress * 4.0 - static_cast<double>(path.size()) - rock * 3.0 - side * 0.5;
                 if (score > bestScore) {
                     bestScore = score;
                     chosen = &t;
@@ -475,8 +510,8 @@ int main(int argc, char** argv) {
         return usage();
     }
 
-    std::vector<std::string> args = {"--headless",  "--seed",   options.seed,
-                                     "--data-home", options.dataHome};
+    std::vector<std::string> args = {"--headless", "--seed", options.seed, "--data-home",
+                                     options.dataHome};
     if (options.noService) {
         args.push_back("--no-game-service");
     }
@@ -508,9 +543,9 @@ int main(int argc, char** argv) {
     // The program's own trace lines, kept for the report's counts.
     std::map<std::string, int> notable;
     platform::setTraceSink([&notable, &options](const std::string& line) {
-        if (options.verbose && (line.rfind("Screen shown", 0) == 0 ||
-                                line.rfind("Pop-up shown", 0) == 0 ||
-                                line.find("No valid path") != std::string::npos)) {
+        if (options.verbose &&
+            (line.rfind("Screen shown", 0) == 0 || line.rfind("Pop-up shown", 0) == 0 ||
+             line.find("No valid path") != std::string::npos)) {
             std::cerr << "  trace: " << line << "\n";
         }
         for (const char* fault : {"FAILING SAFE", "not registered", "not recognised",
@@ -557,8 +592,8 @@ int main(int argc, char** argv) {
             platform::StageInput::deliver(*stage, step);
         }
         stage->tick();
-        virtualClock.advance(1000.0 / (stage->frameRate() > 0 ? stage->frameRate()
-                                                               : platform::DEFAULT_FRAME_RATE));
+        virtualClock.advance(
+            1000.0 / (stage->frameRate() > 0 ? stage->frameRate() : platform::DEFAULT_FRAME_RATE));
         if (stopAsked) {
             break;
         }
@@ -575,8 +610,8 @@ int main(int argc, char** argv) {
                        Main::playerStats->thisDive(Stats::PLAYER_CRITICAL_HITS) +
                        Main::playerStats->thisDive(Stats::PLAYER_MISSES)
                 << ", creatures defeated "
-                << Main::playerStats->thisDive(Stats::CREATURES_DEFEATED).size()
-                << ", blocks " << Main::playerStats->thisDive(Stats::BLOCKS_MINED);
+                << Main::playerStats->thisDive(Stats::CREATURES_DEFEATED).size() << ", blocks "
+                << Main::playerStats->thisDive(Stats::BLOCKS_MINED);
     }
     std::cout << "frames " << last << ", dive handed over at " << pilot.diveEnded << "; "
               << summary.str() << "\n";

@@ -19,10 +19,17 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
-# Loot records of the four-item collections, as data/collections.xml names them.
 STATS = ["CoinTotal", "NormalChestsOpened", "LootItemsCollected", "PlayerNormalHits",
          "PlayerCriticalHits", "PlayerMisses", "DivesCompleted", "DivesStarted"]
+
+
+def collections(source):
+    """Each collection's icon name and the loot records of its items."""
+    root = ET.parse(os.path.join(source, "data", "collections.xml")).getroot()
+    return {c.findtext("iconName"): [i.findtext("iconName") for i in c.findall("item")]
+            for c in root}
 
 
 def seeds(text):
@@ -66,10 +73,13 @@ def try_seed(args, base, seed):
                                            "PlayerMisses"))
     items = s.get("CollectedItems", [])
     wanted = [w for w in args.want if w in items]
+    complete = [name for name, need in collections(args.source).items()
+                if all(n in items for n in need)]
     summary = {k: s.get(k) for k in STATS}
     summary["shots"] = shots
     summary["items"] = items
     summary["wanted"] = wanted
+    summary["complete"] = complete
     summary["tool"] = run.stdout.strip().splitlines()[:1]
     with open(out, encoding="utf-8") as f:
         script = f.read()
@@ -80,6 +90,7 @@ def try_seed(args, base, seed):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--build", default="build")
+    p.add_argument("--source", default=".")
     p.add_argument("--seeds", default="1-10")
     p.add_argument("--input", required=True)
     p.add_argument("--then")
@@ -101,7 +112,7 @@ def main():
         for seed, summary, script in pool.map(lambda s: try_seed(args, base, s),
                                               seeds(args.seeds)):
             print(seed, json.dumps(summary), flush=True)
-            score = (len(summary["wanted"]), summary["shots"] > 0,
+            score = (len(summary["complete"]), len(summary["wanted"]), summary["shots"] > 0,
                      int(summary["NormalChestsOpened"] or 0) > 0,
                      int(summary["LootItemsCollected"] or 0) > 0,
                      int(summary["CoinTotal"] or 0))
