@@ -20,6 +20,7 @@
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
 #include "game/dive/TurnManager.h"
+#include "game/dive/TurnManagerIntention.h"
 #include "game/dive/Viewport.h"
 #include "game/hud/HUDManager.h"
 #include "game/world/TileLayer.h"
@@ -47,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -140,8 +142,24 @@ public:
         }
         if (game::Game::turnMan->isProcessingTurn() || !dive->player()->isAtRest() ||
             dive->isControlFrozen() || dive->isFadingIn() || dive->player()->mapNode() == nullptr) {
+            if (++busyFrames % 300 == 0) {
+                std::ostringstream why;
+                why << "waiting " << busyFrames
+                    << " frames:" << (game::Game::turnMan->isProcessingTurn() ? " a turn runs" : "")
+                    << (dive->player()->isAtRest() ? "" : " the diver moves")
+                    << (dive->isControlFrozen() ? " the controls are frozen" : "")
+                    << (dive->isFadingIn() ? " fading in" : "") << "; the diver "
+                    << dive->player()->behaviourState();
+                for (const auto& intention : game::Game::turnMan->actorIntentionList()) {
+                    if (intention->status != game::TurnManagerIntention::STATUS_COMPLETE) {
+                        why << "; waits on " << intention->toString();
+                    }
+                }
+                report(why.str());
+            }
             return steps;
         }
+        busyFrames = 0;
         if (goalsMet() && options.end == "pause") {
             ending = 1;
             return tap(steps, PAUSE_X, PAUSE_Y, 45, "pause");
@@ -160,6 +178,7 @@ private:
     bool diveSeen = false;
     int ending = 0;
     int missionFrames = 0;
+    int busyFrames = 0;
     std::size_t exploreStep = 0;
     std::map<std::string, int> tries;
 
@@ -280,6 +299,25 @@ private:
         return y > 95 && !(x < 150 && y > 470) && x > 10 && x < 950 && y < 630;
     }
 
+    // Every tile on the screen, found through the links from the diver's tile (the layer's
+    // own list holds only some of them once it has grown).
+    static std::vector<std::reference_wrapper<const TileNode>> tilesInView(TileNode* from) {
+        std::vector<std::reference_wrapper<const TileNode>> out;
+        std::set<const TileNode*> seen{from};
+        std::vector<const TileNode*> pending{from};
+        while (!pending.empty()) {
+            const TileNode* t = pending.back();
+            pending.pop_back();
+            out.emplace_back(*t);
+            for (const TileNode* next : t->leaves) {
+                if (next != nullptr && inView(next) && seen.insert(next).second) {
+                    pending.push_back(next);
+                }
+            }
+        }
+        return out;
+    }
+
     static int column(const TileNode* t) {
         return static_cast<int>(std::lround(t->pos.x / Main::tileWidth));
     }
@@ -373,7 +411,7 @@ private:
             }
             TileNode* chosen = nullptr;
             double bestCost = 1e9;
-            for (const TileNode& t : game::Game::tileLayer1->allNodes()) {
+            for (const TileNode& t : tilesInView(here)) {
                 auto* tile = const_cast<TileNode*>(&t);
                 if (t.isSolid || !inView(tile) || tile == here ||
                     !game::Game::actorMan->isLineOfSight(tile, a->originTile)) {
@@ -413,46 +451,14 @@ private:
     }
 
     // The farthest tile on the screen in the chosen direction that the diver can reach, rock
-    // counted against it (every block costs strokes and air).
+    // counted against it (every block costs strokes and air). The chosen directions take turns,
+    // three moves each; when none of them leads anywhere, any other way on.
     std::vector<InputStep>& explore(std::vector<InputStep>& steps, game::Player& diver,
                                     TileNode* here) {
         const std::string dirs = options.explore.empty() ? "D" : options.explore;
         for (std::size_t attempt = 0; attempt < dirs.size(); ++attempt) {
             const char dir = dirs[(exploreStep + attempt) % dirs.size()];
-            const TileNode* chosen = nullptr;
-            double bestScore = -1e9;
-            for (const TileNode& t : game::Game::tileLayer1->allNodes()) {
-                if (!inView(&t) || &t == here) {
-                    continue;
-                }
-                const double x = t.pos.x + Main::tileWidth / 2.0 - game::Game::viewPort->x;
-                const double y = t.pos.y + Main::tileHeight / 2.0 - game::Game::viewPort->y;
-                if (!clearOfHud(x, y)) {
-                    continue;
-                }
-                const int dc = column(&t) - column(here);
-                const int dr = row(&t) - row(here);
-                const int progress = dir == 'D' ? dr : dir == 'U' ? -dr : dir == 'L' ? -dc : dc;
-                const int side = dir == 'D' || dir == 'U' ? std::abs(dc) : std::abs(dr);
-                if (progress < 1) {
-                    continue;
-                }
-                const std::vector<TileNode*> path = diver.getPath(const_cast<TileNode*>(&t));
-                if (path.empty()) {
-                    continue;
-                }
-                int rock = 0;
-                for (const TileNode* p : path) {
-                    rock += p->isSolid ? 1 : 0;
-                }
-                const double score =
-                    progress * 4.0 - static_cast<double>(path.size()) - rock * 3.0 - side * 0.5;
-                if (score > bestScore) {
-                    bestScore = score;
-                    chosen = &t;
-                }
-            }
-            if (chosen != nullptr) {
+            if (const TileNode* chosen = farthest(diver, here, dir)) {
                 exploreStep = (exploreStep + attempt) % dirs.size();
                 if (++movesThisWay >= 3) {
                     movesThisWay = 0;
@@ -461,7 +467,64 @@ private:
                 return tapTile(steps, chosen, std::string("explore ") + dir);
             }
         }
+        for (const char dir : std::string("DLRU")) {
+            if (dirs.find(dir) != std::string::npos) {
+                continue;
+            }
+            if (const TileNode* chosen = farthest(diver, here, dir)) {
+                return tapTile(steps, chosen, std::string("explore ") + dir + " (no other way)");
+            }
+        }
+        if (options.verbose) {
+            int open = 0, paths = 0;
+            for (const TileNode& t : tilesInView(here)) {
+                if (&t != here) {
+                    ++open;
+                    paths += diver.getPath(const_cast<TileNode*>(&t)).empty() ? 0 : 1;
+                }
+            }
+            report("no way on: " + std::to_string(open) + " tiles in view, " +
+                   std::to_string(paths) + " with a path; further actions " +
+                   (diver.furtherActionsPending() ? "pending" : "none"));
+        }
         return steps;
+    }
+
+    const TileNode* farthest(game::Player& diver, TileNode* here, char dir) const {
+        const TileNode* chosen = nullptr;
+        double bestScore = -1e9;
+        for (const TileNode& t : tilesInView(here)) {
+            if (!inView(&t) || &t == here) {
+                continue;
+            }
+            const double x = t.pos.x + Main::tileWidth / 2.0 - game::Game::viewPort->x;
+            const double y = t.pos.y + Main::tileHeight / 2.0 - game::Game::viewPort->y;
+            if (!clearOfHud(x, y)) {
+                continue;
+            }
+            const int dc = column(&t) - column(here);
+            const int dr = row(&t) - row(here);
+            const int progress = dir == 'D' ? dr : dir == 'U' ? -dr : dir == 'L' ? -dc : dc;
+            const int side = dir == 'D' || dir == 'U' ? std::abs(dc) : std::abs(dr);
+            if (progress < 1) {
+                continue;
+            }
+            const std::vector<TileNode*> path = diver.getPath(const_cast<TileNode*>(&t));
+            if (path.empty()) {
+                continue;
+            }
+            int rock = 0;
+            for (const TileNode* p : path) {
+                rock += p->isSolid ? 1 : 0;
+            }
+            const double score =
+                progress * 4.0 - static_cast<double>(path.size()) - rock * 3.0 - side * 0.5;
+            if (score > bestScore) {
+                bestScore = score;
+                chosen = &t;
+            }
+        }
+        return chosen;
     }
     int movesThisWay = 0;
 };
