@@ -53,73 +53,48 @@ struct Leg {
     bool quits = false;
 };
 
-// The dives of the first two runs were found by tools/playthrough (its pilot taps as a player
-// would: loot and chests on the screen, creatures in a clear line, otherwise a path down through
-// the rock); each script names what every tap was for. docs/testing.md says how to find them
-// again when a change moves the dive.
+// The first run's dive was found by tools/playthrough (its pilot taps as a player would: loot
+// and chests on the screen, creatures in a clear line, otherwise a path down through the rock);
+// its script names what every tap was for. docs/testing.md says how to find it again when a
+// change moves the dive.
 const std::vector<Leg>& legs() {
     static const std::vector<Leg> table = {
         {"first-dive-and-shops",
          3951,
          "",
          "01-first-dive-and-shops.script",
-         13,
+         69,
          {"menu.DeveloperScreen", "menu.TitleScreen", "menu.NewVersionPopUp", "menu.MainMenu",
-          "menu.ResultsScreen", "menu.ChooseShopScreen", "menu.SuitScreen", "menu.ChooseShopScreen",
-          "menu.SuppliesScreen", "menu.ChooseShopScreen", "menu.UpgradeScreen",
-          "menu.NotEnoughCoinsPopUp", "menu.ChooseShopScreen", "menu.ResultsScreen",
-          "menu.MainMenu"},
+          "menu.MissionCompletePopUp", "menu.ResultsScreen", "menu.ChooseShopScreen",
+          "menu.SuitScreen", "menu.ChooseShopScreen", "menu.SuppliesScreen",
+          "menu.ChooseShopScreen", "menu.UpgradeScreen", "menu.NotEnoughCoinsPopUp",
+          "menu.ChooseShopScreen", "menu.ResultsScreen", "menu.MainMenu"},
          {{"DivesStarted", "1"},
           // The air ran out: a completed dive.
           {"DivesCompleted", "1"},
-          {"AirUsed", "100"},
-          {"BlocksMined", "22"},
-          {"NormalChestsOpened", "2"},
-          {"LootItemsCollected", "10"},
-          // The harpoon's one hit, the crab it finished.
-          {"PlayerNormalHits", "1"},
-          {"CreaturesDefeated", R"({"crab":1})"},
-          // 700 to start, 1,041 earned, the Wetsuit's 800 and the air boost's 150 spent.
-          {"CoinTotal", "791"},
+          {"AirUsed", "90"},
+          {"BlocksMined", "16"},
+          {"NormalChestsOpened", "3"},
+          {"LootItemsCollected", "17"},
+          // The harpoon's two hits, the two creatures they finished.
+          {"PlayerNormalHits", "2"},
+          {"CreaturesDefeated", R"({"pufferfish":1,"tang":1})"},
+          {"MissionsCompleted", "1"},
+          // 700 to start, 2,238 earned; the Wetsuit's 800, the air boost's 150, the super
+          // boost's 600 and the drill level's 1,100 spent.
+          {"CoinTotal", "288"},
           {"EquippedSuit", "Wetsuit"},
           {"AirBoostTotal", "1"},
-          {"SuperBoostsTotal", "0"},
-          // The drill level was refused.
-          {"DrillUpgradeLevel", "1"}},
-         {{"SuitsUnlocked", {"Wetsuit"}},
-          {"CollectedItems", {"Buried_Wellington", "Buried_Sandal"}}},
-         {}},
-        {"second-dive-and-sale",
-         3559,
-         "",
-         "02-second-dive-and-sale.script",
-         10,
-         {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.MissionCompletePopUp",
-          "menu.ResultsScreen", "menu.CollectionScreen", "menu.SellCollectionPopUp",
-          "menu.ResultsScreen", "menu.ChooseShopScreen", "menu.UpgradeScreen",
-          "menu.ChooseShopScreen", "menu.SuppliesScreen", "menu.ChooseShopScreen",
-          "menu.ResultsScreen", "menu.MainMenu"},
-         {{"DivesStarted", "2"},
-          {"DivesCompleted", "2"},
-          {"NormalChestsOpened", "3"},
-          {"LootItemsCollected", "21"},
-          {"MissionsCompleted", "1"},
-          // Lost Footwear, the fourth collection, sold once.
-          {"CollectionRatings", "[0,0,0,1]"},
-          // 791, the dive's earnings and the sale's 446, less the drill's 1,100 and the super
-          // boost's 600.
-          {"CoinTotal", "1165"},
-          {"DrillUpgradeLevel", "2"},
           {"SuperBoostsTotal", "1"},
-          // The air boost bought in the first run is still in the tray.
-          {"AirBoostTotal", "1"},
-          {"EquippedSuit", "Wetsuit"}},
-         {{"CollectedItems", {"Shell_Conch", "Shell_Scallop", "Glass_Blue"}}},
-         // A sale takes the collection's pieces back.
-         {{"CollectedItems",
-           {"Buried_Boot", "Buried_Sandal", "Buried_Wellington", "Buried_Flipper"}}}},
-        {"super-boost-dive-and-collection",
-         1380,
+          {"DrillUpgradeLevel", "2"},
+          // The air tank was refused.
+          {"AirUpgradeLevel", "1"}},
+         {{"SuitsUnlocked", {"Wetsuit"}},
+          {"CollectedItems",
+           {"Buried_Boot", "Buried_Sandal", "Buried_Wellington", "Buried_Flipper"}}},
+         {}},
+        {"super-boost-dive-and-sale",
+         1780,
          TO_MENU_AGAIN + R"(# the super boost launched from the boat
 330 tap 79 65
 # paused deep down, the emergency supplies looked at and left, the dive ended
@@ -130,22 +105,35 @@ const std::vector<Leg>& legs() {
 # the results, then the collection from their summary
 1150 tap 825 560
 1260 tap 735 493
+# three taps on the crate to the right bring the completed Lost Footwear to the middle
+1340 tap 808 300
+1390 tap 808 300
+1440 tap 808 300
+# its sell button, the collector's offer taken, back to the results
+1510 tap 838 575
+1590 tap 610 518
+1690 tap 93 52
 )",
          "",
          1,
          {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.PauseScreen",
-          "menu.EmergencyScreen", "menu.PauseScreen", "menu.ResultsScreen",
-          "menu.CollectionScreen"},
-         {{"DivesStarted", "3"},
+          "menu.EmergencyScreen", "menu.PauseScreen", "menu.ResultsScreen", "menu.CollectionScreen",
+          "menu.SellCollectionPopUp", "menu.ResultsScreen"},
+         {{"DivesStarted", "2"},
           // Ended from the pause screen with air left: not a completed dive.
-          {"DivesCompleted", "2"},
+          {"DivesCompleted", "1"},
           {"SuperBoostsTotal", "0"},
           {"SuperBoostsUsed", "1"},
           {"AirBoostTotal", "1"},
           {"EquippedSuit", "Wetsuit"},
-          {"CoinTotal", "1365"}},
-         {},
-         {}},
+          // Lost Footwear, the fourth collection, sold once.
+          {"CollectionRatings", "[0,0,0,1]"},
+          // 488 after the dive, and the sale's 313.
+          {"CoinTotal", "801"}},
+         {{"CollectedItems", {"Toy_Robot", "Shell_Whelk"}}},
+         // A sale takes the collection's pieces back.
+         {{"CollectedItems",
+           {"Buried_Boot", "Buried_Sandal", "Buried_Wellington", "Buried_Flipper"}}}},
         {"menus-and-cloud",
          1900,
          TO_MENU_AGAIN +
@@ -184,7 +172,7 @@ const std::vector<Leg>& legs() {
           "menu.MainMenu", "menu.ProfileScreen", "menu.MainMenu", "menu.HelpScreen",
           "menu.MainMenu", "menu.CreditsScreen", "menu.MainMenu", "menu.SettingsScreen",
           "menu.MainMenu"},
-         {{"ShipLoadEnabled", "false"}, {"DivesStarted", "3"}, {"CoinTotal", "1365"}},
+         {{"ShipLoadEnabled", "false"}, {"DivesStarted", "2"}, {"CoinTotal", "801"}},
          {},
          {},
          true,
@@ -200,7 +188,7 @@ const std::vector<Leg>& legs() {
          1,
          {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.AchievementsScreen",
           "menu.MainMenu"},
-         {{"DivesStarted", "3"}},
+         {{"DivesStarted", "2"}},
          {},
          {},
          false,
