@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """Tries seeds for one leg of the playthrough and reports what each reaches.
 
-The legs before it are replayed through the real binary over one data folder (their scripts,
-seeds and frame counts given as LEG entries), so the store is the one the test's chain leaves;
+The legs before it are replayed through the real binary over one data folder (their seeds,
+frame counts and scripts given as --before entries), so the store is the one the test's chain
+leaves;
 then, for every seed asked, a copy of that folder is played by playthrough-search (the binary's
 run with a pilot tapping through the dive) and the store it leaves is read. The best seed's
 script is written to --out and can be replayed by the binary as it stands.
 
-  search.py --build build --seeds 1-20 --input start.script [--then after.script]
-            [--before SEED:FRAMES:SCRIPT ...] [--goals chest,loot,creature] [--end air]
-            [--want COLLECTION_ITEM ...] [--out best.script] [--jobs 3]
+  search.py --input start.script [--build build] [--source .] [--seeds 1-20]
+            [--start FRAME] [--frames N] [--then after.script] [--before SEED:FRAMES:SCRIPT ...]
+            [--goals chest,loot,creature] [--end air] [--explore D] [--want LOOT_RECORD ...]
+            [--out best.script] [--jobs 3]
+
+Seeds are ranked by completed collections, then wanted records found, then a shot fired, a
+chest opened, loot collected, and last the coins.
 """
 import argparse
 import concurrent.futures
@@ -57,7 +62,7 @@ def replay_before(args, folder):
 
 
 def try_seed(args, base, seed):
-    work = tempfile.mkdtemp(prefix="h36p-search-")
+    work = tempfile.mkdtemp(prefix="playthrough-search-")
     folder = os.path.join(work, "data")
     shutil.copytree(base, folder)
     out = os.path.join(work, "leg.script")
@@ -105,7 +110,7 @@ def main():
     p.add_argument("--jobs", type=int, default=3)
     args = p.parse_args()
 
-    base = tempfile.mkdtemp(prefix="h36p-search-base-")
+    base = tempfile.mkdtemp(prefix="playthrough-search-base-")
     replay_before(args, base)
     results = []
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
