@@ -1866,7 +1866,9 @@ void Main::onMissionPopUpOut() {
     missionPopUpRank.reset();
     missionPopUp.reset();
     clearPopUps();
-    if (gameModule != nullptr) {
+    // A pop-up of the dive's own that came in the same turn (a record found) is still up under
+    // it: the dive stays paused until that one's done event resumes it.
+    if (gameModule != nullptr && (hudMan == nullptr || !hudMan->isPopUpShowing())) {
         gameModule->resume();
     }
     if (rankAtShowing && inventory != nullptr) {

@@ -113,6 +113,19 @@ public:
             return steps;
         }
         diveSeen = true;
+        if (options.verbose) {
+            Main* shownHub = findHub();
+            std::ostringstream state;
+            state << "paused " << dive->isPaused() << ", HUD pop-up "
+                  << (Main::hudMan != nullptr && Main::hudMan->isPopUpShowing()) << ", blocker "
+                  << (Main::hudMan != nullptr && Main::hudMan->isPauseBlockerShown())
+                  << ", hub pop-up "
+                  << (shownHub != nullptr && shownHub->popUp() ? shownHub->popUp()->name() : "-");
+            if (state.str() != lastState) {
+                lastState = state.str();
+                report(lastState);
+            }
+        }
         if (tick < options.from || wait > 0) {
             wait = std::max(0, wait - 1);
             return steps;
@@ -179,6 +192,7 @@ private:
     int ending = 0;
     int missionFrames = 0;
     int busyFrames = 0;
+    std::string lastState;
     std::size_t exploreStep = 0;
     std::map<std::string, int> tries;
 
@@ -605,11 +619,11 @@ int main(int argc, char** argv) {
 
     // The program's own trace lines, kept for the report's counts.
     std::map<std::string, int> notable;
-    platform::setTraceSink([&notable, &options](const std::string& line) {
-        if (options.verbose &&
-            (line.rfind("Screen shown", 0) == 0 || line.rfind("Pop-up shown", 0) == 0 ||
-             line.find("No valid path") != std::string::npos)) {
-            std::cerr << "  trace: " << line << "\n";
+    int tick = 0;
+    platform::setTraceSink([&notable, &options, &tick](const std::string& line) {
+        if (options.verbose && line.rfind("Turn state", 0) != 0 &&
+            line.rfind("Sound channels", 0) != 0) {
+            std::cerr << "frame " << tick << " trace: " << line << "\n";
         }
         for (const char* fault : {"FAILING SAFE", "not registered", "not recognised",
                                   "write failed", "Alert:", "missing"}) {
@@ -641,7 +655,7 @@ int main(int argc, char** argv) {
     Pilot pilot(options, *stage);
     std::vector<std::string> thenLines;
     int last = 0;
-    for (int tick = 1; tick <= options.frames; ++tick) {
+    for (tick = 1; tick <= options.frames; ++tick) {
         last = tick;
         for (const InputStep& step : script.stepsAt(tick)) {
             platform::StageInput::deliver(*stage, step);
