@@ -141,7 +141,8 @@ public:
             return unblock(steps);
         }
         if (dive->isDiveComplete()) {
-            return steps;
+            // A record found by the last breath shows its pop-up over the dive's end too.
+            return dive->isPaused() ? unblock(steps) : steps;
         }
         if (ending == 1) {
             ending = 2;
