@@ -479,15 +479,17 @@ TEST_F(CollectionScreenTest, TheHubBringsTheWarehouseInWithTheScreenAndTakesItAw
     EXPECT_NE(collections->listArea()->mask(), nullptr);
     ticks(1);
     // Leaving, the crates show only over the warehouse as it slides away: each frame the mask
-    // spans from the warehouse's left edge to the screen's right edge, as the panel stood.
+    // spans from the warehouse's left edge to the screen's right edge, as the panel stands at
+    // the end of that frame (the panel slides too: taken where it stood before the frame, the
+    // mask would be a frame's slide off).
     ticks(4);
     backdrop->stopTracking();
     backdrop->setX(480);
     auto mask = collections->listArea()->mask();
     auto* panel = collections->listArea()->parent();
+    ticks(1);
     const double left = panel->globalToLocal(platform::Point(480, 0)).x;
     const double right = panel->globalToLocal(platform::Point(Main::screenWidth, 0)).x;
-    ticks(1);
     EXPECT_NEAR(mask->x(), left, 1e-6);
     EXPECT_NEAR(mask->x() + mask->width(), right, 1e-6);
     EXPECT_TRUE(Main::menuBackground->visible());
@@ -535,16 +537,15 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
     ASSERT_TRUE(backdrop);
     ASSERT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_TRACKING);
 
-    // In: every frame the warehouse's left edge is where the slider's edge is (both start on the
-    // screen's right edge), never moving right, until it stands at 0 and stops by itself while
-    // the collection screen is still sliding in.
-    // The backdrop's frame comes before the clips move: it stands where the edge stood a frame
-    // before.
+    // In: every frame the warehouse's left edge is where the slider's edge is in that same
+    // frame (both start on the screen's right edge; a frame behind, a strip of sky would show
+    // between them), never moving right, until it stands at 0 and stops by itself while the
+    // collection screen is still sliding in.
     std::vector<double> in;
     for (int frame = 0;
          frame < 40 && backdrop->state() == menu::CollectionBkManager::STATE_TRACKING; ++frame) {
-        const auto edge = screenX(leaving);
         ticks(1);
+        const auto edge = screenX(leaving);
         in.push_back(backdrop->x());
         ASSERT_TRUE(edge) << "the menu left before the warehouse was in";
         if (backdrop->x() > 0) {
@@ -574,8 +575,8 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
     ASSERT_NE(mainMenu(), nullptr);
     const auto coming = marker();
     for (int frame = 0; frame < 40 && Main::collectionBackground; ++frame) {
-        const auto edge = screenX(coming);
         ticks(1);
+        const auto edge = screenX(coming);
         out.push_back(backdrop->x());
         ASSERT_TRUE(edge);
         if (*edge < 0) {
@@ -592,7 +593,8 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
     EXPECT_FALSE(Main::collectionBackground);
     EXPECT_TRUE(stoppedAtEdge) << "the warehouse went before it reached the right edge";
     ASSERT_FALSE(out.empty());
-    EXPECT_LT(out.front(), w / 4);
+    // It leaves from the left: its first place is the slider's edge after one frame's slide.
+    EXPECT_LT(out.front(), w / 2);
     for (std::size_t i = 1; i < out.size(); ++i) {
         EXPECT_GE(out[i], out[i - 1]) << "frame " << i;
     }
