@@ -8,6 +8,7 @@
 #include "menu/collections/CollectionBkManager.h"
 #include "menu/collections/CollectionScreen.h"
 #include "menu/main/MainMenu.h"
+#include "menu/screens/ResultsScreen.h"
 #include "platform/display/TextField.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
@@ -604,6 +605,112 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, WarehouseSlideTest,
                          ::testing::Values(std::pair{960, 640}, std::pair{2400, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
+// The collection button on the real results screen: the warehouse follows the results' hidden
+// marker in from the right edge, moving exactly as far as the marker has moved, and stops at 0 by
+// itself before the collection screen is in, even on a wide screen; back, it waits at 0 while
+// the marker is left of the screen, then follows it out to the right edge before the collection
+// screen has gone.
+struct ResultsWarehouseTest : CollectionScreenTest,
+                              ::testing::WithParamInterface<std::pair<int, int>> {
+    menu::ResultsScreen* results() const {
+        return dynamic_cast<menu::ResultsScreen*>(hub->screen().get());
+    }
+    std::shared_ptr<DisplayObject> button(const char* name) const {
+        return results()->screenAsset->getChildByName(name);
+    }
+    // The marker's screen x, or nothing once its screen has left the stage.
+    static std::optional<double> screenX(const std::shared_ptr<DisplayObject>& marker) {
+        if (!marker || marker->stage() == nullptr) {
+            return std::nullopt;
+        }
+        return marker->localToGlobal(platform::Point(0, 0)).x;
+    }
+};
+
+TEST_P(ResultsWarehouseTest, TheWarehouseTracksTheResultsMarkerInAndOut) {
+    const auto [width, height] = GetParam();
+    start(width, height);
+    const double w = Main::screenWidth;
+    hub->gotoScreen(Main::RESULTS_SCREEN, true);
+    ASSERT_NE(results(), nullptr);
+    ticks(1);
+    tapOn(button("NextButton"));
+    ticks(40);
+    const auto leaving = results()->collectTracker();
+    const auto from = screenX(leaving);
+    ASSERT_TRUE(from);
+    tapOn(button("CollectionButton"));
+    auto backdrop = Main::collectionBackground;
+    ASSERT_TRUE(backdrop);
+    ASSERT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_TRACKING);
+
+    std::vector<double> in;
+    for (int frame = 0;
+         frame < 40 && backdrop->state() == menu::CollectionBkManager::STATE_TRACKING; ++frame) {
+        if (frame > 0) {
+            ticks(1);
+        }
+        const auto marker = screenX(leaving);
+        ASSERT_TRUE(marker) << "the results left before the warehouse was in";
+        in.push_back(backdrop->x());
+        if (backdrop->state() == menu::CollectionBkManager::STATE_TRACKING) {
+            EXPECT_NEAR(backdrop->x(), w - (*from - *marker), 1e-6) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_IDLE);
+    EXPECT_EQ(in.back(), 0) << "the marker's travel fell short of the screen's width";
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_TRUE(screen()->isTransitionIn()) << "the warehouse came in by itself";
+    EXPECT_GE(std::count_if(in.begin(), in.end(), [&](double x) { return x > 0 && x < w; }), 3)
+        << "the warehouse slid in over several frames";
+    ticks(60);
+    EXPECT_EQ(backdrop->x(), 0);
+
+    tapOn(screen()->buttonHolder()->getChildByName("BackButton"));
+    std::optional<std::shared_ptr<DisplayObject>> coming;
+    std::vector<double> out;
+    bool stoppedAtEdge = false;
+    for (int frame = 0; frame < 40 && Main::collectionBackground; ++frame) {
+        ticks(1);
+        if (!coming && results() != nullptr) {
+            coming = results()->collectTracker();
+        }
+        out.push_back(backdrop->x());
+        if (!coming) {
+            EXPECT_EQ(backdrop->x(), 0) << "frame " << frame << ": the results are not back yet";
+            continue;
+        }
+        const auto marker = screenX(*coming);
+        ASSERT_TRUE(marker);
+        if (*marker < 0) {
+            EXPECT_EQ(backdrop->x(), 0) << "frame " << frame;
+        } else if (backdrop->state() == menu::CollectionBkManager::STATE_TRACKING) {
+            EXPECT_NEAR(backdrop->x(), *marker, 1e-6) << "frame " << frame;
+        }
+        if (Main::collectionBackground &&
+            backdrop->state() == menu::CollectionBkManager::STATE_IDLE) {
+            stoppedAtEdge = true;
+            EXPECT_EQ(backdrop->x(), w);
+        }
+    }
+    EXPECT_TRUE(coming) << "the results never came back";
+    EXPECT_FALSE(Main::collectionBackground);
+    EXPECT_TRUE(stoppedAtEdge) << "the warehouse went before it reached the right edge";
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        EXPECT_GE(out[i], out[i - 1]) << "frame " << i;
+    }
+    EXPECT_GE(std::count_if(out.begin(), out.end(), [&](double x) { return x > 0 && x < w; }), 2)
+        << "the warehouse slid out over several frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResultsWarehouseTest,
+                         ::testing::Values(std::pair{960, 640}, std::pair{2400, 1080},
+                                           std::pair{2048, 1536}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" +
                                     std::to_string(info.param.second);
