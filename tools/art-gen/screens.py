@@ -312,20 +312,24 @@ def marker_keys(pre, summary):
 
 def results_design():
     column = 540
+    # Before the roll the right column waits beyond the right edge of a screen up to 2.5:1
+    # (whose edge lies 320 units right of the design's): nearer, the tip would peek in on a
+    # wide screen while the earnings roll.
+    away = column + 800
     children = [
         {"name": "ResultsPanel", "symbol": "ResultsPanel", "x": 245, "y": 40,
          "keys": slide_keys((245, 40), (30, 40))},
         {"name": "LeaderboardPanel", "symbol": "ResultsLeaderboard", "frames": [3, 105],
-         "x": column + 600, "y": 40, "keys": slide_keys((column + 600, 40), (column, 40), 3)},
-        {"name": "DiveTip", "symbol": "ResultsDiveTip", "x": column + 600, "y": 248,
-         "keys": slide_keys((column + 600, 248), (column, 248))},
+         "x": away, "y": 40, "keys": slide_keys((away, 40), (column, 40), 3)},
+        {"name": "DiveTip", "symbol": "ResultsDiveTip", "x": away, "y": 248,
+         "keys": slide_keys((away, 248), (column, 248))},
         {"name": "ShopButton", "symbol": "ResultsShopButton", "frames": [3, 105],
-         "x": column + 600, "y": 366, "keys": slide_keys((column + 600, 366), (column, 366), 3)},
+         "x": away, "y": 366, "keys": slide_keys((away, 366), (column, 366), 3)},
         {"name": "CollectionButton", "symbol": "ResultsCollectionButton", "frames": [3, 105],
-         "x": column + 600, "y": 462, "keys": slide_keys((column + 600, 462), (column, 462), 3)},
-        {"name": "ContinueButton", "frames": [3, 105], "x": column + 600, "y": 544,
+         "x": away, "y": 462, "keys": slide_keys((away, 462), (column, 462), 3)},
+        {"name": "ContinueButton", "frames": [3, 105], "x": away, "y": 544,
          "symbol": button("CONTINUE", 390, 60, "@sun", "@sunLight", "@sunShade"),
-         "keys": slide_keys((column + 600, 544), (column, 544), 3)},
+         "keys": slide_keys((away, 544), (column, 544), 3)},
         {"name": "CollectionMarker", "x": column + 800, "y": 480,
          "symbol": clip([{"symbol": shape(["fill", "@ink", 0], ["rect", 0, 0, 2, 2])}]),
          "keys": marker_keys((column + 800, 480), (column + 195, 480))},
