@@ -604,9 +604,12 @@ void CollectionScreen::followSlide() {
         areaMask->setX(left);
         areaMask->setWidth(std::max(0.0, right - left));
     }
-    // 5. Sliding in or out: the backdrop's crates keep in step with the row.
+    // 5. Sliding in or out: the backdrop's crates keep in step with the row. The row's place is
+    // taken from its resting place, in screen pixels as the scroll writes it: taken from the
+    // screen's left edge, the strips would leap by the screen's margin where a slide meets the
+    // row's own scroll, on any screen that is not 3:2.
     if (holder && area) {
-        backdrop->scrollX(-holder->localToGlobal(Point(0, 0)).x - area->x());
+        backdrop->scrollX(-(holder->x() + area->x()) * Main::menuScaler);
     }
 }
 

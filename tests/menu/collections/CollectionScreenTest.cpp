@@ -500,6 +500,53 @@ TEST_F(CollectionScreenTest, TheHubBringsTheWarehouseInWithTheScreenAndTakesItAw
     EXPECT_EQ(backdrop->parent(), nullptr);
 }
 
+// The warehouse's crate strips keep in step with the row as the screen slides in, stands and
+// slides out: where the slide ends and the row's own scroll takes over (and back), the strips
+// move on no further than the slide's last (or first) step. On a screen wider or narrower than
+// 3:2 the screen stands off the left edge; a slide read from the screen's edge, not the row's
+// place, would make the strips leap by that margin there.
+TEST_F(CollectionScreenTest, TheCrateStripsMoveOnSmoothlyWhereTheSlidesMeetTheRow) {
+    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 720}, std::pair{2400, 1080},
+                               std::pair{2048, 1536}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        stop();
+        start(w, h);
+        hub->gotoScreen(Main::MAIN_MENU, true);
+        ticks(120);
+        ScreenEvent museum(ScreenEvent::BUTTON_CLICKED, "Main menu collection");
+        hub->dispatchEvent(museum);
+        auto backdrop = Main::collectionBackground;
+        ASSERT_TRUE(backdrop);
+        std::vector<double> in;
+        for (int frame = 0; frame < 40 && (!screen() || screen()->isTransitionIn()); ++frame) {
+            ticks(1);
+            in.push_back(backdrop->scrollX());
+        }
+        ASSERT_NE(screen(), nullptr);
+        ASSERT_FALSE(screen()->isTransitionIn());
+        // The frame that ends the slide writes nothing: the last slide step is two back.
+        ticks(1);
+        const double rest = backdrop->scrollX();
+        ASSERT_GE(in.size(), 3u);
+        const double last = in[in.size() - 2];
+        EXPECT_LE(std::abs(rest - last), std::abs(last - in[in.size() - 3]) + 1)
+            << "rest " << rest << ", last slide step " << last;
+        ticks(10);
+        ASSERT_DOUBLE_EQ(backdrop->scrollX(), rest) << "the row stands still";
+
+        ScreenEvent back(ScreenEvent::BUTTON_CLICKED, CollectionScreen::COLLECTION_SCREEN_BACK);
+        hub->dispatchEvent(back);
+        std::vector<double> out;
+        for (int frame = 0; frame < 3; ++frame) {
+            ticks(1);
+            out.push_back(backdrop->scrollX());
+        }
+        EXPECT_LE(std::abs(out[0] - rest), std::abs(out[1] - out[0]) + 1)
+            << "first slide step " << out[0] << " from " << rest;
+        ticks(40);
+    }
+}
+
 // The museum button on the real main menu, at a 3:2 and a 20:9 screen: the slider leaves to the
 // left and the warehouse follows its edge in from the right, all the way by itself, before the
 // collection screen is in; back, the slider comes from the left and pushes the warehouse out to
