@@ -597,8 +597,10 @@ void CollectionScreen::followSlide() {
     // meets its edge of this frame.
     backdrop->followClip();
     auto holder = buttonHolder();
-    // 4. Leaving: the crates show only over the backdrop as it slides away.
-    if (transitionOut_ && panel && areaMask) {
+    // 4. The crates show only over the backdrop as it slides away, and as it comes in: the
+    // row's slide starts faster than the leaving menu's, and its crates would run ahead of the
+    // warehouse over the menu's slider.
+    if (panel && areaMask) {
         const double left = panel->globalToLocal(Point(backdrop->x(), 0)).x;
         const double right = panel->globalToLocal(Point(Main::screenWidth, 0)).x;
         areaMask->setX(left);

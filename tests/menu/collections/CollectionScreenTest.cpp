@@ -599,6 +599,11 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
         if (backdrop->x() > 0) {
             EXPECT_NEAR(backdrop->x(), *edge, 1) << "frame " << frame;
         }
+        // The crates slide in over the warehouse only, never over the leaving slider.
+        ASSERT_NE(screen(), nullptr);
+        auto mask = screen()->listArea()->mask();
+        ASSERT_NE(mask, nullptr) << "frame " << frame;
+        EXPECT_NEAR(mask->getBounds(stage.get()).left(), backdrop->x(), 1) << "frame " << frame;
     }
     ASSERT_FALSE(in.empty());
     EXPECT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_IDLE);
