@@ -937,10 +937,6 @@ void Main::entryPoint() {
             }
             if (collectionBackground) {
                 collectionBackground->stopTracking();
-                // The main menu's slider edge takes the warehouse all the way in by itself, but
-                // the results screen's marker travels 1000 design units only, short of a wide
-                // screen's width: the warehouse would stay part way in over a hidden backdrop.
-                collectionBackground->setX(0);
             }
             if (menuBackground) {
                 menuBackground->setVisible(false);
