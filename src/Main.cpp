@@ -691,6 +691,10 @@ const std::vector<Main::Route>& Main::routes() {
              if (gameModule != nullptr) {
                  gameModule->resume();
              }
+             // A torpedo bought and kept for later was paid for while the dive was paused.
+             if (hudMan != nullptr) {
+                 hudMan->refreshCoins();
+             }
              hub.unloadMenu();
          }},
     };
@@ -1686,6 +1690,8 @@ void Main::launchEmergencySupply(const std::string& type) {
     if (playerStats != nullptr) {
         playerStats->reportEmergencySupplyLaunched(type);
     }
+    // The torpedo was paid for in the menu: the counter shows what is left.
+    hudMan->refreshCoins();
     play(SOUND_FORWARD);
     launchSupplyType_ = type;
     // "White out solid" comes inside this call: the menu goes and the cut-scene starts.
