@@ -941,10 +941,6 @@ void Main::entryPoint() {
             }
             if (collectionBackground) {
                 collectionBackground->stopTracking();
-                // The main menu's slider edge takes the warehouse all the way in by itself, but
-                // the results screen's marker travels 1000 design units only, short of a wide
-                // screen's width: the warehouse would stay part way in over a hidden backdrop.
-                collectionBackground->setX(0);
             }
             if (menuBackground) {
                 menuBackground->setVisible(false);
@@ -1872,7 +1868,9 @@ void Main::onMissionPopUpOut() {
     missionPopUpRank.reset();
     missionPopUp.reset();
     clearPopUps();
-    if (gameModule != nullptr) {
+    // A pop-up of the dive's own that came in the same turn (a record found) is still up under
+    // it: the dive stays paused until that one's done event resumes it.
+    if (gameModule != nullptr && (hudMan == nullptr || !hudMan->isPopUpShowing())) {
         gameModule->resume();
     }
     if (rankAtShowing && inventory != nullptr) {

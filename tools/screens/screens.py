@@ -72,7 +72,7 @@ SCREENS = [
     ("title", "menu.TitleScreen", 60, ""),
     ("main-menu", "menu.MainMenu", 200, ""),
     ("results", "menu.ResultsScreen", 90, ""),
-    ("results-summary", "menu.ResultsScreen", 140, "90 tap 0.86 0.875"),
+    ("results-summary", "menu.ResultsScreen", 140, "90 tap m825 m560"),
     ("missions", "menu.MissionsScreen", 60, ""),
     ("pause", "menu.PauseScreen", 40, ""),
     ("mission-complete", "menu.MissionCompletePopUp", 160, ""),
