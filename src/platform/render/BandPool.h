@@ -1,0 +1,46 @@
+// A few persistent worker threads that run one job over several horizontal bands of a frame at
+// once: the caller takes the first band itself and returns when every band is done.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform::render {
+
+class BandPool {
+public:
+    // `bands` at least 1; workers (bands - 1 of them) start with the first run that needs them.
+    explicit BandPool(int bands);
+    // Tells the workers to stop and waits for them.
+    ~BandPool();
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
+
+    int bands() const { return count; }
+    // Calls job(i) for every band i in [0, bands()), each on its own thread, band 0 on the
+    // caller's; returns once all have returned.
+    void run(const std::function<void(int)>& job);
+
+    // The bands for this machine: one a core, at most `cap`; SALTVANE_RENDER_BANDS, when set
+    // to a number from 1 to 64, overrides it.
+    static int defaultBands(int cap);
+
+private:
+    void work(int band);
+
+    int count = 1;
+    std::vector<std::thread> workers;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    const std::function<void(int)>* job = nullptr;
+    std::uint64_t generation = 0; // one more with every run
+    int pending = 0;              // workers still on this run's job
+    bool stopping = false;
+};
+
+} // namespace platform::render

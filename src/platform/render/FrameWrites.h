@@ -1,0 +1,44 @@
+// The pixel writes of one stage frame into its back buffer, recorded in the order the tree walk
+// makes them and then laid over horizontal bands of the frame at once, each write cut to its
+// band. A pixel's writes stay in their order, so the frame is the same for any number of bands.
+#pragma once
+
+#include "platform/render/BitmapBlit.h"
+#include "platform/render/PixelView.h"
+#include "platform/render/Surface.h"
+
+#include <functional>
+#include <vector>
+
+namespace platform::render {
+
+class BandPool;
+
+class FrameWrites {
+public:
+    // Writes `target`'s pixels inside `clip` only.
+    using Write = std::function<void(const PixelView& target, const BlitClip& clip)>;
+
+    // Starts a frame over `frame`'s pixels, forgetting anything not laid.
+    void begin(const PixelView& frame);
+    // Records a write over the given parts of the frame, in frame pixels.
+    void add(Write write, const std::vector<BlitClip>& parts);
+    // Holds pixels a recorded write reads until the writes are laid.
+    void keep(Surface&& pixels);
+    bool empty() const { return writes.empty(); }
+    size_t size() const { return writes.size(); }
+    // Lays every recorded write over the pool's bands, then forgets them.
+    void lay(BandPool& pool);
+
+private:
+    struct Entry {
+        Write write;
+        size_t first = 0, count = 0; // its parts in `parts`
+    };
+    PixelView frame;
+    std::vector<Entry> writes;
+    std::vector<BlitClip> parts;
+    std::vector<Surface> kept;
+};
+
+} // namespace platform::render
