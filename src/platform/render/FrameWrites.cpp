@@ -4,6 +4,7 @@
 #include "platform/render/BandPool.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform::render {
 
@@ -14,12 +15,27 @@ void FrameWrites::begin(const PixelView& pixels) {
     kept.clear();
 }
 
-void FrameWrites::add(Write write, const std::vector<BlitClip>& clips) {
+namespace {
+// About as many bytes of the frame as a core's second-level cache holds beside what the writes
+// read.
+constexpr long BYTES_AT_A_TIME = 128 * 1024;
+} // namespace
+
+int FrameWrites::rowsAtATime(int width) {
+    return static_cast<int>(std::clamp(BYTES_AT_A_TIME / (std::max(1, width) * 4L), 4L, 256L));
+}
+
+void FrameWrites::add(Write write, const std::vector<BlitClip>& clips, const BlitClip* reach) {
     Entry e;
     e.first = parts.size();
+    BlitClip limit{0, 0, frame.width, frame.height};
+    if (reach) {
+        limit = {std::max(limit.x0, reach->x0), std::max(limit.y0, reach->y0),
+                 std::min(limit.x1, reach->x1), std::min(limit.y1, reach->y1)};
+    }
     for (const BlitClip& c : clips) {
-        const BlitClip cut{std::max(c.x0, 0), std::max(c.y0, 0), std::min(c.x1, frame.width),
-                           std::min(c.y1, frame.height)};
+        const BlitClip cut{std::max(c.x0, limit.x0), std::max(c.y0, limit.y0),
+                           std::min(c.x1, limit.x1), std::min(c.y1, limit.y1)};
         if (cut.x0 < cut.x1 && cut.y0 < cut.y1) {
             parts.push_back(cut);
         }
@@ -40,20 +56,22 @@ void FrameWrites::keep(Surface&& pixels) {
 
 void FrameWrites::lay(BandPool& pool) {
     if (!writes.empty()) {
-        const int n = pool.bands();
         const int h = frame.height;
-        pool.run([&](int band) {
-            const int y0 = static_cast<int>(static_cast<long>(h) * band / n);
-            const int y1 = static_cast<int>(static_cast<long>(h) * (band + 1) / n);
-            if (y0 >= y1) {
-                return;
-            }
-            for (const Entry& e : writes) {
-                for (size_t i = e.first; i < e.first + e.count; ++i) {
-                    const BlitClip& p = parts[i];
-                    const BlitClip cut{p.x0, std::max(p.y0, y0), p.x1, std::min(p.y1, y1)};
-                    if (cut.y0 < cut.y1) {
-                        e.write(frame, cut);
+        // Strips of a few rows, taken in turn by whichever thread is free: the busy rows (open
+        // water under the light shafts) do not hold the frame up behind one thread.
+        const int step = rowsAtATime(frame.width);
+        const int strips = (h + step - 1) / step;
+        std::atomic<int> next{0};
+        pool.run([&](int) {
+            for (int strip = next.fetch_add(1); strip < strips; strip = next.fetch_add(1)) {
+                const int top = strip * step, bottom = std::min(h, top + step);
+                for (const Entry& e : writes) {
+                    for (size_t i = e.first; i < e.first + e.count; ++i) {
+                        const BlitClip& p = parts[i];
+                        const BlitClip cut{p.x0, std::max(p.y0, top), p.x1, std::min(p.y1, bottom)};
+                        if (cut.y0 < cut.y1) {
+                            e.write(frame, cut);
+                        }
                     }
                 }
             }

@@ -21,14 +21,19 @@ public:
 
     // Starts a frame over `frame`'s pixels, forgetting anything not laid.
     void begin(const PixelView& frame);
-    // Records a write over the given parts of the frame, in frame pixels.
-    void add(Write write, const std::vector<BlitClip>& parts);
+    // Records a write over the given parts of the frame, in frame pixels; `reach`, when given,
+    // holds every pixel the write can change (its parts are cut to it).
+    void add(Write write, const std::vector<BlitClip>& parts, const BlitClip* reach = nullptr);
     // Holds pixels a recorded write reads until the writes are laid.
     void keep(Surface&& pixels);
     bool empty() const { return writes.empty(); }
     size_t size() const { return writes.size(); }
-    // Lays every recorded write over the pool's bands, then forgets them.
+    // Lays every recorded write over the pool's bands, then forgets them. Each band goes a few
+    // rows at a time through all the writes, so that its rows stay in the core's cache between
+    // one write and the next.
     void lay(BandPool& pool);
+    // The rows laid at a time in a frame `width` pixels wide.
+    static int rowsAtATime(int width);
 
 private:
     struct Entry {

@@ -405,6 +405,20 @@ struct ImageTarget {
     void done() const { cairo_surface_mark_dirty(surface); }
 };
 
+// The target pixels a picture drawn through `m` can change, sampled bilinearly or not.
+BlitClip reachOf(const PixelView& src, const Matrix& m) {
+    const Rectangle box = m.transformRect(Rectangle(0, 0, src.width, src.height));
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.right()) ||
+        !std::isfinite(box.bottom())) {
+        return {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+    }
+    constexpr double LIMIT = 1e8;
+    return {static_cast<int>(std::floor(std::clamp(box.x, -LIMIT, LIMIT))) - 2,
+            static_cast<int>(std::floor(std::clamp(box.y, -LIMIT, LIMIT))) - 2,
+            static_cast<int>(std::ceil(std::clamp(box.right(), -LIMIT, LIMIT))) + 2,
+            static_cast<int>(std::ceil(std::clamp(box.bottom(), -LIMIT, LIMIT))) + 2};
+}
+
 // Draws pixels through the context's current matrix and clip: straight into the target's
 // pixels when it is an image, else through cairo. Into the frame while `writes` records, the
 // write is recorded instead.
@@ -419,11 +433,12 @@ void paintPicture(cairo_t* cr, const PixelView& src, bool bilinear, double alpha
         cairo_get_matrix(cr, &cm);
         const Matrix m(cm.xx, cm.yx, cm.xy, cm.yy, cm.x0 + target.offsetX, cm.y0 + target.offsetY);
         if (writes && target.surface == frame) {
+            const BlitClip reach = reachOf(src, m);
             writes->add(
                 [src, m, alpha, bilinear](const PixelView& to, const BlitClip& clip) {
                     BitmapBlit::draw(src, to, clip, m, alpha, bilinear);
                 },
-                {target.clip});
+                {target.clip}, &reach);
             return;
         }
         BitmapBlit::draw(src, target.pixels, target.clip, m, alpha, bilinear);
@@ -498,13 +513,14 @@ void eachPart(const ImageTarget& target, const std::vector<BlitClip>* parts, lon
 
 // Runs `draw(target, clip)` as eachPart does, or records it into `writes` (then `draw` must hold
 // what it reads by value).
+// `reach` holds every target pixel the draw can change.
 template <class Draw>
 void layParts(FrameWrites* writes, const ImageTarget& target, const std::vector<BlitClip>* parts,
-              long& partial, Draw&& draw) {
+              long& partial, const BlitClip& reach, Draw&& draw) {
     if (writes) {
         std::vector<BlitClip> clips;
         eachPart(target, parts, partial, [&](const BlitClip& clip) { clips.push_back(clip); });
-        writes->add(std::forward<Draw>(draw), clips);
+        writes->add(std::forward<Draw>(draw), clips, &reach);
         return;
     }
     eachPart(target, parts, partial, [&](const BlitClip& clip) { draw(target.pixels, clip); });
@@ -1244,6 +1260,7 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
             // tiles is laid beside them.
             const Matrix device(m.a, 0, 0, m.d, m.tx + target.offsetX, m.ty + target.offsetY);
             layParts(pass.recorderFor(target), target, pass.partsOf(&bitmap), counters.partlyLaid,
+                     reachOf(px, device),
                      [px, device, alpha](const PixelView& to, const BlitClip& clip) {
                          BitmapBlit::draw(px, to, clip, device, alpha, false);
                      });
@@ -1263,6 +1280,7 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
             const int tx = static_cast<int>(m.tx + target.offsetX);
             const int ty = static_cast<int>(m.ty + target.offsetY);
             layParts(pass.recorderFor(target), target, pass.partsOf(&bitmap), counters.partlyLaid,
+                     {tx, ty, tx + px.width, ty + px.height},
                      [px, opaque, tx, ty](const PixelView& to, const BlitClip& clip) {
                          if (opaque) {
                              PixelComposite::copy(px, to, clip, tx, ty);
@@ -1336,12 +1354,28 @@ void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
             const std::vector<RowRun>* runs = untinted && !snap.runs.empty() ? &snap.runs : nullptr;
             const bool copies = untinted && snap.opaque;
             layParts(pass.recorderFor(target), target, pass.partsOf(owner), counters.partlyLaid,
+                     {tx, ty, tx + px.width, ty + px.height},
                      [px, copies, tx, ty, runs](const PixelView& to, const BlitClip& clip) {
                          if (copies) {
                              PixelComposite::copy(px, to, clip, tx, ty, runs);
                          } else {
                              PixelComposite::over(px, to, clip, tx, ty, runs);
                          }
+                     });
+            return;
+        }
+    }
+    if (whole && alpha < 1 && std::fabs(x) < 1e7 && std::fabs(y) < 1e7) {
+        // Faded (a light shaft, a fading label): as cairo paints it with that alpha.
+        ImageTarget target;
+        if (target.open(cr)) {
+            const int tx = static_cast<int>(x + target.offsetX);
+            const int ty = static_cast<int>(y + target.offsetY);
+            const PixelView px = source->pixels();
+            layParts(pass.recorderFor(target), target, pass.partsOf(owner), counters.partlyLaid,
+                     {tx, ty, tx + px.width, ty + px.height},
+                     [px, tx, ty, alpha](const PixelView& to, const BlitClip& clip) {
+                         PixelComposite::overFaded(px, to, clip, tx, ty, alpha);
                      });
             return;
         }
@@ -1482,6 +1516,7 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
         if (target.open(pass.cr)) {
             const int ox = static_cast<int>(target.offsetX), oy = static_cast<int>(target.offsetY);
             layParts(pass.recorderFor(target), target, pass.partsOf(&o), counters.partlyLaid,
+                     {rect.x0 + ox, rect.y0 + oy, rect.x1 + ox, rect.y1 + oy},
                      [rect, ox, oy, argb](const PixelView& to, const BlitClip& clip) {
                          const int x0 = std::max({clip.x0, rect.x0 + ox, 0});
                          const int x1 = std::min({clip.x1, rect.x1 + ox, to.width});
@@ -1506,6 +1541,7 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
             const IntRect inner = tiled.inner;
             const int originX = tiled.originX + ox, originY = tiled.originY + oy;
             layParts(pass.recorderFor(target), target, pass.partsOf(&o), counters.partlyLaid,
+                     {inner.x0 + ox, inner.y0 + oy, inner.x1 + ox, inner.y1 + oy},
                      [tile, inner, ox, oy, originX, originY, opaque](const PixelView& to,
                                                                      const BlitClip& clip) {
                          const BlitClip inside{
