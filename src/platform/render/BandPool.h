@@ -2,6 +2,7 @@
 // once: the caller takes the first band itself and returns when every band is done.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -37,10 +38,11 @@ private:
     std::mutex lock;
     std::condition_variable wake;
     std::condition_variable finished;
-    const std::function<void(int)>* job = nullptr;
-    std::uint64_t generation = 0; // one more with every run
-    int pending = 0;              // workers still on this run's job
-    bool stopping = false;
+    std::atomic<const std::function<void(int)>*> job{nullptr};
+    std::atomic<std::uint64_t> generation{0}; // one more with every run
+    std::atomic<int> pending{0};              // workers still on this run's job
+    std::atomic<bool> stopping{false};
+    int sleepers = 0; // workers waiting on `wake`; under `lock`
 };
 
 } // namespace platform::render

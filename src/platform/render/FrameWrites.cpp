@@ -8,17 +8,21 @@
 
 namespace platform::render {
 
-void FrameWrites::begin(const PixelView& pixels) {
-    frame = pixels;
+void FrameWrites::begin(const PixelView& into) {
+    frame = into;
     writes.clear();
     parts.clear();
     kept.clear();
+    pixels = 0;
 }
 
 namespace {
 // About as many bytes of the frame as a core's second-level cache holds beside what the writes
 // read.
 constexpr long BYTES_AT_A_TIME = 128 * 1024;
+// Writes over fewer pixels than this in all are laid on the calling thread alone: waking the
+// workers would cost more.
+constexpr long PIXELS_FOR_WORKERS = 64 * 1024;
 } // namespace
 
 int FrameWrites::rowsAtATime(int width) {
@@ -38,6 +42,7 @@ void FrameWrites::add(Write write, const std::vector<BlitClip>& clips, const Bli
                            std::min(c.x1, limit.x1), std::min(c.y1, limit.y1)};
         if (cut.x0 < cut.x1 && cut.y0 < cut.y1) {
             parts.push_back(cut);
+            pixels += static_cast<long>(cut.x1 - cut.x0) * (cut.y1 - cut.y0);
         }
     }
     e.count = parts.size() - e.first;
@@ -48,14 +53,20 @@ void FrameWrites::add(Write write, const std::vector<BlitClip>& clips, const Bli
     writes.push_back(std::move(e));
 }
 
-void FrameWrites::keep(Surface&& pixels) {
-    if (pixels.valid()) {
-        kept.push_back(std::move(pixels));
+void FrameWrites::keep(Surface&& held) {
+    if (held.valid()) {
+        kept.push_back(std::move(held));
     }
 }
 
 void FrameWrites::lay(BandPool& pool) {
-    if (!writes.empty()) {
+    if (!writes.empty() && pixels < PIXELS_FOR_WORKERS) {
+        for (const Entry& e : writes) {
+            for (size_t i = e.first; i < e.first + e.count; ++i) {
+                e.write(frame, parts[i]);
+            }
+        }
+    } else if (!writes.empty()) {
         const int h = frame.height;
         // Strips of a few rows, taken in turn by whichever thread is free: the busy rows (open
         // water under the light shafts) do not hold the frame up behind one thread.
@@ -80,6 +91,7 @@ void FrameWrites::lay(BandPool& pool) {
     writes.clear();
     parts.clear();
     kept.clear();
+    pixels = 0;
 }
 
 } // namespace platform::render

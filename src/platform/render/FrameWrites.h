@@ -25,7 +25,7 @@ public:
     // holds every pixel the write can change (its parts are cut to it).
     void add(Write write, const std::vector<BlitClip>& parts, const BlitClip* reach = nullptr);
     // Holds pixels a recorded write reads until the writes are laid.
-    void keep(Surface&& pixels);
+    void keep(Surface&& held);
     bool empty() const { return writes.empty(); }
     size_t size() const { return writes.size(); }
     // Lays every recorded write over the pool's bands, then forgets them. Each band goes a few
@@ -44,6 +44,7 @@ private:
     std::vector<Entry> writes;
     std::vector<BlitClip> parts;
     std::vector<Surface> kept;
+    long pixels = 0; // the parts' area
 };
 
 } // namespace platform::render

@@ -90,45 +90,49 @@ TEST(BandPool, DefaultBandsFollowTheCoresOrTheEnvironment) {
 }
 
 TEST(FrameWrites, AreLaidInTheirOrderEachCutToItsPartsAndTheFrame) {
-    // A fill, then an "add one" over a part that overlaps it and runs off the frame: the order
-    // shows wherever both land (a swapped pair would leave the fill's value).
-    constexpr int W = 9, H = 11;
-    for (int bands : {1, 2, 3, 4, 11, 16}) {
-        std::vector<std::uint32_t> pixels(W * H, 0);
-        const PixelView frame{pixels.data(), W, H, W};
-        FrameWrites writes;
-        writes.begin(frame);
-        const auto fill = [](std::uint32_t v) {
-            return [v](const PixelView& to, const BlitClip& c) {
-                for (int y = c.y0; y < c.y1; ++y) {
-                    for (int x = c.x0; x < c.x1; ++x) {
-                        to.row(y)[x] = v;
+    // A fill, then an "add one" over parts that overlap it and run off the frame: the order
+    // shows wherever both land (a swapped pair would leave the fill's value). A small frame is
+    // laid on the calling thread alone, a large one by the workers.
+    for (auto [W, H] : {std::pair{9, 11}, {320, 241}}) {
+        const int k = W / 9; // the parts grow with the frame
+        for (int bands : {1, 2, 3, 4, 11, 16}) {
+            std::vector<std::uint32_t> pixels(static_cast<size_t>(W * H), 0);
+            const PixelView frame{pixels.data(), W, H, W};
+            FrameWrites writes;
+            writes.begin(frame);
+            const auto fill = [](std::uint32_t v) {
+                return [v](const PixelView& to, const BlitClip& c) {
+                    for (int y = c.y0; y < c.y1; ++y) {
+                        for (int x = c.x0; x < c.x1; ++x) {
+                            to.row(y)[x] = v;
+                        }
                     }
-                }
+                };
             };
-        };
-        writes.add(fill(10), {{1, 1, 6, 8}});
-        writes.add(
-            [](const PixelView& to, const BlitClip& c) {
-                for (int y = c.y0; y < c.y1; ++y) {
-                    for (int x = c.x0; x < c.x1; ++x) {
-                        ASSERT_TRUE(x >= 0 && x < W && y >= 0 && y < H) << x << "," << y;
-                        to.row(y)[x] += 1;
+            writes.add(fill(10), {{1 * k, 1 * k, 6 * k, 8 * k}});
+            writes.add(
+                [W, H](const PixelView& to, const BlitClip& c) {
+                    for (int y = c.y0; y < c.y1; ++y) {
+                        for (int x = c.x0; x < c.x1; ++x) {
+                            ASSERT_TRUE(x >= 0 && x < W && y >= 0 && y < H) << x << "," << y;
+                            to.row(y)[x] += 1;
+                        }
                     }
+                },
+                {{4 * k, 5 * k, 20 * k, 30 * k}, {-5, -5, 2 * k, 2 * k}});
+            writes.add(fill(7), {{30 * k, 30 * k, 40 * k, 40 * k}}); // off the frame: not kept
+            EXPECT_EQ(writes.size(), 2u);
+            BandPool pool(bands);
+            writes.lay(pool);
+            EXPECT_TRUE(writes.empty());
+            for (int y = 0; y < H; ++y) {
+                for (int x = 0; x < W; ++x) {
+                    const bool filled = x >= k && x < 6 * k && y >= k && y < 8 * k;
+                    const bool added = (x >= 4 * k && y >= 5 * k) || (x < 2 * k && y < 2 * k);
+                    const std::uint32_t expected = (filled ? 10u : 0u) + (added ? 1u : 0u);
+                    ASSERT_EQ(pixels[static_cast<size_t>(y * W + x)], expected)
+                        << W << "x" << H << ", " << bands << " bands at " << x << "," << y;
                 }
-            },
-            {{4, 5, 20, 30}, {-5, -5, 2, 2}});
-        writes.add(fill(7), {{30, 30, 40, 40}}); // wholly off the frame: not kept
-        EXPECT_EQ(writes.size(), 2u);
-        BandPool pool(bands);
-        writes.lay(pool);
-        EXPECT_TRUE(writes.empty());
-        for (int y = 0; y < H; ++y) {
-            for (int x = 0; x < W; ++x) {
-                const bool filled = x >= 1 && x < 6 && y >= 1 && y < 8;
-                const bool added = (x >= 4 && y >= 5) || (x < 2 && y < 2);
-                const std::uint32_t expected = (filled ? 10u : 0u) + (added ? 1u : 0u);
-                ASSERT_EQ(pixels[y * W + x], expected) << bands << " bands at " << x << "," << y;
             }
         }
     }
