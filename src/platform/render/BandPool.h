@@ -1,5 +1,5 @@
-// A few persistent worker threads that run one job over several horizontal bands of a frame at
-// once: the caller takes the first band itself and returns when every band is done.
+// A few persistent worker threads that run one job on several threads at once (the frame's
+// drawing "bands"): the caller runs band 0 itself and returns when every band is done.
 #pragma once
 
 #include <atomic>

@@ -1,6 +1,7 @@
 // The pixel writes of one stage frame into its back buffer, recorded in the order the tree walk
-// makes them and then laid over horizontal bands of the frame at once, each write cut to its
-// band. A pixel's writes stay in their order, so the frame is the same for any number of bands.
+// makes them and then laid by several threads at once over strips of the frame's rows, each
+// write cut to the strip. A pixel's writes stay in their order, so the frame is the same for any
+// number of threads.
 #pragma once
 
 #include "platform/render/BitmapBlit.h"

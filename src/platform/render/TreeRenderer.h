@@ -46,7 +46,7 @@ public:
         long looksHidden = 0;       // left undrawn: wholly under opaque art drawn after them
         long stageColourPixels = 0; // where the stage colour was painted
         long partlyLaid = 0;        // looks laid only beside the opaque art over part of them
-        long bandRuns = 0;          // times recorded frame writes were laid over the bands
+        long bandRuns = 0;          // times recorded frame writes were laid by the bands
         long bandWrites = 0;        // writes so laid
     };
 
@@ -64,8 +64,8 @@ public:
 
     TextLayout layoutText(const TextField& field);
 
-    // How many horizontal bands a stage frame is laid in at once (at least 1: the walk's own
-    // thread alone, writing as it goes). Defaults to BandPool::defaultBands(MAX_BANDS).
+    // How many threads lay a stage frame's writes, the caller's included (at least 1: the
+    // walk's own thread alone, writing as it goes). Defaults to BandPool::defaultBands(MAX_BANDS).
     void setBands(int bands);
     int bands() const;
     static constexpr int MAX_BANDS = 8;
