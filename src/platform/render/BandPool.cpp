@@ -1,7 +1,7 @@
-// Persistent workers for banded drawing: woken by a generation count, so a worker runs each job
-// once, however late it wakes. Between the few runs of one frame the workers and the caller
-// wait a little while spinning before they sleep: a frame's runs come tens of microseconds
-// apart, and a sleep and a wake cost about as much as that.
+// Persistent workers for banded drawing. A run publishes a new generation with its task count;
+// the caller and the workers claim tasks one at a time from the same counter. Between the few
+// runs of one frame the workers and the caller wait a little while spinning before they sleep: a
+// frame's runs come tens of microseconds apart, and a sleep and a wake cost about as much.
 #include "platform/render/BandPool.h"
 
 #include <algorithm>
@@ -18,6 +18,8 @@ namespace platform::render {
 namespace {
 constexpr auto WORKER_SPIN = std::chrono::microseconds(50);
 constexpr auto CALLER_SPIN = std::chrono::microseconds(200);
+// The next task of a closed run: beyond any run's tasks.
+constexpr std::uint64_t CLOSED = 0x7FFFFFFF;
 
 inline void relax() {
 #if defined(__SSE2__)
@@ -37,6 +39,10 @@ template <class Ready> bool spinFor(std::chrono::microseconds limit, Ready&& rea
             return ready();
         }
     }
+}
+
+std::uint32_t generationOf(std::uint64_t state) {
+    return static_cast<std::uint32_t>(state >> 32);
 }
 } // namespace
 
@@ -65,20 +71,55 @@ int BandPool::defaultBands(int cap) {
     return std::clamp(static_cast<int>(cores), 1, std::max(1, cap));
 }
 
-void BandPool::run(const std::function<void(int)>& fn) {
-    if (count == 1) {
-        fn(0);
+void BandPool::claim(std::uint32_t generation) {
+    std::uint64_t s = state.load();
+    for (;;) {
+        if (generationOf(s) != generation) {
+            return;
+        }
+        const auto next = static_cast<int>(s & 0xFFFFFFFFu);
+        if (next >= tasks.load()) {
+            return;
+        }
+        if (!state.compare_exchange_weak(s, s + 1)) {
+            continue;
+        }
+        // Claimed in this run, which cannot end before this task is done: its job still holds.
+        (*job.load())(next);
+        if (done.fetch_add(1) + 1 == tasks.load()) {
+            std::lock_guard<std::mutex> guard(lock);
+            finished.notify_one();
+        }
+        s = state.load();
+    }
+}
+
+void BandPool::run(int n, const std::function<void(int)>& task) {
+    if (n <= 0) {
+        return;
+    }
+    if (count == 1 || n == 1) {
+        for (int i = 0; i < n; ++i) {
+            task(i);
+        }
         return;
     }
     if (workers.empty()) {
         workers.reserve(static_cast<size_t>(count - 1));
-        for (int band = 1; band < count; ++band) {
-            workers.emplace_back([this, band] { work(band); });
+        for (int i = 1; i < count; ++i) {
+            workers.emplace_back([this] { work(); });
         }
     }
-    job.store(&fn);
-    pending.store(count - 1);
-    generation.fetch_add(1);
+    // The previous run is over: every task done, so no worker is inside its job. It is closed
+    // first (a generation of its own with nothing left to claim), so that a worker that read
+    // its count just now cannot claim against the new one; then the new run opens.
+    const std::uint32_t closed = generationOf(state.load()) + 1;
+    state.store((static_cast<std::uint64_t>(closed) << 32) | CLOSED);
+    job.store(&task);
+    tasks.store(n);
+    done.store(0);
+    const std::uint32_t generation = closed + 1;
+    state.store(static_cast<std::uint64_t>(generation) << 32);
     {
         // A worker that looked before the new generation is asleep or about to check again
         // under the lock: either way it sees the run.
@@ -87,20 +128,20 @@ void BandPool::run(const std::function<void(int)>& fn) {
             wake.notify_all();
         }
     }
-    fn(0);
-    if (!spinFor(CALLER_SPIN, [this] { return pending.load() == 0; })) {
+    claim(generation);
+    const auto allDone = [this, n] { return done.load() == n; };
+    if (!spinFor(CALLER_SPIN, allDone)) {
         std::unique_lock<std::mutex> guard(lock);
-        finished.wait(guard, [this] { return pending.load() == 0; });
+        finished.wait(guard, allDone);
     }
-    job.store(nullptr);
 }
 
-void BandPool::work(int band) {
+void BandPool::work() {
     // Named, so that profiles and debuggers tell the drawing workers apart.
     pthread_setname_np(pthread_self(), "render-band");
-    std::uint64_t seen = 0;
+    std::uint32_t seen = 0;
     for (;;) {
-        const auto fresh = [&] { return stopping.load() || generation.load() != seen; };
+        const auto fresh = [&] { return stopping.load() || generationOf(state.load()) != seen; };
         if (!spinFor(WORKER_SPIN, fresh)) {
             std::unique_lock<std::mutex> guard(lock);
             ++sleepers;
@@ -110,12 +151,8 @@ void BandPool::work(int band) {
         if (stopping.load()) {
             return;
         }
-        seen = generation.load();
-        (*job.load())(band);
-        if (pending.fetch_sub(1) == 1) {
-            std::lock_guard<std::mutex> guard(lock);
-            finished.notify_one();
-        }
+        seen = generationOf(state.load());
+        claim(seen);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "platform/render/BandPool.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace platform::render {
 
@@ -72,17 +71,14 @@ void FrameWrites::lay(BandPool& pool) {
         // water under the light shafts) do not hold the frame up behind one thread.
         const int step = rowsAtATime(frame.width);
         const int strips = (h + step - 1) / step;
-        std::atomic<int> next{0};
-        pool.run([&](int) {
-            for (int strip = next.fetch_add(1); strip < strips; strip = next.fetch_add(1)) {
-                const int top = strip * step, bottom = std::min(h, top + step);
-                for (const Entry& e : writes) {
-                    for (size_t i = e.first; i < e.first + e.count; ++i) {
-                        const BlitClip& p = parts[i];
-                        const BlitClip cut{p.x0, std::max(p.y0, top), p.x1, std::min(p.y1, bottom)};
-                        if (cut.y0 < cut.y1) {
-                            e.write(frame, cut);
-                        }
+        pool.run(strips, [&](int strip) {
+            const int top = strip * step, bottom = std::min(h, top + step);
+            for (const Entry& e : writes) {
+                for (size_t i = e.first; i < e.first + e.count; ++i) {
+                    const BlitClip& p = parts[i];
+                    const BlitClip cut{p.x0, std::max(p.y0, top), p.x1, std::min(p.y1, bottom)};
+                    if (cut.y0 < cut.y1) {
+                        e.write(frame, cut);
                     }
                 }
             }

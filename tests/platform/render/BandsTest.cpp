@@ -33,29 +33,32 @@ using platform::render::FrameWrites;
 using platform::render::PixelView;
 using platform::render::TreeRenderer;
 
-TEST(BandPool, RunsEveryBandOnceARunBandZeroOnTheCaller) {
+TEST(BandPool, RunsEveryTaskOnceARunSharedByTheCallerAndTheWorkers) {
+    // Runs of few and of many tasks, back to back, as a frame's runs come: every task once a
+    // run (a task claimed twice, or by a worker late from the run before, counts twice), all
+    // done by the time run() returns, the caller among the threads that ran them.
     for (int bands : {1, 2, 5}) {
         BandPool pool(bands);
-        std::vector<std::atomic<int>> runs(static_cast<size_t>(bands));
         std::mutex lock;
         std::set<std::thread::id> threads;
-        std::thread::id zero;
-        for (int n = 0; n < 300; ++n) {
-            pool.run([&](int band) {
-                runs[static_cast<size_t>(band)].fetch_add(1);
-                std::lock_guard<std::mutex> guard(lock);
-                threads.insert(std::this_thread::get_id());
-                if (band == 0) {
-                    zero = std::this_thread::get_id();
+        for (int n = 0; n < 400; ++n) {
+            const int tasks = n % 3 == 0 ? 1 : (n % 3 == 1 ? 3 : 67);
+            std::vector<std::atomic<int>> runs(static_cast<size_t>(tasks));
+            pool.run(tasks, [&](int task) {
+                runs[static_cast<size_t>(task)].fetch_add(1);
+                if (task % 16 == 0) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    threads.insert(std::this_thread::get_id());
                 }
             });
-            // Every band has finished by the time run() returns.
-            for (int b = 0; b < bands; ++b) {
-                ASSERT_EQ(runs[static_cast<size_t>(b)].load(), n + 1) << bands << " band " << b;
+            for (int t = 0; t < tasks; ++t) {
+                ASSERT_EQ(runs[static_cast<size_t>(t)].load(), 1)
+                    << bands << " bands, run " << n << ", task " << t;
             }
         }
-        EXPECT_EQ(zero, std::this_thread::get_id()) << bands;
-        EXPECT_EQ(threads.size(), static_cast<size_t>(bands)) << "a thread a band";
+        EXPECT_EQ(threads.count(std::this_thread::get_id()), 1u) << bands;
+        EXPECT_LE(threads.size(), static_cast<size_t>(bands));
+        pool.run(0, [](int) { FAIL() << "a run of no tasks runs none"; });
     } // each pool stops and joins its workers here; a hang fails the test by its time-out
     BandPool unused(4); // never run: no workers to stop
     EXPECT_EQ(unused.bands(), 4);
