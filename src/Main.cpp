@@ -691,6 +691,10 @@ const std::vector<Main::Route>& Main::routes() {
              if (gameModule != nullptr) {
                  gameModule->resume();
              }
+             // A torpedo bought and kept for later was paid for while the dive was paused.
+             if (hudMan != nullptr) {
+                 hudMan->refreshCoins();
+             }
              hub.unloadMenu();
          }},
     };
@@ -937,10 +941,6 @@ void Main::entryPoint() {
             }
             if (collectionBackground) {
                 collectionBackground->stopTracking();
-                // The main menu's slider edge takes the warehouse all the way in by itself, but
-                // the results screen's marker travels 1000 design units only, short of a wide
-                // screen's width: the warehouse would stay part way in over a hidden backdrop.
-                collectionBackground->setX(0);
             }
             if (menuBackground) {
                 menuBackground->setVisible(false);
@@ -1690,6 +1690,8 @@ void Main::launchEmergencySupply(const std::string& type) {
     if (playerStats != nullptr) {
         playerStats->reportEmergencySupplyLaunched(type);
     }
+    // The torpedo was paid for in the menu: the counter shows what is left.
+    hudMan->refreshCoins();
     play(SOUND_FORWARD);
     launchSupplyType_ = type;
     // "White out solid" comes inside this call: the menu goes and the cut-scene starts.
@@ -1866,7 +1868,9 @@ void Main::onMissionPopUpOut() {
     missionPopUpRank.reset();
     missionPopUp.reset();
     clearPopUps();
-    if (gameModule != nullptr) {
+    // A pop-up of the dive's own that came in the same turn (a record found) is still up under
+    // it: the dive stays paused until that one's done event resumes it.
+    if (gameModule != nullptr && (hudMan == nullptr || !hudMan->isPopUpShowing())) {
         gameModule->resume();
     }
     if (rankAtShowing && inventory != nullptr) {

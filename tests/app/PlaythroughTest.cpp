@@ -1,20 +1,20 @@
-// The whole game as a player meets it: the real binary, headless at 960x640, seed 1, with the
-// real data files, the local game service and the real store in a data folder of its own, driven
-// only by taps and keys. The route is a chain of runs over the same folder, so the store carries
-// from one to the next as it does between a player's sessions; each run starts at the splash.
-// Every run's log must name the screens and pop-ups of its route in order and hold no error
+// The whole game as a player meets it: the real binary, headless at 960x640, each run on its own
+// seed, with the real data files, the local game service and the real store in a data folder of its
+// own, driven only by taps and keys. The route is a chain of runs over the same folder, so the
+// store carries from one to the next as it does between a player's sessions; each run starts at the
+// splash. Every run's log must name the screens and pop-ups of its route in order and hold no error
 // line; the store keys each run changes are checked after it; its last frame is kept as
 // build/tests/playthrough/NN-name.png for review.
 #include "support/Goldens.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -25,12 +25,8 @@ namespace {
 using testing_support::HeadlessResult;
 using testing_support::HeadlessRun;
 
-// From the splash to the main menu, as every run starts: the splash cut short, the new-version
-// notice (a first start only) closed, the title tapped.
-const std::string TO_MENU = R"(2 tap 480 320
-110 tap 480 450
-130 tap 480 320
-)";
+// From the splash to the main menu, as every run but the first starts: the splash cut short,
+// the title tapped.
 const std::string TO_MENU_AGAIN = R"(2 tap 480 320
 110 tap 480 320
 )";
@@ -38,11 +34,18 @@ const std::string TO_MENU_AGAIN = R"(2 tap 480 320
 struct Leg {
     std::string name;
     int frames = 0;
+    // The input script: the text, or with `scriptFile` a file of tests/app/playthrough/.
     std::string script;
+    std::string scriptFile;
+    std::uint64_t seed = 1;
     // The "Screen shown:" and "Pop-up shown:" names of the run, in order.
     std::vector<std::string> shown;
-    // Store keys of Settings.json and the text each holds after the run.
+    // Store keys of Settings.json and the value each holds after the run: a text as it stands,
+    // anything else as its JSON ("1", "[0,0,0,1]", "{\"crab\":1}").
     std::map<std::string, std::string> store;
+    // Store lists and the entries each must hold, or must not hold, after the run.
+    std::map<std::string, std::vector<std::string>> holds;
+    std::map<std::string, std::vector<std::string>> lacks;
     // false: a device without the game service (the achievements are then the game's own
     // screen, not the service's).
     bool gameService = true;
@@ -50,78 +53,48 @@ struct Leg {
     bool quits = false;
 };
 
-// A plain dive spent to its last breath: the diver swims one tile up and back down the open
-// column he lands in (the view follows him, so the same two taps serve every turn), one tap
-// every 40 frames from FIRST, a few more taps than the tank's hundred turns (the suit's own air
-// gives some over); each of the captain's hints (half the air gone; air running out with an
-// air boost in the tray), which pause the dive after the tap HINTS names, is closed by its OK.
-std::string swimUntilAirRunsOut(int first, const std::vector<int>& hints) {
-    std::ostringstream out;
-    int frame = first;
-    for (int tap = 1; tap <= 108; ++tap) {
-        out << frame << (tap % 2 == 1 ? " tap 480 180\n" : " tap 480 366\n");
-        frame += 40;
-        if (std::find(hints.begin(), hints.end(), tap) != hints.end()) {
-            out << frame - 10 << " tap 800 364\n";
-            frame += 40;
-        }
-    }
-    return out.str();
-}
-
+// The first run's dive was found by tools/playthrough (its pilot taps as a player would: loot
+// and chests on the screen, creatures in a clear line, otherwise a path down through the rock);
+// its script names what every tap was for. docs/testing.md says how to find it again when a
+// change moves the dive.
 const std::vector<Leg>& legs() {
     static const std::vector<Leg> table = {
         {"first-dive-and-shops",
-         2300,
-         TO_MENU + R"(# a plain dive: the sea tapped, the captain's welcome read through NEXT and OK
-340 tap 300 500
-565 tap 790 364
-600 tap 800 364
-# the block under the diver drilled twice, then a tapped path through the water below
-630 tap 480 366
-700 tap 480 366
-760 tap 390 550
-# paused and ended
-860 tap 903 39
-905 tap 268 527
-# the results' earnings, then their summary, then the shop hub
-1150 tap 825 560
-1260 tap 735 395
-# the suit shop: the owned Shipwrecked suit chosen and equipped, back to the hub
-1330 tap 300 220
-1420 tap 225 175
-1440 tap 760 572
-1470 tap 99 41
-# the supplies shop: an air boost bought, then a super boost with the rest of the coins
-1540 tap 660 400
-1630 tap 765 517
-1680 tap 89 465
-1700 tap 765 517
-1750 tap 102 601
-# the upgrade shop: a drill level is too dear, the pop-up says so
-1820 tap 300 400
-1900 tap 480 500
-1945 tap 480 470
-1975 tap 102 603
-# back through the hub and the results to the main menu
-2045 tap 110 588
-2120 tap 735 572
-)",
+         3951,
+         "",
+         "01-first-dive-and-shops.script",
+         69,
          {"menu.DeveloperScreen", "menu.TitleScreen", "menu.NewVersionPopUp", "menu.MainMenu",
-          "menu.PauseScreen", "menu.ResultsScreen", "menu.ChooseShopScreen", "menu.SuitScreen",
-          "menu.ChooseShopScreen", "menu.SuppliesScreen", "menu.ChooseShopScreen",
-          "menu.UpgradeScreen", "menu.NotEnoughCoinsPopUp", "menu.ChooseShopScreen",
-          "menu.ResultsScreen", "menu.MainMenu"},
+          "menu.MissionCompletePopUp", "menu.ResultsScreen", "menu.ChooseShopScreen",
+          "menu.SuitScreen", "menu.ChooseShopScreen", "menu.SuppliesScreen",
+          "menu.ChooseShopScreen", "menu.UpgradeScreen", "menu.NotEnoughCoinsPopUp",
+          "menu.ChooseShopScreen", "menu.ResultsScreen", "menu.MainMenu"},
          {{"DivesStarted", "1"},
-          // Ended from the pause screen with air left: not a completed dive.
-          {"DivesCompleted", "0"},
-          // 700 to start, 100 earned, 150 and 600 spent.
-          {"CoinTotal", "50"},
-          {"EquippedSuit", "Shipwrecked"},
+          // The air ran out: a completed dive.
+          {"DivesCompleted", "1"},
+          {"AirUsed", "90"},
+          {"BlocksMined", "16"},
+          {"NormalChestsOpened", "3"},
+          {"LootItemsCollected", "17"},
+          // The harpoon's two hits, the two creatures they finished.
+          {"PlayerNormalHits", "2"},
+          {"CreaturesDefeated", R"({"pufferfish":1,"tang":1})"},
+          {"MissionsCompleted", "1"},
+          // 700 to start, 2,238 earned; the Wetsuit's 800, the air boost's 150, the super
+          // boost's 600 and the drill level's 1,100 spent.
+          {"CoinTotal", "288"},
+          {"EquippedSuit", "Wetsuit"},
           {"AirBoostTotal", "1"},
-          {"SuperBoostsTotal", "1"}}},
-        {"super-boost-dive-and-collection",
-         1380,
+          {"SuperBoostsTotal", "1"},
+          {"DrillUpgradeLevel", "2"},
+          // The air tank was refused.
+          {"AirUpgradeLevel", "1"}},
+         {{"SuitsUnlocked", {"Wetsuit"}},
+          {"CollectedItems",
+           {"Buried_Boot", "Buried_Sandal", "Buried_Wellington", "Buried_Flipper"}}},
+         {}},
+        {"super-boost-dive-and-sale",
+         1780,
          TO_MENU_AGAIN + R"(# the super boost launched from the boat
 330 tap 79 65
 # paused deep down, the emergency supplies looked at and left, the dive ended
@@ -132,17 +105,35 @@ const std::vector<Leg>& legs() {
 # the results, then the collection from their summary
 1150 tap 825 560
 1260 tap 735 493
+# three taps on the crate to the right bring the completed Lost Footwear to the middle
+1340 tap 808 300
+1390 tap 808 300
+1440 tap 808 300
+# its sell button, the collector's offer taken, back to the results
+1510 tap 838 575
+1590 tap 610 518
+1690 tap 93 52
 )",
+         "",
+         1,
          {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.PauseScreen",
-          "menu.EmergencyScreen", "menu.PauseScreen", "menu.ResultsScreen",
-          "menu.CollectionScreen"},
+          "menu.EmergencyScreen", "menu.PauseScreen", "menu.ResultsScreen", "menu.CollectionScreen",
+          "menu.SellCollectionPopUp", "menu.ResultsScreen"},
          {{"DivesStarted", "2"},
-          {"DivesCompleted", "0"},
+          // Ended from the pause screen with air left: not a completed dive.
+          {"DivesCompleted", "1"},
           {"SuperBoostsTotal", "0"},
           {"SuperBoostsUsed", "1"},
           {"AirBoostTotal", "1"},
-          {"EquippedSuit", "Shipwrecked"},
-          {"CoinTotal", "250"}}},
+          {"EquippedSuit", "Wetsuit"},
+          // Lost Footwear, the fourth collection, sold once.
+          {"CollectionRatings", "[0,0,0,1]"},
+          // 488 after the dive, and the sale's 313.
+          {"CoinTotal", "801"}},
+         {{"CollectedItems", {"Toy_Robot", "Shell_Whelk"}}},
+         // A sale takes the collection's pieces back.
+         {{"CollectedItems",
+           {"Buried_Boot", "Buried_Sandal", "Buried_Wellington", "Buried_Flipper"}}}},
         {"menus-and-cloud",
          1900,
          TO_MENU_AGAIN +
@@ -151,7 +142,7 @@ const std::vector<Leg>& legs() {
 380 tap 810 267
 460 tap 110 597
 580 tap 810 363
-660 tap 480 366
+660 tap 480 434
 # its second page each time: profile, help (its page dragged on), credits, settings
 700 tap 810 459
 760 tap 810 171
@@ -175,11 +166,15 @@ const std::vector<Leg>& legs() {
 1720 key back
 1800 key back
 )",
+         "",
+         1,
          {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.MissionsScreen",
           "menu.MainMenu", "menu.ProfileScreen", "menu.MainMenu", "menu.HelpScreen",
           "menu.MainMenu", "menu.CreditsScreen", "menu.MainMenu", "menu.SettingsScreen",
           "menu.MainMenu"},
-         {{"ShipLoadEnabled", "false"}, {"DivesStarted", "2"}, {"CoinTotal", "250"}},
+         {{"ShipLoadEnabled", "false"}, {"DivesStarted", "2"}, {"CoinTotal", "801"}},
+         {},
+         {},
          true,
          true},
         {"achievements-without-the-service",
@@ -189,18 +184,15 @@ const std::vector<Leg>& legs() {
 460 tap 76 598
 540 key back
 )",
+         "",
+         1,
          {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.AchievementsScreen",
           "menu.MainMenu"},
          {{"DivesStarted", "2"}},
+         {},
+         {},
          false,
          true},
-        {"air-runs-out",
-         5400,
-         TO_MENU_AGAIN + "# a plain dive, the sea tapped\n330 tap 300 500\n" +
-             swimUntilAirRunsOut(640, {53, 96}),
-         {"menu.DeveloperScreen", "menu.TitleScreen", "menu.MainMenu", "menu.ResultsScreen"},
-         // The only dive of the route that counts as completed: its air ran out.
-         {{"DivesStarted", "3"}, {"DivesCompleted", "1"}, {"CoinTotal", "350"}}},
     };
     return table;
 }
@@ -229,11 +221,30 @@ std::string readAll(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The text a store key holds, as the store writes a plain value: "KEY": "VALUE".
-std::string storeValue(const std::string& store, const std::string& key) {
-    std::smatch m;
-    const std::regex pattern("\"" + key + "\": \"([^\"]*)\"");
-    return std::regex_search(store, m, pattern) ? m[1].str() : std::string("<absent>");
+// The profile's keys, as Settings.json holds them; an empty object when it cannot be read.
+nlohmann::json storeKeys(const std::filesystem::path& file) {
+    const nlohmann::json all = nlohmann::json::parse(readAll(file), nullptr, false);
+    if (all.is_discarded() || !all.contains("customSettings")) {
+        return nlohmann::json::object();
+    }
+    return all["customSettings"];
+}
+
+// A key's value as the table writes it: a text as it stands, anything else as its JSON.
+std::string storeValue(const nlohmann::json& keys, const std::string& key) {
+    if (!keys.contains(key)) {
+        return "<absent>";
+    }
+    const nlohmann::json& value = keys[key];
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+bool listHolds(const nlohmann::json& keys, const std::string& key, const std::string& entry) {
+    if (!keys.contains(key) || !keys[key].is_array()) {
+        return false;
+    }
+    const nlohmann::json& list = keys[key];
+    return std::find(list.begin(), list.end(), entry) != list.end();
 }
 
 struct Playthrough : ::testing::Test {
@@ -256,7 +267,12 @@ TEST_F(Playthrough, TheWholeRouteByTapsAloneOverOneStore) {
         SCOPED_TRACE("run " + std::to_string(index) + " " + leg.name);
         HeadlessRun run;
         run.frames = leg.frames;
-        run.input = leg.script;
+        run.input = leg.scriptFile.empty()
+                        ? leg.script
+                        : readAll(std::filesystem::path(SALTVANE_SOURCE_DIR) / "tests" / "app" /
+                                  "playthrough" / leg.scriptFile);
+        ASSERT_FALSE(run.input.empty()) << leg.scriptFile;
+        run.seed = leg.seed;
         run.gameService = leg.gameService;
         const HeadlessResult result = testing_support::runHeadless(run, dir);
         ASSERT_EQ(result.status, 0) << result.log;
@@ -266,9 +282,19 @@ TEST_F(Playthrough, TheWholeRouteByTapsAloneOverOneStore) {
         EXPECT_EQ(shownIn(result.log), leg.shown) << result.log;
         EXPECT_EQ(result.log.find("Headless run quit at frame") != std::string::npos, leg.quits)
             << result.log;
-        const std::string store = readAll(result.dataHome / "Settings.json");
+        const nlohmann::json store = storeKeys(result.dataHome / "Settings.json");
         for (const auto& [key, value] : leg.store) {
             EXPECT_EQ(storeValue(store, key), value) << key;
+        }
+        for (const auto& [key, entries] : leg.holds) {
+            for (const std::string& entry : entries) {
+                EXPECT_TRUE(listHolds(store, key, entry)) << key << " lacks " << entry;
+            }
+        }
+        for (const auto& [key, entries] : leg.lacks) {
+            for (const std::string& entry : entries) {
+                EXPECT_FALSE(listHolds(store, key, entry)) << key << " holds " << entry;
+            }
         }
         const std::string number = (index < 10 ? "0" : "") + std::to_string(index);
         std::filesystem::copy_file(result.screenshot, shots / (number + "-" + leg.name + ".png"),

@@ -381,6 +381,26 @@ TEST_F(HubDive, AMissionInADivePausesItAndItsExitResumesAndTheDiveGivesTheReward
     EXPECT_DOUBLE_EQ(Main::achievementMan->getAchievementProgress(1), 100);
 }
 
+// A record found and a mission completed by the same pick-up: the mission's pop-up comes over
+// the record's. Its exit used to resume the dive under the record's pop-up, and the next pause
+// laid the dimming over that pop-up's OK, which no tap could reach again.
+TEST_F(HubDive, AMissionClosedOverTheDivesOwnPopUpLeavesTheDivePausedUntilThatOneIsDone) {
+    startOnMenu();
+    startDive();
+    Main::gameModule->pause();
+    Main::hudMan->showVinylPopUp("Vinyl_Blue");
+    ASSERT_TRUE(Main::hudMan->isPopUpShowing());
+    completeMissions({std::nullopt, std::nullopt, 7});
+    ASSERT_TRUE(hub->popUp());
+    screenOut("Mission complete popup");
+    EXPECT_FALSE(hub->popUp());
+    EXPECT_TRUE(Main::gameModule->isPaused()) << "the record's pop-up still holds the dive";
+    EXPECT_TRUE(Main::hudMan->isPauseBlockerShown());
+    ASSERT_TRUE(closePausingPopUp());
+    EXPECT_FALSE(Main::gameModule->isPaused()) << "its done event resumes the dive";
+    EXPECT_FALSE(Main::hudMan->isPauseBlockerShown());
+}
+
 TEST_F(HubDive, AMissionCompletedWhileTheDiveIsHandedOverShowsOverTheResults) {
     startOnMenu();
     startDive();

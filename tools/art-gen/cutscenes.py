@@ -34,8 +34,8 @@ BOOSTS = {
     'Turbo': {'scene': 'TurboBoostAnim', 'bell': 'TurboBoostBellHolderClip_366',
               'caption': 'TURBO BOOST!', 'blocker': 117, 'ready': 231, 'end': 239,
               'clamp': 16, 'crashes': [37, 46, 55, 60, 64, 70, 74, 77, 81], 'hum': 86,
-              'release': 101, 'descent': 115, 'explosion': 225, 'metal': '@coral',
-              'metalShade': '@coralDark'},
+              'release': 101, 'descent': 115, 'explosion': 225, 'metal': '@sun',
+              'metalShade': '@sunShade', 'thrusters': True},
 }
 TORPEDOS = {
     'TorpedoAirAnim': ('AIR', '@teal', '@sea'),
@@ -135,6 +135,21 @@ def bell_body(metal, shade):
                  ['fill', shade], ['circle', 0, -178, 8])
 
 
+def thrusters():
+    """The turbo bell's red thruster pods at its sides, the crest on its dome and the two fins
+    under its foot, drawn behind the shell: the same bell that bursts open at the start of the
+    dive (the dive's bell pieces, tools/art-gen/effects.py)."""
+    return shape(['fill', '@coralDark'], ['roundRect', -140, -104, 64, 196, 30],
+                 ['roundRect', 76, -104, 64, 196, 30],
+                 ['fill', '@alert'], ['roundRect', -136, -108, 56, 192, 28],
+                 ['roundRect', 80, -108, 56, 192, 28],
+                 ['fill', '@foam'], ['rect', -132, -84, 48, 14], ['rect', 84, -84, 48, 14],
+                 ['fill', '@alert'], ['poly', -56, -140, -38, -216, 3, -226, 42, -216, 60, -140],
+                 ['fill', '@foam'], ['rect', -44, -190, 90, 8],
+                 ['fill', '@coralDark'], ['poly', 30, 100, 96, 100, 84, 140, 44, 128],
+                 ['poly', -30, 100, -96, 100, -84, 140, -44, 128])
+
+
 def bell_keys(b, dx=0, dy=0):
     """Where the bell's parts stand: lowered over the diver, shaken at each crash, dropped out
     of sight at the descent, back in from the top, plunging with a bob until the burst."""
@@ -206,6 +221,7 @@ def bell(b):
         part(None, shape(['fill', '@abyss'], ['circle', 0, -10, 60])),
         # The diver stands in the porthole: the holder's foot is at the bell's origin line.
         part('Diver', 'DiveAnim', -20, -50),
+    ] + ([part(None, thrusters())] if b.get('thrusters') else []) + [
         part(None, bell_body(b['metal'], b['metalShade'])),
         burst,
     ], end, scripts)

@@ -289,25 +289,50 @@ def slide_keys(pre, summary, first=1):
     return keys
 
 
+# The collection's warehouse follows the hidden `CollectionMarker`: in from the right edge as the
+# results leave to the left, moving as far as the marker moves, and out to the right edge with
+# its left edge on the marker as the results come back. So the marker travels further and sooner
+# than the panels: 1600 units by frame 52 leaving, two frames before the results are gone (a
+# screen up to 2.5:1 is at most 1600 units wide), and coming back from 1600 units left of its
+# place to 1400 (past the right edge of a 2.5:1 screen) by frame 61: the results come 8 frames
+# after the collection screen starts leaving, and it is gone 15 frames after that start.
+MARKER_TRAVEL, MARKER_OUT_END, MARKER_BACK_X, MARKER_BACK_END = 1600, 52, 1400, 61
+
+
+def marker_keys(pre, summary):
+    """`slide_keys` with the marker's own way out to the left (42-52) and in (55-61)."""
+    keys = slide_keys(pre, summary)
+    sx, sy = summary
+    swap = {42: {"frame": 42, "x": sx, "y": sy, "tween": "easeIn"},
+            54: {"frame": MARKER_OUT_END, "x": sx - MARKER_TRAVEL},
+            55: {"frame": 55, "x": sx - MARKER_TRAVEL, "tween": "easeOut"},
+            73: {"frame": MARKER_BACK_END, "x": MARKER_BACK_X}}
+    return [swap.get(k["frame"], k) for k in keys]
+
+
 def results_design():
     column = 540
+    # Before the roll the right column waits beyond the right edge of a screen up to 2.5:1
+    # (whose edge lies 320 units right of the design's): nearer, the tip would peek in on a
+    # wide screen while the earnings roll.
+    away = column + 800
     children = [
         {"name": "ResultsPanel", "symbol": "ResultsPanel", "x": 245, "y": 40,
          "keys": slide_keys((245, 40), (30, 40))},
         {"name": "LeaderboardPanel", "symbol": "ResultsLeaderboard", "frames": [3, 105],
-         "x": column + 600, "y": 40, "keys": slide_keys((column + 600, 40), (column, 40), 3)},
-        {"name": "DiveTip", "symbol": "ResultsDiveTip", "x": column + 600, "y": 248,
-         "keys": slide_keys((column + 600, 248), (column, 248))},
+         "x": away, "y": 40, "keys": slide_keys((away, 40), (column, 40), 3)},
+        {"name": "DiveTip", "symbol": "ResultsDiveTip", "x": away, "y": 248,
+         "keys": slide_keys((away, 248), (column, 248))},
         {"name": "ShopButton", "symbol": "ResultsShopButton", "frames": [3, 105],
-         "x": column + 600, "y": 366, "keys": slide_keys((column + 600, 366), (column, 366), 3)},
+         "x": away, "y": 366, "keys": slide_keys((away, 366), (column, 366), 3)},
         {"name": "CollectionButton", "symbol": "ResultsCollectionButton", "frames": [3, 105],
-         "x": column + 600, "y": 462, "keys": slide_keys((column + 600, 462), (column, 462), 3)},
-        {"name": "ContinueButton", "frames": [3, 105], "x": column + 600, "y": 544,
+         "x": away, "y": 462, "keys": slide_keys((away, 462), (column, 462), 3)},
+        {"name": "ContinueButton", "frames": [3, 105], "x": away, "y": 544,
          "symbol": button("CONTINUE", 390, 60, "@sun", "@sunLight", "@sunShade"),
-         "keys": slide_keys((column + 600, 544), (column, 544), 3)},
+         "keys": slide_keys((away, 544), (column, 544), 3)},
         {"name": "CollectionMarker", "x": column + 800, "y": 480,
          "symbol": clip([{"symbol": shape(["fill", "@ink", 0], ["rect", 0, 0, 2, 2])}]),
-         "keys": slide_keys((column + 800, 480), (column + 195, 480))},
+         "keys": marker_keys((column + 800, 480), (column + 195, 480))},
         {"name": "NextButton", "frames": [1, 41], "x": 740, "y": 528,
          "symbol": button("NEXT", 170, 64, "@kelp", "@teal", "@kelpDark", 28),
          "keys": [{"frame": 3, "x": 740, "alpha": 1, "tween": "easeIn"},

@@ -259,17 +259,85 @@ def mission_complete_design():
 
 # --- the mission icons -------------------------------------------------------------------------
 
+def glyph(*steps):
+    """A pictogram drawn about the disc's centre (50, 50), inside a radius of about 28."""
+    return {"kind": "clip", "children": [{"symbol": shape(*steps)}]}
+
+
+FISH = glyph(["fill", "@ink", 0.8], ["ellipse", 22, 36, 44, 28], ["poly", 62, 50, 80, 34, 80, 66],
+             ["fill", "@foam"], ["circle", 34, 46, 4])
+# The pictogram of each kind that has one; the other kinds show their name in words.
+GLYPHS = {
+    "Depth": glyph(["fill", "@ink", 0.8], ["rect", 42, 22, 16, 30],
+                   ["poly", 28, 50, 72, 50, 50, 78]),
+    "Coins": glyph(["fill", "@ink", 0.35], ["circle", 52, 53, 24], ["fill", "@sunShade"],
+                   ["circle", 50, 50, 24], ["fill", "@sunLight"], ["circle", 50, 50, 17],
+                   ["fill", "@sunShade"], ["rect", 46, 38, 8, 24]),
+    "Air": glyph(["fill", "@ink", 0.8], ["rect", 44, 20, 12, 8], ["fill", "@surf"],
+                 ["roundRect", 36, 28, 28, 50, 14], ["fill", "@foam", 0.7],
+                 ["roundRect", 41, 34, 6, 34, 3]),
+    "Harpoon": glyph(["fill", "@ink", 0.8], ["poly", 24, 72, 28, 76, 70, 34, 66, 30],
+                     ["poly", 62, 24, 80, 20, 76, 38]),
+    "Drill": glyph(["fill", "@ink", 0.8], ["roundRect", 22, 38, 30, 24, 6],
+                   ["poly", 52, 40, 80, 50, 52, 60], ["fill", "@foam", 0.6],
+                   ["rect", 58, 44, 3, 12], ["rect", 66, 46, 3, 8]),
+    "Chest": glyph(["fill", "@ink", 0.8], ["roundRect", 24, 30, 52, 42, 8], ["fill", "@sun"],
+                   ["rect", 24, 44, 52, 6], ["rect", 46, 40, 8, 14]),
+    "Ore": glyph(["fill", "@ink", 0.8], ["poly", 26, 62, 34, 34, 58, 26, 76, 44, 70, 70, 44, 76],
+                 ["fill", "@sun"], ["circle", 44, 48, 4], ["circle", 58, 58, 3],
+                 ["circle", 56, 40, 3]),
+    "Crystal": glyph(["fill", "@ink", 0.8], ["poly", 50, 22, 72, 44, 50, 78, 28, 44],
+                     ["fill", "@foam", 0.5], ["poly", 50, 22, 58, 44, 50, 78]),
+    "Pearl": glyph(["fill", "@ink", 0.3], ["circle", 52, 53, 20], ["fill", "@pearl"],
+                   ["circle", 50, 50, 20], ["fill", "@white", 0.8], ["circle", 43, 43, 6]),
+    "GoldPearl": glyph(["fill", "@ink", 0.3], ["circle", 52, 53, 20], ["fill", "@sunLight"],
+                       ["circle", 50, 50, 20], ["fill", "@white", 0.8], ["circle", 43, 43, 6]),
+    "Key": glyph(["fill", "@ink", 0.8], ["circle", 34, 50, 13], ["rect", 42, 46, 36, 8],
+                 ["rect", 66, 54, 6, 10], ["rect", 56, 54, 6, 7], ["fill", "@white", 0.25],
+                 ["circle", 34, 50, 6]),
+    "Mine": glyph(["fill", "@ink", 0.8], ["rect", 47, 20, 6, 60], ["rect", 20, 47, 60, 6],
+                  ["poly", 28, 32, 32, 28, 72, 68, 68, 72], ["poly", 68, 28, 72, 32, 32, 72, 28, 68],
+                  ["circle", 50, 50, 18], ["fill", "@white", 0.5], ["circle", 44, 44, 4]),
+    "Location": glyph(["fill", "@ink", 0.8], ["rect", 32, 22, 5, 56], ["fill", "@coral"],
+                      ["poly", 37, 24, 72, 34, 37, 46]),
+    "DefBoost": glyph(["fill", "@ink", 0.8],
+                      ["poly", 50, 22, 74, 30, 72, 52, 50, 78, 28, 52, 26, 30],
+                      ["fill", "@white", 0.3], ["poly", 50, 28, 50, 70, 33, 50, 32, 34]),
+    "AttBoost": glyph(["fill", "@ink", 0.8], ["poly", 26, 70, 30, 74, 70, 34, 66, 30],
+                      ["poly", 62, 24, 78, 22, 76, 38], ["rect", 30, 56, 14, 5]),
+    "Super": glyph(["fill", "@ink", 0.8],
+                   ["poly", 50, 20, 58, 40, 80, 42, 63, 56, 69, 78, 50, 66, 31, 78, 37, 56, 20,
+                    42, 42, 40]),
+    "Turbo": glyph(["fill", "@ink", 0.8], ["poly", 56, 20, 30, 54, 48, 54, 42, 80, 70, 44, 52,
+                                          44]),
+    "Lantern": glyph(["fill", "@ink", 0.8], ["rect", 44, 22, 12, 6], ["roundRect", 34, 28, 32,
+                                                                         44, 10],
+                     ["fill", "@sunLight"], ["roundRect", 40, 34, 20, 32, 8]),
+}
+for kind in ("Creature", "Jelly", "Shark", "Puffer", "Tang", "LongFish", "Mutant"):
+    GLYPHS[kind] = FISH
+GLYPHS["AirBoost"] = GLYPHS["Air"]
+GLYPHS["MineChain"] = GLYPHS["Mine"]
+GLYPHS["LanternKill"] = GLYPHS["LanternCombo"] = GLYPHS["Lantern"]
+
+
 def icon_template():
+    overrides = {"MissionIcon_" + kind: {"glyph": "MissionGlyph_" + kind, "label": ""}
+                 for kind in GLYPHS}
     return {
-        "comment": "A mission's icon: a disc in a colour of its own with its kind in words.",
+        "comment": "A mission's icon: a disc in a colour of its own with the kind's pictogram, "
+                   "or its kind in words where it has none.",
         "params": {"colour": {"by": "kind", "pick": ["@coral", "@kelp", "@sun", "@teal",
                                                       "@violet", "@copper", "@shallow"]},
-                   "label": {"words": "kind"}},
-        "samples": [{"kind": "Depth"}, {"kind": "Coins"}],
+                   "label": {"words": "kind"},
+                   "glyph": {"by": "kind", "pick": ["MissionGlyph_None"]}},
+        "overrides": overrides,
+        "samples": [{"kind": "Depth"}, {"kind": "Coins"}, {"kind": "Bash"}],
         "symbol": {"kind": "clip", "children": [
             {"symbol": {"kind": "shape", "draw": [
                 ["fill", "@ink", 0.25], ["circle", 52, 54, 44], ["fill", "{colour}"],
                 ["circle", 50, 50, 44], ["fill", "@white", 0.25], ["circle", 50, 50, 32]]}},
+            {"symbol": "{glyph}"},
             {"y": 40, "symbol": {"kind": "text", "text": "{label}", "size": 12, "bold": True,
                                  "color": "@ink", "align": "center", "width": ICON,
                                  "height": 22, "font": "DejaVu Sans"}}]}}
@@ -289,6 +357,9 @@ def main():
         symbols["MissionComplete_%sTick" % kind] = tick(rim)
         art += ["MissionScreen_%sPanel" % kind, "MissionScreen_Progress%s" % kind,
                 "MissionComplete_%sTick" % kind]
+    symbols["MissionGlyph_None"] = {"kind": "clip", "children": []}
+    for kind, art_ in GLYPHS.items():
+        symbols["MissionGlyph_" + kind] = art_
     doc = {"comment": "Written by tools/art-gen/screens_missions.py; edit that, not this.",
            "symbols": symbols, "templates": {"MissionIcon_{kind}": icon_template()}}
     with open(library, "w") as f:

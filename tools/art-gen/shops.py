@@ -11,6 +11,7 @@ import os
 import re
 import sys
 
+from menu_main import HULLS
 from screens import GLOW, SHADOW, button, clip, panel, shape, standard_screen, text
 
 CARD_W, CARD_H = 128, 160
@@ -73,8 +74,8 @@ def large_card(figure, colour):
             "color": "@ink", "align": "center", "width": w, "height": 32}}]}
 
 
-def picture_templates(prefix, figure, samples, large):
-    params = {"colour": {"pick": COLOURS, "by": "icon"}, "label": {"words": "icon"}}
+def picture_templates(prefix, figure, samples, large, palette=COLOURS):
+    params = {"colour": {"pick": palette, "by": "icon"}, "label": {"words": "icon"}}
     out = {}
     variants = {"_Locked": (True, False), "_On": (False, True), "_Locked_On": (True, True)}
     if prefix == "PolaroidShip_":
@@ -295,7 +296,10 @@ def main():
     symbols.update(marks())
     templates = {}
     templates.update(picture_templates("PolaroidSuit_", suit_figure, suit_samples, True))
-    templates.update(picture_templates("PolaroidShip_", ship_figure, ship_samples, False))
+    # A ship's card picks its hull colour as its boat does (the boat's own list, the same hash),
+    # so the card and the shop's large preview show the same boat.
+    templates.update(
+        picture_templates("PolaroidShip_", ship_figure, ship_samples, False, HULLS))
     library = {"comment": "Written by tools/art-gen/shops.py; edit that, not this.",
                "symbols": symbols, "templates": templates}
     with open(library_path, "w") as out:

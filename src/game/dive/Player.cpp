@@ -496,6 +496,10 @@ void Player::fall() {
         behaviourState_ = STATE_SINKING;
         followPointX_ = standingX(truncated(tile->pos.x));
         followPointY_ = standingY(tile);
+    } else if (posY > followPointY_) {
+        // Past the first tile the follow point sinks with the diver, so that a turn taken
+        // during the descent starts from where the diver is, not from the first tile.
+        followPointY_ = posY;
     }
 }
 

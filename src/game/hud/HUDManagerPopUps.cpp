@@ -30,6 +30,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace game {
 
@@ -63,6 +64,25 @@ std::shared_ptr<platform::DisplayObject> part(const std::shared_ptr<platform::Di
 void setLabel(const std::shared_ptr<platform::DisplayObject>& field, const std::string& text) {
     if (auto* tf = dynamic_cast<platform::TextField*>(field.get())) {
         tf->setText(text);
+    }
+}
+
+// A one-line label whose text is wider than its field is set in a smaller size until it fits,
+// so a long name is neither cut at the field's edge nor run under its neighbour.
+void setFittedLabel(const std::shared_ptr<platform::DisplayObject>& field,
+                    const std::string& text) {
+    auto* tf = dynamic_cast<platform::TextField*>(field.get());
+    if (tf == nullptr) {
+        return;
+    }
+    tf->setText(text);
+    platform::TextFormat format = tf->defaultTextFormat();
+    // The field keeps a 2-unit gutter on each side.
+    const double room = tf->width() - 4;
+    for (int tries = 0; tries < 8 && format.size && tf->textWidth() > room && room > 0; ++tries) {
+        format.size = std::floor(*format.size * room / tf->textWidth());
+        tf->setDefaultTextFormat(format);
+        tf->setTextFormat(format);
     }
 }
 
@@ -728,7 +748,7 @@ void HUDManager::showAchievementPopUp(std::int32_t id) {
     auto panel = PopUpArt::make(record != nullptr ? record->text("panelAsset") : std::string());
     if (record != nullptr) {
         auto labels = part(panel, {"LabelHolder"});
-        setLabel(part(labels, {"AchievementName"}), record->text("name"));
+        setFittedLabel(part(labels, {"AchievementName"}), record->text("name"));
         setLabel(part(labels, {"Description"}), record->text("description"));
         setLabel(part(labels, {"Reward"}), record->text("appleGameCenterPoints") + "pts");
         if (labels) {

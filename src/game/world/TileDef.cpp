@@ -70,9 +70,7 @@ void TileDef::applyShadow() {
         if (platform::DisplayObjectContainer* holder = shadow->parent()) {
             holder->removeChild(shadow.get());
         }
-        if (shadow->bitmapData()) {
-            shadow->bitmapData()->dispose();
-        }
+        // The picture is the shadow manager's, shared with every shadow of the same code.
         shadow.reset();
     }
     if (!Game::shadowMan) {

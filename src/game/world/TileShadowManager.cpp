@@ -1,4 +1,4 @@
-// Tile shadows: the code rule and a fresh overlay bitmap per call.
+// Tile shadows: the code rule, and an overlay bitmap per call over one picture per code.
 #include "game/world/TileShadowManager.h"
 
 #include "Main.h"
@@ -67,10 +67,10 @@ std::string TileShadowManager::shadowCode(const TileNode& tile) {
     return code;
 }
 
-std::shared_ptr<platform::Bitmap> TileShadowManager::spawnShadowForTile(const TileNode& tile) {
-    const std::string code = shadowCode(tile);
-    if (code.empty()) {
-        return nullptr;
+const std::shared_ptr<platform::BitmapData>& TileShadowManager::picture(const std::string& code) {
+    auto found = pictures.find(code);
+    if (found != pictures.end()) {
+        return found->second;
     }
     const std::string name = ART_PREFIX + code;
     std::shared_ptr<platform::BitmapData> image;
@@ -88,7 +88,15 @@ std::shared_ptr<platform::Bitmap> TileShadowManager::spawnShadowForTile(const Ti
         image =
             std::make_shared<platform::BitmapData>(ART_SIZE, ART_SIZE, true, PLACEHOLDER_COLOUR);
     }
-    auto bitmap = platform::make<platform::Bitmap>(image);
+    return pictures.emplace(code, std::move(image)).first->second;
+}
+
+std::shared_ptr<platform::Bitmap> TileShadowManager::spawnShadowForTile(const TileNode& tile) {
+    const std::string code = shadowCode(tile);
+    if (code.empty()) {
+        return nullptr;
+    }
+    auto bitmap = platform::make<platform::Bitmap>(picture(code));
     bitmap->setSmoothing(true);
     bitmap->setScaleX(Main::mcScaler);
     bitmap->setScaleY(Main::mcScaler);

@@ -2,12 +2,14 @@
 // for the solid sides, digits for the corners where only the diagonal is rock.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 namespace platform {
 class Bitmap;
+class BitmapData;
 } // namespace platform
 
 namespace game {
@@ -25,10 +27,17 @@ public:
     static std::string shadowCode(const TileNode& tile);
 
     // A new bitmap at (0, 0) scaled by the clip scale, owned by the caller; null for no shadow.
+    // Its picture is shared by every shadow of the same code and must not be changed or freed:
+    // a mined tile's neighbours take new shadows every time, and drawing each anew cost the
+    // dive's turns a fifth of their time.
     std::shared_ptr<platform::Bitmap> spawnShadowForTile(const TileNode& tile);
 
 private:
-    std::set<std::string> missingArt; // traced once each
+    // The picture of one shadow code, drawn on its first use.
+    const std::shared_ptr<platform::BitmapData>& picture(const std::string& code);
+
+    std::set<std::string> missingArt;                                      // traced once each
+    std::map<std::string, std::shared_ptr<platform::BitmapData>> pictures; // by code
 };
 
 } // namespace game

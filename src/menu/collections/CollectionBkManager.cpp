@@ -142,8 +142,10 @@ void CollectionBkManager::takeTick() {
         return;
     }
     ticking = true;
+    // After the frame's timelines have moved: read before them, the clip's place would be last
+    // frame's, and the warehouse would trail a fast slide by a frame's travel.
     addEventListener(
-        Event::ENTER_FRAME, [this](Event&) { onFrame(); }, tickScope);
+        Event::EXIT_FRAME, [this](Event&) { onFrame(); }, tickScope);
 }
 
 void CollectionBkManager::dropTick() {
@@ -156,7 +158,11 @@ void CollectionBkManager::onFrame() {
         scrollX(scrollX_ + scrollSpeed_);
         return;
     }
-    if (state_ != STATE_TRACKING) {
+    followClip();
+}
+
+void CollectionBkManager::followClip() {
+    if (isDisposed() || state_ != STATE_TRACKING) {
         return;
     }
     auto asset = trackingAsset.lock();

@@ -45,6 +45,10 @@ public:
     void trackAsset(const std::shared_ptr<platform::DisplayObject>& asset,
                     bool isTrackingIn = true);
     void stopTracking();
+    // Moves the backdrop to where the tracked clip stands now. The tick runs it once the clips
+    // have moved for the frame; a reader that needs this frame's place may run it first, as a
+    // second run in the same frame changes nothing.
+    void followClip();
     // A drift of `speed` pixels a frame; nothing in the game starts one.
     void scrollSpeed(double speed);
     void stopScrolling();

@@ -142,6 +142,8 @@ CollectionScreen::CollectionScreen(bool isNesting) : MenuScreen(registerArt(DESI
 
     addEventListener(
         Event::ENTER_FRAME, [this](Event&) { onFrame(); }, frameScope);
+    addEventListener(
+        Event::EXIT_FRAME, [this](Event&) { followSlide(); }, frameScope);
 
     auto normal = holder->getChildByNameAs<MovieClip>("CollectorNormal");
     auto expertLook = holder->getChildByNameAs<MovieClip>("CollectorExpert");
@@ -528,22 +530,11 @@ void CollectionScreen::onFrame() {
     advanceSaleEffects();
     advanceConfetti();
 
-    auto backdrop = Main::collectionBackground;
-    auto holder = buttonHolder();
-    // 4. Leaving: the crates show only over the backdrop as it slides away.
-    if (transitionOut_ && backdrop && panel && areaMask) {
-        const double left = panel->globalToLocal(Point(backdrop->x(), 0)).x;
-        const double right = panel->globalToLocal(Point(Main::screenWidth, 0)).x;
-        areaMask->setX(left);
-        areaMask->setWidth(std::max(0.0, right - left));
-    }
-    // 5. Sliding in or out: the backdrop's crates keep in step with the row.
+    // 4-5 wait for the frame's end (followSlide); meanwhile the row stands still.
     if (transitionIn || transitionOut_) {
-        if (backdrop && holder && area) {
-            backdrop->scrollX(-holder->localToGlobal(Point(0, 0)).x - area->x());
-        }
         return;
     }
+    auto backdrop = Main::collectionBackground;
     if (!scrollController) {
         return;
     }
@@ -591,6 +582,36 @@ void CollectionScreen::onFrame() {
         if (--detailsTimer == 0) {
             changeBubble();
         }
+    }
+}
+
+void CollectionScreen::followSlide() {
+    if (isDisposed() || !(transitionIn || transitionOut_)) {
+        return;
+    }
+    auto backdrop = Main::collectionBackground;
+    if (!backdrop) {
+        return;
+    }
+    // The warehouse may take its own step after this one: it takes it now, so that the mask
+    // meets its edge of this frame.
+    backdrop->followClip();
+    auto holder = buttonHolder();
+    // 4. The crates show only over the backdrop as it slides away, and as it comes in: the
+    // row's slide starts faster than the leaving menu's, and its crates would run ahead of the
+    // warehouse over the menu's slider.
+    if (panel && areaMask) {
+        const double left = panel->globalToLocal(Point(backdrop->x(), 0)).x;
+        const double right = panel->globalToLocal(Point(Main::screenWidth, 0)).x;
+        areaMask->setX(left);
+        areaMask->setWidth(std::max(0.0, right - left));
+    }
+    // 5. Sliding in or out: the backdrop's crates keep in step with the row. The row's place is
+    // taken from its resting place, in screen pixels as the scroll writes it: taken from the
+    // screen's left edge, the strips would leap by the screen's margin where a slide meets the
+    // row's own scroll, on any screen that is not 3:2.
+    if (holder && area) {
+        backdrop->scrollX(-(holder->x() + area->x()) * Main::menuScaler);
     }
 }
 

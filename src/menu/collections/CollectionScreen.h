@@ -138,6 +138,9 @@ private:
     void centreRow();
     void wireInput();
     void onFrame();
+    // Steps 4 and 5 of the frame while sliding: they read where the clips stand, so they wait
+    // until the frame's timelines have moved them.
+    void followSlide();
     void advanceSaleEffects();
     void advanceConfetti();
     void onPress(double stageX, double stageY);

@@ -345,8 +345,12 @@ void MainMenu::onAddedToStage() {
 
     scrollHolder_->addChild(ship_);
     shipStartRightX = Main::screenWidth;
-    shipStartLeftX = -ship_->width();
-    ship_->setX(state_ == STATE_PAN_LEFT_IN ? shipStartRightX : shipStartLeftX);
+    // Coming back, the boat starts where the slider's way in puts it (far left, as the slider is
+    // away): started beyond the left edge, its first step would be a leap, and the horizon,
+    // which follows the boat a frame later, would jump with it on the second frame.
+    ship_->setX(state_ == STATE_PAN_LEFT_IN
+                    ? shipStartRightX
+                    : shipX_ + sliderDisplacement() * SHIP_TRANSITION_PARALLAX);
     initialShipX = static_cast<int>(ship_->x());
 
     if (collector_) {

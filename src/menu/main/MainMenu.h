@@ -168,7 +168,6 @@ private:
     int shipX_ = 0;
     int shipY_ = 0;
     double shipStartRightX = 0;
-    double shipStartLeftX = 0;
     int initialShipX = 0;
     double maxShipSpeed = MAX_SHIP_SPEED;
     double minShipSpeed = MIN_SHIP_SPEED;

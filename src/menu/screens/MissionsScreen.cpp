@@ -58,7 +58,8 @@ MissionsScreen::MissionsScreen(bool isNesting) : MenuScreen(DESIGN, isNesting) {
         }
     }
 
-    spreadRows({"Mission1", "Mission2", "Mission3"});
+    // The back button spreads with the missions: on a tall screen it would stand over the last.
+    spreadRows({"Mission1", "Mission2", "Mission3", "BackButton"});
     for (int slot = 1; slot <= 3; ++slot) {
         auto row =
             holder->getChildByNameAs<DisplayObjectContainer>("Mission" + std::to_string(slot));

@@ -358,6 +358,22 @@ PointerHit DisplayObject::pointerHit(double localX, double localY, double stageX
     return {true, nullptr};
 }
 
+// --- the frame ------------------------------------------------------------------------------
+
+void DisplayObject::setTimelineWork(bool on) {
+    if (on == ownTimelineWork) {
+        return;
+    }
+    ownTimelineWork = on;
+    addTimelineWorkBelow(parent_, on ? 1 : -1);
+}
+
+void DisplayObject::addTimelineWorkBelow(DisplayObjectContainer* from, int delta) {
+    for (DisplayObject* p = from; p != nullptr; p = p->parent_) {
+        p->timelineWorkBelow += delta;
+    }
+}
+
 // --- life cycle -----------------------------------------------------------------------------
 
 void DisplayObject::dispose() {

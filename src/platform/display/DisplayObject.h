@@ -148,11 +148,16 @@ public:
     virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
 
     // --- the frame --------------------------------------------------------------------------
-    // Step 4 of the frame: a timeline moves one frame. Nothing for plain objects; only
-    // containers have timelines, so the frame walk skips the plain objects entirely.
+    // Step 4 of the frame: a timeline moves one frame. Nothing for plain objects.
     virtual void advanceTimeline() {}
     // Step 5 of the frame: the scripts of the frames entered in step 4 run.
     virtual void runFrameScripts() {}
+    // How many objects of this subtree, this one included, have timeline work: the frame walk
+    // passes over a subtree without any. Kept up to date through every add, remove and change
+    // of a clip's state, so a frame script that starts a clip later in the walk is heard.
+    int timelineWork() const { return timelineWorkBelow + (ownTimelineWork ? 1 : 0); }
+    // Whether this object's own advanceTimeline() or runFrameScripts() may do something now.
+    bool hasOwnTimelineWork() const { return ownTimelineWork; }
 
     // Takes the object off its parent, drops its mask, filters and listeners. Harmless twice.
     // Containers dispose their children too.
@@ -160,6 +165,9 @@ public:
     bool isDisposed() const { return disposed; }
 
 protected:
+    // A class whose advanceTimeline() or runFrameScripts() do something says so here while it
+    // does (clips do it for themselves); the frame walk calls neither on an object without it.
+    void setTimelineWork(bool on);
     EventDispatcher* eventParent() const override;
     void listenerAdded(const std::string& type) override;
     // Marks the object's own look changed.
@@ -176,6 +184,8 @@ private:
     friend void notifyRemovedFromStage(DisplayObject& object);
 
     void invalidateMatrix() { matrixDirty = true; }
+    // Adds `delta` to the timeline work below `from` and each of its ancestors.
+    static void addTimelineWorkBelow(DisplayObjectContainer* from, int delta);
 
     std::string name_;
     DisplayObjectContainer* parent_ = nullptr;
@@ -191,6 +201,8 @@ private:
     std::uint64_t lookVersion = 0;
     int maskUsers = 0;
     std::int32_t broadcastSlot = -1; // place in the frame-broadcast list, -1 when not listed
+    int timelineWorkBelow = 0;       // objects with timeline work among the descendants
+    bool ownTimelineWork = false;
     mutable bool matrixDirty = false;
     bool visible_ = true;
     bool cacheAsBitmap_ = false;

@@ -104,6 +104,9 @@ bool DisplayObjectContainer::insertChild(const std::shared_ptr<DisplayObject>& c
     const int at = onTop ? size : std::min(index, size);
     children_.insert(children_.begin() + at, child);
     child->parent_ = this;
+    if (const int work = child->timelineWork(); work != 0) {
+        addTimelineWorkBelow(this, work);
+    }
     Event added(Event::ADDED, true);
     child->dispatchEvent(added);
     if (child->parent_ == this && stage() != nullptr) {
@@ -129,6 +132,9 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const Display
     if (now >= 0) {
         children_.erase(children_.begin() + now);
         keep->parent_ = nullptr;
+        if (const int work = keep->timelineWork(); work != 0) {
+            addTimelineWorkBelow(this, -work);
+        }
     }
     return keep;
 }

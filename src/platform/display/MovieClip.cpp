@@ -23,6 +23,11 @@ MovieClip::MovieClip() : MovieClip(nullptr) {}
 MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline)
     : timeline_(timeline ? std::move(timeline) : emptyTimeline()) {
     placed.resize(timeline_->children.size());
+    refreshTimelineWork();
+}
+
+void MovieClip::refreshTimelineWork() {
+    setTimelineWork(!started || (!isDisposed() && (scriptsDue || (playing && totalFrames() > 1))));
 }
 
 std::shared_ptr<MovieClip> MovieClip::create(std::shared_ptr<const Timeline> timeline) {
@@ -37,6 +42,7 @@ void MovieClip::startTimeline() {
     }
     started = true;
     current = 1;
+    refreshTimelineWork();
     // Frame 1's children, each in its start state; frame 1's scripts wait for the tick.
     for (size_t i = 0; i < timeline_->children.size(); ++i) {
         if (timeline_->children[i].existsOn(1) && !placed[i]) {
@@ -64,11 +70,13 @@ std::string MovieClip::currentFrameLabel() const {
 void MovieClip::play() {
     startTimeline();
     playing = true;
+    refreshTimelineWork();
 }
 
 void MovieClip::stop() {
     startTimeline();
     playing = false;
+    refreshTimelineWork();
 }
 
 bool MovieClip::resolveLabel(const std::string& label, int& frame) const {
@@ -141,6 +149,7 @@ void MovieClip::goTo(int frame, bool andPlay) {
     playing = andPlay;
     // The goto runs the target's scripts itself; the tick has nothing left to run here.
     scriptsDue = false;
+    refreshTimelineWork();
     const unsigned before = ++moves;
     applyFrame(frame);
     if (moves != before || isDisposed()) {
@@ -350,6 +359,7 @@ void MovieClip::advanceTimeline() {
     auto keep = sharedSelf();
     const int next = current >= totalFrames() ? 1 : current + 1;
     scriptsDue = true;
+    refreshTimelineWork();
     ++moves;
     applyFrame(next);
 }
@@ -359,6 +369,7 @@ void MovieClip::runFrameScripts() {
         return;
     }
     scriptsDue = false;
+    refreshTimelineWork();
     runScripts(current);
 }
 
@@ -436,6 +447,7 @@ void MovieClip::dispose() {
     }
     playing = false;
     Sprite::dispose();
+    refreshTimelineWork();
 }
 
 } // namespace platform

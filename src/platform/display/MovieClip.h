@@ -78,6 +78,9 @@ public:
     void dispose() override;
 
 private:
+    // The frame walk's view of this clip: work is left while the clip is not started, has
+    // scripts due, or plays more than one frame. Called wherever one of those changes.
+    void refreshTimelineWork();
     bool resolveLabel(const std::string& label, int& frame) const;
     bool validFrame(int frame) const;
     void goTo(int frame, bool andPlay);

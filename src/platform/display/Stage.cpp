@@ -142,19 +142,25 @@ void Stage::dispatchQueuedInput() {
 }
 
 void Stage::walkTimelines(DisplayObject& object, bool scripts) {
-    if (scripts) {
-        object.runFrameScripts();
-    } else {
-        object.advanceTimeline();
+    if (object.ownTimelineWork) {
+        if (scripts) {
+            object.runFrameScripts();
+        } else {
+            object.advanceTimeline();
+        }
+    }
+    if (object.timelineWorkBelow == 0) {
+        return;
     }
     auto* container = object.asContainer();
     if (container == nullptr) {
         return;
     }
-    // By index, holding each child: the walk may change the list under it. Plain objects have
-    // no timeline and no children, so they are passed over without being held.
+    // By index, holding each child walked: the walk may change the list under it. A subtree
+    // with no timeline work is passed over untouched; the count is read as the walk reaches
+    // it, so work that an earlier script started is not missed.
     for (size_t i = 0; i < container->children_.size(); ++i) {
-        if (!container->children_[i]->asContainer()) {
+        if (container->children_[i]->timelineWork() == 0) {
             continue;
         }
         std::shared_ptr<DisplayObject> child = container->children_[i];

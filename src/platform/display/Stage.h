@@ -6,7 +6,8 @@
 //   2. due timers fire;
 //   3. ENTER_FRAME to every object that listens for it, on the display list or not;
 //   4. advanceTimeline() on every object of the tree, parents before children, children in
-//      index order;
+//      index order (objects without timeline work, see DisplayObject::timelineWork(), are
+//      passed over: for them it would do nothing);
 //   5. runFrameScripts() in the same order;
 //   6. EXIT_FRAME to every listener;
 //   7. renderHandler renders the frame.

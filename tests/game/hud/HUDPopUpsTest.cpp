@@ -4,6 +4,7 @@
 // pop-ups.
 #include "fastinfoset/FastInfosetEncoder.h"
 #include "fastinfoset/XmlTextReader.h"
+#include "game/data/AchievementsData.h"
 #include "game/data/CollectionsData.h"
 #include "game/data/RadioMessagesData.h"
 #include "game/data/SuitsData.h"
@@ -14,6 +15,7 @@
 #include "platform/display/TextField.h"
 #include "platform/trace/Trace.h"
 #include "support/DiveHarness.h"
+#include "utils/FilterDisplayObject.h"
 #include "utils/PlayerStats.h"
 #include "utils/PreferencesManager.h"
 #include "vorn/utils/BitmapSlicer.h"
@@ -350,6 +352,58 @@ TEST_F(HUDPopUpsTest, ThreeAchievementsGiveThreeToastsInTurnWithoutPausingOrWait
     // The radio message stayed open the whole time.
     EXPECT_EQ(hud().radioMessageName(), "tutorial_chests");
     EXPECT_TRUE(hud().isPopUpShowing());
+}
+
+// Every achievement's toast shows its name, description and points whole: each text fits its
+// field (a right-aligned text wider than its field runs out past its left edge), and a label
+// holder drawn through a snapshot has every label inside the snapshot's picture.
+TEST_F(HUDPopUpsTest, EveryAchievementsToastShowsItsTextsWhole) {
+    ASSERT_NE(Main::achievements, nullptr);
+    int shown = 0;
+    for (std::int32_t id = 1; id <= Main::achievements->highestId; ++id) {
+        if (Main::achievements->getParamsById(id) == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE("achievement " + std::to_string(id));
+        hud().showAchievementPopUp(id);
+        auto toast = hud().toastClip();
+        ASSERT_NE(toast, nullptr);
+        const auto panel = container(find(toast, {"Holder"}))->getChildAt(0);
+        const auto labels = find(panel, {"LabelHolder"});
+        ASSERT_NE(labels, nullptr);
+        std::shared_ptr<utils::FilterDisplayObject> snapshot;
+        for (int i = 0; i < container(panel)->numChildren(); ++i) {
+            if (auto s = std::dynamic_pointer_cast<utils::FilterDisplayObject>(
+                    container(panel)->getChildAt(i))) {
+                snapshot = s;
+            }
+        }
+        for (const char* name : {"AchievementName", "Description", "Reward"}) {
+            SCOPED_TRACE(name);
+            auto* field = dynamic_cast<platform::TextField*>(find(labels, {name}).get());
+            ASSERT_NE(field, nullptr);
+            EXPECT_FALSE(field->text().empty());
+            if (field->multiline()) {
+                EXPECT_LE(field->textHeight() + 4, field->height() + 0.5) << field->text();
+            } else {
+                EXPECT_LE(field->textWidth() + 4, field->width() + 0.5) << field->text();
+            }
+            if (!labels->visible()) {
+                ASSERT_NE(snapshot, nullptr) << "a hidden label holder is drawn by its snapshot";
+                const auto at = field->getBounds(panel.get());
+                EXPECT_GE(at.x, snapshot->x() - 0.5);
+                EXPECT_GE(at.y, snapshot->y() - 0.5);
+                EXPECT_LE(at.x + at.width, snapshot->x() + snapshot->width() + 0.5);
+                EXPECT_LE(at.y + at.height, snapshot->y() + snapshot->height() + 0.5);
+            }
+        }
+        ++shown;
+        for (int frame = 0; frame < 200 && hud().toastClip() != nullptr; ++frame) {
+            ticks(1);
+        }
+        ASSERT_EQ(hud().toastClip(), nullptr);
+    }
+    EXPECT_GT(shown, 40);
 }
 
 TEST_F(HUDPopUpsTest, AToastMovesBesideTheSlidingTrayAndBackToTheCentre) {

@@ -1,6 +1,7 @@
 // A real dive, headless, at 960x640 and 1920x1080: coins land with a collectable's name on the
 // banner, a defeated creature's copy pops off, then an emergency torpedo is launched as the hub
-// does it (white-out, freeze, resume, the cut-scene's end) and delivered over the diver. The frames
+// does it (white-out, freeze, resume, the cut-scene's end) and delivered over the diver, and the
+// toast of the longest achievement name shows. The frames
 // are written for review to build/tests/hud-review/WxH/, and the test checks what they show.
 #include "game/dive/Player.h"
 #include "game/hud/HUDCoinAnimEntry.h"
@@ -113,6 +114,13 @@ struct HUDReview : divetest::DiveHarness {
         EXPECT_EQ(h.supplyFadeState(), 0);
         EXPECT_FALSE(h.isFrozen());
         EXPECT_TRUE(h.tools()->isAttBuffActive());
+
+        // The toast with the longest name of all ("We're Gonna Need a Bigger Boat"), set small
+        // enough to fit beside its points.
+        h.showAchievementPopUp(14);
+        ticks(20);
+        shot("toast-long-name");
+        EXPECT_NE(h.toastClip(), nullptr);
     }
 };
 

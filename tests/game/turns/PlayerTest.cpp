@@ -141,6 +141,37 @@ TEST_F(DiveWorld, ADescentOntoALocationTileEntersItTheFrameItLands) {
     EXPECT_EQ(turns().turnCount(), 0);
 }
 
+// A tap while the diver sinks through open water: the step starts from where the diver is.
+// It once started from the first tile of the descent, and the diver shot back up to it.
+TEST_F(DiveWorld, ATapDuringTheDescentNeverLiftsTheDiverBackUp) {
+    TileNode* landed = player().mapNode();
+    ASSERT_NE(landed, nullptr);
+    TileNode* oneAbove = landed->leaves[TileNode::NORTH];
+    ASSERT_NE(oneAbove, nullptr);
+    TileNode* twoAbove = oneAbove->leaves[TileNode::NORTH];
+    ASSERT_NE(twoAbove, nullptr);
+    ASSERT_FALSE(twoAbove->isSolid);
+    player().setDivePos({double(player().worldX()), twoAbove->pos.y + Main::tileHeight / 2.0});
+    // Well into the tile below the first one.
+    for (int i = 0; i < 200 && player().worldY() < oneAbove->pos.y + Main::tileHeight * 0.75; ++i) {
+        ticks(1);
+    }
+    ASSERT_EQ(player().behaviourState(), Player::STATE_SINKING);
+    const int atTap = player().worldY();
+    turns().reportUserAction(TurnManager::TAP_NONE, landed);
+    int highest = atTap;
+    for (int i = 0;
+         i < 300 && !(player().behaviourState() == Player::STATE_IDLE && turns().turnCount() > 0);
+         ++i) {
+        ticks(1);
+        highest = std::min(highest, player().worldY());
+    }
+    EXPECT_GE(highest, atTap) << "the diver rose " << atTap - highest << " pixels";
+    settle();
+    EXPECT_EQ(player().mapNode(), landed);
+    EXPECT_EQ(player().worldY(), static_cast<int>(landed->pos.y + Main::tileHeight));
+}
+
 TEST_F(DiveWorld, APathWhoseFirstStepIsSolidClaimsTheDiversOwnTile) {
     TileNode* east = player().mapNode()->leaves[TileNode::EAST];
     ASSERT_NE(east, nullptr);

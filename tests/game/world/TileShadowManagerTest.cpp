@@ -1,5 +1,5 @@
 // Tile shadows: the code rule over every pattern of surroundings, the two paths to a diagonal,
-// and the overlay bitmap made from the installed art.
+// and the overlay bitmaps over one picture of the installed art per code.
 #include "game/world/TileShadowManager.h"
 
 #include "Main.h"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 using game::TileNode;
@@ -127,7 +128,8 @@ TEST(TileShadows, TheOverlayIsTheArtAtClipScaleAndMissingArtIsAPlaceholder) {
     EXPECT_GT(image.getPixel32(62, 2) >> 24, image.getPixel32(62, 120) >> 24)
         << "the north side is the dark one";
     auto second = shadows.spawnShadowForTile(Patch(1 << 0).centre());
-    EXPECT_NE(second->bitmapData(), bitmap->bitmapData()) << "nothing is cached";
+    EXPECT_NE(second, bitmap) << "each tile has its own overlay";
+    EXPECT_EQ(second->bitmapData(), bitmap->bitmapData()) << "over one shared picture";
 
     platform::assets().clear();
     ASSERT_TRUE(platform::assets().loadText(R"({"symbols": {}})", "empty.json"));
@@ -138,6 +140,49 @@ TEST(TileShadows, TheOverlayIsTheArtAtClipScaleAndMissingArtIsAPlaceholder) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->bitmapData()->getPixel32(60, 60), 0xFFFF00FFu);
     EXPECT_EQ(traces.count("Shadow art not found: ShadowTileC"), 1u);
+    platform::assets().clear();
+}
+
+TEST(TileShadows, EachCodeHasOnePictureSharedByItsOverlaysAndDrawnExactlyAsItsArt) {
+    platform::render::install();
+    platform::assets().clear();
+    ASSERT_TRUE(platform::assets().loadInstalled());
+    Main::mcScaler = 1;
+    TileShadowManager shadows;
+    std::map<std::string, std::shared_ptr<platform::BitmapData>> byCode;
+    std::set<const platform::BitmapData*> pictures;
+    for (int bits = 0; bits < 256; ++bits) {
+        Patch patch(bits);
+        const std::string code = TileShadowManager::shadowCode(patch.centre());
+        auto overlay = shadows.spawnShadowForTile(patch.centre());
+        if (code.empty()) {
+            EXPECT_EQ(overlay, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(overlay && overlay->bitmapData()) << code;
+        auto [at, first] = byCode.emplace(code, overlay->bitmapData());
+        EXPECT_EQ(overlay->bitmapData(), at->second) << code << ": the same code, the same picture";
+        pictures.insert(overlay->bitmapData().get());
+        if (!first) {
+            continue;
+        }
+        // The picture a fresh draw of the art gives, pixel for pixel.
+        platform::BitmapData fresh(TileShadowManager::ART_SIZE, TileShadowManager::ART_SIZE, true,
+                                   0);
+        auto art = platform::assets().create(TileShadowManager::ART_PREFIX + code);
+        ASSERT_TRUE(art) << code;
+        fresh.draw(*art);
+        const platform::BitmapData& shared = *overlay->bitmapData();
+        int differ = 0;
+        for (int y = 0; y < fresh.height(); ++y) {
+            for (int x = 0; x < fresh.width(); ++x) {
+                differ += shared.getPixel32(x, y) != fresh.getPixel32(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differ, 0) << code;
+    }
+    EXPECT_EQ(pictures.size(), byCode.size()) << "one picture per code, none shared across codes";
+    EXPECT_GT(byCode.size(), 40u);
     platform::assets().clear();
 }
 

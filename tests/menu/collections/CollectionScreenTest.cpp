@@ -8,6 +8,7 @@
 #include "menu/collections/CollectionBkManager.h"
 #include "menu/collections/CollectionScreen.h"
 #include "menu/main/MainMenu.h"
+#include "menu/screens/ResultsScreen.h"
 #include "platform/display/TextField.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
@@ -479,15 +480,17 @@ TEST_F(CollectionScreenTest, TheHubBringsTheWarehouseInWithTheScreenAndTakesItAw
     EXPECT_NE(collections->listArea()->mask(), nullptr);
     ticks(1);
     // Leaving, the crates show only over the warehouse as it slides away: each frame the mask
-    // spans from the warehouse's left edge to the screen's right edge, as the panel stood.
+    // spans from the warehouse's left edge to the screen's right edge, as the panel stands at
+    // the end of that frame (the panel slides too: taken where it stood before the frame, the
+    // mask would be a frame's slide off).
     ticks(4);
     backdrop->stopTracking();
     backdrop->setX(480);
     auto mask = collections->listArea()->mask();
     auto* panel = collections->listArea()->parent();
+    ticks(1);
     const double left = panel->globalToLocal(platform::Point(480, 0)).x;
     const double right = panel->globalToLocal(platform::Point(Main::screenWidth, 0)).x;
-    ticks(1);
     EXPECT_NEAR(mask->x(), left, 1e-6);
     EXPECT_NEAR(mask->x() + mask->width(), right, 1e-6);
     EXPECT_TRUE(Main::menuBackground->visible());
@@ -495,6 +498,53 @@ TEST_F(CollectionScreenTest, TheHubBringsTheWarehouseInWithTheScreenAndTakesItAw
     ticks(60);
     EXPECT_FALSE(Main::collectionBackground);
     EXPECT_EQ(backdrop->parent(), nullptr);
+}
+
+// The warehouse's crate strips keep in step with the row as the screen slides in, stands and
+// slides out: where the slide ends and the row's own scroll takes over (and back), the strips
+// move on no further than the slide's last (or first) step. On a screen wider or narrower than
+// 3:2 the screen stands off the left edge; a slide read from the screen's edge, not the row's
+// place, would make the strips leap by that margin there.
+TEST_F(CollectionScreenTest, TheCrateStripsMoveOnSmoothlyWhereTheSlidesMeetTheRow) {
+    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 720}, std::pair{2400, 1080},
+                               std::pair{2048, 1536}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        stop();
+        start(w, h);
+        hub->gotoScreen(Main::MAIN_MENU, true);
+        ticks(120);
+        ScreenEvent museum(ScreenEvent::BUTTON_CLICKED, "Main menu collection");
+        hub->dispatchEvent(museum);
+        auto backdrop = Main::collectionBackground;
+        ASSERT_TRUE(backdrop);
+        std::vector<double> in;
+        for (int frame = 0; frame < 40 && (!screen() || screen()->isTransitionIn()); ++frame) {
+            ticks(1);
+            in.push_back(backdrop->scrollX());
+        }
+        ASSERT_NE(screen(), nullptr);
+        ASSERT_FALSE(screen()->isTransitionIn());
+        // The frame that ends the slide writes nothing: the last slide step is two back.
+        ticks(1);
+        const double rest = backdrop->scrollX();
+        ASSERT_GE(in.size(), 3u);
+        const double last = in[in.size() - 2];
+        EXPECT_LE(std::abs(rest - last), std::abs(last - in[in.size() - 3]) + 1)
+            << "rest " << rest << ", last slide step " << last;
+        ticks(10);
+        ASSERT_DOUBLE_EQ(backdrop->scrollX(), rest) << "the row stands still";
+
+        ScreenEvent back(ScreenEvent::BUTTON_CLICKED, CollectionScreen::COLLECTION_SCREEN_BACK);
+        hub->dispatchEvent(back);
+        std::vector<double> out;
+        for (int frame = 0; frame < 3; ++frame) {
+            ticks(1);
+            out.push_back(backdrop->scrollX());
+        }
+        EXPECT_LE(std::abs(out[0] - rest), std::abs(out[1] - out[0]) + 1)
+            << "first slide step " << out[0] << " from " << rest;
+        ticks(40);
+    }
 }
 
 // The museum button on the real main menu, at a 3:2 and a 20:9 screen: the slider leaves to the
@@ -535,21 +585,25 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
     ASSERT_TRUE(backdrop);
     ASSERT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_TRACKING);
 
-    // In: every frame the warehouse's left edge is where the slider's edge is (both start on the
-    // screen's right edge), never moving right, until it stands at 0 and stops by itself while
-    // the collection screen is still sliding in.
-    // The backdrop's frame comes before the clips move: it stands where the edge stood a frame
-    // before.
+    // In: every frame the warehouse's left edge is where the slider's edge is in that same
+    // frame (both start on the screen's right edge; a frame behind, a strip of sky would show
+    // between them), never moving right, until it stands at 0 and stops by itself while the
+    // collection screen is still sliding in.
     std::vector<double> in;
     for (int frame = 0;
          frame < 40 && backdrop->state() == menu::CollectionBkManager::STATE_TRACKING; ++frame) {
-        const auto edge = screenX(leaving);
         ticks(1);
+        const auto edge = screenX(leaving);
         in.push_back(backdrop->x());
         ASSERT_TRUE(edge) << "the menu left before the warehouse was in";
         if (backdrop->x() > 0) {
             EXPECT_NEAR(backdrop->x(), *edge, 1) << "frame " << frame;
         }
+        // The crates slide in over the warehouse only, never over the leaving slider.
+        ASSERT_NE(screen(), nullptr);
+        auto mask = screen()->listArea()->mask();
+        ASSERT_NE(mask, nullptr) << "frame " << frame;
+        EXPECT_NEAR(mask->getBounds(stage.get()).left(), backdrop->x(), 1) << "frame " << frame;
     }
     ASSERT_FALSE(in.empty());
     EXPECT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_IDLE);
@@ -574,8 +628,8 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
     ASSERT_NE(mainMenu(), nullptr);
     const auto coming = marker();
     for (int frame = 0; frame < 40 && Main::collectionBackground; ++frame) {
-        const auto edge = screenX(coming);
         ticks(1);
+        const auto edge = screenX(coming);
         out.push_back(backdrop->x());
         ASSERT_TRUE(edge);
         if (*edge < 0) {
@@ -592,7 +646,8 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
     EXPECT_FALSE(Main::collectionBackground);
     EXPECT_TRUE(stoppedAtEdge) << "the warehouse went before it reached the right edge";
     ASSERT_FALSE(out.empty());
-    EXPECT_LT(out.front(), w / 4);
+    // It leaves from the left: its first place is the slider's edge after one frame's slide.
+    EXPECT_LT(out.front(), w / 2);
     for (std::size_t i = 1; i < out.size(); ++i) {
         EXPECT_GE(out[i], out[i - 1]) << "frame " << i;
     }
@@ -602,6 +657,112 @@ TEST_P(WarehouseSlideTest, TheWarehouseTracksTheSlidersEdgeInAndOut) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, WarehouseSlideTest,
                          ::testing::Values(std::pair{960, 640}, std::pair{2400, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
+// The collection button on the real results screen: the warehouse follows the results' hidden
+// marker in from the right edge, moving exactly as far as the marker has moved, and stops at 0 by
+// itself before the collection screen is in, even on a wide screen; back, it waits at 0 while
+// the marker is left of the screen, then follows it out to the right edge before the collection
+// screen has gone.
+struct ResultsWarehouseTest : CollectionScreenTest,
+                              ::testing::WithParamInterface<std::pair<int, int>> {
+    menu::ResultsScreen* results() const {
+        return dynamic_cast<menu::ResultsScreen*>(hub->screen().get());
+    }
+    std::shared_ptr<DisplayObject> button(const char* name) const {
+        return results()->screenAsset->getChildByName(name);
+    }
+    // The marker's screen x, or nothing once its screen has left the stage.
+    static std::optional<double> screenX(const std::shared_ptr<DisplayObject>& marker) {
+        if (!marker || marker->stage() == nullptr) {
+            return std::nullopt;
+        }
+        return marker->localToGlobal(platform::Point(0, 0)).x;
+    }
+};
+
+TEST_P(ResultsWarehouseTest, TheWarehouseTracksTheResultsMarkerInAndOut) {
+    const auto [width, height] = GetParam();
+    start(width, height);
+    const double w = Main::screenWidth;
+    hub->gotoScreen(Main::RESULTS_SCREEN, true);
+    ASSERT_NE(results(), nullptr);
+    ticks(1);
+    tapOn(button("NextButton"));
+    ticks(40);
+    const auto leaving = results()->collectTracker();
+    const auto from = screenX(leaving);
+    ASSERT_TRUE(from);
+    tapOn(button("CollectionButton"));
+    auto backdrop = Main::collectionBackground;
+    ASSERT_TRUE(backdrop);
+    ASSERT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_TRACKING);
+
+    std::vector<double> in;
+    for (int frame = 0;
+         frame < 40 && backdrop->state() == menu::CollectionBkManager::STATE_TRACKING; ++frame) {
+        if (frame > 0) {
+            ticks(1);
+        }
+        const auto marker = screenX(leaving);
+        ASSERT_TRUE(marker) << "the results left before the warehouse was in";
+        in.push_back(backdrop->x());
+        if (backdrop->state() == menu::CollectionBkManager::STATE_TRACKING) {
+            EXPECT_NEAR(backdrop->x(), w - (*from - *marker), 1e-6) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(backdrop->state(), menu::CollectionBkManager::STATE_IDLE);
+    EXPECT_EQ(in.back(), 0) << "the marker's travel fell short of the screen's width";
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_TRUE(screen()->isTransitionIn()) << "the warehouse came in by itself";
+    EXPECT_GE(std::count_if(in.begin(), in.end(), [&](double x) { return x > 0 && x < w; }), 3)
+        << "the warehouse slid in over several frames";
+    ticks(60);
+    EXPECT_EQ(backdrop->x(), 0);
+
+    tapOn(screen()->buttonHolder()->getChildByName("BackButton"));
+    std::optional<std::shared_ptr<DisplayObject>> coming;
+    std::vector<double> out;
+    bool stoppedAtEdge = false;
+    for (int frame = 0; frame < 40 && Main::collectionBackground; ++frame) {
+        ticks(1);
+        if (!coming && results() != nullptr) {
+            coming = results()->collectTracker();
+        }
+        out.push_back(backdrop->x());
+        if (!coming) {
+            EXPECT_EQ(backdrop->x(), 0) << "frame " << frame << ": the results are not back yet";
+            continue;
+        }
+        const auto marker = screenX(*coming);
+        ASSERT_TRUE(marker);
+        if (*marker < 0) {
+            EXPECT_EQ(backdrop->x(), 0) << "frame " << frame;
+        } else if (backdrop->state() == menu::CollectionBkManager::STATE_TRACKING) {
+            EXPECT_NEAR(backdrop->x(), *marker, 1e-6) << "frame " << frame;
+        }
+        if (Main::collectionBackground &&
+            backdrop->state() == menu::CollectionBkManager::STATE_IDLE) {
+            stoppedAtEdge = true;
+            EXPECT_EQ(backdrop->x(), w);
+        }
+    }
+    EXPECT_TRUE(coming) << "the results never came back";
+    EXPECT_FALSE(Main::collectionBackground);
+    EXPECT_TRUE(stoppedAtEdge) << "the warehouse went before it reached the right edge";
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        EXPECT_GE(out[i], out[i - 1]) << "frame " << i;
+    }
+    EXPECT_GE(std::count_if(out.begin(), out.end(), [&](double x) { return x > 0 && x < w; }), 2)
+        << "the warehouse slid out over several frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResultsWarehouseTest,
+                         ::testing::Values(std::pair{960, 640}, std::pair{2400, 1080},
+                                           std::pair{2048, 1536}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" +
                                     std::to_string(info.param.second);

@@ -7,7 +7,10 @@
 #include "menu/main/WaveEffect.h"
 #include "utils/PreferencesManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using menu::MainMenu;
 
@@ -77,6 +80,37 @@ TEST_F(Menu, ComingBackTheFirstTapHidesTheMenuTheNextDives) {
     EXPECT_TRUE(menu()->diver()->isPlaying());
     EXPECT_EQ(menu()->diver()->currentLabel(), MainMenu::DIVE_ANIMS[menu()->animId()]);
     EXPECT_EQ(menu()->collector()->currentLabel(), MainMenu::DIVE_ANIMS[menu()->animId()]);
+}
+
+// Coming back from another screen the boat follows the slider in from the left, and the horizon a
+// quarter of the boat's motion behind it: no frame's horizon step is larger than the slider's
+// largest step carries it. A boat that started anywhere but where the slider puts it would leap
+// on the first frame, and the horizon with it on the second.
+TEST_F(Menu, ComingBackTheHorizonMovesOnlyWithTheSlider) {
+    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{2400, 1080}, std::pair{2048, 1536}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        start(w, h);
+        ASSERT_TRUE(Main::menuBackground);
+        std::vector<double> horizon{Main::menuBackground->scrollX()};
+        hub->gotoScreen(Main::MAIN_MENU, false);
+        ASSERT_NE(menu(), nullptr);
+        const double s = menu()->scaleX();
+        double slider = menu()->slider()->x();
+        double largestSlide = 0;
+        for (int frame = 0; frame < 60 && menu()->state() != MainMenu::STATE_IDLE; ++frame) {
+            ticks(1);
+            largestSlide = std::max(largestSlide, std::abs(menu()->slider()->x() - slider) * s);
+            slider = menu()->slider()->x();
+            horizon.push_back(Main::menuBackground->scrollX());
+        }
+        ASSERT_EQ(menu()->state(), MainMenu::STATE_IDLE);
+        const double bound =
+            largestSlide * MainMenu::SHIP_TRANSITION_PARALLAX * MainMenu::PARALLAX_FACTOR + 1;
+        for (std::size_t i = 1; i < horizon.size(); ++i) {
+            EXPECT_LE(std::abs(horizon[i] - horizon[i - 1]), bound) << "frame " << i;
+        }
+        stop();
+    }
 }
 
 TEST_F(Menu, HidingTheMenuDuringItsWayInStillEndsTheWayIn) {

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -164,6 +167,36 @@ TEST_F(MissionScreens, TheMissionsScreenShowsRankBarOrTopRankTotalAndEndsTheHint
     EXPECT_EQ(indicator->currentLabel(), "Rank10");
     EXPECT_FALSE(indicator->getChildByName("BarFill")->visible());
     EXPECT_EQ(textOf(indicator->getChildByName("XPTotal")), "7,000xp");
+}
+
+// On every screen shape the rank, the three missions and the back button stand apart and on the
+// screen: on a tall screen the missions spread downwards, and the back button goes with them.
+TEST_F(MissionScreens, TheMissionsAndTheBackButtonStandApartOnEveryScreenShape) {
+    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 720}, std::pair{2400, 1080},
+                               std::pair{2048, 1536}, std::pair{1080, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        stop();
+        start(w, h);
+        hub->gotoScreen("menu.MissionsScreen", true);
+        auto* screen = dynamic_cast<menu::MissionsScreen*>(hub->screen().get());
+        ASSERT_NE(screen, nullptr);
+        ticks(40);
+        std::vector<std::pair<std::string, platform::Rectangle>> parts;
+        for (const char* name :
+             {"RankIndicator", "Mission1", "Mission2", "Mission3", "BackButton"}) {
+            auto part = find(screen->buttonHolder(), {name});
+            ASSERT_NE(part, nullptr) << name;
+            parts.emplace_back(name, part->getBounds(stage.get()));
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const auto& [name, box] = parts[i];
+            EXPECT_GE(box.top(), 0) << name;
+            EXPECT_LE(box.bottom(), h) << name;
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                EXPECT_FALSE(box.intersects(parts[j].second)) << name << " and " << parts[j].first;
+            }
+        }
+    }
 }
 
 TEST_F(MissionScreens, ThePauseScreenLeavesOnceOverTheTopAndCountsHintDismissals) {

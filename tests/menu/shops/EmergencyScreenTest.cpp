@@ -7,6 +7,7 @@
 #include "game/data/SuppliesData.h"
 #include "game/dive/Game.h"
 #include "game/hud/HUDManager.h"
+#include "menu/screens/PauseScreen.h"
 #include "menu/shops/EmergencyScreen.h"
 #include "menu/support/MenuTree.h"
 #include "platform/display/MovieClip.h"
@@ -318,6 +319,44 @@ TEST_F(EmergencyTest, LaunchingTheAirTorpedoHandsItToTheDiveThroughTheCutScene) 
     ticks(20);
     openFromPause();
     EXPECT_EQ(states(), (std::vector<std::string>{OUT, BUY, BUY}));
+}
+
+// The torpedo is paid for while the dive is paused under the menu; the dive's coin counter must
+// show what is left once the dive goes on, whether the torpedo flies at once or waits in stock.
+TEST_F(EmergencyTest, TheDivesCoinCounterShowsTheCoinsATorpedoBuyLeft) {
+    pausedDive([] { Main::inventory->addCoins(1000); });
+    ASSERT_NE(Main::hudMan, nullptr);
+    const std::int32_t before = Main::inventory->coinTotal();
+    ASSERT_EQ(Main::hudMan->displayCoinValue(), before);
+    openFromPause();
+    tapIn("SupplyDefence", "BuyNowButton");
+    tapIn("SupplyAir", "BuyNowButton");
+    const std::int32_t left = before - cost("Defence Torpedo") - cost("Air Torpedo");
+    ASSERT_EQ(Main::inventory->coinTotal(), left);
+    ticks(60);
+    tapIn("SupplyAir", "LaunchButton");
+    EXPECT_EQ(Main::hudMan->displayCoinValue(), left) << "launched at once";
+    for (int i = 0; i < 600 && hub->supplyAnim() != nullptr; ++i) {
+        ticks(1);
+    }
+
+    // The defence torpedo kept for later; a second buy pays again, and the dive resumes from
+    // the pause screen.
+    Main::inventory->addCoins(cost("Attack Torpedo"));
+    Main::gameModule->pause();
+    hub->gotoScreen("menu.PauseScreen");
+    ticks(20);
+    openFromPause();
+    tapIn("SupplyAttack", "BuyNowButton");
+    ticks(60);
+    tapOn(*shown()->buttonHolder()->getChildByName("BackButton"));
+    ticks(Main::TRANSITION_DELAY + 20);
+    auto* pause = dynamic_cast<menu::PauseScreen*>(hub->screen().get());
+    ASSERT_NE(pause, nullptr);
+    pause->exit();
+    ticks(40);
+    ASSERT_FALSE(Main::gameModule->isPaused());
+    EXPECT_EQ(Main::hudMan->displayCoinValue(), left) << "kept for later, then resumed";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "menu/main/WaveEffect.h"
 #include "menu/shops/ShipScreen.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/display/GraphicsCommand.h"
+#include "platform/display/Shape.h"
 #include "platform/trace/Trace.h"
 
 namespace {
@@ -101,6 +103,41 @@ TEST_F(ShipShop, ThePreviewIsTheBareBoatAtHalfSizeBobbingAboutItsOffsetsBehindTh
     EXPECT_EQ(ships()->waveEffect(), wave);
     EXPECT_EQ(holder->numChildren(), 2);
     EXPECT_EQ(boat->y(), record->integer("buyMenuOffsetY"));
+}
+
+// A ship's card and the shop's large preview are two drawings of one boat: each card's hull is
+// the face colour of its boat's hull (the hull's second fill; its shade is drawn first).
+TEST_F(ShipShop, EveryShipsCardHasTheHullColourOfItsBoat) {
+    const auto fills = [](const std::shared_ptr<platform::DisplayObject>& part) {
+        std::vector<std::uint32_t> colours;
+        if (auto* shape = dynamic_cast<platform::Shape*>(part.get())) {
+            for (const auto& command : shape->graphics().commands()) {
+                if (const auto* fill = std::get_if<platform::SolidFill>(&command)) {
+                    colours.push_back(fill->color);
+                }
+            }
+        }
+        return colours;
+    };
+    int ships = 0;
+    for (const auto& record : Main::ships->lookUp) {
+        if (!record) {
+            continue;
+        }
+        const std::string icon = record->text("iconName");
+        SCOPED_TRACE(icon);
+        ++ships;
+        auto boat = platform::assets().createAs<platform::MovieClip>("ship_" + icon + "_Large");
+        auto card = platform::assets().createAs<platform::MovieClip>(ShipScreen::PREFIX + icon);
+        ASSERT_TRUE(boat && card);
+        const auto hull = fills(boat->getChildByName("Hull"));
+        const auto figure = fills(card->getChildByName("Figure"));
+        ASSERT_GE(hull.size(), 2u);
+        // The sail, the mast, then the hull.
+        ASSERT_GE(figure.size(), 3u);
+        EXPECT_EQ(figure[2], hull[1]);
+    }
+    EXPECT_GE(ships, 20);
 }
 
 TEST_F(ShipShop, ABoatWithoutCoinPilesPreviewsCleanly) {

@@ -17,10 +17,11 @@ using namespace platform;
 namespace {
 using Trace = std::vector<std::string>;
 
-// A stand-in for a timeline clip: records its two per-frame steps.
+// A stand-in for a timeline clip: records its two per-frame steps, always having work as a
+// playing clip does.
 class Recorder : public Sprite {
 public:
-    Recorder(std::string tag, Trace& log) : tag(std::move(tag)), log(log) {}
+    Recorder(std::string tag, Trace& log) : tag(std::move(tag)), log(log) { setTimelineWork(true); }
     void advanceTimeline() override { log.push_back("advance " + tag); }
     void runFrameScripts() override { log.push_back("script " + tag); }
 
