@@ -59,35 +59,118 @@ void FrameWrites::keep(Surface&& held) {
 }
 
 void FrameWrites::lay(BandPool& pool) {
-    if (!writes.empty() && pixels < PIXELS_FOR_WORKERS) {
-        for (const Entry& e : writes) {
-            for (size_t i = e.first; i < e.first + e.count; ++i) {
-                e.write(frame, parts[i]);
-            }
-        }
-    } else if (!writes.empty()) {
-        const int h = frame.height;
-        // Strips of a few rows, taken in turn by whichever thread is free: the busy rows (open
-        // water under the light shafts) do not hold the frame up behind one thread.
-        const int step = rowsAtATime(frame.width);
-        const int strips = (h + step - 1) / step;
-        pool.run(strips, [&](int strip) {
-            const int top = strip * step, bottom = std::min(h, top + step);
-            for (const Entry& e : writes) {
-                for (size_t i = e.first; i < e.first + e.count; ++i) {
-                    const BlitClip& p = parts[i];
-                    const BlitClip cut{p.x0, std::max(p.y0, top), p.x1, std::min(p.y1, bottom)};
-                    if (cut.y0 < cut.y1) {
-                        e.write(frame, cut);
-                    }
-                }
-            }
-        });
-    }
+    layChosen(pool, {}, pixels);
     writes.clear();
     parts.clear();
     kept.clear();
     pixels = 0;
+}
+
+namespace {
+bool overlap(const BlitClip& a, const BlitClip& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+// Past this many rectangles in the area to lay under, every write is laid: the test would cost
+// more than it saves.
+constexpr size_t AREA_MAX = 48;
+} // namespace
+
+size_t FrameWrites::layUnder(BandPool& pool, const BlitClip& area) {
+    if (writes.empty()) {
+        return 0;
+    }
+    // From the last write back: a write goes now if it touches the area or a later write that
+    // goes now, and then its parts join the area.
+    std::vector<BlitClip> under{area};
+    std::vector<char> chosen(writes.size(), 0);
+    size_t count = 0;
+    long chosenPixels = 0;
+    for (size_t k = writes.size(); k-- > 0;) {
+        const Entry& e = writes[k];
+        bool touches = false;
+        for (size_t i = e.first; i < e.first + e.count && !touches; ++i) {
+            for (const BlitClip& u : under) {
+                if (overlap(parts[i], u)) {
+                    touches = true;
+                    break;
+                }
+            }
+        }
+        if (!touches) {
+            continue;
+        }
+        if (under.size() + e.count > AREA_MAX) {
+            const size_t all = writes.size();
+            lay(pool);
+            return all;
+        }
+        chosen[k] = 1;
+        ++count;
+        for (size_t i = e.first; i < e.first + e.count; ++i) {
+            under.push_back(parts[i]);
+            chosenPixels +=
+                static_cast<long>(parts[i].x1 - parts[i].x0) * (parts[i].y1 - parts[i].y0);
+        }
+    }
+    if (count == writes.size()) {
+        lay(pool);
+        return count;
+    }
+    if (count == 0) {
+        return 0;
+    }
+    layChosen(pool, chosen, chosenPixels);
+    // The parts of the writes laid stay in `parts` until the frame's last lay; what the
+    // remaining writes read is kept until then too.
+    size_t to = 0;
+    for (size_t k = 0; k < writes.size(); ++k) {
+        if (!chosen[k]) {
+            writes[to++] = std::move(writes[k]);
+        }
+    }
+    writes.resize(to);
+    pixels -= chosenPixels;
+    return count;
+}
+
+void FrameWrites::layChosen(BandPool& pool, const std::vector<char>& chosen, long chosenPixels) {
+    const auto isChosen = [&](size_t k) { return chosen.empty() || chosen[k] != 0; };
+    if (writes.empty()) {
+        return;
+    }
+    if (chosenPixels < PIXELS_FOR_WORKERS) {
+        for (size_t k = 0; k < writes.size(); ++k) {
+            if (!isChosen(k)) {
+                continue;
+            }
+            const Entry& e = writes[k];
+            for (size_t i = e.first; i < e.first + e.count; ++i) {
+                e.write(frame, parts[i]);
+            }
+        }
+        return;
+    }
+    const int h = frame.height;
+    // Strips of a few rows, taken in turn by whichever thread is free: the busy rows (open
+    // water under the light shafts) do not hold the frame up behind one thread.
+    const int step = rowsAtATime(frame.width);
+    const int strips = (h + step - 1) / step;
+    pool.run(strips, [&](int strip) {
+        const int top = strip * step, bottom = std::min(h, top + step);
+        for (size_t k = 0; k < writes.size(); ++k) {
+            if (!isChosen(k)) {
+                continue;
+            }
+            const Entry& e = writes[k];
+            for (size_t i = e.first; i < e.first + e.count; ++i) {
+                const BlitClip& p = parts[i];
+                const BlitClip cut{p.x0, std::max(p.y0, top), p.x1, std::min(p.y1, bottom)};
+                if (cut.y0 < cut.y1) {
+                    e.write(frame, cut);
+                }
+            }
+        }
+    });
 }
 
 } // namespace platform::render

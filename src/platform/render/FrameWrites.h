@@ -33,10 +33,17 @@ public:
     // rows at a time through all the writes, so that its rows stay in the core's cache between
     // one write and the next.
     void lay(BandPool& pool);
+    // Lays only what must come before something else drawn into `area` of the frame: the writes
+    // that touch it, and any earlier write under one of those (so that each pixel still sees its
+    // writes in order); the rest stay recorded. Returns the writes laid.
+    size_t layUnder(BandPool& pool, const BlitClip& area);
     // The rows laid at a time in a frame `width` pixels wide.
     static int rowsAtATime(int width);
 
 private:
+    // Lays the writes whose `chosen` flag is set (all when `chosen` is empty), in their order.
+    void layChosen(BandPool& pool, const std::vector<char>& chosen, long chosenPixels);
+
     struct Entry {
         Write write;
         size_t first = 0, count = 0; // its parts in `parts`

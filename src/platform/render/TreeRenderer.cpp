@@ -460,6 +460,41 @@ void paintPicture(cairo_t* cr, const PixelView& src, bool bilinear, double alpha
 }
 } // namespace
 
+namespace {
+// The device pixels `draw` can change drawn through `cr`'s matrix, as cairo bounds it (drawn
+// once onto a recording surface), with a margin; the whole plane if cairo cannot bound it.
+template <class Draw> BlitClip inkOf(cairo_t* cr, Draw&& draw) {
+    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* c = cairo_create(rec);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(cairo_get_group_target(cr), &ox, &oy);
+    m.x0 += ox;
+    m.y0 += oy;
+    cairo_set_matrix(c, &m);
+    draw(c);
+    cairo_destroy(c);
+    double x = 0, y = 0, w = 0, h = 0;
+    cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
+    const bool bad = cairo_surface_status(rec) != CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(rec);
+    constexpr int WHOLE = 1 << 30;
+    if (bad || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) {
+        return {-WHOLE, -WHOLE, WHOLE, WHOLE};
+    }
+    if (!(w > 0) || !(h > 0)) {
+        return {0, 0, 0, 0};
+    }
+    constexpr double LIMIT = 1e8;
+    constexpr int MARGIN = 2;
+    return {static_cast<int>(std::floor(std::clamp(x, -LIMIT, LIMIT))) - MARGIN,
+            static_cast<int>(std::floor(std::clamp(y, -LIMIT, LIMIT))) - MARGIN,
+            static_cast<int>(std::ceil(std::clamp(x + w, -LIMIT, LIMIT))) + MARGIN,
+            static_cast<int>(std::ceil(std::clamp(y + h, -LIMIT, LIMIT))) + MARGIN};
+}
+} // namespace
+
 struct TreeRenderer::Pass {
     cairo_t* cr = nullptr;
     Matrix rootToDevice; // the space concatenatedMatrix() maps into, to device pixels
@@ -701,6 +736,17 @@ void TreeRenderer::settle(Pass& pass) {
     counters.bandWrites += static_cast<long>(pass.writes->size());
     pass.writes->lay(*pool);
     cairo_surface_mark_dirty(pass.frame);
+}
+
+void TreeRenderer::settleUnder(Pass& pass, const BlitClip& area) {
+    if (!pass.writes || pass.writes->empty()) {
+        return;
+    }
+    if (const size_t laid = pass.writes->layUnder(*pool, area); laid > 0) {
+        ++counters.bandRuns;
+        counters.bandWrites += static_cast<long>(laid);
+        cairo_surface_mark_dirty(pass.frame);
+    }
 }
 
 void TreeRenderer::clearCaches() {
@@ -1584,7 +1630,9 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
         pass, o, graphics.bounds(), world, color,
         [&](cairo_t* c, double) {
             if (c == pass.cr) {
-                settle(pass);
+                settleUnder(pass, inkOf(c, [&](cairo_t* ink) {
+                                GraphicsPainter::paint(ink, graphics, smooth, mask);
+                            }));
             }
             GraphicsPainter::paint(c, graphics, smooth, mask);
         },

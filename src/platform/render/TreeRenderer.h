@@ -131,6 +131,8 @@ private:
     void sweep();
     // Lays the frame writes recorded so far, before anything that draws through cairo.
     void settle(Pass& pass);
+    // Lays what is recorded under `area` of the frame (device pixels) only.
+    void settleUnder(Pass& pass, const BlitClip& area);
 
     std::unordered_map<const DisplayObject*, std::unique_ptr<Snapshot>> snapshots;
     std::unordered_map<const DisplayObject*, std::unique_ptr<Snapshot>> filtered;

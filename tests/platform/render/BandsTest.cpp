@@ -321,3 +321,161 @@ TEST(FrameBands, LayEveryKindOfDrawingAsOneThreadDoes) {
         }
     }
 }
+
+TEST(FrameWrites, LaidUnderAnAreaOnlyWhatMustComeFirst) {
+    // Three writes recorded, then something drawn straight into `area` of the frame, then one
+    // more write. Every write and the direct draw mix into the pixel (old * 3 + their value), so
+    // any pair laid out of order shows. Each case names which writes must go before the draw: the
+    // ones over the area, and an earlier one under any of those.
+    struct Case {
+        const char* name;
+        BlitClip area;
+        std::vector<int> laidFirst;
+    };
+    // Twice these sizes: some of the writes laid first are enough for the workers to share.
+    const BlitClip a{20, 20, 300, 240}, b{400, 40, 600, 400}, c{200, 200, 520, 460};
+    const std::vector<Case> cases = {
+        {"over none", {0, 440, 120, 480}, {}},
+        {"over the first only", {40, 40, 80, 80}, {0}},
+        {"over the second, which lies on none before it", {560, 60, 600, 100}, {1}},
+        {"over the third, which lies on both before it", {480, 440, 500, 460}, {0, 1, 2}},
+        {"touching the first's edge, not in it", {300, 20, 320, 40}, {}},
+        {"over everything", {0, 0, 640, 482}, {0, 1, 2}},
+        {"empty", {0, 0, 0, 0}, {}},
+    };
+    const int W = 640, H = 482;
+    for (const Case& t : cases) {
+        for (int bands : {1, 7}) {
+            const auto mix = [](std::uint32_t v) {
+                return [v](const PixelView& to, const BlitClip& clip) {
+                    for (int y = clip.y0; y < clip.y1; ++y) {
+                        for (int x = clip.x0; x < clip.x1; ++x) {
+                            to.row(y)[x] = to.row(y)[x] * 3 + v;
+                        }
+                    }
+                };
+            };
+            std::vector<std::uint32_t> pixels(static_cast<size_t>(W * H), 1);
+            std::vector<std::uint32_t> expected = pixels;
+            const PixelView frame{pixels.data(), W, H, W};
+            const PixelView reference{expected.data(), W, H, W};
+            const BlitClip whole{0, 0, W, H};
+            FrameWrites writes;
+            writes.begin(frame);
+            const BlitClip rects[] = {a, b, c};
+            for (int i = 0; i < 3; ++i) {
+                writes.add(mix(10 + i), {rects[i]});
+                mix(10 + i)(reference, rects[i]);
+            }
+            BandPool pool(bands);
+            EXPECT_EQ(writes.layUnder(pool, t.area), t.laidFirst.size()) << t.name;
+            // What went down is exactly the writes named, nothing else.
+            std::vector<std::uint32_t> only(static_cast<size_t>(W * H), 1);
+            for (int i : t.laidFirst) {
+                mix(10 + i)(PixelView{only.data(), W, H, W}, rects[i]);
+            }
+            EXPECT_TRUE(pixels == only) << t.name << ", " << bands << " bands";
+            EXPECT_EQ(writes.size(), 3 - t.laidFirst.size()) << t.name;
+            const BlitClip drawn{std::max(0, t.area.x0), std::max(0, t.area.y0),
+                                 std::min(W, t.area.x1), std::min(H, t.area.y1)};
+            if (drawn.x0 < drawn.x1 && drawn.y0 < drawn.y1) {
+                mix(50)(frame, drawn);
+                mix(50)(reference, drawn);
+            }
+            writes.add(mix(60), {whole});
+            mix(60)(reference, whole);
+            writes.lay(pool);
+            EXPECT_TRUE(writes.empty());
+            EXPECT_TRUE(pixels == expected) << t.name << ", " << bands << " bands";
+        }
+    }
+}
+
+namespace {
+
+// Pictures laid as recorded writes among vector pieces that turn every frame, so that they are
+// drawn by cairo straight into the frame: pieces over pictures, beside them, and under later
+// ones; fills, strokes, curves, thin and wide lines.
+struct ConfettiStage {
+    std::shared_ptr<Stage> stage;
+    std::vector<std::shared_ptr<Bitmap>> pictures;
+    std::vector<std::shared_ptr<Shape>> pieces;
+
+    ConfettiStage(int w, int h) : stage(make<Stage>(w, h)) {
+        stage->setColor(0x203040);
+        for (int i = 0; i < 24; ++i) {
+            if (i % 3 == 0) {
+                auto p = make<Bitmap>(BusyStage::pattern(40 + i, 30 + i, 60 + i, i % 2 == 0));
+                stage->addChild(p);
+                pictures.push_back(p);
+            }
+            auto s = make<Shape>();
+            Graphics& g = s->graphics();
+            switch (i % 4) {
+            case 0:
+                g.beginFill(0xFF0000u + i * 0x0A0B, 0.9);
+                g.drawRect(-6, -3, 12, 6);
+                g.endFill();
+                break;
+            case 1:
+                g.lineStyle(1 + i % 5, 0x33CC99, 1);
+                g.moveTo(-8, 0);
+                g.curveTo(0, -10, 8, 0);
+                break;
+            case 2:
+                g.beginFill(0xFFEE22, 0.7);
+                g.drawCircle(0, 0, 4 + i % 3);
+                g.endFill();
+                break;
+            default:
+                g.lineStyle(0.5, 0xFFFFFF, 0.8);
+                g.beginFill(0x8844FF);
+                g.drawEllipse(-5, -2.5, 10, 5);
+                g.endFill();
+            }
+            stage->addChild(s);
+            pieces.push_back(s);
+        }
+    }
+
+    void step(int frame) {
+        const double w = stage->stageWidth(), h = stage->stageHeight();
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            pictures[i]->setX(std::fmod(i * 41.0 + frame * 3.0, w));
+            pictures[i]->setY(std::fmod(i * 29.0 + frame * 2.0, h));
+        }
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            pieces[i]->setRotation(frame * 17.0 + i * 23.0);
+            pieces[i]->setX(std::fmod(i * 13.7 + frame * 4.3, w));
+            pieces[i]->setY(std::fmod(i * 9.1 + frame * 6.7, h));
+        }
+    }
+};
+
+} // namespace
+
+TEST(FrameBands, TurningVectorArtAmongPicturesAsOneThreadDrawsIt) {
+    render::install();
+    for (int bands : {2, 7}) {
+        ConfettiStage scene(301, 197), reference(301, 197);
+        TreeRenderer banded, single;
+        banded.setBands(bands);
+        single.setBands(1);
+        BackBuffer frame(1, 1), singleFrame(1, 1);
+        for (int n = 0; n < 24; ++n) {
+            scene.step(n);
+            reference.step(n);
+            banded.renderStage(*scene.stage, frame);
+            single.renderStage(*reference.stage, singleFrame);
+            const PixelView a = singleFrame.pixels(), b = frame.pixels();
+            ASSERT_EQ(a.width, b.width);
+            ASSERT_EQ(a.height, b.height);
+            long differ = 0;
+            for (int y = 0; y < a.height; ++y) {
+                differ += std::memcmp(a.row(y), b.row(y), static_cast<size_t>(a.width) * 4) != 0;
+            }
+            EXPECT_EQ(differ, 0) << bands << " bands, frame " << n << ": rows that differ";
+        }
+        EXPECT_GT(banded.stats().bandWrites, 0) << bands << " bands";
+    }
+}
