@@ -87,6 +87,7 @@ void BM_CollectionGlideFrame1920x1080(benchmark::State& state) {
     std::vector<double> frames;
     std::vector<double> cpu;
     std::size_t mostConfetti = 0;
+    const auto runsBefore = platform::render::sharedRenderer().stats();
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         const double cpuStarted = benchsupport::processCpuMillis();
@@ -106,6 +107,12 @@ void BM_CollectionGlideFrame1920x1080(benchmark::State& state) {
     // The process's CPU time beside the wall time: the renderer's bands draw on several threads.
     state.counters["cpu_ms"] = benchsupport::FrameTimes::median(cpu);
     state.counters["bands"] = platform::render::sharedRenderer().bands();
+    // How often a frame's recorded writes were laid (cairo drawing into the frame between them).
+    const auto runsAfter = platform::render::sharedRenderer().stats();
+    const double n = static_cast<double>(std::max<std::size_t>(1, frames.size()));
+    state.counters["band_runs"] = static_cast<double>(runsAfter.bandRuns - runsBefore.bandRuns) / n;
+    state.counters["band_writes"] =
+        static_cast<double>(runsAfter.bandWrites - runsBefore.bandWrites) / n;
     hub->dispose();
     stage->dispose();
     std::filesystem::remove_all(dir);
