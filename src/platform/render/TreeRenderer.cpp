@@ -1616,10 +1616,12 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
             }
             if (anyEdge) {
                 soft.endFill();
-                settle(pass);
                 cairo_t* cr = pass.cr;
                 cairo_save(cr);
                 cairo_identity_matrix(cr);
+                settleUnder(pass, inkOf(cr, [&](cairo_t* ink) {
+                                GraphicsPainter::paint(ink, soft, false, false);
+                            }));
                 GraphicsPainter::paint(cr, soft, false, false);
                 cairo_restore(cr);
             }
