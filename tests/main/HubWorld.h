@@ -9,6 +9,7 @@
 #include "menu/popups/MissionCompletePopUp.h"
 #include "platform/TempFolder.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/device/Device.h"
 #include "platform/display/Stage.h"
 #include "platform/files/AppFiles.h"
@@ -111,6 +112,9 @@ struct HubWorld : ::testing::Test {
             stage->dispose();
             stage.reset();
         }
+        // Nothing renders the shared mixer under test, so the voices the hub stopped would stay
+        // in their release fade for good and fill its 32 channels across the runs of a binary.
+        platform::SoundMixer::shared().stopAll();
         service->dispose();
         service = std::make_unique<platform::FakeGameService>();
         heard.clear();
