@@ -32,6 +32,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
+#include "support/FrameClock.h"
 #include "support/FrameShare.h"
 #include "utils/TutorialManager.h"
 #include "vorn/framework/SaveSettings.h"
@@ -163,15 +164,17 @@ void BM_OceanBackgroundUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_OceanBackgroundUpdate)->Unit(benchmark::kMicrosecond);
 
-double threadMillis() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+using benchsupport::FrameTimes;
+
+// What the renderer lays its frames with, for the figures' context.
+void noteBands(benchmark::State& state, const platform::render::TreeRenderer& renderer) {
+    state.counters["bands"] = renderer.bands();
 }
 
 // One frame drawn into the back buffer, the world scrolling: near the surface with the light
 // shafts, and deep down without them. The time is the tick and the drawing; `median_ms` is the
-// drawing alone in thread CPU time (on a busy machine wall time also counts others' turns).
+// drawing alone in wall time (the renderer's bands draw on several threads), `cpu_ms` the
+// process's CPU time for it.
 void renderedScrollingFrame(benchmark::State& state, const std::string& boost,
                             std::uint32_t key = platform::Keyboard::RIGHT) {
     Dive dive(1920, 1080, boost);
@@ -179,15 +182,16 @@ void renderedScrollingFrame(benchmark::State& state, const std::string& boost,
     platform::render::TreeRenderer& renderer = platform::render::sharedRenderer();
     dive.hold(key, true);
     dive.ticks(1);
-    std::vector<double> times;
+    FrameTimes times;
     for (auto _ : state) {
         dive.ticks(1);
-        const double start = threadMillis();
+        const auto started = FrameTimes::start();
         renderer.renderStage(*dive.stage, buffer);
-        times.push_back(threadMillis() - start);
+        times.stop(started);
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
+    state.counters["median_ms"] = FrameTimes::median(times.wall);
+    state.counters["cpu_ms"] = FrameTimes::median(times.cpu);
+    noteBands(state, renderer);
     // What the renderer's caches hold at the end (as of its last sweep).
     state.counters["cached_MB"] = static_cast<double>(renderer.stats().cachedBytes) / 1e6;
 }
@@ -275,21 +279,23 @@ void BM_HudFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HudFrame)->Unit(benchmark::kMicrosecond);
 
-// The same frame drawn; `median_ms` is the drawing alone in thread CPU time.
+// The same frame drawn; `median_ms` is the drawing alone in wall time, `cpu_ms` the process's
+// CPU time for it.
 void BM_RenderedHudFrame(benchmark::State& state) {
     BusyDive dive;
     platform::render::BackBuffer buffer(1920, 1080);
     platform::render::TreeRenderer& renderer = platform::render::sharedRenderer();
-    std::vector<double> times;
+    FrameTimes times;
     for (auto _ : state) {
         dive.topUp();
         dive.ticks(1);
-        const double start = threadMillis();
+        const auto started = FrameTimes::start();
         renderer.renderStage(*dive.stage, buffer);
-        times.push_back(threadMillis() - start);
+        times.stop(started);
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
+    state.counters["median_ms"] = FrameTimes::median(times.wall);
+    state.counters["cpu_ms"] = FrameTimes::median(times.cpu);
+    noteBands(state, renderer);
 }
 BENCHMARK(BM_RenderedHudFrame)->Unit(benchmark::kMillisecond);
 
@@ -488,31 +494,36 @@ struct BusyScene : Dive {
     }
 };
 
-// The whole frame: the tick and the drawing. `median_ms` is the median frame (thread CPU time,
-// tick and drawing), `draw_median_ms` the drawing alone; wall time also counts the machine's
-// other work.
+// The whole frame: the tick and the drawing. `median_ms` is the median frame in wall time (tick
+// and drawing; the renderer's bands draw on several threads), `draw_median_ms` the drawing
+// alone; `cpu_ms` and `draw_cpu_ms` the process's CPU time for them.
 void BM_BusyDiveFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     BusyScene dive(width, height);
     platform::render::BackBuffer buffer(width, height);
     platform::render::TreeRenderer& renderer = platform::render::sharedRenderer();
-    std::vector<double> frames;
-    std::vector<double> draws;
+    FrameTimes frames;
+    FrameTimes draws;
+    renderer.resetStats();
     for (auto _ : state) {
-        const double start = threadMillis();
+        const auto started = FrameTimes::start();
         dive.step();
-        const double drawn = threadMillis();
+        const auto drawn = FrameTimes::start();
         renderer.renderStage(*dive.stage, buffer);
-        const double end = threadMillis();
-        frames.push_back(end - start);
-        draws.push_back(end - drawn);
+        draws.stop(drawn);
+        frames.stop(started);
     }
-    std::sort(frames.begin(), frames.end());
-    std::sort(draws.begin(), draws.end());
-    state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];
-    state.counters["draw_median_ms"] = draws.empty() ? 0 : draws[draws.size() / 2];
-    state.counters["p90_ms"] = frames.empty() ? 0 : frames[frames.size() * 9 / 10];
+    state.counters["median_ms"] = FrameTimes::median(frames.wall);
+    state.counters["draw_median_ms"] = FrameTimes::median(draws.wall);
+    state.counters["p90_ms"] = FrameTimes::p90(frames.wall);
+    state.counters["cpu_ms"] = FrameTimes::median(frames.cpu);
+    state.counters["draw_cpu_ms"] = FrameTimes::median(draws.cpu);
+    noteBands(state, renderer);
+    // How often a frame's recorded writes were laid: each time cairo drew into the frame.
+    const double n = std::max<double>(1, static_cast<double>(frames.wall.size()));
+    state.counters["band_runs"] = static_cast<double>(renderer.stats().bandRuns) / n;
+    state.counters["band_writes"] = static_cast<double>(renderer.stats().bandWrites) / n;
     state.counters["actors"] = static_cast<double>(game::Game::actorMan->actors().size());
     state.counters["effects"] = static_cast<double>(game::Game::vfxMan->activeEffects().size());
 }

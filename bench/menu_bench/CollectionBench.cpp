@@ -15,6 +15,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
+#include "support/FrameClock.h"
 #include "utils/InventoryManager.h"
 #include "vorn/framework/SaveSettings.h"
 #include "vorn/ui/InertialScroller.h"
@@ -84,11 +85,14 @@ void BM_CollectionGlideFrame1920x1080(benchmark::State& state) {
     int step = 0;
     const auto glide = [&] { screen->scroller()->scrollPos(120 * std::sin(++step / 15.0)); };
     std::vector<double> frames;
+    std::vector<double> cpu;
     std::size_t mostConfetti = 0;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
+        const double cpuStarted = benchsupport::processCpuMillis();
         glide();
         tick();
+        cpu.push_back(benchsupport::processCpuMillis() - cpuStarted);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count();
@@ -99,6 +103,9 @@ void BM_CollectionGlideFrame1920x1080(benchmark::State& state) {
     state.counters["confetti_effects"] = static_cast<double>(mostConfetti);
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];
+    // The process's CPU time beside the wall time: the renderer's bands draw on several threads.
+    state.counters["cpu_ms"] = benchsupport::FrameTimes::median(cpu);
+    state.counters["bands"] = platform::render::sharedRenderer().bands();
     hub->dispose();
     stage->dispose();
     std::filesystem::remove_all(dir);

@@ -14,6 +14,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
+#include "support/FrameClock.h"
 #include "support/FrameShare.h"
 #include "utils/InventoryManager.h"
 #include "vorn/framework/SaveSettings.h"
@@ -127,11 +128,14 @@ void BM_MainMenuIdleFrame1920x1080(benchmark::State& state) {
     }
     std::vector<double> frames;
     int fewest = menu::MenuConfettiEffect::MAX_COUNT;
+    std::vector<double> cpu;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
+        const double cpuStarted = benchsupport::processCpuMillis();
         confettiFrame();
         fewest = std::min(fewest, menu::MenuConfettiEffect::count);
         run.tick();
+        cpu.push_back(benchsupport::processCpuMillis() - cpuStarted);
         const double ms = msSince(started);
         frames.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
@@ -139,6 +143,8 @@ void BM_MainMenuIdleFrame1920x1080(benchmark::State& state) {
     state.counters["fewest_counted_confetti"] = fewest;
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];
+    // The process's CPU time beside the wall time: the renderer's bands draw on several threads.
+    state.counters["cpu_ms"] = benchsupport::FrameTimes::median(cpu);
     for (auto& effect : extra) {
         effect->dispose();
     }

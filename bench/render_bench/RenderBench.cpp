@@ -14,6 +14,7 @@
 #include "platform/render/BackBuffer.h"
 #include "platform/render/Install.h"
 #include "platform/render/TreeRenderer.h"
+#include "support/FrameClock.h"
 #include "support/FrameShare.h"
 
 #include <benchmark/benchmark.h>
@@ -156,12 +157,6 @@ struct DiveScene {
     }
 };
 
-double threadMillis() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
 void runFrames(benchmark::State& state, bool allTurning) {
     DiveScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     scene.allTurning = allTurning;
@@ -171,19 +166,20 @@ void runFrames(benchmark::State& state, bool allTurning) {
         scene.step();
         renderer.renderStage(*scene.stage, buffer);
     }
-    std::vector<double> times;
+    benchsupport::FrameTimes times;
     for (auto _ : state) {
         scene.step();
-        // Thread CPU time: on a busy machine, wall time also counts the time others ran.
-        const double start = threadMillis();
+        // Wall time, as the renderer's bands draw on several threads; the process's CPU time
+        // beside it.
+        const auto started = benchsupport::FrameTimes::start();
         renderer.renderStage(*scene.stage, buffer);
-        times.push_back(threadMillis() - start);
+        times.stop(started);
         benchmark::DoNotOptimize(buffer.pixels().pixels);
     }
-    std::sort(times.begin(), times.end());
-    const double median = times.empty() ? 0 : times[times.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["p90_ms"] = times.empty() ? 0 : times[times.size() * 9 / 10];
+    state.counters["median_ms"] = benchsupport::FrameTimes::median(times.wall);
+    state.counters["p90_ms"] = benchsupport::FrameTimes::p90(times.wall);
+    state.counters["cpu_ms"] = benchsupport::FrameTimes::median(times.cpu);
+    state.counters["bands"] = renderer.bands();
 }
 
 void BM_DiveFrame(benchmark::State& state) {

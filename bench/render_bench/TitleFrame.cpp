@@ -12,6 +12,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
+#include "support/FrameClock.h"
 #include "vorn/framework/SaveSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -27,12 +28,6 @@ namespace {
 // The splash lasts 125 frames; by 300 the title's logo has finished coming in.
 constexpr int WARM_FRAMES = 300;
 constexpr double FRAME_MS = 1000.0 / 30;
-
-double threadMillis() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
 
 void BM_TitleFrame(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
@@ -71,19 +66,19 @@ void BM_TitleFrame(benchmark::State& state) {
         clock.advance(FRAME_MS);
         renderer.renderStage(*stage, buffer);
     }
-    std::vector<double> times;
+    benchsupport::FrameTimes times;
     for (auto _ : state) {
         stage->tick();
         clock.advance(FRAME_MS);
-        const double start = threadMillis();
+        const auto started = benchsupport::FrameTimes::start();
         renderer.renderStage(*stage, buffer);
-        times.push_back(threadMillis() - start);
+        times.stop(started);
         benchmark::DoNotOptimize(buffer.pixels().pixels);
     }
-    std::sort(times.begin(), times.end());
-    const double median = times.empty() ? 0 : times[times.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["p90_ms"] = times.empty() ? 0 : times[times.size() * 9 / 10];
+    state.counters["median_ms"] = benchsupport::FrameTimes::median(times.wall);
+    state.counters["p90_ms"] = benchsupport::FrameTimes::p90(times.wall);
+    state.counters["cpu_ms"] = benchsupport::FrameTimes::median(times.cpu);
+    state.counters["bands"] = renderer.bands();
     hub->dispose();
     stage->dispose();
     std::filesystem::remove_all(dir);

@@ -8,6 +8,7 @@
 #include <cairo.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 
@@ -260,4 +261,43 @@ TEST(GoldenHarness, APixelChangeBeyondTheToleranceFailsAndASmallOneDoesNot) {
     cairo_surface_write_to_png(small, (dir.path() / "small.png").c_str());
     cairo_surface_destroy(small);
     EXPECT_FALSE(compare(dir.path() / "small.png"));
+}
+
+TEST(RenderBands, RealScreensAreTheSameLaidByOneThreadOrBySevenWorkers) {
+    // The renderer lays a frame's pixel writes in strips of rows on several workers; one
+    // worker is the plain walk. Real screens of every kind of drawing must come out byte for
+    // byte the same: a dive drilled down at 1920x1080 (light shafts, backdrop, tiles, shadows,
+    // creatures, the HUD), the collection row dragged over its warehouse (a masked row, the
+    // crate strips, the bubble), the main menu (text, water, confetti) and the results screen.
+    struct Case {
+        const char* name;
+        HeadlessRun run;
+    };
+    const Case cases[] = {
+        {"dive",
+         recordedDive(5, 420, "150 tap 960 633\n270 tap 960 633\n390 tap 960 633\n", 1920, 1080)},
+        {"collection",
+         screen("menu.CollectionScreen", 1920, 1080, 104, "90 drag 1400 600 600 600 8\n")},
+        {"main-menu", screen("menu.MainMenu", 960, 640, 200)},
+        {"results", screen("menu.ResultsScreen", 960, 640, 90)},
+    };
+    const char* before = std::getenv("SALTVANE_RENDER_BANDS");
+    const std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        testing_support::TempFolder one, seven;
+        setenv("SALTVANE_RENDER_BANDS", "1", 1);
+        const auto alone = testing_support::runHeadless(c.run, one.path());
+        setenv("SALTVANE_RENDER_BANDS", "7", 1);
+        const auto banded = testing_support::runHeadless(c.run, seven.path());
+        ASSERT_EQ(alone.status, 0) << c.name << alone.log;
+        ASSERT_EQ(banded.status, 0) << c.name << banded.log;
+        EXPECT_TRUE(testing_support::pngsMatch(alone.screenshot, banded.screenshot, {0, 0},
+                                               std::string("bands-") + c.name + ".png"))
+            << c.name;
+    }
+    if (before) {
+        setenv("SALTVANE_RENDER_BANDS", saved.c_str(), 1);
+    } else {
+        unsetenv("SALTVANE_RENDER_BANDS");
+    }
 }

@@ -15,6 +15,7 @@
 #include "platform/files/AppFiles.h"
 #include "platform/gameservice/FakeGameService.h"
 #include "platform/input/KeyboardEvent.h"
+#include "platform/random/Random.h"
 #include "platform/render/Install.h"
 #include "platform/store/LocalStore.h"
 #include "platform/time/Clock.h"
@@ -92,11 +93,19 @@ struct HubWorld : ::testing::Test {
         }
     }
 
-    void SetUp() override { useClock = std::make_unique<platform::ClockScope>(clock); }
+    void SetUp() override {
+        useClock = std::make_unique<platform::ClockScope>(clock);
+        // The missions a new profile draws come from the shared random source: each case starts
+        // it as a process does, whatever ran before it.
+        platform::random().seed(1);
+    }
 
     void TearDown() override {
         stop();
         platform::setFileAccessLog(nullptr);
+        // Nothing pulls the shared mixer in these tests, so what a test left sounding would hold
+        // its channel into the next test: all 32 fill up and later sounds never start.
+        platform::SoundMixer::shared().stopAll();
         platform::device().reset();
         vorn::framework::ScreenMetrics::reset();
         useClock.reset();

@@ -11,6 +11,7 @@
 #include "game/hud/HUDManager.h"
 #include "platform/TempFolder.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/device/Device.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -60,6 +61,9 @@ struct DiveHarness : ::testing::Test {
 
     void TearDown() override {
         stopHub();
+        // Nothing pulls the shared mixer in these tests, so what a test left sounding would hold
+        // its channel into the next test: all 32 fill up and later sounds never start.
+        platform::SoundMixer::shared().stopAll();
         platform::device().reset();
         vorn::framework::ScreenMetrics::reset();
         useClock.reset();

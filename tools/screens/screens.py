@@ -34,6 +34,9 @@ TURBO_BUTTON = "tap s231 s65"
 BOOSTS_HELD = {"store": {"SuperBoostsTotal": "3", "TurboBoostsTotal": "3"}}
 # The pause screen's supplies, the air torpedo bought and launched.
 AIR_TORPEDO = "170 key back; 200 tap m480 m528; 250 tap m744 m220; 290 tap m744 m220"
+# The same for the attack torpedo, then the supply tray opened by its arrow (bottom left).
+ATTACK_TORPEDO = ("170 key back; 200 tap m480 m528; 250 tap m744 m516; 290 tap m744 m516; "
+                  "460 tap s24 0.936")
 
 # Seeds whose turbo dive lands the diver beside a chest at each size, the taps on the hints, the
 # chest and a piece of its loot.
@@ -135,6 +138,9 @@ SCREENS = [
     ("dive-emergency-torpedo", "dive:No boost", 300, HINTS_PASSED + AIR_TORPEDO),
     ("dive-emergency-delivery", "dive:No boost", 375, HINTS_PASSED + AIR_TORPEDO),
     ("dive-emergency-delivered", "dive:No boost", 450, HINTS_PASSED + AIR_TORPEDO),
+    # The attack torpedo delivered, its buff round the diver, and the tray out: with no attack
+    # boost held the slot stays empty until a combat result wears the buff.
+    ("dive-emergency-tray", "dive:No boost", 500, HINTS_PASSED + ATTACK_TORPEDO),
 ]
 
 SIZES = ["960x640", "1280x720", "2400x1080", "2048x1536"]

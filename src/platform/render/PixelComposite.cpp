@@ -119,6 +119,36 @@ void overSpan(std::uint32_t* d, const std::uint32_t* s, int n) {
     }
 }
 
+// `n` pixels of `s`, each scaled by the mask `m`, over `d`.
+void overSpanMasked(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t m) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i invert = _mm_set1_epi16(0x00FF);
+    const __m128i mask = _mm_set1_epi16(static_cast<short>(m));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xFFFF) {
+            continue;
+        }
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i sLo = multiply(_mm_unpacklo_epi8(src, zero), mask);
+        const __m128i sHi = multiply(_mm_unpackhi_epi8(src, zero), mask);
+        const __m128i lo =
+            multiply(_mm_unpacklo_epi8(dst, zero), _mm_xor_si128(alphas(sLo), invert));
+        const __m128i hi =
+            multiply(_mm_unpackhi_epi8(dst, zero), _mm_xor_si128(alphas(sHi), invert));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_adds_epu8(_mm_packus_epi16(lo, hi), _mm_packus_epi16(sLo, sHi)));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (s[i] != 0) {
+            d[i] = overPixel(scaleChannels(s[i], m), d[i]);
+        }
+    }
+}
+
 struct Span {
     int x0, y0, x1, y1;
 };
@@ -190,6 +220,32 @@ void PixelComposite::over(const PixelView& source, PixelView target, const BlitC
         overSpan(out + v.x0, in + (v.x0 - x), r0 - v.x0);
         overColour(out + r0, r1 - r0, run.value);
         overSpan(out + r1, in + (r1 - x), v.x1 - r1);
+    }
+}
+
+std::uint32_t PixelComposite::paintMask(double alpha) {
+    const double a = std::clamp(alpha, 0.0, 1.0);
+    return static_cast<std::uint32_t>(a * 65535.0 + 0.5) >> 8;
+}
+
+void PixelComposite::overFaded(const PixelView& source, PixelView target, const BlitClip& clip,
+                               int x, int y, double alpha) {
+    const std::uint32_t m = paintMask(alpha);
+    if (source.empty() || target.empty() || m == 0) {
+        return;
+    }
+    const Span v = visible(source, target, clip, x, y);
+    if (v.x1 <= v.x0) {
+        return;
+    }
+    for (int ty = v.y0; ty < v.y1; ++ty) {
+        std::uint32_t* out = target.row(ty) + v.x0;
+        const std::uint32_t* in = source.row(ty - y) + (v.x0 - x);
+        if (m == 255) {
+            overSpan(out, in, v.x1 - v.x0);
+        } else {
+            overSpanMasked(out, in, v.x1 - v.x0, m);
+        }
     }
 }
 

@@ -35,6 +35,12 @@ public:
     // (x, y), cut to `clip`; an opaque tile replaces what is under it.
     static void overTiled(const PixelView& tile, PixelView target, const BlitClip& clip, int x,
                           int y, bool opaque);
+    // `source` over `target` as cairo paints it with a paint alpha (0 to 1): each source pixel
+    // scaled by paintMask(alpha), then laid over.
+    static void overFaded(const PixelView& source, PixelView target, const BlitClip& clip, int x,
+                          int y, double alpha);
+    // The 8-bit mask cairo turns a paint alpha into (through its 16-bit colour channel).
+    static std::uint32_t paintMask(double alpha);
     // One premultiplied pixel over another.
     static std::uint32_t over(std::uint32_t source, std::uint32_t target);
 };

@@ -15,8 +15,10 @@
 #include "platform/filters/DropShadowFilter.h"
 #include "platform/filters/GlowFilter.h"
 #include "platform/render/BackBuffer.h"
+#include "platform/render/BandPool.h"
 #include "platform/render/BitmapBlit.h"
 #include "platform/render/FilterRaster.h"
+#include "platform/render/FrameWrites.h"
 #include "platform/render/GraphicsPainter.h"
 #include "platform/render/PixelComposite.h"
 #include "platform/render/PixelOps.h"
@@ -403,9 +405,25 @@ struct ImageTarget {
     void done() const { cairo_surface_mark_dirty(surface); }
 };
 
+// The target pixels a picture drawn through `m` can change, sampled bilinearly or not.
+BlitClip reachOf(const PixelView& src, const Matrix& m) {
+    const Rectangle box = m.transformRect(Rectangle(0, 0, src.width, src.height));
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.right()) ||
+        !std::isfinite(box.bottom())) {
+        return {-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+    }
+    constexpr double LIMIT = 1e8;
+    return {static_cast<int>(std::floor(std::clamp(box.x, -LIMIT, LIMIT))) - 2,
+            static_cast<int>(std::floor(std::clamp(box.y, -LIMIT, LIMIT))) - 2,
+            static_cast<int>(std::ceil(std::clamp(box.right(), -LIMIT, LIMIT))) + 2,
+            static_cast<int>(std::ceil(std::clamp(box.bottom(), -LIMIT, LIMIT))) + 2};
+}
+
 // Draws pixels through the context's current matrix and clip: straight into the target's
-// pixels when it is an image, else through cairo.
-void paintPicture(cairo_t* cr, const PixelView& src, bool bilinear, double alpha) {
+// pixels when it is an image, else through cairo. Into the frame while `writes` records, the
+// write is recorded instead.
+void paintPicture(cairo_t* cr, const PixelView& src, bool bilinear, double alpha,
+                  FrameWrites* writes = nullptr, cairo_surface_t* frame = nullptr) {
     if (src.empty() || !(alpha > 0)) {
         return;
     }
@@ -414,6 +432,15 @@ void paintPicture(cairo_t* cr, const PixelView& src, bool bilinear, double alpha
         cairo_matrix_t cm;
         cairo_get_matrix(cr, &cm);
         const Matrix m(cm.xx, cm.yx, cm.xy, cm.yy, cm.x0 + target.offsetX, cm.y0 + target.offsetY);
+        if (writes && target.surface == frame) {
+            const BlitClip reach = reachOf(src, m);
+            writes->add(
+                [src, m, alpha, bilinear](const PixelView& to, const BlitClip& clip) {
+                    BitmapBlit::draw(src, to, clip, m, alpha, bilinear);
+                },
+                {target.clip}, &reach);
+            return;
+        }
         BitmapBlit::draw(src, target.pixels, target.clip, m, alpha, bilinear);
         target.done();
         return;
@@ -445,6 +472,15 @@ struct TreeRenderer::Pass {
     const std::unordered_set<const DisplayObject*>* hidden = nullptr;
     // For large looks partly under such art, the parts of the frame they still show in.
     const std::unordered_map<const DisplayObject*, std::vector<BlitClip>>* uncovered = nullptr;
+    // While the stage is laid in bands: where writes into the frame are recorded, and the
+    // frame's surface.
+    FrameWrites* writes = nullptr;
+    cairo_surface_t* frame = nullptr;
+
+    // Where writes into `target` go: recorded when it is the frame and bands are on.
+    FrameWrites* recorderFor(const ImageTarget& target) const {
+        return writes && target.surface == frame ? writes : nullptr;
+    }
 
     bool isHidden(const DisplayObject& o) const { return hidden && hidden->count(&o) != 0; }
     const std::vector<BlitClip>* partsOf(const DisplayObject* o) const {
@@ -473,6 +509,22 @@ void eachPart(const ImageTarget& target, const std::vector<BlitClip>* parts, lon
             draw(c);
         }
     }
+}
+
+// Runs `draw(target, clip)` as eachPart does, or records it into `writes` (then `draw` must hold
+// what it reads by value).
+// `reach` holds every target pixel the draw can change.
+template <class Draw>
+void layParts(FrameWrites* writes, const ImageTarget& target, const std::vector<BlitClip>* parts,
+              long& partial, const BlitClip& reach, Draw&& draw) {
+    if (writes) {
+        std::vector<BlitClip> clips;
+        eachPart(target, parts, partial, [&](const BlitClip& clip) { clips.push_back(clip); });
+        writes->add(std::forward<Draw>(draw), clips, &reach);
+        return;
+    }
+    eachPart(target, parts, partial, [&](const BlitClip& clip) { draw(target.pixels, clip); });
+    target.done();
 }
 
 // The walk before the stage is drawn, from the top down: what opaque pictures and snapshots
@@ -622,8 +674,34 @@ bool TreeRenderer::PictureKey::operator<(const PictureKey& o) const {
     return tie(*this) < tie(o);
 }
 
-TreeRenderer::TreeRenderer() = default;
+TreeRenderer::TreeRenderer() {
+    setBands(BandPool::defaultBands(MAX_BANDS));
+}
+
 TreeRenderer::~TreeRenderer() = default;
+
+void TreeRenderer::setBands(int bands) {
+    bands = std::max(1, bands);
+    if (pool && pool->bands() == bands) {
+        return;
+    }
+    pool = std::make_unique<BandPool>(bands);
+    writes = bands > 1 ? std::make_unique<FrameWrites>() : nullptr;
+}
+
+int TreeRenderer::bands() const {
+    return pool->bands();
+}
+
+void TreeRenderer::settle(Pass& pass) {
+    if (!pass.writes || pass.writes->empty()) {
+        return;
+    }
+    ++counters.bandRuns;
+    counters.bandWrites += static_cast<long>(pass.writes->size());
+    pass.writes->lay(*pool);
+    cairo_surface_mark_dirty(pass.frame);
+}
 
 void TreeRenderer::clearCaches() {
     snapshots.clear();
@@ -679,9 +757,18 @@ void TreeRenderer::renderStage(const Stage& stage, BackBuffer& buffer) {
     pass.deviceH = h;
     pass.hidden = &hiddenLooks;
     pass.uncovered = &uncoveredParts;
+    if (writes) {
+        // The walk records what it writes into the frame; cairo drawing into it lays what is
+        // recorded first (settle), and the rest is laid at the end.
+        cairo_surface_flush(buffer.surface());
+        writes->begin(buffer.pixels());
+        pass.writes = writes.get();
+        pass.frame = buffer.surface();
+    }
     for (const auto& child : children) {
         drawObject(pass, *child, child->transformMatrix(), ColorTransform(), false, false, false);
     }
+    settle(pass);
     cairo_destroy(cr);
     ++frame;
     if (frame % SWEEP_EVERY == 0) {
@@ -795,6 +882,11 @@ void TreeRenderer::drawMasked(Pass& pass, const DisplayObject& o, const Matrix& 
     if (clip.empty()) {
         return;
     }
+    // Drawn through cairo groups into the frame: what is recorded goes in first, and nothing
+    // inside is recorded.
+    settle(pass);
+    FrameWrites* const recording = pass.writes;
+    pass.writes = nullptr;
     cairo_t* cr = pass.cr;
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -815,6 +907,7 @@ void TreeRenderer::drawMasked(Pass& pass, const DisplayObject& o, const Matrix& 
     cairo_pattern_destroy(coverage);
     cairo_pattern_destroy(content);
     cairo_restore(cr);
+    pass.writes = recording;
 }
 
 void TreeRenderer::drawContent(Pass& pass, const DisplayObject& o, const Matrix& world,
@@ -1120,14 +1213,17 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
             const PixelView src = viewOf(*data);
             drawCachedLook(
                 pass, bitmap, data->rect(), m, color,
-                [&](cairo_t* c, double a) { paintPicture(c, src, bilinear, a); }, false, true);
+                [&](cairo_t* c, double a) {
+                    paintPicture(c, src, bilinear, a, pass.writes, pass.frame);
+                },
+                false, true);
             return;
         }
         const Picture* prepared = alphaOnly ? nullptr : picture(*data, 1, 1, tint);
         const PixelView src = prepared ? prepared->surface.pixels() : viewOf(*data);
         cairo_save(cr);
         setCairoMatrix(cr, m);
-        paintPicture(cr, src, bilinear, alpha);
+        paintPicture(cr, src, bilinear, alpha, pass.writes, pass.frame);
         cairo_restore(cr);
         return;
     }
@@ -1163,14 +1259,15 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
             // Only where no opaque art drawn later lands: a faded backdrop texture under the
             // tiles is laid beside them.
             const Matrix device(m.a, 0, 0, m.d, m.tx + target.offsetX, m.ty + target.offsetY);
-            eachPart(target, pass.partsOf(&bitmap), counters.partlyLaid, [&](const BlitClip& clip) {
-                BitmapBlit::draw(px, target.pixels, clip, device, alpha, false);
-            });
-            target.done();
+            layParts(pass.recorderFor(target), target, pass.partsOf(&bitmap), counters.partlyLaid,
+                     reachOf(px, device),
+                     [px, device, alpha](const PixelView& to, const BlitClip& clip) {
+                         BitmapBlit::draw(px, to, clip, device, alpha, false);
+                     });
         } else {
             cairo_save(cr);
             setCairoMatrix(cr, m);
-            paintPicture(cr, px, false, alpha);
+            paintPicture(cr, px, false, alpha, pass.writes, pass.frame);
             cairo_restore(cr);
         }
         source = nullptr;
@@ -1182,18 +1279,20 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
             const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
             const int tx = static_cast<int>(m.tx + target.offsetX);
             const int ty = static_cast<int>(m.ty + target.offsetY);
-            eachPart(target, pass.partsOf(&bitmap), counters.partlyLaid, [&](const BlitClip& clip) {
-                if (opaque) {
-                    PixelComposite::copy(px, target.pixels, clip, tx, ty);
-                } else {
-                    PixelComposite::over(px, target.pixels, clip, tx, ty);
-                }
-            });
-            target.done();
+            layParts(pass.recorderFor(target), target, pass.partsOf(&bitmap), counters.partlyLaid,
+                     {tx, ty, tx + px.width, ty + px.height},
+                     [px, opaque, tx, ty](const PixelView& to, const BlitClip& clip) {
+                         if (opaque) {
+                             PixelComposite::copy(px, to, clip, tx, ty);
+                         } else {
+                             PixelComposite::over(px, to, clip, tx, ty);
+                         }
+                     });
             source = nullptr;
         }
     }
     if (source) {
+        settle(pass);
         cairo_save(cr);
         setCairoMatrix(cr, m);
         cairo_set_source_surface(cr, source, 0, 0);
@@ -1253,17 +1352,35 @@ void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
             const bool untinted = source == &snap.surface;
             const PixelView px = source->pixels();
             const std::vector<RowRun>* runs = untinted && !snap.runs.empty() ? &snap.runs : nullptr;
-            eachPart(target, pass.partsOf(owner), counters.partlyLaid, [&](const BlitClip& clip) {
-                if (untinted && snap.opaque) {
-                    PixelComposite::copy(px, target.pixels, clip, tx, ty, runs);
-                } else {
-                    PixelComposite::over(px, target.pixels, clip, tx, ty, runs);
-                }
-            });
-            target.done();
+            const bool copies = untinted && snap.opaque;
+            layParts(pass.recorderFor(target), target, pass.partsOf(owner), counters.partlyLaid,
+                     {tx, ty, tx + px.width, ty + px.height},
+                     [px, copies, tx, ty, runs](const PixelView& to, const BlitClip& clip) {
+                         if (copies) {
+                             PixelComposite::copy(px, to, clip, tx, ty, runs);
+                         } else {
+                             PixelComposite::over(px, to, clip, tx, ty, runs);
+                         }
+                     });
             return;
         }
     }
+    if (whole && alpha < 1 && std::fabs(x) < 1e7 && std::fabs(y) < 1e7) {
+        // Faded (a light shaft, a fading label): as cairo paints it with that alpha.
+        ImageTarget target;
+        if (target.open(cr)) {
+            const int tx = static_cast<int>(x + target.offsetX);
+            const int ty = static_cast<int>(y + target.offsetY);
+            const PixelView px = source->pixels();
+            layParts(pass.recorderFor(target), target, pass.partsOf(owner), counters.partlyLaid,
+                     {tx, ty, tx + px.width, ty + px.height},
+                     [px, tx, ty, alpha](const PixelView& to, const BlitClip& clip) {
+                         PixelComposite::overFaded(px, to, clip, tx, ty, alpha);
+                     });
+            return;
+        }
+    }
+    settle(pass);
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, source->get(), x, y);
@@ -1380,6 +1497,11 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
     paint(c, 1.0);
     cairo_destroy(c);
     composite(pass, temp, visible.x0, visible.y0, color, keepTransparent);
+    if (pass.writes) {
+        // A recorded write may read them.
+        pass.writes->keep(std::move(temp.surface));
+        pass.writes->keep(std::move(temp.tinted));
+    }
 }
 
 void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics& graphics,
@@ -1393,16 +1515,17 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
         ImageTarget target;
         if (target.open(pass.cr)) {
             const int ox = static_cast<int>(target.offsetX), oy = static_cast<int>(target.offsetY);
-            eachPart(target, pass.partsOf(&o), counters.partlyLaid, [&](const BlitClip& clip) {
-                const int x0 = std::max({clip.x0, rect.x0 + ox, 0});
-                const int x1 = std::min({clip.x1, rect.x1 + ox, target.pixels.width});
-                const int y0 = std::max({clip.y0, rect.y0 + oy, 0});
-                const int y1 = std::min({clip.y1, rect.y1 + oy, target.pixels.height});
-                for (int y = y0; y < y1 && x0 < x1; ++y) {
-                    std::fill(target.pixels.row(y) + x0, target.pixels.row(y) + x1, argb);
-                }
-            });
-            target.done();
+            layParts(pass.recorderFor(target), target, pass.partsOf(&o), counters.partlyLaid,
+                     {rect.x0 + ox, rect.y0 + oy, rect.x1 + ox, rect.y1 + oy},
+                     [rect, ox, oy, argb](const PixelView& to, const BlitClip& clip) {
+                         const int x0 = std::max({clip.x0, rect.x0 + ox, 0});
+                         const int x1 = std::min({clip.x1, rect.x1 + ox, to.width});
+                         const int y0 = std::max({clip.y0, rect.y0 + oy, 0});
+                         const int y1 = std::min({clip.y1, rect.y1 + oy, to.height});
+                         for (int y = y0; y < y1 && x0 < x1; ++y) {
+                             std::fill(to.row(y) + x0, to.row(y) + x1, argb);
+                         }
+                     });
             return;
         }
     }
@@ -1415,14 +1538,17 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
             const BitmapData& picture = *tiled.fill->bitmap;
             const PixelView tile = viewOf(picture);
             const bool opaque = picture.opaque();
-            eachPart(target, pass.partsOf(&o), counters.partlyLaid, [&](const BlitClip& clip) {
-                const BlitClip inside{
-                    std::max(clip.x0, tiled.inner.x0 + ox), std::max(clip.y0, tiled.inner.y0 + oy),
-                    std::min(clip.x1, tiled.inner.x1 + ox), std::min(clip.y1, tiled.inner.y1 + oy)};
-                PixelComposite::overTiled(tile, target.pixels, inside, tiled.originX + ox,
-                                          tiled.originY + oy, opaque);
-            });
-            target.done();
+            const IntRect inner = tiled.inner;
+            const int originX = tiled.originX + ox, originY = tiled.originY + oy;
+            layParts(pass.recorderFor(target), target, pass.partsOf(&o), counters.partlyLaid,
+                     {inner.x0 + ox, inner.y0 + oy, inner.x1 + ox, inner.y1 + oy},
+                     [tile, inner, ox, oy, originX, originY, opaque](const PixelView& to,
+                                                                     const BlitClip& clip) {
+                         const BlitClip inside{
+                             std::max(clip.x0, inner.x0 + ox), std::max(clip.y0, inner.y0 + oy),
+                             std::min(clip.x1, inner.x1 + ox), std::min(clip.y1, inner.y1 + oy)};
+                         PixelComposite::overTiled(tile, to, inside, originX, originY, opaque);
+                     });
             // The soft edges, the strips of the rectangle outside its whole pixels, are filled
             // by cairo as thin rectangles of the same fill: the same coverage as the whole one.
             const Rectangle& b = tiled.box;
@@ -1444,6 +1570,7 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
             }
             if (anyEdge) {
                 soft.endFill();
+                settle(pass);
                 cairo_t* cr = pass.cr;
                 cairo_save(cr);
                 cairo_identity_matrix(cr);
@@ -1455,8 +1582,13 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
     }
     drawCachedLook(
         pass, o, graphics.bounds(), world, color,
-        [&](cairo_t* c, double) { GraphicsPainter::paint(c, graphics, smooth, mask); }, true,
-        false);
+        [&](cairo_t* c, double) {
+            if (c == pass.cr) {
+                settle(pass);
+            }
+            GraphicsPainter::paint(c, graphics, smooth, mask);
+        },
+        true, false);
 }
 
 void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& world,
@@ -1467,6 +1599,9 @@ void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& wo
     drawCachedLook(
         pass, field, box, world, color,
         [&](cairo_t* c, double) {
+            if (c == pass.cr) {
+                settle(pass);
+            }
             cairo_save(c);
             if (field.background()) {
                 const std::uint32_t bg = field.backgroundColor();

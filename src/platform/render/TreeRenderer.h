@@ -32,6 +32,8 @@ class TextField;
 namespace platform::render {
 
 class BackBuffer;
+class BandPool;
+class FrameWrites;
 
 class TreeRenderer {
 public:
@@ -44,6 +46,8 @@ public:
         long looksHidden = 0;       // left undrawn: wholly under opaque art drawn after them
         long stageColourPixels = 0; // where the stage colour was painted
         long partlyLaid = 0;        // looks laid only beside the opaque art over part of them
+        long bandRuns = 0;          // times recorded frame writes were laid by the bands
+        long bandWrites = 0;        // writes so laid
     };
 
     TreeRenderer();
@@ -59,6 +63,12 @@ public:
                       const ColorTransform* colorTransform, bool smoothing);
 
     TextLayout layoutText(const TextField& field);
+
+    // How many threads lay a stage frame's writes, the caller's included (at least 1: the
+    // walk's own thread alone, writing as it goes). Defaults to BandPool::defaultBands(MAX_BANDS).
+    void setBands(int bands);
+    int bands() const;
+    static constexpr int MAX_BANDS = 8;
 
     const Stats& stats() const { return counters; }
     void resetStats() { counters = {}; }
@@ -119,6 +129,8 @@ private:
                          const ColorTransform& color) const;
     const LaidOutText& textOf(const TextField& field);
     void sweep();
+    // Lays the frame writes recorded so far, before anything that draws through cairo.
+    void settle(Pass& pass);
 
     std::unordered_map<const DisplayObject*, std::unique_ptr<Snapshot>> snapshots;
     std::unordered_map<const DisplayObject*, std::unique_ptr<Snapshot>> filtered;
@@ -130,6 +142,8 @@ private:
     std::unordered_map<const DisplayObject*, std::vector<BlitClip>> uncoveredParts;
     std::uint64_t frame = 0;
     Stats counters;
+    std::unique_ptr<BandPool> pool;
+    std::unique_ptr<FrameWrites> writes;
 };
 
 } // namespace platform::render

@@ -9,6 +9,7 @@
 #include "game/dive/Viewport.h"
 #include "game/world/ContentGenerator.h"
 #include "game/world/PrefabGenerator.h"
+#include "platform/random/Random.h"
 
 #include <algorithm>
 
@@ -69,6 +70,9 @@ struct Sets {
     std::unique_ptr<game::PrefabData> locations;
     Sets(const std::string& templateXml = TEMPLATES, const std::string& locationXml = LOCATIONS) {
         worldtest::setTileSize(T);
+        // Which template a prefab takes is drawn from the shared random source: every case starts
+        // it alike, whatever ran before it in the process.
+        platform::random().seed(1);
         templates = std::make_unique<game::PrefabData>(fixtures::encodeXml(templateXml), actors,
                                                        none, none, 1);
         locations = std::make_unique<game::PrefabData>(fixtures::encodeXml(locationXml), actors,

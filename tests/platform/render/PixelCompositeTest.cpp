@@ -74,6 +74,50 @@ TEST(PixelComposite, OverEqualsCairosOverForEveryAlpha) {
     }
 }
 
+TEST(PixelComposite, FadedOverEqualsCairosPaintWithAlpha) {
+    // Every source alpha against many targets, at paint alphas across the whole range (each
+    // 16-bit step of cairo's colour rounds to the mask differently), placed at an offset and
+    // cut by a clip so that the four-pixel and the single-pixel paths both run.
+    Pairs p;
+    const int width = 7;
+    auto source = p.source;
+    source.resize(source.size() / width * width);
+    const int rows = static_cast<int>(source.size()) / width;
+    std::vector<double> alphas{0.0, 1e-4, 0.001953, 0.25, 0.5, 0.501, 0.75, 0.998, 0.9999, 1.0};
+    for (int k = 1; k < 200; ++k) {
+        alphas.push_back(k / 200.0 + 0.0007);
+    }
+    for (double alpha : alphas) {
+        std::vector<std::uint32_t> target(static_cast<size_t>((width + 3) * (rows + 2)));
+        for (size_t i = 0; i < target.size(); ++i) {
+            target[i] = p.target[i % p.target.size()];
+        }
+        auto expected = target;
+        {
+            const int tw = width + 3;
+            cairo_surface_t* s =
+                cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(source.data()),
+                                                    CAIRO_FORMAT_ARGB32, width, rows, width * 4);
+            cairo_surface_t* t = cairo_image_surface_create_for_data(
+                reinterpret_cast<unsigned char*>(expected.data()), CAIRO_FORMAT_ARGB32, tw,
+                rows + 2, tw * 4);
+            cairo_t* cr = cairo_create(t);
+            cairo_rectangle(cr, 0, 0, tw, rows + 1); // the clip: the last row stays
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, s, 2, 1);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_paint_with_alpha(cr, alpha);
+            cairo_destroy(cr);
+            cairo_surface_flush(t);
+            cairo_surface_destroy(t);
+            cairo_surface_destroy(s);
+        }
+        PixelComposite::overFaded(view(source, width), view(target, width + 3),
+                                  {0, 0, width + 3, rows + 1}, 2, 1, alpha);
+        ASSERT_EQ(target, expected) << "alpha " << alpha;
+    }
+}
+
 TEST(PixelComposite, RowsOfOneColourBlendLikeAnyOtherPixels) {
     // A vertical gradient of every alpha with edges that differ from their rows, laid at an
     // offset and cut by the target's edges and a clip.

@@ -18,6 +18,7 @@
 #include "game/hud/HUDManager.h"
 #include "platform/TempFolder.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/device/Device.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
@@ -210,6 +211,9 @@ struct LootWorld : ActorWorld {
         }
         hubStage->dispose();
         service->dispose();
+        // Nothing pulls the shared mixer here: a sound left playing would hold its channel into
+        // the next test.
+        platform::SoundMixer::shared().stopAll();
         platform::device().reset();
         vorn::framework::ScreenMetrics::reset();
         useClock.reset();

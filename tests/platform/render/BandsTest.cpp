@@ -1,0 +1,323 @@
+// Stage frames laid over several bands at once: the band pool's runs, the recorded writes laid in
+// their order, and whole frames of every kind of drawing the same as one thread draws them.
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/filters/GlowFilter.h"
+#include "platform/render/BackBuffer.h"
+#include "platform/render/BandPool.h"
+#include "platform/render/FrameWrites.h"
+#include "platform/render/Install.h"
+#include "platform/render/TreeRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+using platform::render::BackBuffer;
+using platform::render::BandPool;
+using platform::render::BlitClip;
+using platform::render::FrameWrites;
+using platform::render::PixelView;
+using platform::render::TreeRenderer;
+
+TEST(BandPool, RunsEveryTaskOnceARunSharedByTheCallerAndTheWorkers) {
+    // Runs of few and of many tasks, back to back, as a frame's runs come: every task once a
+    // run (a task claimed twice, or by a worker late from the run before, counts twice), all
+    // done by the time run() returns, the caller among the threads that ran them.
+    for (int bands : {1, 2, 5}) {
+        BandPool pool(bands);
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        for (int n = 0; n < 400; ++n) {
+            const int tasks = n % 3 == 0 ? 1 : (n % 3 == 1 ? 3 : 67);
+            std::vector<std::atomic<int>> runs(static_cast<size_t>(tasks));
+            pool.run(tasks, [&](int task) {
+                runs[static_cast<size_t>(task)].fetch_add(1);
+                if (task % 16 == 0) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    threads.insert(std::this_thread::get_id());
+                }
+            });
+            for (int t = 0; t < tasks; ++t) {
+                ASSERT_EQ(runs[static_cast<size_t>(t)].load(), 1)
+                    << bands << " bands, run " << n << ", task " << t;
+            }
+        }
+        EXPECT_EQ(threads.count(std::this_thread::get_id()), 1u) << bands;
+        EXPECT_LE(threads.size(), static_cast<size_t>(bands));
+        pool.run(0, [](int) { FAIL() << "a run of no tasks runs none"; });
+    } // each pool stops and joins its workers here; a hang fails the test by its time-out
+    BandPool unused(4); // never run: no workers to stop
+    EXPECT_EQ(unused.bands(), 4);
+}
+
+TEST(BandPool, DefaultBandsFollowTheCoresOrTheEnvironment) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int byCores = static_cast<int>(std::min(cores, 8u));
+    struct Case {
+        const char* value; // nullptr: unset
+        int expected;
+    };
+    const Case cases[] = {
+        {nullptr, byCores}, {"3", 3},         {"1", 1},        {"64", 64},    {"0", byCores},
+        {"65", byCores},    {"two", byCores}, {"4x", byCores}, {"", byCores},
+    };
+    const char* before = std::getenv("SALTVANE_RENDER_BANDS");
+    const std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        if (c.value) {
+            setenv("SALTVANE_RENDER_BANDS", c.value, 1);
+        } else {
+            unsetenv("SALTVANE_RENDER_BANDS");
+        }
+        EXPECT_EQ(BandPool::defaultBands(8), c.expected) << (c.value ? c.value : "unset");
+    }
+    if (before) {
+        setenv("SALTVANE_RENDER_BANDS", saved.c_str(), 1);
+    } else {
+        unsetenv("SALTVANE_RENDER_BANDS");
+    }
+}
+
+TEST(FrameWrites, AreLaidInTheirOrderEachCutToItsPartsAndTheFrame) {
+    // A fill, then an "add one" over parts that overlap it and run off the frame: the order
+    // shows wherever both land (a swapped pair would leave the fill's value). A small frame is
+    // laid on the calling thread alone, a large one by the workers.
+    for (auto [W, H] : {std::pair{9, 11}, {320, 241}}) {
+        const int k = W / 9; // the parts grow with the frame
+        for (int bands : {1, 2, 3, 4, 11, 16}) {
+            std::vector<std::uint32_t> pixels(static_cast<size_t>(W * H), 0);
+            const PixelView frame{pixels.data(), W, H, W};
+            FrameWrites writes;
+            writes.begin(frame);
+            const auto fill = [](std::uint32_t v) {
+                return [v](const PixelView& to, const BlitClip& c) {
+                    for (int y = c.y0; y < c.y1; ++y) {
+                        for (int x = c.x0; x < c.x1; ++x) {
+                            to.row(y)[x] = v;
+                        }
+                    }
+                };
+            };
+            writes.add(fill(10), {{1 * k, 1 * k, 6 * k, 8 * k}});
+            writes.add(
+                [W, H](const PixelView& to, const BlitClip& c) {
+                    for (int y = c.y0; y < c.y1; ++y) {
+                        for (int x = c.x0; x < c.x1; ++x) {
+                            ASSERT_TRUE(x >= 0 && x < W && y >= 0 && y < H) << x << "," << y;
+                            to.row(y)[x] += 1;
+                        }
+                    }
+                },
+                {{4 * k, 5 * k, 20 * k, 30 * k}, {-5, -5, 2 * k, 2 * k}});
+            writes.add(fill(7), {{30 * k, 30 * k, 40 * k, 40 * k}}); // off the frame: not kept
+            EXPECT_EQ(writes.size(), 2u);
+            BandPool pool(bands);
+            writes.lay(pool);
+            EXPECT_TRUE(writes.empty());
+            for (int y = 0; y < H; ++y) {
+                for (int x = 0; x < W; ++x) {
+                    const bool filled = x >= k && x < 6 * k && y >= k && y < 8 * k;
+                    const bool added = (x >= 4 * k && y >= 5 * k) || (x < 2 * k && y < 2 * k);
+                    const std::uint32_t expected = (filled ? 10u : 0u) + (added ? 1u : 0u);
+                    ASSERT_EQ(pixels[static_cast<size_t>(y * W + x)], expected)
+                        << W << "x" << H << ", " << bands << " bands at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// A stage with every kind of drawing the renderer lays into the frame, changing every frame:
+// a solid water fill, a repeating picture at a fractional shift (soft edges through cairo), a
+// large picture half under an opaque one (laid only where it shows), faded particles, turned
+// smoothed pictures whose turn changes (drawn directly), a mirrored picture, translucent and
+// faded vector art, tinted art whose look changes (a temporary copy), text that changes, a
+// masked sprite and a glowing one.
+struct BusyStage {
+    std::shared_ptr<Stage> stage;
+    std::vector<std::shared_ptr<Bitmap>> turning, particles;
+    std::shared_ptr<Shape> strip, tinted, faded;
+    std::shared_ptr<Bitmap> under, mirrored;
+    std::shared_ptr<TextField> label;
+    std::shared_ptr<Sprite> masked, glowing;
+    std::shared_ptr<BitmapData> tile;
+
+    static std::shared_ptr<BitmapData> pattern(int w, int h, std::uint32_t seed, bool opaque) {
+        auto data = std::make_shared<BitmapData>(w, h, true, 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t v = (x * 37u + y * 91u + seed * 13u) * 2654435761u;
+                const std::uint32_t a = opaque ? 0xFFu : (v >> 24) | 0x20u;
+                // Premultiplied by way of the setter, which takes straight colour.
+                data->setPixel32(x, y, (a << 24) | (v & 0xFFFFFF));
+            }
+        }
+        return data;
+    }
+
+    BusyStage(int w, int h) : stage(make<Stage>(w, h)) {
+        stage->setColor(0x102030);
+        auto water = make<Shape>();
+        water->graphics().beginFill(0x1E6FA0);
+        water->graphics().drawRect(0, 0, w, h * 0.75);
+        water->graphics().endFill();
+        stage->addChild(water);
+
+        tile = pattern(7, 5, 1, false);
+        strip = make<Shape>();
+        stage->addChild(strip);
+
+        under = make<Bitmap>(pattern(w, h / 2, 2, true));
+        stage->addChild(under);
+        auto cover = make<Bitmap>(pattern(w / 2, h, 3, true));
+        cover->setX(w / 3.0);
+        stage->addChild(cover);
+
+        for (int i = 0; i < 5; ++i) {
+            auto b = make<Bitmap>(pattern(30 + i * 7, 20 + i * 5, 4 + i, i % 2 == 0));
+            b->setSmoothing(true);
+            stage->addChild(b);
+            turning.push_back(b);
+        }
+        for (int i = 0; i < 12; ++i) {
+            auto p = make<Bitmap>(pattern(6, 6, 20 + i, false));
+            stage->addChild(p);
+            particles.push_back(p);
+        }
+        mirrored = make<Bitmap>(pattern(80, 70, 40, false));
+        mirrored->setScaleX(-1);
+        stage->addChild(mirrored);
+
+        faded = make<Shape>();
+        faded->graphics().beginFill(0xFFCC00, 0.6);
+        faded->graphics().drawRoundRect(0, 0, 90, 60, 20, 20);
+        faded->graphics().endFill();
+        faded->setAlpha(0.5);
+        stage->addChild(faded);
+        tinted = make<Shape>();
+        stage->addChild(tinted);
+
+        label = make<TextField>();
+        label->setDefaultTextFormat(TextFormat("_sans", 18, 0xFFFFFF, true));
+        label->setFieldSize(120, 30);
+        stage->addChild(label);
+
+        masked = make<Sprite>();
+        masked->graphics().beginFill(0xFF3366);
+        masked->graphics().drawCircle(40, 40, 40);
+        masked->graphics().endFill();
+        auto mask = make<Shape>();
+        mask->graphics().beginFill(0);
+        mask->graphics().drawRect(0, 0, 50, 50);
+        mask->graphics().endFill();
+        stage->addChild(mask);
+        masked->setMask(mask);
+        stage->addChild(masked);
+
+        glowing = make<Sprite>();
+        glowing->graphics().beginFill(0x33FF66);
+        glowing->graphics().drawCircle(20, 20, 15);
+        glowing->graphics().endFill();
+        glowing->setFilters({std::make_shared<GlowFilter>(0xFFFFFF, 1.0, 6, 6, 2, 1)});
+        stage->addChild(glowing);
+    }
+
+    void step(int frame) {
+        const double w = stage->stageWidth(), h = stage->stageHeight();
+        strip->graphics().clear();
+        Matrix shift(1, 0, 0, 1, frame * 2.5, frame * 0.5);
+        strip->graphics().beginBitmapFill(tile, &shift, true, false);
+        strip->graphics().drawRect(3.5, h * 0.3, w - 7, 23.25);
+        strip->graphics().endFill();
+        for (size_t i = 0; i < turning.size(); ++i) {
+            turning[i]->setRotation(frame * 11.0 + i * 40);
+            turning[i]->setX(std::fmod(20 + i * 37.3 + frame * 3.1, w));
+            turning[i]->setY(std::fmod(10 + i * 23.7 + frame * 1.7, h));
+        }
+        for (size_t i = 0; i < particles.size(); ++i) {
+            particles[i]->setX(std::fmod(i * 13.0 + frame * 5.0, w));
+            particles[i]->setY(std::fmod(i * 11.0 + frame * 7.0, h));
+            particles[i]->setAlpha(0.2 + 0.06 * ((i + frame) % 12));
+        }
+        mirrored->setX(100 + frame * 3);
+        mirrored->setY(20 + frame);
+        faded->setX(w - 100 - frame * 2);
+        faded->setY(h - 70);
+        tinted->graphics().clear();
+        tinted->graphics().beginFill(0x8844CC, 0.8);
+        tinted->graphics().drawEllipse(0, 0, 40 + frame, 30);
+        tinted->graphics().endFill();
+        ColorTransform tint;
+        tint.redMultiplier = 0.5;
+        tint.blueOffset = 40;
+        tinted->setColorTransform(tint);
+        tinted->setX(15);
+        tinted->setY(h * 0.5);
+        label->setText("Air " + std::to_string(97 - frame));
+        label->setX(w * 0.4);
+        label->setY(4 + frame);
+        masked->setX(5 + frame);
+        masked->setY(h - 60);
+        masked->mask()->setX(10 + frame * 2);
+        masked->mask()->setY(h - 55);
+        glowing->setX(w * 0.6 + frame);
+        glowing->setY(h * 0.6);
+    }
+};
+
+} // namespace
+
+TEST(FrameBands, LayEveryKindOfDrawingAsOneThreadDoes) {
+    render::install();
+    // Odd sizes, so that the bands are of unequal heights; more bands than rows too.
+    for (auto [w, h] : {std::pair{301, 197}, {64, 5}}) {
+        for (int bands : {2, 3, 7, 16}) {
+            BusyStage scene(w, h);
+            TreeRenderer banded;
+            banded.setBands(bands);
+            EXPECT_EQ(banded.bands(), bands);
+            BackBuffer frame(1, 1);
+            TreeRenderer single;
+            single.setBands(1);
+            BackBuffer singleFrame(1, 1);
+            BusyStage reference(w, h);
+            for (int n = 0; n < 8; ++n) {
+                scene.step(n);
+                reference.step(n);
+                banded.renderStage(*scene.stage, frame);
+                single.renderStage(*reference.stage, singleFrame);
+                const PixelView a = singleFrame.pixels(), b = frame.pixels();
+                ASSERT_EQ(a.width, b.width);
+                ASSERT_EQ(a.height, b.height);
+                long differ = 0;
+                for (int y = 0; y < a.height; ++y) {
+                    differ +=
+                        std::memcmp(a.row(y), b.row(y), static_cast<size_t>(a.width) * 4) != 0;
+                }
+                EXPECT_EQ(differ, 0) << w << "x" << h << ", " << bands << " bands, frame " << n
+                                     << ": rows that differ";
+            }
+            EXPECT_GT(banded.stats().bandWrites, 0) << bands << " bands";
+            // Cairo drawing into the frame (text, masks, soft edges) lays what came before it.
+            EXPECT_GT(banded.stats().bandRuns, 8) << bands << " bands";
+            EXPECT_EQ(single.stats().bandWrites, 0);
+            EXPECT_EQ(single.stats().bandRuns, 0);
+        }
+    }
+}
