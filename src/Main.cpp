@@ -1060,6 +1060,11 @@ void Main::openFirstScreen() {
             missions != nullptr && missionMan != nullptr && missionMan->mission(1) != nullptr) {
             missions->setMissionList({missionMan->mission(1)->id(), std::nullopt, std::nullopt});
         }
+        // Under review the alert carries the longest of the game service's messages, so its
+        // wrapping is seen.
+        if (auto* alert = dynamic_cast<menu::AlertPopUp*>(popUp().get())) {
+            alert->message(utils::CloudSaves::SYNC_UNAVAILABLE_ALERT);
+        }
         reviewCollectionPopUps(popUp().get());
     } else {
         // A name the registry does not know writes its line and shows nothing.

@@ -103,9 +103,6 @@ struct HubWorld : ::testing::Test {
     void TearDown() override {
         stop();
         platform::setFileAccessLog(nullptr);
-        // Nothing pulls the shared mixer in these tests, so what a test left sounding would hold
-        // its channel into the next test: all 32 fill up and later sounds never start.
-        platform::SoundMixer::shared().stopAll();
         platform::device().reset();
         vorn::framework::ScreenMetrics::reset();
         useClock.reset();
@@ -121,6 +118,11 @@ struct HubWorld : ::testing::Test {
             stage->dispose();
             stage.reset();
         }
+        // Nothing pulls the shared mixer in these tests, so what a run left sounding, and every
+        // voice the hub stopped (its release fade never rendered), would hold its channel into
+        // the next run, within a test as across tests: all 32 fill up and later sounds never
+        // start.
+        platform::SoundMixer::shared().stopAll();
         service->dispose();
         service = std::make_unique<platform::FakeGameService>();
         heard.clear();

@@ -6,8 +6,10 @@
 #include "game/data/ContentTables.h"
 #include "game/data/PrefabData.h"
 #include "menu/main/DeveloperScreen.h"
+#include "platform/display/TextField.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/StoreWriter.h"
+#include "utils/CloudSaves.h"
 #include "utils/InventoryManager.h"
 #include "utils/PreferencesManager.h"
 #include "utils/SaveProxy.h"
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sys/wait.h>
 
@@ -343,6 +346,35 @@ TEST_F(HubWorld, AReviewRunOpensTheNamedScreenOrPopUpInsteadOfTheSplash) {
         stop();
         EXPECT_EQ(Main::gameModule, nullptr);
     }
+}
+
+TEST_F(HubWorld, TheReviewedAlertShowsASampleMessage) {
+    beforeStartUp = [](Main& hub) { hub.setReviewStart(Main::ALERT_POPUP, std::nullopt); };
+    start();
+    ticks(1);
+    // The message box's text, wherever the design puts the box.
+    std::function<std::shared_ptr<platform::TextField>(const platform::DisplayObjectContainer&)>
+        messageOf = [&messageOf](const platform::DisplayObjectContainer& from) {
+            for (int i = 0; i < from.numChildren(); ++i) {
+                auto child =
+                    std::dynamic_pointer_cast<platform::DisplayObjectContainer>(from.getChildAt(i));
+                if (!child) {
+                    continue;
+                }
+                if (child->name() == "Message") {
+                    return child->getChildByNameAs<platform::TextField>("Value");
+                }
+                if (auto found = messageOf(*child)) {
+                    return found;
+                }
+            }
+            return std::shared_ptr<platform::TextField>();
+        };
+    auto popUp = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(hub->popUp());
+    ASSERT_NE(popUp, nullptr);
+    auto value = messageOf(*popUp);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), utils::CloudSaves::SYNC_UNAVAILABLE_ALERT);
 }
 
 // --- a missing data file --------------------------------------------------------------------

@@ -357,6 +357,199 @@ def crate_strip(width, height, sizes, face, shade, seed):
     return width, height, rows
 
 
+# --- the collections' icons ----------------------------------------------------------------------
+
+# The tile behind each pictogram, picked by the collection's place in the data.
+ICON_COLOURS = ['@coral', '@kelp', '@sun', '@teal', '@violet', '@copper', '@shallow', '@alert']
+# Where the turn's colour is the pictogram's own (gold coins, a wooden guitar), another tile.
+ICON_COLOUR_OVERRIDES = {'WorldCoins': '@teal', 'Instruments': '@kelp'}
+
+
+def part(colour, *prim, alpha=1):
+    """One filled primitive of its own, so that overlapping parts never cut holes (even-odd)."""
+    return [["fill", colour, alpha], list(prim)]
+
+
+def stroke(thickness, colour, *path, alpha=1):
+    """An open line: moveTo the first point, then lineTo (x, y) or curveTo (cx, cy, x, y)."""
+    steps = [["end"], ["line", thickness, colour, alpha], ["moveTo", *path[0]]]
+    for p in path[1:]:
+        steps.append(["lineTo" if len(p) == 2 else "curveTo", *p])
+    return steps + [["noLine"]]
+
+
+def pictogram(icon):
+    """The flat picture of each collection, in a 120-unit box (the tile spans 2..114, 4..116)."""
+    P = part
+    if icon == 'Bottles':
+        return (P('@woodShade', 'roundRect', 50, 16, 18, 14, 6) + P('@surf', 'rect', 52, 26, 14, 24)
+                + P('@surf', 'roundRect', 38, 44, 42, 64, 18) + P('@pearl', 'roundRect', 46, 60, 26, 34, 6)
+                + P('@sandShade', 'rect', 50, 68, 18, 3) + P('@sandShade', 'rect', 50, 76, 18, 3)
+                + P('@sandShade', 'rect', 50, 84, 12, 3) + P('@white', 'rect', 42, 52, 5, 44, alpha=0.55))
+    if icon == 'Records':
+        return (P('@ink', 'circle', 58, 60, 44) + P('@rockShade', 'circle', 58, 60, 34)
+                + P('@ink', 'circle', 58, 60, 31) + P('@rockShade', 'circle', 58, 60, 24)
+                + P('@ink', 'circle', 58, 60, 22) + P('@coral', 'circle', 58, 60, 14)
+                + P('@pearl', 'circle', 58, 60, 4) + P('@white', 'poly', 58, 60, 30, 24, 46, 18, alpha=0.18))
+    if icon == 'Shells':
+        fan = ['poly', 58, 100, 22, 66, 18, 48, 28, 30, 44, 20, 58, 18, 72, 20, 88, 30, 98, 48, 94, 66]
+        ribs = []
+        for x, y in [(26, 46), (38, 30), (58, 24), (78, 30), (90, 46)]:
+            ribs += stroke(3, '@sandShade', (58, 96), (x, y))
+        return (P('@pearl', *fan) + ribs + P('@sandShade', 'poly', 48, 92, 68, 92, 64, 106, 52, 106)
+                + P('@white', 'poly', 30, 40, 44, 26, 50, 30, 36, 46, alpha=0.4))
+    if icon == 'Footwear':
+        return (P('@woodShade', 'roundRect', 26, 94, 80, 12, 6)
+                + P('@wood', 'poly', 34, 26, 64, 26, 64, 70, 92, 76, 104, 88, 104, 96, 28, 96)
+                + P('@woodLight', 'roundRect', 30, 18, 38, 12, 6)
+                + stroke(3, '@sand', (46, 44), (62, 48)) + stroke(3, '@sand', (46, 56), (62, 60))
+                + P('@white', 'rect', 38, 32, 5, 50, alpha=0.3))
+    if icon == 'Pirates':
+        return (P('@sun', 'circle', 44, 44, 10) + P('@sunShade', 'circle', 62, 40, 10)
+                + P('@sun', 'circle', 76, 46, 9)
+                + P('@woodShade', 'roundRect', 18, 48, 80, 22, 14) + P('@wood', 'rect', 18, 60, 80, 42)
+                + P('@woodShade', 'rect', 18, 60, 80, 6) + P('@sunShade', 'rect', 30, 48, 8, 54)
+                + P('@sunShade', 'rect', 78, 48, 8, 54) + P('@sun', 'roundRect', 50, 64, 16, 18, 6)
+                + P('@ink', 'rect', 56, 70, 4, 7))
+    if icon == 'Skeletons':
+        return (P('@pearl', 'circle', 58, 50, 34) + P('@pearl', 'roundRect', 38, 66, 40, 34, 12)
+                + P('@ink', 'circle', 45, 54, 9) + P('@ink', 'circle', 71, 54, 9)
+                + P('@ink', 'poly', 58, 64, 52, 76, 64, 76) + P('@ink', 'rect', 46, 88, 3, 12)
+                + P('@ink', 'rect', 56, 88, 3, 12) + P('@ink', 'rect', 66, 88, 3, 12)
+                + P('@white', 'ellipse', 38, 24, 22, 12, alpha=0.45))
+    if icon == 'Glass':
+        return (P('@surf', 'poly', 22, 60, 46, 24, 62, 40, 50, 76, alpha=0.95)
+                + P('@kelp', 'poly', 54, 84, 66, 44, 96, 54, 88, 90, alpha=0.95)
+                + P('@teal', 'poly', 24, 84, 44, 78, 52, 104, 28, 102, alpha=0.95)
+                + P('@white', 'poly', 30, 58, 44, 34, 48, 38, 36, 60, alpha=0.55)
+                + P('@white', 'poly', 68, 50, 74, 52, 68, 72, alpha=0.45))
+    if icon == 'Toys':
+        return (P('@sea', 'roundRect', 14, 92, 90, 12, 12, alpha=0.6)
+                + P('@sunShade', 'ellipse', 22, 60, 74, 40) + P('@sun', 'ellipse', 22, 56, 74, 38)
+                + P('@sun', 'circle', 74, 42, 18) + P('@copper', 'poly', 88, 40, 106, 44, 88, 52)
+                + P('@ink', 'circle', 78, 38, 3.5) + P('@sunShade', 'ellipse', 34, 66, 34, 18)
+                + P('@white', 'ellipse', 66, 28, 12, 7, alpha=0.5))
+    if icon == 'Kitchen':
+        return (P('@ink', 'roundRect', 70, 58, 40, 12, 10) + P('@rockShade', 'circle', 48, 64, 32)
+                + P('@rock', 'circle', 48, 64, 25) + P('@pearl', 'ellipse', 32, 50, 34, 28)
+                + P('@sun', 'circle', 50, 64, 9) + P('@white', 'circle', 47, 61, 3, alpha=0.6))
+    if icon == 'Wreck':
+        arm = stroke(8, '@rockLight', (26, 66), (28, 98, 58, 100), (88, 98, 90, 66))
+        return (P('@rockLight', 'circle', 58, 24, 11) + P('@rockShade', 'circle', 58, 24, 5)
+                + P('@rockLight', 'rect', 54, 32, 8, 66) + P('@rockLight', 'roundRect', 36, 40, 44, 9, 8)
+                + arm + P('@rockLight', 'poly', 16, 70, 32, 60, 30, 76)
+                + P('@rockLight', 'poly', 100, 70, 84, 60, 86, 76) + P('@white', 'rect', 55, 34, 3, 60, alpha=0.35))
+    if icon == 'WorldCoins':
+        return (P('@copperShade', 'circle', 40, 70, 26) + P('@copper', 'circle', 40, 68, 24)
+                + P('@sunShade', 'circle', 70, 54, 30) + P('@sun', 'circle', 70, 52, 28)
+                + P('@sunShade', 'circle', 70, 52, 19) + P('@sun', 'circle', 70, 52, 16)
+                + P('@sunShade', 'rect', 66, 40, 8, 24) + P('@white', 'ellipse', 54, 32, 18, 9, alpha=0.5))
+    if icon == 'Weapons':
+        return (P('@rockLight', 'poly', 30, 86, 82, 22, 94, 18, 90, 30, 38, 94)
+                + P('@white', 'poly', 34, 86, 84, 26, 88, 24, 38, 88, alpha=0.45)
+                + P('@sunShade', 'poly', 22, 76, 30, 70, 50, 92, 44, 98)
+                + P('@woodShade', 'poly', 32, 88, 38, 94, 24, 108, 18, 102)
+                + P('@sun', 'circle', 19, 106, 6))
+    if icon == 'Timepieces':
+        return (stroke(4, '@sunShade', (58, 10), (40, 12, 44, 26))
+                + P('@sunShade', 'roundRect', 50, 20, 16, 14, 6) + P('@sunShade', 'circle', 58, 66, 38)
+                + P('@sun', 'circle', 58, 64, 36) + P('@pearl', 'circle', 58, 64, 28)
+                + P('@ink', 'rect', 56, 42, 4, 24) + P('@ink', 'poly', 56, 62, 60, 66, 76, 74, 74, 78)
+                + P('@ink', 'circle', 58, 64, 4) + P('@rockShade', 'rect', 57, 38, 2, 5)
+                + P('@rockShade', 'rect', 57, 85, 2, 5) + P('@rockShade', 'rect', 32, 63, 5, 2)
+                + P('@rockShade', 'rect', 79, 63, 5, 2))
+    if icon == 'Instruments':
+        return (P('@woodShade', 'rect', 54, 12, 10, 52) + P('@woodShade', 'roundRect', 50, 6, 18, 16, 6)
+                + P('@wood', 'circle', 59, 90, 24) + P('@wood', 'circle', 59, 62, 17)
+                + P('@wood', 'rect', 46, 62, 26, 26) + P('@ink', 'circle', 59, 78, 8)
+                + P('@woodShade', 'rect', 48, 96, 22, 5) + stroke(1.5, '@pearl', (57, 16), (57, 98))
+                + stroke(1.5, '@pearl', (61, 16), (61, 98)))
+    if icon == 'Science':
+        return (P('@woodShade', 'poly', 58, 58, 30, 106, 36, 108, 58, 70, 80, 108, 86, 106)
+                + P('@copperShade', 'poly', 16, 62, 88, 22, 96, 36, 24, 76)
+                + P('@copper', 'poly', 18, 60, 88, 22, 92, 30, 22, 68) + P('@sunShade', 'circle', 58, 46, 7)
+                + P('@surf', 'roundRect', 86, 18, 14, 22, 6) + P('@ink', 'roundRect', 10, 60, 12, 14, 4))
+    if icon == 'Greek':
+        return (P('@copperShade', 'roundRect', 28, 14, 48, 10, 8) + P('@copperShade', 'rect', 40, 20, 24, 16)
+                + P('@copper', 'ellipse', 22, 30, 60, 70) + P('@copperShade', 'poly', 40, 94, 64, 94, 68, 108, 36, 108)
+                + P('@ink', 'rect', 26, 54, 52, 6) + P('@ink', 'rect', 30, 70, 44, 3)
+                + P('@ink', 'poly', 34, 62, 40, 62, 40, 68, 34, 68) + P('@ink', 'poly', 52, 62, 58, 62, 58, 68, 52, 68)
+                + P('@ink', 'poly', 70, 62, 74, 62, 74, 68, 70, 68)
+                + stroke(6, '@copperShade', (24, 40), (12, 50, 26, 64)) + stroke(6, '@copperShade', (80, 40), (94, 50, 80, 64)))
+    if icon == 'Fossils':
+        spiral = stroke(6, '@sandShade', (58, 62), (58, 54, 66, 56), (74, 62, 66, 72), (54, 80, 46, 66),
+                        (40, 46, 60, 40), (86, 40, 86, 64), (84, 90, 58, 94))
+        return P('@sandShade', 'circle', 60, 64, 38) + P('@sand', 'circle', 58, 62, 36) + spiral
+    if icon == 'Gems':
+        return (P('@violetShade', 'poly', 18, 46, 98, 46, 58, 104) + P('@violet', 'poly', 30, 22, 86, 22, 98, 46, 18, 46)
+                + P('@surf', 'poly', 42, 22, 74, 22, 68, 46, 48, 46, alpha=0.6)
+                + P('@violet', 'poly', 48, 46, 68, 46, 58, 104) + P('@white', 'poly', 32, 26, 42, 26, 30, 44, 22, 44, alpha=0.5))
+    if icon == 'Mayan':
+        return (P('@kelpDark', 'roundRect', 20, 16, 76, 92, 22) + P('@kelp', 'roundRect', 24, 14, 68, 86, 20)
+                + P('@sun', 'rect', 24, 28, 68, 6) + P('@ink', 'rect', 32, 44, 20, 10)
+                + P('@ink', 'rect', 64, 44, 20, 10) + P('@kelpDark', 'poly', 52, 48, 64, 48, 66, 72, 50, 72)
+                + P('@ink', 'roundRect', 40, 78, 36, 10, 4) + P('@pearl', 'rect', 44, 80, 4, 6)
+                + P('@pearl', 'rect', 56, 80, 4, 6) + P('@pearl', 'rect', 68, 80, 4, 6)
+                + P('@sun', 'circle', 18, 60, 7) + P('@sun', 'circle', 98, 60, 7))
+    if icon == 'Royal':
+        return (P('@sunShade', 'roundRect', 20, 80, 76, 18, 8)
+                + P('@sun', 'poly', 20, 84, 16, 34, 38, 58, 58, 24, 78, 58, 100, 34, 96, 84)
+                + P('@alert', 'circle', 58, 70, 8) + P('@teal', 'circle', 34, 72, 6) + P('@teal', 'circle', 82, 72, 6)
+                + P('@pearl', 'circle', 16, 32, 6) + P('@pearl', 'circle', 58, 22, 6) + P('@pearl', 'circle', 100, 32, 6)
+                + P('@white', 'rect', 26, 86, 64, 3, alpha=0.4))
+    if icon == 'Mermaid':
+        teeth = []
+        for x in range(30, 90, 8):
+            teeth += P('@sunShade', 'roundRect', x, 50, 5, 30, 4)
+        return (teeth + P('@sun', 'roundRect', 22, 30, 74, 24, 14) + P('@sunShade', 'rect', 26, 46, 66, 6)
+                + P('@pearl', 'circle', 78, 90, 14) + P('@white', 'circle', 73, 85, 4, alpha=0.8)
+                + P('@teal', 'circle', 44, 40, 5))
+    if icon == 'Atlantis':
+        return (P('@rockShade', 'poly', 30, 100, 86, 100, 78, 88, 38, 88)
+                + P('@teal', 'poly', 58, 10, 80, 44, 58, 92, 36, 44) + P('@surf', 'poly', 58, 10, 58, 92, 36, 44)
+                + P('@white', 'poly', 56, 22, 56, 60, 44, 44, alpha=0.45)
+                + stroke(3, '@teal', (22, 60), (14, 60), (14, 80), alpha=0.8)
+                + stroke(3, '@teal', (94, 60), (102, 60), (102, 80), alpha=0.8)
+                + P('@surf', 'circle', 14, 82, 4) + P('@surf', 'circle', 102, 82, 4))
+    if icon == 'Alien':
+        return (P('@kelp', 'ellipse', 30, 14, 56, 40) + P('@ink', 'ellipse', 40, 26, 14, 10)
+                + P('@ink', 'ellipse', 62, 26, 14, 10) + P('@rockShade', 'ellipse', 10, 52, 96, 34)
+                + P('@rockLight', 'ellipse', 10, 48, 96, 30) + P('@surf', 'ellipse', 30, 40, 56, 22, alpha=0.5)
+                + P('@sun', 'circle', 28, 66, 5) + P('@sun', 'circle', 58, 70, 5) + P('@sun', 'circle', 88, 66, 5)
+                + P('@surf', 'poly', 40, 82, 76, 82, 90, 112, 26, 112, alpha=0.35))
+    if icon == 'Future':
+        return (stroke(3, '@rockShade', (58, 26), (58, 12)) + P('@alert', 'circle', 58, 12, 5)
+                + P('@rockShade', 'roundRect', 26, 28, 64, 52, 14) + P('@rockLight', 'roundRect', 26, 26, 64, 50, 14)
+                + P('@ink', 'roundRect', 34, 36, 48, 22, 8) + P('@teal', 'circle', 47, 47, 6)
+                + P('@teal', 'circle', 69, 47, 6) + P('@rockShade', 'rect', 40, 64, 36, 5)
+                + P('@copper', 'poly', 30, 86, 50, 82, 54, 104, 34, 108) + P('@rock', 'roundRect', 62, 86, 26, 20, 6)
+                + P('@copperShade', 'circle', 75, 96, 5))
+    if icon == 'Abyss':
+        return (stroke(3, '@ink', (46, 30), (40, 6, 70, 12)) + P('@sunLight', 'circle', 72, 14, 8)
+                + P('@white', 'circle', 72, 14, 3, alpha=0.8)
+                + P('@ink', 'poly', 86, 62, 106, 42, 106, 84) + P('@ink', 'ellipse', 14, 30, 80, 66)
+                + P('@pearl', 'circle', 40, 52, 14) + P('@alert', 'circle', 40, 52, 8) + P('@ink', 'circle', 40, 52, 3)
+                + P('@pearl', 'poly', 20, 72, 26, 84, 32, 72, 38, 86, 44, 72, 50, 84, 56, 72, 62, 84, 68, 72))
+    return None
+
+
+def collection_icon(index, icon):
+    """The collection's picture (its icon class), 120 units square from its top-left: the
+    pictogram on a rounded tile in the collection's colour. The pop-ups show it at full size and
+    the closed crate stencils it faintly on its lid, so it speaks without words."""
+    colour = ICON_COLOUR_OVERRIDES.get(icon, ICON_COLOURS[index % len(ICON_COLOURS)])
+    drawing = pictogram(icon)
+    tile = shape(["fill", "@ink", 0.25], ["roundRect", 6, 10, 112, 112, 24],
+                 ["fill", colour], ["roundRect", 2, 4, 112, 112, 24],
+                 ["fill", "@white", 0.18], ["roundRect", 10, 12, 96, 44, 20],
+                 ["fill", "@ink", 0.12], ["circle", 58, 62, 46])
+    if drawing is None:
+        # A collection added to the data before its pictogram: its name on the tile says what it is.
+        return clip([{"symbol": tile},
+                     {"symbol": text(icon, 14, "@ink", 108, multiline=True), "x": 4, "y": 44}])
+    return clip([{"symbol": tile}, {"symbol": shape(*drawing)}])
+
+
 def main():
     xml_path, library, names, bitmaps = sys.argv[1:5]
     collections = ET.parse(xml_path).getroot().findall("collection")
@@ -383,7 +576,8 @@ def main():
         closed_name = c.findtext("closedAsset") or "Collection_%s_Closed" % icon
         symbols[open_name] = open_crate(items, *CRATE_LOOKS[k % len(CRATE_LOOKS)])
         symbols[closed_name] = closed_crate(icon)
-        crates += [open_name, closed_name]
+        symbols[icon] = collection_icon(k, icon)
+        crates += [open_name, closed_name, icon]
     doc = {"comment": "Written by tools/art-gen/collections.py; edit that, not this.",
            "symbols": symbols}
     with open(library, "w") as f:

@@ -422,24 +422,6 @@ def record_popup():
     ], frames=87, labels={'out': 36}, scripts={'35': ['stop'], '87': ['stop', 'event:message done']})
 
 
-# --- collection pictures ----------------------------------------------------------------------
-
-COLLECTION_COLOURS = ['@coral', '@kelp', '@sun', '@teal', '@violet', '@copper', '@shallow', '@alert']
-
-
-def collection_icon(index, name):
-    """The picture the collection pop-up shows: a treasure box in the collection's colour with
-    its name, 120 units square from its top-left."""
-    colour = COLLECTION_COLOURS[index % len(COLLECTION_COLOURS)]
-    return clip([
-        {'symbol': shape(('fill', '@ink', 0.25), ('roundRect', 6, 10, 112, 112, 24), ('fill', colour),
-                         ('roundRect', 2, 4, 112, 112, 24), ('fill', '@white', 0.25), ('roundRect', 12, 14, 92, 40, 16),
-                         ('fill', '@woodShade'), ('roundRect', 30, 30, 56, 40, 8), ('fill', '@wood'),
-                         ('roundRect', 30, 26, 56, 40, 8), ('fill', '@sun'), ('rect', 52, 40, 12, 12))},
-        {'symbol': text(name, 13, '@ink', 108, 'center', height=36, multiline=True), 'x': 4, 'y': 76},
-    ])
-
-
 # --- the delivered supplies --------------------------------------------------------------------
 
 def consumable(colour, sign):
@@ -477,12 +459,7 @@ def main():
     for name, (colour, shade, title) in RECORDS.items():
         symbols['RecordSleeve_Vinyl_' + name] = sleeve(colour, shade, title)
         symbols['RecordDisc_Vinyl_' + name] = disc(colour, shade)
-    # The collection pop-up shows a picture named by the collection's own icon name.
-    with open('data/collections.xml') as f:
-        collections = re.findall(r'<collection id="\d+">\s*<name>([^<]+)</name>\s*<iconName>([^<]+)</iconName>',
-                                 f.read())
-    for index, (title, icon) in enumerate(collections):
-        symbols[icon] = collection_icon(index, title)
+    # The collection pop-up's picture is the collection's icon, drawn by collections.py.
     templates = {'Achievement_{icon}': achievement_icon_template()}
     with open(library, 'w') as f:
         json.dump({'comment': 'Drawn by tools/art-gen/hud_popups.py; do not edit by hand.', 'symbols': symbols,

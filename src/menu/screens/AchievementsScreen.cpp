@@ -77,6 +77,10 @@ AchievementsScreen::AchievementsScreen(bool isNesting) : MenuScreen(DESIGN, isNe
         scrollBar->contentHeight(panelContentHeight);
     }
 
+    // On a tall screen the back button spreads downwards, clear of the list panel's corner
+    // beside it; the list keeps its height, as no room is left beside the button for more.
+    spreadRows({"BackButton"});
+
     touches.attach(panel, *this, *scrollController);
     addEventListener(
         Event::ENTER_FRAME, [this](Event&) { onFrame(); }, frameScope);

@@ -69,10 +69,20 @@ ProfileScreen::ProfileScreen(bool isNesting) : MenuScreen(DESIGN, isNesting) {
         // The design's window keeps the sheet inside the screen's frame.
         panel->setMask(buttons->getChildByName("ProfileMask"));
     }
-    scrollController = ScrollArea::makeScroller(panelContentHeight, LIST_PANEL_HEIGHT);
+    // On a tall screen the back button spreads downwards, and the window reaches down as far,
+    // rather than ending where the design's screen did.
+    spreadRows({"BackButton"});
+    listHeight_ = ScrollArea::spreadWindow(SCROLL_OFFSET, LIST_PANEL_HEIGHT);
+    if (auto mask = buttons->getChildByName("ProfileMask")) {
+        mask->setScaleY(listHeight_ / LIST_PANEL_HEIGHT);
+    }
+    scrollController = ScrollArea::makeScroller(panelContentHeight, listHeight_);
     scrollBar = buttons->getChildByNameAs<vorn::ui::ScrollBar>("ProfileScroller");
     if (scrollBar) {
-        scrollBar->windowHeight(LIST_PANEL_HEIGHT);
+        // The bar's track is drawn as tall as the design's window: stretched with the window,
+        // thumb and track keep their proportions.
+        scrollBar->setScaleY(listHeight_ / LIST_PANEL_HEIGHT);
+        scrollBar->windowHeight(listHeight_);
         scrollBar->contentHeight(panelContentHeight);
     }
 
@@ -197,7 +207,7 @@ void ProfileScreen::onFrame() {
         panel->setY(SCROLL_OFFSET - p);
     }
     if (scrollBar) {
-        scrollBar->pos(ScrollArea::barPos(p, panelContentHeight, LIST_PANEL_HEIGHT));
+        scrollBar->pos(ScrollArea::barPos(p, panelContentHeight, listHeight_));
     }
 }
 

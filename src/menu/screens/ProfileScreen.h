@@ -50,6 +50,8 @@ public:
     // The sheet that scrolls; none when the design lacks it.
     std::shared_ptr<platform::DisplayObjectContainer> sheet() const;
     int contentHeight() const { return panelContentHeight; }
+    // The height of the window the sheet scrolls in: the design's, or more on a tall screen.
+    double listHeight() const { return listHeight_; }
     vorn::ui::InertialScroller* scroller() const { return scrollController.get(); }
 
 private:
@@ -62,6 +64,7 @@ private:
 
     std::unique_ptr<vorn::ui::InertialScroller> scrollController;
     int panelContentHeight = 0;
+    double listHeight_ = LIST_PANEL_HEIGHT;
     std::shared_ptr<vorn::ui::ScrollBar> scrollBar;
     ScrollArea touches;
     platform::ListenerScope frameScope;

@@ -5,6 +5,7 @@
 #include "platform/geom/Point.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/time/Clock.h"
+#include "vorn/framework/ScreenMetrics.h"
 #include "vorn/ui/InertialScroller.h"
 #include "vorn/ui/ScrollBar.h"
 #include "vorn/ui/ScrollThumb.h"
@@ -21,6 +22,11 @@ void ScrollArea::registerArt() {
     vorn::ui::ScrollBar::registerSymbol(LIST_SCROLL_BAR);
     vorn::ui::ScrollBar::registerSymbol(PAGE_SCROLL_BAR);
     vorn::ui::ScrollThumb3Slice::registerSymbol(SCROLL_THUMB);
+}
+
+double ScrollArea::spreadWindow(double top, double height) {
+    const double scaler = vorn::framework::ScreenMetrics::vPosScaler;
+    return scaler > 1 ? (top + height) * scaler - top : height;
 }
 
 std::unique_ptr<InertialScroller> ScrollArea::makeScroller(double contentSize, double viewSize) {

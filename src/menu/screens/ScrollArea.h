@@ -43,6 +43,11 @@ public:
     // no further than `content - view` while it is pulled up past its end.
     static double barPos(double pos, double content, double view);
 
+    // The height of a list window whose top edge stands at `top` and that is `height` tall on
+    // the design's screen: on a taller screen its bottom edge moves down with the spread rows,
+    // so the window reaches as far down the screen as the design's did.
+    static double spreadWindow(double top, double height);
+
 private:
     platform::ListenerScope scope;
 };

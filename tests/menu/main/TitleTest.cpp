@@ -8,6 +8,7 @@
 #include "platform/files/AppConfig.h"
 
 #include "platform/audio/SoundChannel.h"
+#include "platform/audio/SoundMixer.h"
 #include "vorn/utils/AudioChannel.h"
 #include "vorn/utils/AudioEntry.h"
 #include "vorn/utils/AudioManager.h"
@@ -73,6 +74,17 @@ TEST_F(Title, TheTitleTunePlaysAtOnceAndTheLogoHoldsAtFrame96) {
     EXPECT_EQ(Main::audio->fadeState(), vorn::utils::AudioManager::FADE_IDLE) << "no fade-in";
     ticks(150);
     EXPECT_EQ(title()->logoAnim()->currentFrame(), 96);
+}
+
+// Each hub of one test binary finds a channel for its tune, however many came before: the
+// hubs before it leave none of the shared mixer's channels taken.
+TEST_F(Title, EveryHubOfARunFindsAChannelForTheTitleTune) {
+    for (int run = 0; run <= platform::SoundMixer::MAX_CHANNELS; ++run) {
+        SCOPED_TRACE(run);
+        showTitle();
+        ASSERT_TRUE(Main::audio->currMusic());
+        stop();
+    }
 }
 
 TEST_F(Title, ATapStartsTheLogosOutAndTheHubHearsStartGameOnce) {

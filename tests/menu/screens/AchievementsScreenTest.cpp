@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -260,6 +261,33 @@ TEST_F(AchievementsScreenWorld, BackSendsTheProfileBackNameAndTheHubReturns) {
     ticks(40);
     EXPECT_EQ(heardCount("Button clicked Profile screen back"), 1u);
     EXPECT_EQ(hub->currScreenName(), Main::MAIN_MENU);
+}
+
+// On a tall screen the back button spreads downwards below the list panel, so the two no longer
+// meet at the panel's left edge; on every screen it stays on the screen.
+TEST_F(AchievementsScreenWorld, TheBackButtonStandsBelowTheListOnTallScreens) {
+    struct Case {
+        int width, height;
+        bool below; // the button's top clears the panel's frame under the list window
+    };
+    for (const Case& c : {Case{960, 640, false}, Case{2400, 1080, false}, Case{2048, 1536, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        held.reset();
+        stop();
+        start(c.width, c.height);
+        ticks(1);
+        AchievementsScreen* screen = open();
+        ASSERT_NE(screen, nullptr);
+        ticks(40);
+        auto back = find(screen->buttonHolder(), {"BackButton"});
+        auto window = find(screen->buttonHolder(), {"AchievementPanel", "ListMask"});
+        ASSERT_TRUE(back && window);
+        const auto backBox = back->getBounds(stage.get());
+        EXPECT_LE(backBox.bottom(), c.height);
+        // The panel's frame and shadow reach 20 design units below the window.
+        const double frame = 20 * Main::menuScaler;
+        EXPECT_EQ(backBox.top() > window->getBounds(stage.get()).bottom() + frame, c.below);
+    }
 }
 
 } // namespace

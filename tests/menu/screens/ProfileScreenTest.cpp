@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace {
 
 using menu::ProfileScreen;
+using menutest::find;
 using menutest::textOf;
 using platform::DisplayObject;
 using platform::DisplayObjectContainer;
@@ -185,6 +187,36 @@ TEST_F(ProfileScreenWorld, ADragScrollsTheSheetFromItsRestingPlace) {
     EXPECT_DOUBLE_EQ(screen->sheet()->y(),
                      ProfileScreen::SCROLL_OFFSET - screen->scroller()->scrollPos());
     EXPECT_NE(screen->scroller()->state(), vorn::ui::InertialScroller::STATE_DRAGGING);
+}
+
+// On a tall screen the back button spreads downwards and the sheet's window, its mask and its
+// scroll bar reach down as far, instead of ending where the design's screen did.
+TEST_F(ProfileScreenWorld, TheSheetsWindowReachesDownWithTheBackButtonOnTallScreens) {
+    struct Case {
+        int width, height;
+        bool taller; // the window is taller than the design's
+    };
+    for (const Case& c : {Case{960, 640, false}, Case{2400, 1080, false}, Case{2048, 1536, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        held.reset();
+        stop();
+        start(c.width, c.height);
+        ticks(1);
+        ProfileScreen* screen = open();
+        ASSERT_NE(screen, nullptr);
+        ticks(40);
+        auto back = find(screen->buttonHolder(), {"BackButton"});
+        auto mask = find(screen->buttonHolder(), {"ProfileMask"});
+        auto bar = find(screen->buttonHolder(), {"ProfileScroller"});
+        ASSERT_TRUE(back && mask && bar);
+        const auto backBox = back->getBounds(stage.get());
+        const auto window = mask->getBounds(stage.get());
+        EXPECT_LE(backBox.bottom(), c.height);
+        EXPECT_LE(window.bottom(), c.height);
+        EXPECT_GE(window.bottom(), backBox.top()) << "the window ends above the back button";
+        EXPECT_NEAR(bar->getBounds(stage.get()).bottom(), window.bottom(), 2.0);
+        EXPECT_EQ(screen->listHeight() > ProfileScreen::LIST_PANEL_HEIGHT, c.taller);
+    }
 }
 
 } // namespace
