@@ -146,7 +146,10 @@ def best_badge(name, x, y):
                    {"name": "Label", "x": -55, "y": -24, "symbol": text(
                        "NEW\nBEST!", 18, "@foam", 110, multiline=True, height=52,
                        filters=GLOW)}])
-    return {"name": name, "frames": [78, 78], "x": x, "y": y, "rotation": 12, "symbol": {
+    # Stuck on the panel's right edge at four fifths of its size, so it never covers the end
+    # of the centred line it praises.
+    return {"name": name, "frames": [78, 78], "x": x, "y": y, "rotation": 12, "scale": 0.8,
+            "symbol": {
         "kind": "clip", "frames": 12, "labels": {"In": 2}, "scripts": {"1": ["stop"], "12": ["stop"]},
         "children": [{"name": "Holder", "symbol": holder, "tween": "none",
                       "keys": [{"frame": 2, "scale": 0.2, "alpha": 0, "tween": "easeOut"},
@@ -169,8 +172,8 @@ def summary_children():
                          ["fill", "@pearl"], ["poly", 40, 110, 70, 110, 44, 138])},
         {"name": "SummaryQuote", "frames": [78, 78], "x": 60, "y": 330,
          "symbol": text("", 19, "@ink", 350, multiline=True, wordWrap=True, height=104)},
-        best_badge("PersonalBestCoins", 408, 128),
-        best_badge("PersonalBestDepth", 408, 250),
+        best_badge("PersonalBestCoins", 432, 140),
+        best_badge("PersonalBestDepth", 432, 262),
     ]
 
 
