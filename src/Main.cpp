@@ -67,6 +67,7 @@
 #include "utils/CloudSaves.h"
 #include "utils/DiveLink.h"
 #include "utils/FilterDisplayObject.h"
+#include "utils/FittedText.h"
 #include "utils/GameServiceLink.h"
 #include "utils/InventoryManager.h"
 #include "utils/MissionDesc.h"
@@ -1980,8 +1981,10 @@ void Main::showAchievementPopUp(int id) {
     if (panel) {
         if (auto labels =
                 panel->getChildByNameAs<platform::DisplayObjectContainer>("LabelHolder")) {
+            if (auto name = labels->getChildByNameAs<platform::TextField>("AchievementName")) {
+                utils::setFittedText(*name, record->text("name"));
+            }
             const std::pair<const char*, std::string> texts[] = {
-                {"AchievementName", record->text("name")},
                 {"Description", record->text("description")},
                 {"Reward", record->text("appleGameCenterPoints")}};
             for (const auto& [field, text] : texts) {

@@ -3,6 +3,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
+#include "utils/FittedText.h"
 
 namespace menu {
 
@@ -69,6 +70,16 @@ void MenuLabels::setText(const std::shared_ptr<TextField>& field, const std::str
 
 void MenuLabels::setText(const std::shared_ptr<DisplayObject>& label, const std::string& text) {
     setText(firstField(label), text);
+}
+
+void MenuLabels::setFittedText(const std::shared_ptr<DisplayObject>& label,
+                               const std::string& text) {
+    auto field = firstField(label);
+    if (!field) {
+        return;
+    }
+    utils::setFittedText(*field, text);
+    refresh(field.get());
 }
 
 void MenuLabels::refresh(const DisplayObject* label) {

@@ -35,6 +35,9 @@ public:
     void setText(const std::shared_ptr<platform::TextField>& field, const std::string& text);
     // The same for the first text field inside `label` (the label itself when it is one).
     void setText(const std::shared_ptr<platform::DisplayObject>& label, const std::string& text);
+    // The same, set smaller until it fits its field on one line (a long name).
+    void setFittedText(const std::shared_ptr<platform::DisplayObject>& label,
+                       const std::string& text);
     // Draws again every snapshot whose label is `label` or holds it, after a change made in place.
     void refresh(const platform::DisplayObject* label);
 

@@ -439,6 +439,36 @@ TEST_F(HubDive, AMissionTheLaunchCompletesShowsOnceTheMenuIsGone) {
     EXPECT_TRUE(Main::gameModule->isPaused()) << "the pop-up pauses the dive that resumed";
 }
 
+// Outside a dive the hub's own toast shows every achievement's name whole on its one line,
+// however long ("We're Gonna Need a Bigger Boat" is earned in the ship shop).
+TEST_F(HubDive, EveryAchievementsNameFitsTheHubsToast) {
+    startOnMenu(960, 640);
+    int shown = 0;
+    for (int id = 1; id <= Main::achievements->highestId; ++id) {
+        const game::DataRecord* record = Main::achievements->getParamsById(id);
+        if (record == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(record->text("name"));
+        hub->showAchievementPopUp(id);
+        platform::MovieClip* toast = hub->achievementPopUp();
+        ASSERT_NE(toast, nullptr);
+        auto holder = toast->getChildByNameAs<platform::DisplayObjectContainer>("Holder");
+        ASSERT_NE(holder, nullptr);
+        auto panel = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
+            holder->getChildAt(holder->numChildren() - 1));
+        ASSERT_NE(panel, nullptr);
+        auto labels = panel->getChildByNameAs<platform::DisplayObjectContainer>("LabelHolder");
+        auto name = labels->getChildByNameAs<platform::TextField>("AchievementName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), record->text("name"));
+        EXPECT_LE(name->textWidth() + 4, name->width() + 0.5);
+        ++shown;
+        ASSERT_TRUE(tickUntil([&] { return hub->achievementPopUp() == nullptr; }, 200));
+    }
+    EXPECT_GT(shown, 30);
+}
+
 TEST_F(HubDive, AchievementsGoToTheHudInADiveAndToTheHubsToastsOneAfterAnotherOutside) {
     startOnMenu(2400, 1080);
     completeAchievement(3);

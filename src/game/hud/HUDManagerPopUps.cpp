@@ -21,6 +21,7 @@
 #include "platform/input/MouseEvent.h"
 #include "platform/trace/Trace.h"
 #include "utils/FilterDisplayObject.h"
+#include "utils/FittedText.h"
 #include "utils/PlayerStats.h"
 #include "utils/PreferencesManager.h"
 #include "vorn/utils/AudioManager.h"
@@ -67,22 +68,10 @@ void setLabel(const std::shared_ptr<platform::DisplayObject>& field, const std::
     }
 }
 
-// A one-line label whose text is wider than its field is set in a smaller size until it fits,
-// so a long name is neither cut at the field's edge nor run under its neighbour.
 void setFittedLabel(const std::shared_ptr<platform::DisplayObject>& field,
                     const std::string& text) {
-    auto* tf = dynamic_cast<platform::TextField*>(field.get());
-    if (tf == nullptr) {
-        return;
-    }
-    tf->setText(text);
-    platform::TextFormat format = tf->defaultTextFormat();
-    // The field keeps a 2-unit gutter on each side.
-    const double room = tf->width() - 4;
-    for (int tries = 0; tries < 8 && format.size && tf->textWidth() > room && room > 0; ++tries) {
-        format.size = std::floor(*format.size * room / tf->textWidth());
-        tf->setDefaultTextFormat(format);
-        tf->setTextFormat(format);
+    if (auto* tf = dynamic_cast<platform::TextField*>(field.get())) {
+        utils::setFittedText(*tf, text);
     }
 }
 

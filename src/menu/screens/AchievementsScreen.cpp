@@ -141,8 +141,8 @@ void AchievementsScreen::buildList() {
             continue;
         }
         auto texts = panel->getChildByName("LabelHolder");
-        labels().setText(childOf(texts, "AchievementName"),
-                         MenuText::fromData(record->text("name")));
+        labels().setFittedText(childOf(texts, "AchievementName"),
+                               MenuText::fromData(record->text("name")));
         labels().setText(childOf(texts, "Description"),
                          MenuText::fromData(record->text("description")));
         labels().setText(childOf(texts, "Reward"), record->text("appleGameCenterPoints") + "pts");

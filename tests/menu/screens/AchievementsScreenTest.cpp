@@ -169,6 +169,28 @@ TEST_F(AchievementsScreenWorld, ListsByRuleInIdOrderWithTheThreePanelStates) {
     }
 }
 
+// Every name, the longest too, shows whole on its panel's one line.
+TEST_F(AchievementsScreenWorld, EveryNameFitsItsPanel) {
+    for (int id : idsWhereHidden(true, 1000)) {
+        Main::achievementMan->setAchievementProgress(id, 1);
+    }
+    auto* screen = open();
+    ASSERT_NE(screen, nullptr);
+    int checked = 0;
+    for (int i = 0; i < screen->holder()->numChildren(); ++i) {
+        auto panel =
+            std::dynamic_pointer_cast<DisplayObjectContainer>(screen->holder()->getChildAt(i));
+        auto* name = dynamic_cast<platform::TextField*>(
+            find(panel, {"LabelHolder", "AchievementName"}).get());
+        if (name == nullptr) {
+            continue;
+        }
+        EXPECT_LE(name->textWidth() + 4, name->width() + 0.5) << name->text();
+        ++checked;
+    }
+    EXPECT_GT(checked, 30);
+}
+
 TEST_F(AchievementsScreenWorld, CountersReadEarnedAndPointsOutOfAllWithoutGrouping) {
     const auto shown = idsWhereHidden(false, 2);
     Main::achievementMan->setAchievementProgress(shown[0], 100);
