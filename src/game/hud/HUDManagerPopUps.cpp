@@ -31,7 +31,6 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 
 namespace game {
 

@@ -551,18 +551,19 @@ TEST_F(CollectionScreenTest, TheCrateStripsMoveOnSmoothlyWhereTheSlidesMeetTheRo
 // left and the warehouse follows its edge in from the right, all the way by itself, before the
 // collection screen is in; back, the slider comes from the left and pushes the warehouse out to
 // the right edge before the collection screen has gone.
+// A tracked marker's screen x, or nothing once its screen has left the stage.
+std::optional<double> screenX(const std::shared_ptr<DisplayObject>& marker) {
+    if (!marker || marker->stage() == nullptr) {
+        return std::nullopt;
+    }
+    return marker->localToGlobal(platform::Point(0, 0)).x;
+}
+
 struct WarehouseSlideTest : CollectionScreenTest,
                             ::testing::WithParamInterface<std::pair<int, int>> {
     menu::MainMenu* mainMenu() const { return dynamic_cast<menu::MainMenu*>(hub->screen().get()); }
     std::shared_ptr<DisplayObject> marker() const {
         return mainMenu()->slider()->getChildByName("SliderEdgePos");
-    }
-    // The marker's screen x, or nothing once its menu has left the stage.
-    static std::optional<double> screenX(const std::shared_ptr<DisplayObject>& marker) {
-        if (!marker || marker->stage() == nullptr) {
-            return std::nullopt;
-        }
-        return marker->localToGlobal(platform::Point(0, 0)).x;
     }
 };
 
@@ -674,13 +675,6 @@ struct ResultsWarehouseTest : CollectionScreenTest,
     }
     std::shared_ptr<DisplayObject> button(const char* name) const {
         return results()->screenAsset->getChildByName(name);
-    }
-    // The marker's screen x, or nothing once its screen has left the stage.
-    static std::optional<double> screenX(const std::shared_ptr<DisplayObject>& marker) {
-        if (!marker || marker->stage() == nullptr) {
-            return std::nullopt;
-        }
-        return marker->localToGlobal(platform::Point(0, 0)).x;
     }
 };
 
