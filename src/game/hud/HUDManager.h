@@ -18,6 +18,7 @@
 
 namespace platform {
 class Bitmap;
+class BitmapData;
 class DisplayObject;
 class DisplayObjectContainer;
 class MovieClip;
@@ -227,6 +228,8 @@ public:
     static constexpr std::int32_t LOCATION_FOUND_BONUS = 200;
     static constexpr std::uint32_t PAUSE_BLOCKER_COLOUR = 0x000000;
     static constexpr double PAUSE_BLOCKER_ALPHA = 0.7;
+    // Side of the dimming's tile, in screen pixels.
+    static constexpr int PAUSE_BLOCKER_TILE = 64;
     // What the pop-up clips send.
     static inline const std::string MESSAGE_DONE = "message done";
     static inline const std::string FADE_TO_NEXT_DONE = "fade to next done";
@@ -356,6 +359,8 @@ private:
 
     // Pop-ups and toasts.
     void buildPopUpLayers();
+    // Puts the dimming on the screen's device pixels, one picture pixel to one screen pixel.
+    void placePauseBlocker();
     void disposePopUps();
     std::shared_ptr<platform::MovieClip> makePopUp(const std::string& className);
     void openPopUp(const std::shared_ptr<platform::MovieClip>& clip,
@@ -387,6 +392,8 @@ private:
     bool isShowingAchievement = false;
     std::shared_ptr<platform::MovieClip> achievementPopUp;
     std::shared_ptr<platform::Sprite> pauseBlocker;
+    // The dimming's colour, a small picture laid over the screen tile by tile.
+    std::shared_ptr<platform::BitmapData> pauseBlockerTile;
     std::int32_t pauseBlockerRefCount = 0;
     std::shared_ptr<platform::MovieClip> collectionPopUp;
     std::shared_ptr<platform::MovieClip> rewardPopUp;

@@ -11,9 +11,12 @@
 #include "game/hud/HUDTools.h"
 #include "game/hud/PopUpArt.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/RenderHooks.h"
+#include "platform/display/Shape.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -31,6 +34,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace game {
 
@@ -134,11 +138,28 @@ void centreIn(platform::DisplayObjectContainer& marker, platform::DisplayObject&
 void HUDManager::buildPopUpLayers() {
     // Pop-ups are made for a 640-unit-high screen and centred on taller ones.
     popOffsetY_ = static_cast<std::int32_t>(screenBottom() / 2 - 320);
+    // The dimming is a translucent black over the whole screen. Filled as one shape it was a
+    // new screen-sized picture drawn on the frame it first showed, and again after every long
+    // spell unseen (67-150 ms at 3840 x 2160); laid tile by tile from a small picture it draws
+    // nothing. The tile is the fill itself, drawn once here, so the pixels are the fill's.
+    auto fill = platform::make<platform::Shape>();
+    fill->graphics().beginFill(PAUSE_BLOCKER_COLOUR, PAUSE_BLOCKER_ALPHA);
+    fill->graphics().drawRect(0, 0, PAUSE_BLOCKER_TILE, PAUSE_BLOCKER_TILE);
+    fill->graphics().endFill();
+    pauseBlockerTile =
+        std::make_shared<platform::BitmapData>(PAUSE_BLOCKER_TILE, PAUSE_BLOCKER_TILE, true, 0);
+    if (platform::renderHooks() != nullptr) {
+        pauseBlockerTile->draw(*fill);
+    } else {
+        // No renderer (tools without one): the fill's colour, rounded as a renderer does.
+        const auto alpha = static_cast<std::uint32_t>(PAUSE_BLOCKER_ALPHA * 255 + 0.5);
+        pauseBlockerTile->fillRect(pauseBlockerTile->rect(), (alpha << 24) | PAUSE_BLOCKER_COLOUR);
+    }
     pauseBlocker = platform::make<platform::Sprite>();
-    auto& g = pauseBlocker->graphics();
-    g.beginFill(PAUSE_BLOCKER_COLOUR, PAUSE_BLOCKER_ALPHA);
-    g.drawRect(screenLeft(), 0, screenRight() - screenLeft(), screenBottom());
-    g.endFill();
+    pauseBlocker->graphics().beginBitmapFill(pauseBlockerTile, nullptr, true, false);
+    pauseBlocker->graphics().drawRect(0, 0, Main::screenWidth, Main::screenHeight);
+    pauseBlocker->graphics().endFill();
+    placePauseBlocker();
     // It takes the taps, so nothing below it answers while it shows.
     pauseBlocker->setMouseEnabled(true);
     if (hudTools) {
@@ -675,10 +696,29 @@ void HUDManager::showVinylPopUp(const std::string& id) {
 
 // --- the dimming layer -------------------------------------------------------------------------
 
+void HUDManager::placePauseBlocker() {
+    if (!pauseBlocker) {
+        return;
+    }
+    // The layer's scale undone exactly, so the tiles land one to one on screen pixels.
+    const platform::Matrix layer = layerRef ? layerRef->concatenatedMatrix() : platform::Matrix();
+    double scale = layer.a != 0 ? 1 / layer.a : 1;
+    for (double next : {std::nextafter(scale, 0.0), std::nextafter(scale, 2 * scale)}) {
+        if (layer.a * scale != 1 && layer.a * next == 1) {
+            scale = next;
+        }
+    }
+    pauseBlocker->setScaleX(scale);
+    pauseBlocker->setScaleY(scale);
+    pauseBlocker->setX(layer.a != 0 ? -layer.tx / layer.a : screenLeft());
+    pauseBlocker->setY(layer.d != 0 ? -layer.ty / layer.d : 0);
+}
+
 void HUDManager::showPauseBlocker() {
     platform::trace("Show pause blocker");
     if (layerRef && pauseBlocker) {
         layerRef->addChild(pauseBlocker);
+        placePauseBlocker();
     }
     ++pauseBlockerRefCount;
     // A toast and an open bottle stay readable above the dimming.
