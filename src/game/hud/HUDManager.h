@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 
 #include "game/hud/HUDPopUpRecord.h"
@@ -34,6 +35,7 @@ class HUDCoinAnimEntry;
 class HUDPathSegment;
 class HUDTools;
 class PopOffEntry;
+class PopUpLooks;
 class TileNode;
 
 class HUDManager : public platform::EventDispatcher {
@@ -361,6 +363,12 @@ private:
     void buildPopUpLayers();
     // Puts the dimming on the screen's device pixels, one picture pixel to one screen pixel.
     void placePauseBlocker();
+    // Makes the next radio pop-up and starts drawing its looks, a few each frame.
+    void prepareRadioPopUp();
+    // The radio pop-up made ahead, or a new one; its looks come with it.
+    std::shared_ptr<platform::MovieClip> takeRadioPopUp();
+    // The HUD layer's matrix on screen, and a pop-up's at (x, y) on it.
+    platform::Matrix popUpPlace(double x, double y) const;
     void disposePopUps();
     std::shared_ptr<platform::MovieClip> makePopUp(const std::string& className);
     void openPopUp(const std::shared_ptr<platform::MovieClip>& clip,
@@ -416,6 +424,12 @@ private:
     platform::ListenerScope popUpScope;
     platform::ListenerScope toastScope;
     platform::ListenerScope traySlideScope;
+    // The radio pop-up made ahead for the next message, its looks drawn a few a frame while the
+    // dive runs, and the looks of the pop-up on show.
+    std::shared_ptr<platform::MovieClip> readyRadio;
+    std::shared_ptr<PopUpLooks> readyRadioLooks;
+    std::shared_ptr<PopUpLooks> openLooks;
+    platform::ListenerScope prepareScope;
 
     // Coin labels, the collectable banner, pop-offs.
     void setUpCoinLabels();

@@ -10,6 +10,7 @@
 #include "game/hud/HUDManager.h"
 #include "game/hud/HUDTools.h"
 #include "game/hud/PopUpArt.h"
+#include "game/hud/PopUpLooks.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -162,6 +163,9 @@ void HUDManager::buildPopUpLayers() {
     placePauseBlocker();
     // It takes the taps, so nothing below it answers while it shows.
     pauseBlocker->setMouseEnabled(true);
+    // The lesson cards of the first dives, and every radio message after, find their looks
+    // drawn while the dive runs rather than on the frame they come in.
+    prepareRadioPopUp();
     if (hudTools) {
         hudTools->addEventListener(
             HUDTools::ANIM_START, [this](platform::Event&) { onTrayAnimStart(); }, scope);
@@ -171,6 +175,10 @@ void HUDManager::buildPopUpLayers() {
 }
 
 void HUDManager::disposePopUps() {
+    prepareScope.reset();
+    readyRadioLooks.reset();
+    readyRadio.reset();
+    openLooks.reset();
     popUpScope.reset();
     toastScope.reset();
     traySlideScope.reset();
@@ -194,6 +202,46 @@ std::shared_ptr<platform::MovieClip> HUDManager::makePopUp(const std::string& cl
     return clip;
 }
 
+platform::Matrix HUDManager::popUpPlace(double x, double y) const {
+    const platform::Matrix layer = layerRef ? layerRef->concatenatedMatrix() : platform::Matrix();
+    return platform::Matrix::product(platform::Matrix(1, 0, 0, 1, x, y), layer);
+}
+
+void HUDManager::prepareRadioPopUp() {
+    prepareScope.reset();
+    readyRadioLooks.reset();
+    readyRadio = Main::radioMessages != nullptr
+                     ? platform::assets().createAs<platform::MovieClip>("RadioPopUp")
+                     : nullptr;
+    if (!readyRadio || !layerRef) {
+        readyRadio.reset();
+        return;
+    }
+    readyRadioLooks =
+        std::make_shared<PopUpLooks>(readyRadio, popUpPlace(RADIO_X, RADIO_Y + popOffsetY_));
+    // One look a frame: the largest (the panel, 9 MB at 3840 x 2160) costs a few milliseconds.
+    layerRef->addEventListener(
+        platform::Event::ENTER_FRAME,
+        [this](platform::Event&) {
+            if (!readyRadioLooks || readyRadioLooks->prepare(1)) {
+                prepareScope.reset();
+            }
+        },
+        prepareScope);
+}
+
+std::shared_ptr<platform::MovieClip> HUDManager::takeRadioPopUp() {
+    prepareScope.reset();
+    openLooks.reset();
+    if (!readyRadio) {
+        prepareRadioPopUp();
+        prepareScope.reset();
+    }
+    auto clip = std::move(readyRadio);
+    openLooks = std::move(readyRadioLooks);
+    return clip;
+}
+
 void HUDManager::openPopUp(const std::shared_ptr<platform::MovieClip>& clip,
                            const std::shared_ptr<platform::MovieClip>& outClip,
                            const std::string& done, double x, double y) {
@@ -214,6 +262,11 @@ void HUDManager::openPopUp(const std::shared_ptr<platform::MovieClip>& clip,
     clip->setY(y);
     if (layerRef) {
         layerRef->addChild(clip);
+    }
+    if (openLooks) {
+        // Whatever was not drawn ahead is drawn now, before the pop-up's first frame shows.
+        openLooks->prepare();
+        openLooks->follow();
     }
     isPopUpShowing_ = true;
 }
@@ -257,6 +310,8 @@ void HUDManager::onPopUpOut() {
         owned->dispose();
     }
     popUpParts.clear();
+    const bool wasRadio = radioMessageClip != nullptr;
+    openLooks.reset();
     openClip.reset();
     animClip.reset();
     okButton.reset();
@@ -271,6 +326,10 @@ void HUDManager::onPopUpOut() {
     messageBottlePopUp.reset();
     vinylPopUp.reset();
     isAnswering = false;
+    if (wasRadio && !readyRadio) {
+        // The next message's pop-up, drawn over the frames to come.
+        prepareRadioPopUp();
+    }
     pumpQueue(openDoneEvent);
 }
 
@@ -330,7 +389,10 @@ void HUDManager::showRadioMessage(const std::string& id, std::int32_t locationId
     }
     const RadioMessageRecord* record =
         Main::radioMessages != nullptr ? Main::radioMessages->getParamsByName(id) : nullptr;
-    auto clip = record != nullptr ? makePopUp("RadioPopUp") : nullptr;
+    auto clip = record != nullptr ? takeRadioPopUp() : nullptr;
+    if (record != nullptr && !clip) {
+        clip = makePopUp("RadioPopUp");
+    }
     if (!clip) {
         // Nothing to show: the dive must not wait on it, so the queue moves on as if it closed.
         if (record == nullptr) {
@@ -353,13 +415,24 @@ void HUDManager::showRadioMessage(const std::string& id, std::int32_t locationId
     if (!holder) {
         holder = clip;
     }
+    std::shared_ptr<platform::DisplayObject> portraitArt;
     if (auto* portraits = container(part(holder, {"CharacterHolder", "PortraitHolder"}))) {
         PopUpArt::removePlaceholder(portraits);
-        portraits->addChild(PopUpArt::make(portrait));
+        portraitArt = PopUpArt::make(portrait);
+        portraits->addChild(portraitArt);
     }
     speechLabel = part(holder, {"Speech", "Label"});
     const std::string* first = record->line(1);
     setLabel(speechLabel, first != nullptr ? withBreaks(*first) : std::string());
+    if (openLooks) {
+        // The message's own looks, drawn now: the pop-up's first frame shows nothing yet.
+        if (portraitArt) {
+            openLooks->add(*portraitArt);
+        }
+        if (speechLabel) {
+            openLooks->refresh(*speechLabel);
+        }
+    }
     okButton = part(holder, {"OkButton"});
     nextButton = part(holder, {"NextButton"});
     if (nextButton) {
@@ -372,7 +445,14 @@ void HUDManager::showRadioMessage(const std::string& id, std::int32_t locationId
     // The art's keyframes show both buttons again as they fade; each frame, before it is drawn,
     // only the button of the line stays.
     holder->addEventListener(
-        platform::Event::EXIT_FRAME, [this](platform::Event&) { keepRadioButtons(); }, popUpScope);
+        platform::Event::EXIT_FRAME,
+        [this](platform::Event&) {
+            keepRadioButtons();
+            if (openLooks) {
+                openLooks->follow();
+            }
+        },
+        popUpScope);
     showRadioButtons();
     play(POP_UP_ON_SOUND);
     radioMessageClip = clip;
@@ -409,6 +489,10 @@ void HUDManager::onFadeToNextDone() {
                                            : nullptr;
     const std::string* line = record != nullptr ? record->line(currRadioLine) : nullptr;
     setLabel(speechLabel, line != nullptr ? withBreaks(*line) : std::string());
+    if (openLooks && speechLabel) {
+        // Drawn while the line is faded out: the frames that fade it in draw nothing new.
+        openLooks->refresh(*speechLabel);
+    }
     setAnswering(true);
     showRadioButtons();
 }
