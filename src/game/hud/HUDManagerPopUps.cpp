@@ -217,6 +217,10 @@ void HUDManager::prepareRadioPopUp() {
         readyRadio.reset();
         return;
     }
+    // Every message puts its own portrait in the holder.
+    if (auto holder = readyRadio->getChildByNameAs<platform::MovieClip>("AnimHolder")) {
+        PopUpArt::removePlaceholder(container(part(holder, {"CharacterHolder", "PortraitHolder"})));
+    }
     readyRadioLooks =
         std::make_shared<PopUpLooks>(readyRadio, popUpPlace(RADIO_X, RADIO_Y + popOffsetY_));
     // One look a frame: the largest (the panel, 9 MB at 3840 x 2160) costs a few milliseconds.

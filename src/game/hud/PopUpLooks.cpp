@@ -138,7 +138,7 @@ bool PopUpLooks::prepare(std::size_t count) {
         if (count == 0) {
             break;
         }
-        if (!look.picture && !look.dropped) {
+        if (waiting(look)) {
             draw(look);
             --count;
         }
@@ -146,9 +146,19 @@ bool PopUpLooks::prepare(std::size_t count) {
     return isReady();
 }
 
+bool PopUpLooks::waiting(const Look& look) const {
+    if (look.picture || look.dropped) {
+        return false;
+    }
+    // A text still to be written is drawn when it is (refresh).
+    const auto object = look.object.lock();
+    const auto* text = dynamic_cast<const platform::TextField*>(object.get());
+    return text == nullptr || !text->text().empty();
+}
+
 bool PopUpLooks::isReady() const {
-    return std::all_of(looks.begin(), looks.end(),
-                       [](const Look& look) { return look.picture || look.dropped; });
+    return std::none_of(looks.begin(), looks.end(),
+                        [this](const Look& look) { return waiting(look); });
 }
 
 void PopUpLooks::draw(Look& look) {
@@ -242,7 +252,7 @@ void PopUpLooks::place(Look& look, platform::DisplayObject& object) {
 
 void PopUpLooks::refresh(const platform::DisplayObject& object) {
     for (auto& look : looks) {
-        if (look.picture && !look.dropped && look.object.lock().get() == &object) {
+        if (!look.dropped && look.object.lock().get() == &object) {
             draw(look);
         }
     }

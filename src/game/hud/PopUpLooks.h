@@ -33,8 +33,9 @@ public:
     PopUpLooks(const PopUpLooks&) = delete;
     PopUpLooks& operator=(const PopUpLooks&) = delete;
 
-    // Draws the pictures of up to `count` looks not drawn yet; true once
-    // every look has its picture. Spread over frames, it keeps each frame's share small.
+    // Draws the pictures of up to `count` looks not drawn yet; true once every look has its
+    // picture (an empty text waits for its words). Spread over frames, it keeps each frame's
+    // share small.
     bool prepare(std::size_t count = SIZE_MAX);
     bool isReady() const;
     // A look put into the clip since (a portrait), drawn at once with whatever is under it.
@@ -71,6 +72,7 @@ private:
 
     void collect(platform::DisplayObject& object, const platform::Matrix& device);
     void draw(Look& look);
+    bool waiting(const Look& look) const;
     void place(Look& look, platform::DisplayObject& object);
     void restore(Look& look);
     // The object's matrix on screen, through the clip's place.

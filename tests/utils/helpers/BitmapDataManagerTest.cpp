@@ -201,6 +201,35 @@ TEST_F(CacheFixture, TheDefaultBoundHoldsTheCellsOfAFewKindsAtTheLargestScale) {
     EXPECT_LE(BitmapDataManager::KEEP_BYTES, 64u * 1024u * 1024u);
 }
 
+TEST_F(CacheFixture, ASheetTooLargeToDrawWholeStillShowsItsCells) {
+    // The great shark at the art scale of 2560 x 1440 and up: drawn whole it was more pixels
+    // than a picture may hold, so it came out empty and the shark was never seen.
+    auto art = platform::assets().bitmapData("Creature_Shark_Great");
+    ASSERT_TRUE(art);
+    for (const int scale : {8, 11}) {
+        SCOPED_TRACE(scale);
+        ASSERT_GT(static_cast<long>(art->width()) * scale * art->height() * scale,
+                  platform::BitmapData::MAX_PIXELS);
+        BitmapDataManager cache;
+        auto sheet = cache.getBMD("Creature_Shark_Great", scale, scale);
+        ASSERT_TRUE(sheet);
+        // Its cells are 124 x 62, three to a row.
+        const int w = 124 * scale, h = 62 * scale;
+        auto cell = sheet->cell(platform::Rectangle(w, 5 * h, w, h), w, h);
+        ASSERT_TRUE(cell);
+        long shown = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t expected =
+                    art->getPixel32((w + x) / scale, (5 * h + y) / scale);
+                ASSERT_EQ(cell->getPixel32(x, y), expected) << x << "," << y;
+                shown += (expected >> 24) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(shown, w * h / 10) << "a cell with the shark in it";
+    }
+}
+
 // Every cell of real sheets, drawn alone, is word for word the same part of the sheet drawn
 // whole at that scale, the way the cache drew sheets before; and so are parts that reach past
 // the sheet's edges, clipped.
