@@ -232,6 +232,8 @@ public:
     static constexpr double PAUSE_BLOCKER_ALPHA = 0.7;
     // Side of the dimming's tile, in screen pixels.
     static constexpr int PAUSE_BLOCKER_TILE = 64;
+    // Frames before the next radio pop-up's looks start to be drawn, one a frame.
+    static constexpr int PREPARE_DELAY_FRAMES = 30;
     // What the pop-up clips send.
     static inline const std::string MESSAGE_DONE = "message done";
     static inline const std::string FADE_TO_NEXT_DONE = "fade to next done";

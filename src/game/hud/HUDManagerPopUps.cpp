@@ -223,10 +223,16 @@ void HUDManager::prepareRadioPopUp() {
     }
     readyRadioLooks =
         std::make_shared<PopUpLooks>(readyRadio, popUpPlace(RADIO_X, RADIO_Y + popOffsetY_));
-    // One look a frame: the largest (the panel, 9 MB at 3840 x 2160) costs a few milliseconds.
+    // One look a frame, from a second on: the frame that starts the dive or closes a pop-up has
+    // work of its own, and the largest look (the panel, 9 MB at 3840 x 2160) costs a few
+    // milliseconds.
+    auto wait = std::make_shared<int>(PREPARE_DELAY_FRAMES);
     layerRef->addEventListener(
         platform::Event::ENTER_FRAME,
-        [this](platform::Event&) {
+        [this, wait](platform::Event&) {
+            if (--*wait > 0) {
+                return;
+            }
             if (!readyRadioLooks || readyRadioLooks->prepare(1)) {
                 prepareScope.reset();
             }
