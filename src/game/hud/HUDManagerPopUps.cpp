@@ -141,7 +141,7 @@ void HUDManager::buildPopUpLayers() {
     popOffsetY_ = static_cast<std::int32_t>(screenBottom() / 2 - 320);
     // The dimming is a translucent black over the whole screen. Filled as one shape it was a
     // new screen-sized picture drawn on the frame it first showed, and again after every long
-    // spell unseen (67-150 ms at 3840 x 2160); laid tile by tile from a small picture it draws
+    // spell unseen (50-150 ms at 3840 x 2160); laid tile by tile from a small picture it draws
     // nothing. The tile is the fill itself, drawn once here, so the pixels are the fill's.
     auto fill = platform::make<platform::Shape>();
     fill->graphics().beginFill(PAUSE_BLOCKER_COLOUR, PAUSE_BLOCKER_ALPHA);
