@@ -12,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using nlohmann::json;
@@ -35,13 +37,14 @@ struct Reliability : ::testing::Test {
         }
     }
 
-    // Runs the game headless on the installation; the exit status, or -1 for a signal.
-    int run() {
+    // Runs the game headless on the installation; the exit status, or -1 for a signal. A run
+    // that hangs is ended after two minutes (status 124).
+    int run(const std::string& extra = "") {
         const fs::path log = root.path() / "run.log";
-        const std::string command = "SALTVANE_DATA_DIR=" + install.string() + " " +
+        const std::string command = "SALTVANE_DATA_DIR=" + install.string() + " timeout 120 " +
                                     (RUNTIME / "saltvane").string() +
                                     " --headless --frames 5 --seed 11 --data-home " +
-                                    home.string() + " >" + log.string() + " 2>&1";
+                                    home.string() + " " + extra + " >" + log.string() + " 2>&1";
         const int status = std::system(command.c_str());
         output = testing_support::TempFolder::readFile(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -226,6 +229,53 @@ TEST_F(Reliability, ASavedProfileKeepsItsProgressWhateverItsVersionText) {
     EXPECT_EQ(keys["CoinTotal"], "12345");
     EXPECT_NE(keys["Mission1"], "33,7");
     EXPECT_EQ(keys["SaveFormatVersion"], "2.5");
+}
+
+TEST_F(Reliability, AnInputScriptThatIsNoPlainFileOrTooLargeIsRefusedAndTheRunGoesOn) {
+    seedStore(playedProfile());
+    const fs::path scripts = root.path() / "scripts";
+    fs::create_directories(scripts);
+    // Five megabytes of good lines: more than a script, whatever it holds.
+    {
+        std::ofstream huge(scripts / "huge.script");
+        for (int i = 0; huge.tellp() < 5 * 1024 * 1024; ++i) {
+            huge << (1 + i % 4) << " tap " << (i % 960) << " " << (i % 640) << "\n";
+        }
+    }
+    ASSERT_EQ(::mkfifo((scripts / "pipe").c_str(), 0600), 0);
+    // 84 KB of the longest drags: 34 million steps if they were made ahead of their frames.
+    {
+        std::ofstream drags(scripts / "drags.script");
+        while (drags.tellp() < 84 * 1024) {
+            drags << "1 drag 0 0 959 639 10000\n";
+        }
+    }
+    struct Case {
+        const char* label;
+        fs::path script;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a script over the limit", scripts / "huge.script", "Input script too large"},
+        {"a pipe nobody writes to", scripts / "pipe", "Input script not a plain file"},
+        {"/dev/zero", "/dev/zero", "Input script not a plain file"},
+        {"long drags", scripts / "drags.script", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(run("--input " + c.script.string()), 0) << output;
+        if (!c.line.empty()) {
+            EXPECT_TRUE(said(c.line + " " + c.script.string())) << output;
+        } else {
+            EXPECT_FALSE(said("Input script")) << output;
+        }
+        expectKeptProfile(savedKeys(), "12345");
+    }
+    // The runs (and those before) stayed within a size a game run takes; drags made ahead took
+    // gigabytes.
+    rusage usage{};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 1024L * 1024) << "peak kilobytes of a run";
 }
 
 TEST_F(Reliability, AFileSizeLimitFailsTheWritesInsteadOfEndingTheGame) {

@@ -112,3 +112,23 @@ TEST_F(Binary, ReviewOptionsOpenAScreenOrStartADive) {
               0);
     EXPECT_NE(readAll(dir / "log").find("Review open menu.TitleScreen"), std::string::npos);
 }
+
+TEST_F(Binary, AHeadlessDiveHearsItsSoundsOutAndItsResultsStartTheirMusic) {
+    // The playthrough's first dive, up to its results: with no device, the sounds of a whole
+    // dive end on the run's clock, so their channels free and the results music finds one.
+    const std::string script =
+        std::string(SALTVANE_SOURCE_DIR) + "/tests/app/playthrough/01-first-dive-and-shops.script";
+    ASSERT_EQ(runBinary("--headless --frames 2740 --seed 69 --data-home " + dir.string() +
+                            " --input " + script,
+                        dir / "log"),
+              0)
+        << readAll(dir / "log");
+    const std::string log = readAll(dir / "log");
+    EXPECT_EQ(log.find("Sound channels all busy"), std::string::npos) << log;
+    const auto dive = log.find("Music started: dive 1");
+    const auto results = log.find("Screen shown: menu.ResultsScreen");
+    ASSERT_NE(dive, std::string::npos) << log;
+    ASSERT_NE(results, std::string::npos) << log;
+    EXPECT_LT(dive, results);
+    EXPECT_NE(log.find("Music started: results tune", results), std::string::npos) << log;
+}
