@@ -241,6 +241,7 @@ TEST_F(Reliability, AFileSizeLimitFailsTheWritesInsteadOfEndingTheGame) {
     output = testing_support::TempFolder::readFile(log);
     EXPECT_EQ(testing_support::TempFolder::readFile(status), "0\n") << "not ended by SIGXFSZ";
     EXPECT_TRUE(said("Write failed:")) << output;
+    EXPECT_TRUE(said("write failed: File too large")) << "the system's reason" << output;
     for (const auto& entry : fs::directory_iterator(home)) {
         EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary file is left behind";
     }
