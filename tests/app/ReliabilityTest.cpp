@@ -1,6 +1,7 @@
 // The real binary against damaged installations and damaged profiles: a start either runs on a
 // whole installation or stops with a FATAL line and a failure status before the store is
-// touched, and a saved profile keeps its coins, missions and kit whatever its version text says.
+// touched, a saved profile keeps its coins, missions and kit whatever its version text says, and
+// a second instance on the same data folder leaves every file of it alone.
 #include "Main.h"
 #include "Spawned.h"
 #include "platform/TempFolder.h"
