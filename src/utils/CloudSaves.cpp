@@ -264,6 +264,12 @@ void CloudSaves::conflict(GameServiceEvent& event) {
 // --- requests ------------------------------------------------------------------------------
 
 void CloudSaves::pickerAsked(const std::string& mode) {
+    if (proxy.store().readOnly()) {
+        // Another instance holds the save: this one neither writes nor deletes a slot.
+        platform::trace("Cloud saves refused, another instance holds the save");
+        alert(Main::NOT_SAVING_ALERT);
+        return;
+    }
     if (service == nullptr) {
         platform::trace("Cloud saves need the game service");
         hideWaiting();
@@ -345,6 +351,15 @@ void CloudSaves::triggerAutosave() {
 
 void CloudSaves::begin(Operation operation, const std::string& slotName,
                        std::function<void()> request) {
+    if (proxy.store().readOnly()) {
+        // Another instance holds the save: no slot is written from here, and none is loaded
+        // into a profile that could not be kept.
+        platform::trace("Cloud request refused, another instance holds the save:", slotName);
+        if (operation == Operation::Picker) {
+            alert(Main::NOT_SAVING_ALERT);
+        }
+        return;
+    }
     if (running != Operation::None) {
         // The outcomes do not say which request they answer: a second request in flight would
         // take the first one's answers. It waits, its message up, until the first ends.

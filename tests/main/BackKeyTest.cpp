@@ -4,6 +4,7 @@
 #include "HubWorld.h"
 
 #include "game/dive/Game.h"
+#include "platform/store/StoreWriter.h"
 #include "utils/MissionEvent.h"
 #include "utils/MissionManager.h"
 #include "utils/PreferencesManager.h"
@@ -204,24 +205,37 @@ TEST_F(BackKey, LeavingAShopOverTheNotEnoughCoinsPopUpKeepsTheRememberedItem) {
 TEST_F(HubWorld, DeactivationWritesTheStoreAndActivationGivesTheSoundBack) {
     start();
     ticks(1);
-    const auto onDisk = [this] {
-        platform::LocalStore::waitForWrites();
-        vorn::framework::SaveSettings fresh(platform::LocalStore::openAt(dir.path(), "Settings"),
-                                            "Settings", [this] { return clock.millis(); });
-        return fresh.getValue("Probe");
+    // The file itself, as the next start would find it: nothing here hands a write over (a store
+    // opened on the file would).
+    const auto onDisk = [this]() -> std::optional<std::string> {
+        const auto record = nlohmann::json::parse(dir.read("Settings.json"), nullptr, false);
+        const auto probe = record.is_object()
+                               ? record.value(nlohmann::json::json_pointer("/customSettings/Probe"),
+                                              nlohmann::json())
+                               : nlohmann::json();
+        return probe.is_string() ? std::optional<std::string>(probe.get<std::string>())
+                                 : std::nullopt;
     };
     clock.advance(vorn::framework::SaveSettings::CACHE_INTERVAL + 1);
     hub->settingsStore().setValue("Probe", "timed");
     ticks(1);
     hub->settingsStore().setValue("Probe", "cached");
     ticks(1);
+    // Only what the frames handed over.
+    platform::StoreWriter::shared().waitAll();
     ASSERT_EQ(onDisk(), std::optional<std::string>("timed")) << "the second change waits";
     platform::Event off(platform::Event::DEACTIVATE);
     stage->dispatchEvent(off);
-    EXPECT_EQ(onDisk(), std::optional<std::string>("cached")) << "written as the app goes";
+    EXPECT_EQ(stage->frameRate(), 0) << "no frame will come";
+    EXPECT_EQ(onDisk(), std::optional<std::string>("cached")) << "on the disk as the app goes";
     EXPECT_TRUE(Main::audio->muteEffects());
     platform::Event on(platform::Event::ACTIVATE);
     stage->dispatchEvent(on);
     EXPECT_EQ(Main::audio->muteEffects(), Main::preferences->soundMute());
     EXPECT_EQ(Main::audio->muteMusic(), Main::preferences->soundMute());
+
+    // Ended in the background, the run leaves the writes of the next one to their frames.
+    stage->dispatchEvent(off);
+    stop();
+    EXPECT_FALSE(platform::LocalStore::inBackground());
 }
