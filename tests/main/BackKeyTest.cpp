@@ -4,6 +4,7 @@
 #include "HubWorld.h"
 
 #include "game/dive/Game.h"
+#include "menu/screens/PauseScreen.h"
 #include "platform/store/StoreWriter.h"
 #include "utils/MissionEvent.h"
 #include "utils/MissionManager.h"
@@ -135,6 +136,38 @@ TEST_F(BackKeyInADive, PausesThenLeavesThePauseScreenAndResumes) {
     EXPECT_FALSE(Main::gameModule->isPaused()) << "its exit resumed the dive";
     EXPECT_FALSE(hub->screen());
     EXPECT_TRUE(hub->menuStack().empty());
+}
+
+TEST_F(BackKeyInADive, PressesWhileThePauseScreenComesInLeaveAtOnceAndResumeOnce) {
+    ASSERT_NE(Main::gameModule, nullptr);
+    auto clip = [this]() -> platform::MovieClip* {
+        auto* pause = dynamic_cast<menu::PauseScreen*>(hub->screen().get());
+        return pause != nullptr ? pause->screenAsset.get() : nullptr;
+    };
+    EXPECT_TRUE(press());
+    ticks(2);
+    ASSERT_NE(clip(), nullptr);
+    ASSERT_EQ(clip()->currentLabel(), "topIn");
+    EXPECT_TRUE(press());
+    EXPECT_EQ(clip()->currentLabel(), "topOut") << "it leaves at once, before it has settled";
+    const int firstOut = clip()->currentFrame();
+    EXPECT_TRUE(Main::gameModule->isPaused());
+    ticks(3);
+    ASSERT_NE(clip()->currentFrame(), firstOut);
+    EXPECT_TRUE(press());
+    EXPECT_EQ(clip()->currentFrame(), firstOut)
+        << "a press while it leaves starts the way out again";
+    EXPECT_EQ(sounds, std::vector<std::string>(3, "menu forward"));
+    for (int i = 0; i < 40 && heardCount("Screen out Pause screen exit") == 0; ++i) {
+        ticks(1);
+    }
+    EXPECT_EQ(heardCount("Screen out Pause screen exit"), 1u);
+    EXPECT_FALSE(Main::gameModule->isPaused());
+    EXPECT_FALSE(hub->screen());
+    EXPECT_TRUE(hub->menuStack().empty());
+    ticks(30);
+    EXPECT_EQ(heardCount("Screen out Pause screen exit"), 1u) << "one exit for all the presses";
+    EXPECT_FALSE(Main::gameModule->isPaused());
 }
 
 TEST_F(BackKeyInADive, OverAnotherScreenOrAPopUpOrAfterTheEndItDoesNoMore) {
