@@ -1,45 +1,20 @@
 // Persistent workers for banded drawing. A run publishes a new generation with its task count;
-// the caller and the workers claim tasks one at a time from the same counter. Between the few
-// runs of one frame the workers and the caller wait a little while spinning before they sleep: a
-// frame's runs come tens of microseconds apart, and a sleep and a wake cost about as much.
+// the caller and the workers claim tasks one at a time from the same counter. Nobody spins: a
+// worker with nothing to claim sleeps until the next run is published, and the caller, its own
+// share done, sleeps until the last task is. On a machine shared with other work a spinning
+// thread takes a core that a drawing thread could have used.
 #include "platform/render/BandPool.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <pthread.h>
 #include <string>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace platform::render {
 
 namespace {
-constexpr auto WORKER_SPIN = std::chrono::microseconds(50);
-constexpr auto CALLER_SPIN = std::chrono::microseconds(200);
 // The next task of a closed run: beyond any run's tasks.
 constexpr std::uint64_t CLOSED = 0x7FFFFFFF;
-
-inline void relax() {
-#if defined(__SSE2__)
-    _mm_pause();
-#endif
-}
-
-// Spins until `ready()` or `limit` has passed; whether it became ready.
-template <class Ready> bool spinFor(std::chrono::microseconds limit, Ready&& ready) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    for (int n = 0;; ++n) {
-        if (ready()) {
-            return true;
-        }
-        relax();
-        if ((n & 63) == 63 && std::chrono::steady_clock::now() >= until) {
-            return ready();
-        }
-    }
-}
 
 std::uint32_t generationOf(std::uint64_t state) {
     return static_cast<std::uint32_t>(state >> 32);
@@ -59,7 +34,7 @@ BandPool::~BandPool() {
     }
 }
 
-int BandPool::defaultBands(int cap) {
+int BandPool::requestedBands() {
     if (const char* env = std::getenv("SALTVANE_RENDER_BANDS")) {
         char* end = nullptr;
         const long n = std::strtol(env, &end, 10);
@@ -67,8 +42,25 @@ int BandPool::defaultBands(int cap) {
             return static_cast<int>(n);
         }
     }
+    return 0;
+}
+
+int BandPool::defaultBands(int cap) {
+    if (const int asked = requestedBands(); asked > 0) {
+        return asked;
+    }
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(static_cast<int>(cores), 1, std::max(1, cap));
+}
+
+BandPool::Waits BandPool::waits() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return counted;
+}
+
+void BandPool::waitUntilIdle() {
+    std::unique_lock<std::mutex> guard(lock);
+    idle.wait(guard, [this] { return caughtUp == static_cast<int>(workers.size()); });
 }
 
 void BandPool::claim(std::uint32_t generation) {
@@ -119,20 +111,18 @@ void BandPool::run(int n, const std::function<void(int)>& task) {
     tasks.store(n);
     done.store(0);
     const std::uint32_t generation = closed + 1;
-    state.store(static_cast<std::uint64_t>(generation) << 32);
     {
-        // A worker that looked before the new generation is asleep or about to check again
-        // under the lock: either way it sees the run.
+        // Published under the lock: a worker checks for a new run under it before it sleeps,
+        // so it either sees this one or is asleep and woken here.
         std::lock_guard<std::mutex> guard(lock);
-        if (sleepers > 0) {
-            wake.notify_all();
-        }
+        state.store(static_cast<std::uint64_t>(generation) << 32);
+        caughtUp = 0;
     }
+    wake.notify_all();
     claim(generation);
-    const auto allDone = [this, n] { return done.load() == n; };
-    if (!spinFor(CALLER_SPIN, allDone)) {
+    if (done.load() != n) {
         std::unique_lock<std::mutex> guard(lock);
-        finished.wait(guard, allDone);
+        finished.wait(guard, [this, n] { return done.load() == n; });
     }
 }
 
@@ -141,17 +131,23 @@ void BandPool::work() {
     pthread_setname_np(pthread_self(), "render-band");
     std::uint32_t seen = 0;
     for (;;) {
-        const auto fresh = [&] { return stopping.load() || generationOf(state.load()) != seen; };
-        if (!spinFor(WORKER_SPIN, fresh)) {
+        {
             std::unique_lock<std::mutex> guard(lock);
-            ++sleepers;
-            wake.wait(guard, fresh);
-            --sleepers;
+            const auto fresh = [&] {
+                ++counted.looks;
+                return stopping.load() || generationOf(state.load()) != seen;
+            };
+            if (!fresh()) {
+                ++caughtUp;
+                idle.notify_all();
+                wake.wait(guard, fresh);
+                ++counted.wakeups;
+            }
+            if (stopping.load()) {
+                return;
+            }
+            seen = generationOf(state.load());
         }
-        if (stopping.load()) {
-            return;
-        }
-        seen = generationOf(state.load());
         claim(seen);
     }
 }

@@ -1,6 +1,7 @@
 // A few persistent worker threads that share out the tasks of one job (the strips of a frame)
 // with the caller: each task is claimed once, by whoever is free, and the caller returns as soon
-// as every task is done, whether or not every worker got to run.
+// as every task is done, whether or not every worker got to run. Between runs the workers sleep
+// on a condition variable: an idle pool costs no CPU.
 #pragma once
 
 #include <atomic>
@@ -32,6 +33,19 @@ public:
     // The bands for this machine: one a core, at most `cap`; SALTVANE_RENDER_BANDS, when set
     // to a number from 1 to 64, overrides it.
     static int defaultBands(int cap);
+    // SALTVANE_RENDER_BANDS when it holds a number from 1 to 64, else 0.
+    static int requestedBands();
+
+    // How the workers waited, since the pool was made: `looks` counts every time a worker
+    // checked for a new run (once as it goes to sleep, once on each wake), `wakeups` the
+    // times it woke to one.
+    struct Waits {
+        long looks = 0;
+        long wakeups = 0;
+    };
+    Waits waits() const;
+    // Blocks until every worker started so far has seen the latest run and is asleep.
+    void waitUntilIdle();
 
 private:
     void work();
@@ -40,9 +54,10 @@ private:
 
     int count = 1;
     std::vector<std::thread> workers;
-    std::mutex lock;
+    mutable std::mutex lock;
     std::condition_variable wake;
     std::condition_variable finished;
+    std::condition_variable idle;
     // The run's generation (high half) and its next task to claim (low half), changed together
     // so that a worker late for one run cannot claim a task of the next.
     std::atomic<std::uint64_t> state{0};
@@ -50,7 +65,9 @@ private:
     std::atomic<int> done{0};
     std::atomic<const std::function<void(int)>*> job{nullptr};
     std::atomic<bool> stopping{false};
-    int sleepers = 0; // workers waiting on `wake`; under `lock`
+    // Under `lock`:
+    int caughtUp = 0; // workers asleep since the latest run was published
+    Waits counted;
 };
 
 } // namespace platform::render
