@@ -711,6 +711,11 @@ bool TreeRenderer::PictureKey::operator<(const PictureKey& o) const {
 
 TreeRenderer::TreeRenderer() {
     setBands(BandPool::defaultBands(MAX_BANDS));
+    if (BandPool::requestedBands() > 0) {
+        // Bands asked for by name are used at every size: that is how their frames are compared
+        // and measured.
+        bandedMinPixels = 0;
+    }
 }
 
 TreeRenderer::~TreeRenderer() = default;
@@ -726,6 +731,15 @@ void TreeRenderer::setBands(int bands) {
 
 int TreeRenderer::bands() const {
     return pool->bands();
+}
+
+void TreeRenderer::setBandedMinPixels(long pixels) {
+    bandedMinPixels = std::max(0L, pixels);
+}
+
+int TreeRenderer::bandsFor(int width, int height) const {
+    const long pixels = static_cast<long>(std::max(0, width)) * std::max(0, height);
+    return pixels < bandedMinPixels ? 1 : pool->bands();
 }
 
 void TreeRenderer::settle(Pass& pass) {
@@ -803,7 +817,7 @@ void TreeRenderer::renderStage(const Stage& stage, BackBuffer& buffer) {
     pass.deviceH = h;
     pass.hidden = &hiddenLooks;
     pass.uncovered = &uncoveredParts;
-    if (writes) {
+    if (writes && bandsFor(w, h) > 1) {
         // The walk records what it writes into the frame; cairo drawing into it lays what is
         // recorded first (settle), and the rest is laid at the end.
         cairo_surface_flush(buffer.surface());
