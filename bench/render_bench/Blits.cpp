@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <emmintrin.h>
-
 namespace {
 
 using platform::render::BitmapBlit;
@@ -178,46 +176,13 @@ void BM_BeamBlitLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_BeamBlitLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The renderer's own faded "over" before pixman took it over, kept to be measured against:
-// cairo's arithmetic, SSE2 four pixels at a time (and the same bytes, as `differ` shows).
-inline __m128i multiply(__m128i d, __m128i k) {
-    const __m128i half = _mm_set1_epi16(0x0080);
-    const __m128i spread = _mm_set1_epi16(0x0101);
-    return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(d, k), half), spread);
-}
-
-inline __m128i alphas(__m128i px16) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)),
-                               _MM_SHUFFLE(3, 3, 3, 3));
-}
-
-void handWrittenFadedOver(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t m) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i invert = _mm_set1_epi16(0x00FF);
-    const __m128i mask = _mm_set1_epi16(static_cast<short>(m));
-    for (int i = 0; i + 4 <= n; i += 4) { // n is a multiple of 4 here
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xFFFF) {
-            continue;
-        }
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i sLo = multiply(_mm_unpacklo_epi8(src, zero), mask);
-        const __m128i sHi = multiply(_mm_unpackhi_epi8(src, zero), mask);
-        const __m128i lo =
-            multiply(_mm_unpacklo_epi8(dst, zero), _mm_xor_si128(alphas(sLo), invert));
-        const __m128i hi =
-            multiply(_mm_unpackhi_epi8(dst, zero), _mm_xor_si128(alphas(sHi), invert));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                         _mm_adds_epu8(_mm_packus_epi16(lo, hi), _mm_packus_epi16(sLo, sHi)));
-    }
-}
-
 // A faded snapshot (a soft translucent layer the size of the frame, as a light shaft's or a
-// fading label's, here over all of it) laid at 40 %: the hand-written loop above (0) or
-// PixelComposite::overFaded, pixman's "over" through a solid mask as cairo paints with an
-// alpha (1).
+// fading label's, here over all of it, or over one strip as the bands lay it) laid at 40 %: the
+// hand-written loop above (0) or PixelComposite::overFaded, pixman's "over" through a solid mask as
+// cairo paints with an alpha (1).
 void BM_FadedOverLibrary(benchmark::State& state) {
-    constexpr int W = 1920, H = 1080;
+    constexpr int W = 1920;
+    const int H = static_cast<int>(state.range(1));
     std::vector<std::uint32_t> frame(static_cast<size_t>(W) * H);
     std::vector<std::uint32_t> layer(static_cast<size_t>(W) * H);
     for (int y = 0; y < H; ++y) {
@@ -233,14 +198,16 @@ void BM_FadedOverLibrary(benchmark::State& state) {
     const platform::render::PixelView src{layer.data(), W, H, W};
     const platform::render::PixelView target{frame.data(), W, H, W};
     constexpr double ALPHA = 0.4;
+    pixman_image_t* from = imageOf(layer, W, H);
+    pixman_image_t* into = imageOf(frame, W, H);
     const std::uint32_t m = platform::render::PixelComposite::paintMask(ALPHA);
+    const pixman_color_t faded{0, 0, 0, static_cast<std::uint16_t>(m * 257)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&faded);
     const auto lay = [&](bool library) {
         if (library) {
-            platform::render::PixelComposite::overFaded(src, target, {0, 0, W, H}, 0, 0, ALPHA);
+            pixman_image_composite32(PIXMAN_OP_OVER, from, mask, into, 0, 0, 0, 0, 0, 0, W, H);
         } else {
-            for (int y = 0; y < H; ++y) {
-                handWrittenFadedOver(target.row(y), src.row(y), W, m);
-            }
+            platform::render::PixelComposite::overFaded(src, target, {0, 0, W, H}, 0, 0, ALPHA);
         }
     };
     {
@@ -255,12 +222,18 @@ void BM_FadedOverLibrary(benchmark::State& state) {
         lay(library);
         benchmark::DoNotOptimize(frame.data());
     }
+    pixman_image_unref(mask);
+    pixman_image_unref(into);
+    pixman_image_unref(from);
 }
-BENCHMARK(BM_FadedOverLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FadedOverLibrary)->ArgsProduct({{0, 1}, {1080, 17}})->Unit(benchmark::kMicrosecond);
 
-// A translucent snapshot laid at full alpha: PixelComposite::over (0) or pixman's "over" (1).
+// A translucent snapshot laid at full alpha: PixelComposite::over (0) or pixman's "over" (1),
+// over a whole 1920 x 1080 frame or over one strip of it (17 rows, as the bands lay it, kept in
+// the cache).
 void BM_OverLibrary(benchmark::State& state) {
-    constexpr int W = 1920, H = 1080;
+    constexpr int W = 1920;
+    const int H = static_cast<int>(state.range(1));
     std::vector<std::uint32_t> frame(static_cast<size_t>(W) * H);
     std::vector<std::uint32_t> layer(static_cast<size_t>(W) * H);
     for (int y = 0; y < H; ++y) {
@@ -299,6 +272,6 @@ void BM_OverLibrary(benchmark::State& state) {
     pixman_image_unref(into);
     pixman_image_unref(from);
 }
-BENCHMARK(BM_OverLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverLibrary)->ArgsProduct({{0, 1}, {1080, 17}})->Unit(benchmark::kMicrosecond);
 
 } // namespace

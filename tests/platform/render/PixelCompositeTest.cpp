@@ -61,7 +61,7 @@ std::vector<std::uint32_t> cairoOver(std::vector<std::uint32_t> source, int sour
 
 TEST(PixelComposite, OverEqualsCairosOverForEveryAlpha) {
     Pairs p;
-    for (int width : {3, 4, 7, 64}) { // cairo takes at most 32767 rows
+    for (int width : {3, 4, 7, 13, 64}) { // cairo takes at most 32767 rows
         auto source = p.source, target = p.target;
         source.resize(source.size() / width * width);
         target.resize(source.size());
