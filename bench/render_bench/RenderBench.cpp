@@ -163,7 +163,7 @@ void runFrames(benchmark::State& state, bool allTurning) {
     render::TreeRenderer renderer;
     if (state.range(2) != 0) {
         // Every frame over the bands, whatever its size: the other side of the sizing rule.
-        renderer.setBandedMinPixels(0);
+        renderer.setPixelsABand(0);
     }
     render::BackBuffer buffer(1, 1);
     for (int i = 0; i < 10; ++i) { // warm the caches as a running game has them

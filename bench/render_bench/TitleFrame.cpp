@@ -61,7 +61,7 @@ void BM_TitleFrame(benchmark::State& state) {
 
     platform::render::TreeRenderer renderer;
     if (state.range(2) != 0) {
-        renderer.setBandedMinPixels(0); // every frame over the bands
+        renderer.setPixelsABand(0); // every frame over the bands
     }
     platform::render::BackBuffer buffer(1, 1);
     for (int i = 0; i < WARM_FRAMES; ++i) {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,8 +28,9 @@ public:
     int bands() const { return count; }
     // Calls task(i) once for every i in [0, tasks), on the caller's thread and the workers';
     // returns once all have returned. A worker the machine does not get round to running in
-    // time leaves its share to the others.
-    void run(int tasks, const std::function<void(int)>& task);
+    // time leaves its share to the others. `threads` (the caller's included; 0 for all) caps how
+    // many take part: only that many workers less one are woken.
+    void run(int tasks, const std::function<void(int)>& task, int threads = 0);
 
     // The bands for this machine: one a core, at most `cap`; SALTVANE_RENDER_BANDS, when set
     // to a number from 1 to 64, overrides it.
@@ -37,25 +39,25 @@ public:
     static int requestedBands();
 
     // How the workers waited, since the pool was made: `looks` counts every time a worker
-    // checked for a new run (once as it goes to sleep, once on each wake), `wakeups` the
-    // times it woke to one.
+    // checked whether it was called to a run (once as it goes to sleep, once on each wake),
+    // `wakeups` the times it woke to one.
     struct Waits {
         long looks = 0;
         long wakeups = 0;
     };
     Waits waits() const;
-    // Blocks until every worker started so far has seen the latest run and is asleep.
+    // Blocks until every worker started so far is asleep and none is called to a run.
     void waitUntilIdle();
 
 private:
-    void work();
+    struct Worker;
+    void work(Worker& self);
     // Runs the run's tasks that are still to claim; false once `generation`'s run is over.
     void claim(std::uint32_t generation);
 
     int count = 1;
-    std::vector<std::thread> workers;
+    std::vector<std::unique_ptr<Worker>> workers;
     mutable std::mutex lock;
-    std::condition_variable wake;
     std::condition_variable finished;
     std::condition_variable idle;
     // The run's generation (high half) and its next task to claim (low half), changed together
@@ -66,7 +68,7 @@ private:
     std::atomic<const std::function<void(int)>*> job{nullptr};
     std::atomic<bool> stopping{false};
     // Under `lock`:
-    int caughtUp = 0; // workers asleep since the latest run was published
+    int asleep = 0; // workers waiting to be called
     Waits counted;
 };
 

@@ -69,12 +69,13 @@ public:
     void setBands(int bands);
     int bands() const;
     static constexpr int MAX_BANDS = 8;
-    // A stage frame of fewer pixels than this is drawn by the walk's own thread alone, whatever
-    // the bands: below it, waking the workers and recording the writes cost more than they
-    // save. 0 lays every frame over the bands, as when SALTVANE_RENDER_BANDS names the bands.
-    void setBandedMinPixels(long pixels);
-    static constexpr long BANDED_MIN_PIXELS = 1200 * 1000;
-    // The threads that lay a stage frame of that size: 1 or bands().
+    // The bands a stage frame uses grow with its size: one for every PIXELS_A_BAND pixels, at
+    // most bands(). A frame of fewer pixels than twice that is drawn by the walk's own thread
+    // alone: below it, waking the workers and recording the writes cost more than they save.
+    // 0 gives every frame all the bands, as when SALTVANE_RENDER_BANDS names them.
+    void setPixelsABand(long pixels);
+    static constexpr long PIXELS_A_BAND = 500 * 1000;
+    // The threads that lay a stage frame of that size.
     int bandsFor(int width, int height) const;
 
     const Stats& stats() const { return counters; }
@@ -153,7 +154,7 @@ private:
     Stats counters;
     std::unique_ptr<BandPool> pool;
     std::unique_ptr<FrameWrites> writes;
-    long bandedMinPixels = BANDED_MIN_PIXELS;
+    long pixelsABand = PIXELS_A_BAND;
 };
 
 } // namespace platform::render

@@ -98,6 +98,30 @@ TEST(BandPool, WorkersSleepWhenThereIsNoWork) {
     }
 }
 
+TEST(BandPool, ARunWakesOnlyTheWorkersItCalls) {
+    // A run capped at k threads calls k - 1 workers, and one of few tasks no more than the
+    // caller leaves; the rest sleep through it.
+    BandPool pool(6);
+    pool.run(6, [](int) {}); // starts the workers
+    struct Case {
+        int tasks, threads;
+        long woken;
+    };
+    const Case cases[] = {{67, 0, 5}, {67, 6, 5}, {67, 9, 5}, {67, 3, 2},
+                          {67, 1, 0}, {2, 0, 1},  {3, 2, 1},  {1, 0, 0}};
+    for (const Case& c : cases) {
+        pool.waitUntilIdle();
+        const long before = pool.waits().wakeups;
+        std::atomic<int> ran{0};
+        pool.run(
+            c.tasks, [&](int) { ran.fetch_add(1); }, c.threads);
+        EXPECT_EQ(ran.load(), c.tasks);
+        pool.waitUntilIdle();
+        EXPECT_EQ(pool.waits().wakeups - before, c.woken)
+            << c.tasks << " tasks over " << c.threads << " threads";
+    }
+}
+
 TEST(BandPool, DefaultBandsFollowTheCoresOrTheEnvironment) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int byCores = static_cast<int>(std::min(cores, 8u));
@@ -328,7 +352,7 @@ TEST(FrameBands, LayEveryKindOfDrawingAsOneThreadDoes) {
             BusyStage scene(w, h);
             TreeRenderer banded;
             banded.setBands(bands);
-            banded.setBandedMinPixels(0); // small frames too
+            banded.setPixelsABand(0); // small frames too
             EXPECT_EQ(banded.bands(), bands);
             BackBuffer frame(1, 1);
             TreeRenderer single;
@@ -498,7 +522,7 @@ TEST(FrameBands, TurningVectorArtAmongPicturesAsOneThreadDrawsIt) {
         ConfettiStage scene(301, 197), reference(301, 197);
         TreeRenderer banded, single;
         banded.setBands(bands);
-        banded.setBandedMinPixels(0); // small frames too
+        banded.setPixelsABand(0); // small frames too
         single.setBands(1);
         BackBuffer frame(1, 1), singleFrame(1, 1);
         for (int n = 0; n < 24; ++n) {
@@ -519,25 +543,21 @@ TEST(FrameBands, TurningVectorArtAmongPicturesAsOneThreadDrawsIt) {
     }
 }
 
-TEST(FrameBands, SmallFramesAreDrawnByTheWalkAloneLargeOnesOverTheBands) {
+TEST(FrameBands, TheBandsGrowWithTheFrameSmallOnesDrawnByTheWalkAlone) {
     // The bands pay off only over enough pixels: a phone-sized frame is drawn by the walk's
-    // own thread, a 1080p one and larger over the bands; a renderer of one band never uses more.
+    // own thread, larger ones take a band for every PIXELS_A_BAND pixels, as many as the
+    // renderer has at most.
     render::install();
-    const long limit = TreeRenderer::BANDED_MIN_PIXELS;
+    const int limit = static_cast<int>(TreeRenderer::PIXELS_A_BAND);
     struct Case {
         int width, height;
-        bool banded;
+        int bands; // of 8
     };
     const Case cases[] = {
-        {960, 640, false},
-        {1280, 720, false},
-        {1920, 1080, true},
-        {3840, 2160, true},
-        {0, 0, false},
-        {-5, 100, false},
-        {1000, 1, false},
-        {static_cast<int>(limit), 1, true},
-        {static_cast<int>(limit) - 1, 1, false},
+        {960, 640, 1},   {1280, 720, 1},        {1600, 900, 2},
+        {1920, 1080, 4}, {2560, 1440, 7},       {3840, 2160, 8},
+        {0, 0, 1},       {-5, 100, 1},          {limit, 2, 2},
+        {limit, 1, 1},   {2 * limit - 1, 1, 1}, {limit, 1 << 20, 8},
     };
     const char* before = std::getenv("SALTVANE_RENDER_BANDS");
     const std::string saved = before ? before : "";
@@ -546,18 +566,19 @@ TEST(FrameBands, SmallFramesAreDrawnByTheWalkAloneLargeOnesOverTheBands) {
     if (before) {
         setenv("SALTVANE_RENDER_BANDS", saved.c_str(), 1);
     }
-    renderer.setBands(6);
+    renderer.setBands(8);
     for (const Case& c : cases) {
-        EXPECT_EQ(renderer.bandsFor(c.width, c.height), c.banded ? 6 : 1)
-            << c.width << "x" << c.height;
+        EXPECT_EQ(renderer.bandsFor(c.width, c.height), c.bands) << c.width << "x" << c.height;
     }
-    renderer.setBandedMinPixels(0);
-    EXPECT_EQ(renderer.bandsFor(960, 640), 6);
-    renderer.setBandedMinPixels(limit);
+    renderer.setBands(3);
+    EXPECT_EQ(renderer.bandsFor(3840, 2160), 3);
+    renderer.setPixelsABand(0);
+    EXPECT_EQ(renderer.bandsFor(960, 640), 3);
     renderer.setBands(1);
     EXPECT_EQ(renderer.bandsFor(3840, 2160), 1);
 
     // Real frames: the small one records and lays nothing, the large one is laid by the bands.
+    renderer.setPixelsABand(TreeRenderer::PIXELS_A_BAND);
     renderer.setBands(6);
     for (auto [w, h, banded] : {std::tuple{960, 640, false}, {1920, 1080, true}}) {
         BusyStage scene(w, h);
