@@ -96,6 +96,34 @@ void BM_FadedTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_FadedTexture)->Arg(8)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// An actor's sheet drawn at the art scale (6) into a fresh picture, as the dive does when a
+// creature comes into view: nearest samples one by one (0) or by runs of the target pixels that
+// share a sample (1, what draw() takes). Cells of opaque art, clear gaps and soft edges.
+void BM_SheetDraw(benchmark::State& state) {
+    constexpr int SW = 186, SH = 186, K = 6, W = SW * K, H = SH * K;
+    std::vector<std::uint32_t> sheet(static_cast<size_t>(SW) * SH);
+    for (int y = 0; y < SH; ++y) {
+        for (int x = 0; x < SW; ++x) {
+            const int cx = x % 62 - 31, cy = y % 62 - 31;
+            const int r = cx * cx + cy * cy;
+            const std::uint32_t a = r < 600 ? 255 : (r < 800 ? 128 : 0);
+            const std::uint32_t c = a * ((x * 7 + y * 3) & 0xFF) / 255;
+            sheet[static_cast<size_t>(y) * SW + x] = (a << 24) | (c << 16) | (a / 2 << 8) | c;
+        }
+    }
+    std::vector<std::uint32_t> into(static_cast<size_t>(W) * H);
+    const platform::render::PixelView src{sheet.data(), SW, SH, SW};
+    const platform::render::PixelView target{into.data(), W, H, W};
+    const auto lanes = state.range(0) != 0 ? BitmapBlit::Lanes::Four : BitmapBlit::Lanes::One;
+    for (auto _ : state) {
+        std::fill(into.begin(), into.end(), 0u);
+        BitmapBlit::draw(src, target, {0, 0, W, H}, platform::Matrix(K, 0, 0, K, 0, 0), 1.0, false,
+                         lanes);
+        benchmark::DoNotOptimize(into.data());
+    }
+}
+BENCHMARK(BM_SheetDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // pixman (under cairo) against our own loops, on the same pixels: its own image of each buffer,
 // no copies. `differ` counts the target pixels that came out otherwise than ours.
 pixman_image_t* imageOf(std::vector<std::uint32_t>& px, int w, int h) {

@@ -297,6 +297,36 @@ bool hasAvx2() {
 }
 #endif
 
+// Nearest samples along a row that reads one source row (the picture is not turned) from
+// out[xs] to out[xe - 1], starting at U and stepping by dU, every sample inside the row: each
+// source pixel is worked out once for the run of target pixels that sample it. The pixels of
+// the sample-by-sample loop (a run of an opaque colour is a fill).
+void nearestRow(const std::uint32_t* row, std::uint32_t* out, int xs, int xe, std::int64_t U,
+                std::int64_t dU, std::uint32_t a8) {
+    for (int x = xs; x < xe;) {
+        const std::int64_t column = U >> 16;
+        // The samples left in this source column: up to the next column's edge.
+        const std::int64_t left =
+            dU > 0 ? (((column + 1) << 16) - U + dU - 1) / dU : (U - (column << 16)) / -dU + 1;
+        const int run = static_cast<int>(std::min<std::int64_t>(left, xe - x));
+        std::uint32_t s = row[column];
+        if (s != 0) {
+            if (a8 < 256) {
+                s = scale(s, a8);
+            }
+            if (s >> 24 == 255) {
+                std::fill(out + x, out + x + run, s);
+            } else {
+                for (int k = 0; k < run; ++k) {
+                    over(out[x + k], s);
+                }
+            }
+        }
+        x += run;
+        U += run * dU;
+    }
+}
+
 // The range of px (pixel-centre x) where lo <= k * px + c < hi.
 void limit(double k, double c, double lo, double hi, double& from, double& to) {
     if (std::fabs(k) < 1e-12) {
@@ -397,6 +427,15 @@ void drawPicture(const PixelView& source, PixelView target, const BlitClip& clip
         std::int64_t U = std::llround((ia * px + cu) * ONE);
         std::int64_t V = std::llround((ib * px + cv) * ONE);
         if (!bilinear) {
+            if (lanes != BitmapBlit::Lanes::One && dV == 0 && dU != 0) {
+                // Not turned: the row reads one source row, each of its pixels over a run.
+                const std::int64_t last = U + (xe - 1 - xs) * dU;
+                const std::int64_t iv = V >> 16;
+                if (iv >= 0 && iv < h && std::min(U, last) >= 0 && (std::max(U, last) >> 16) < w) {
+                    nearestRow(source.row(static_cast<int>(iv)), out, xs, xe, U, dU, a8);
+                    continue;
+                }
+            }
             for (int x = xs; x < xe; ++x, U += dU, V += dV) {
                 const int iu = std::clamp(static_cast<int>(U >> 16), 0, w - 1);
                 const int iv = std::clamp(static_cast<int>(V >> 16), 0, h - 1);

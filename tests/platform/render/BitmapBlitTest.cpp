@@ -48,7 +48,12 @@ TEST(BitmapBlit, SamplesTakenTogetherEqualSamplesTakenAlone) {
                           {"mirrored", mirrored},
                           {"steep", steep},
                           // Rows of eight, four and single pixels, laid straight.
-                          {"on whole pixels", Matrix(1, 0, 0, 1, 7, 3), 29}};
+                          {"on whole pixels", Matrix(1, 0, 0, 1, 7, 3), 29},
+                          // Nearest samples by runs of target pixels (an actor sheet drawn at
+                          // the art scale), and runs of unequal lengths, mirrored too.
+                          {"scaled by a whole number", Matrix(6, 0, 0, 6, 3, 2)},
+                          {"stretched, mirrored", Matrix(-2.7, 0, 0, 1.3, 70.25, 4.5), 29},
+                          {"shrunk", Matrix(0.37, 0, 0, 0.8, 5, 9.5), 29}};
     using Lanes = BitmapBlit::Lanes;
     for (const Case& c : cases) {
         for (double alpha : {1.0, 0.55, 0.08}) {
