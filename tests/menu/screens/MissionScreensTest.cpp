@@ -4,12 +4,19 @@
 
 #include "game/data/DataRecord.h"
 #include "game/data/RanksData.h"
+#include "menu/main/MenuBkManager.h"
 #include "menu/popups/MissionCompletePopUp.h"
 #include "menu/screens/MissionLozenge.h"
 #include "menu/screens/MissionsScreen.h"
 #include "menu/screens/PauseScreen.h"
 #include "menu/support/MenuTree.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/render/BackBuffer.h"
+#include "platform/render/Install.h"
+#include "platform/render/TreeRenderer.h"
 #include "utils/AchievementManager.h"
 #include "utils/InventoryManager.h"
 #include "utils/MissionDesc.h"
@@ -178,6 +185,49 @@ TEST_F(MissionScreens, TheMissionsScreenShowsRankBarOrTopRankTotalAndEndsTheHint
 
 // On every screen shape the rank, the three missions and the back button stand apart and on the
 // screen: on a tall screen the missions spread downwards, and the back button goes with them.
+// The rank bar's track is drawn over the menu's sky, where clouds drift: see-through, a cloud
+// behind its empty part read as XP. Over a white and then a magenta backdrop in place of the
+// sky, every point along the empty track shows the same colour, neither backdrop's.
+TEST_F(MissionScreens, TheRankBarsTrackHidesWhatLiesBehindIt) {
+    hub->gotoScreen("menu.MissionsScreen", true);
+    ticks(30);
+    auto* screen = dynamic_cast<menu::MissionsScreen*>(hub->screen().get());
+    ASSERT_NE(screen, nullptr);
+    auto indicator =
+        std::dynamic_pointer_cast<MovieClip>(find(screen->buttonHolder(), {"RankIndicator"}));
+    ASSERT_NE(indicator, nullptr);
+    auto bar = indicator->getChildByName("BarFill");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_DOUBLE_EQ(bar->scaleX(), 0) << "no XP: the whole track is empty";
+    std::vector<platform::Point> along;
+    for (double x : {6.0, 230.0, 454.0}) {
+        along.push_back(indicator->localToGlobal({bar->x() + x, bar->y() + 13}));
+    }
+
+    ASSERT_NE(Main::menuBackground, nullptr);
+    Main::menuBackground->setVisible(false);
+    auto backdrop = platform::make<platform::Bitmap>(std::make_shared<platform::BitmapData>(
+        stage->stageWidth(), stage->stageHeight(), false, 0xFFFFFFFFu));
+    stage->addChildAt(backdrop, 0);
+    platform::render::BackBuffer frame(stage->stageWidth(), stage->stageHeight());
+    std::vector<std::uint32_t> seen[2];
+    const std::uint32_t colours[2] = {0xFFFFFFFFu, 0xFFFF00FFu};
+    for (int i = 0; i < 2; ++i) {
+        backdrop->bitmapData()->fillRect(
+            platform::Rectangle(0, 0, stage->stageWidth(), stage->stageHeight()), colours[i]);
+        platform::render::sharedRenderer().renderStage(*stage, frame);
+        for (const auto& p : along) {
+            seen[i].push_back(frame.pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
+        }
+    }
+    for (std::size_t k = 0; k < along.size(); ++k) {
+        SCOPED_TRACE("at " + std::to_string(along[k].x) + ", " + std::to_string(along[k].y));
+        EXPECT_EQ(seen[0][k], seen[1][k]) << std::hex << seen[0][k] << " / " << seen[1][k];
+        EXPECT_NE(seen[0][k], colours[0]);
+        EXPECT_NE(seen[1][k], colours[1]);
+    }
+}
+
 TEST_F(MissionScreens, TheMissionsAndTheBackButtonStandApartOnEveryScreenShape) {
     for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 720}, std::pair{2400, 1080},
                                std::pair{2048, 1536}, std::pair{1080, 1080}}) {
