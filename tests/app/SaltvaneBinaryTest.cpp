@@ -121,7 +121,7 @@ TEST_F(Binary, AHeadlessDiveHearsItsSoundsOutAndItsResultsStartTheirMusic) {
     // dive end on the run's clock, so their channels free and the results music finds one.
     const std::string script =
         std::string(SALTVANE_SOURCE_DIR) + "/tests/app/playthrough/01-first-dive-and-shops.script";
-    ASSERT_EQ(runBinary("--headless --frames 2740 --seed 69 --data-home " + dir.string() +
+    ASSERT_EQ(runBinary("--headless --frames 3028 --seed 69 --data-home " + dir.string() +
                             " --input " + script,
                         dir / "log"),
               0)
