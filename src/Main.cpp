@@ -1972,6 +1972,12 @@ void Main::onAchievementComplete(int id) {
 }
 
 void Main::showAchievementPopUp(int id) {
+    const game::DataRecord* record = achievements ? achievements->getParamsById(id) : nullptr;
+    if (record == nullptr) {
+        // As in the dive: a toast without its record would be an empty frame.
+        platform::trace("Achievement without a record, no toast:", id);
+        return;
+    }
     if (owned->toast) {
         toastQueue.push_back(id);
         return;
@@ -1988,10 +1994,8 @@ void Main::showAchievementPopUp(int id) {
     toast->setX(screenWidth / 2.0 - ACHIEVEMENT_POPUP_WIDTH * menuScaler / 2);
     toast->setY(ACHIEVEMENT_POP_UP_Y * menuScaler);
 
-    const game::DataRecord* record = achievements ? achievements->getParamsById(id) : nullptr;
-    auto panel = record ? platform::assets().createAs<platform::DisplayObjectContainer>(
-                              record->text("panelAsset"))
-                        : nullptr;
+    auto panel =
+        platform::assets().createAs<platform::DisplayObjectContainer>(record->text("panelAsset"));
     if (panel) {
         if (auto labels =
                 panel->getChildByNameAs<platform::DisplayObjectContainer>("LabelHolder")) {
@@ -2023,7 +2027,7 @@ void Main::showAchievementPopUp(int id) {
             holder->addChild(panel);
         }
     } else {
-        platform::trace("Achievement toast without its record or panel:", id);
+        platform::trace("Achievement toast without its panel:", id);
     }
     owned->toast = toast;
     addChild(toast);

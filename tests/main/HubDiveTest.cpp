@@ -511,6 +511,28 @@ TEST_F(HubDive, EveryAchievementsNameFitsTheHubsToast) {
     EXPECT_GT(shown, 30);
 }
 
+// An id the achievements table does not hold gets no toast outside a dive either (an empty
+// frame), nothing waiting behind a toast on show, and one line.
+TEST_F(HubDive, AnAchievementWithoutARecordGetsNoHubToast) {
+    startOnMenu(960, 640);
+    const int id = Main::achievements->highestId + 1;
+    ASSERT_EQ(Main::achievements->getParamsById(id), nullptr);
+    const std::string line = "Achievement without a record, no toast: " + std::to_string(id);
+    for (const bool behindAToast : {false, true}) {
+        SCOPED_TRACE(behindAToast ? "behind a toast" : "alone");
+        platform::TraceCapture traces;
+        if (behindAToast) {
+            hub->showAchievementPopUp(3);
+            ASSERT_NE(hub->achievementPopUp(), nullptr);
+        }
+        hub->showAchievementPopUp(id);
+        EXPECT_EQ(hub->achievementPopUp() != nullptr, behindAToast);
+        EXPECT_TRUE(hub->achievementQueue().empty());
+        EXPECT_EQ(traces.count(line), 1u);
+        ASSERT_TRUE(tickUntil([&] { return hub->achievementPopUp() == nullptr; }, 200));
+    }
+}
+
 TEST_F(HubDive, AchievementsGoToTheHudInADiveAndToTheHubsToastsOneAfterAnotherOutside) {
     startOnMenu(2400, 1080);
     completeAchievement(3);
