@@ -81,7 +81,6 @@
 #include "vorn/framework/AppEvent.h"
 #include "vorn/framework/Screen.h"
 #include "vorn/framework/ScreenEvent.h"
-#include "vorn/framework/ScreenMetrics.h"
 #include "vorn/utils/AudioEvent.h"
 #include "vorn/utils/AudioManager.h"
 
@@ -93,17 +92,6 @@
 #include <cstdlib>
 #include <map>
 
-int Main::screenWidth = 0;
-int Main::screenHeight = 0;
-double Main::menuScaler = 1;
-int Main::menuOffsetX = 0;
-int Main::menuOffsetY = 0;
-double Main::vPosScaler = 1;
-int Main::bitmapScaler = 1;
-double Main::mcScaler = 0.25;
-int Main::tileWidth = TILE_ASSET_SIZE;
-int Main::tileHeight = TILE_ASSET_SIZE;
-bool Main::isHighQuality = true;
 bool Main::isBackButtonEnabled = true;
 
 utils::InventoryManager* Main::inventory = nullptr;
@@ -881,10 +869,6 @@ void Main::entryPoint() {
 
     computeScreenMetrics(screenWidth, screenHeight,
                          parseDensity(platform::device().capabilitiesText()));
-    vorn::framework::ScreenMetrics::menuScaler = menuScaler;
-    vorn::framework::ScreenMetrics::menuOffsetX = menuOffsetX;
-    vorn::framework::ScreenMetrics::menuOffsetY = menuOffsetY;
-    vorn::framework::ScreenMetrics::vPosScaler = vPosScaler;
 
     if (!loadTables()) {
         // A data file of the installation is missing or damaged: nothing can run without it.
