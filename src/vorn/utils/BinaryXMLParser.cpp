@@ -185,6 +185,20 @@ bool BinaryXMLParser::cutShort() {
     return fail("Binary XML data ends inside an item");
 }
 
+// A file cut between two items reads like a whole one up to the cut; only the terminators
+// that close the document tell them apart, so data that ends before them is damaged.
+bool BinaryXMLParser::endOfData() {
+    if (openDepth > 1) {
+        return fail("Binary XML data ends with elements still open");
+    }
+    if (openDepth == 1) {
+        return fail("Binary XML data ends before the document's end");
+    }
+    clearNode();
+    passEnded = true;
+    return false;
+}
+
 void BinaryXMLParser::clearNode() {
     textNode = false;
     name.reset();
@@ -221,8 +235,7 @@ bool BinaryXMLParser::parseNode() {
     std::uint8_t octet = 0;
     while (true) {
         if (!readOctet(octet)) {
-            passEnded = true;
-            return false;
+            return endOfData();
         }
         if (octet == TERMINATOR) {
             closeElements(1);
