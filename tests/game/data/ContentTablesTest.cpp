@@ -108,7 +108,9 @@ TEST_F(ContentTablesTest, AFileThatCannotBeReadStopsTheLoadThereAndKeepsWhatCame
         RecordingReader read;
         read.failOn = failing;
         ContentTables tables;
+        platform::TraceCapture capture;
         EXPECT_FALSE(tables.load(read.reader(), 2));
+        EXPECT_EQ(capture.count("FATAL: data file missing or unreadable: " + failing), 1u);
         ASSERT_FALSE(read.asked.empty());
         EXPECT_EQ(read.asked.back(), failing) << "nothing after it is read";
         EXPECT_TRUE(std::equal(read.asked.begin(), read.asked.end(), order.begin()));
@@ -122,8 +124,11 @@ TEST_F(ContentTablesTest, AFileThatCannotBeReadStopsTheLoadThereAndKeepsWhatCame
     auto* buyers = tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES);
     ASSERT_NE(buyers, nullptr);
     read.failOn = ContentTables::BUYERS_NAMES;
+    platform::TraceCapture capture;
     EXPECT_FALSE(tables.reload(ContentTables::BUYERS_NAMES, read.reader()));
     EXPECT_EQ(tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES), buyers);
+    EXPECT_TRUE(capture.contains("the table read before stays: buyers.fi"));
+    EXPECT_FALSE(capture.contains("FATAL")) << "the game goes on";
 }
 
 TEST_F(ContentTablesTest, AFileThatDoesNotReadWholeStopsTheLoadLikeAMissingOne) {
