@@ -107,8 +107,16 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
                 (isMin ? rowMin : rowMax) = row;
                 (isMin ? haveMin : haveMax) = true;
             }
-            if (haveMin && haveMax) {
-                bandList_.addDepthBand(std::min(rowMin, rowMax), std::max(rowMin, rowMax));
+            if (haveMin && haveMax && rowMin > rowMax) {
+                // No row lies in such a range; filed as it stands, the prefab would turn up in
+                // whichever band holds its min.
+                if (!grids.empty()) {
+                    reject(grids.size() - 1, "has a depth range with min " +
+                                                 std::to_string(rowMin) + " above max " +
+                                                 std::to_string(rowMax));
+                }
+            } else if (haveMin && haveMax) {
+                bandList_.addDepthBand(rowMin, rowMax);
             } else if (!grids.empty()) {
                 reject(grids.size() - 1, "has a restricted depth without both min and max");
             }
