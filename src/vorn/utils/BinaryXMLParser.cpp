@@ -5,6 +5,8 @@
 
 #include "platform/trace/Trace.h"
 
+#include <cstring>
+
 namespace vorn::utils {
 namespace {
 
@@ -50,6 +52,15 @@ std::size_t sequenceLength(const std::uint8_t* bytes, std::size_t available) {
 
 bool isWellFormed(const std::uint8_t* bytes, std::size_t length) {
     std::size_t i = 0;
+    // Data texts are nearly all ASCII: eight octets at a time while no high bit is set.
+    while (i + 8 <= length) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word & 0x8080808080808080ull) {
+            break;
+        }
+        i += 8;
+    }
     while (i < length) {
         if (bytes[i] < 0x80) {
             ++i;
