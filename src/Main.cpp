@@ -177,6 +177,10 @@ struct Main::Owned {
     std::map<const platform::DisplayObject*, std::array<double, 4>> supplyPlacements;
     std::shared_ptr<platform::MovieClip> toast;
     platform::ListenerScope toastScope;
+    // The alert that tells a second instance it saves nothing, until the player has closed it.
+    std::weak_ptr<vorn::framework::Screen> notSavingAlert;
+    platform::ListenerScope notSavingScope;
+    bool notSavingClosed = false;
     // What the profile services ask of the running dive, answered from the hub's dive and HUD.
     struct HubDiveLink : utils::DiveLink {
         bool isDiveRunning() const override { return Main::gameModule != nullptr; }
@@ -618,7 +622,14 @@ const std::vector<Main::Route>& Main::routes() {
         {clicked, menu::SettingsScreen::SETTINGS_PRIVACY, openPrivacy},
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
-        {out, menu::AlertPopUp::OUT_NAME, clearPopUp},
+        {out, menu::AlertPopUp::OUT_NAME,
+         [](Main& hub, ScreenEvent&) {
+             // Closed by the player: the news that this instance saves nothing has been read.
+             if (hub.owned && hub.popUp() && hub.popUp() == hub.owned->notSavingAlert.lock()) {
+                 hub.owned->notSavingClosed = true;
+             }
+             hub.clearPopUps();
+         }},
         {out, menu::MessageBottlePopUp::OUT_NAME, clearPopUp},
         {out, menu::CollectionVinylPopUp::OUT_NAME, clearPopUp},
         {out, menu::NewVersionPopUp::OUT_NAME, clearPopUp},
@@ -961,6 +972,9 @@ void Main::entryPoint() {
     addChild(menuBackground);
 
     openFirstScreen();
+    if (settings->readOnly()) {
+        tellNothingIsSaved();
+    }
 }
 
 void Main::setReviewStart(std::string screenOrPopUp, std::optional<std::string> diveBoost) {
@@ -2223,6 +2237,24 @@ void Main::showAlert(const std::string& message) {
     if (auto* alert = dynamic_cast<menu::AlertPopUp*>(popUp().get())) {
         alert->message(message);
     }
+}
+
+void Main::tellNothingIsSaved() {
+    const auto show = [this] {
+        showAlert(NOT_SAVING_ALERT);
+        owned->notSavingAlert = popUp();
+    };
+    show();
+    // A change of screen takes the pop-up down unread (the splash leaves by itself): it comes
+    // back over the next screen that has none of its own.
+    addEventListener(
+        vorn::framework::ScreenEvent::SCREEN_INIT,
+        [this, show](platform::Event&) {
+            if (owned && !owned->notSavingClosed && !popUp()) {
+                show();
+            }
+        },
+        owned->notSavingScope);
 }
 
 void Main::showWaitingMessage() {

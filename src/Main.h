@@ -139,6 +139,9 @@ public:
     static inline const std::string RESULTS_SCREEN = "menu.ResultsScreen";
     static inline const std::string SETTINGS_SCREEN = "menu.SettingsScreen";
     static inline const std::string ALERT_POPUP = "menu.AlertPopUp";
+    // What an instance started while another one holds the save folder tells the player.
+    static inline const std::string NOT_SAVING_ALERT =
+        "Saltvane is already open in another window. Nothing you do in this window will be saved.";
     static inline const std::string NEW_VERSION_POPUP = "menu.NewVersionPopUp";
     // The title's move to the main menu waits longer than the other menu moves.
     static constexpr int TITLE_TRANSITION_DELAY = 12;
@@ -314,6 +317,9 @@ private:
     // The hub's side of the cloud flows' screens: the alert pop-up, the settings screen's
     // waiting message (only while that screen is current) and the overwrite confirmation.
     void showAlert(const std::string& message);
+    // Tells a second instance's player at once that nothing is saved, and again over each new
+    // screen until the alert has been closed.
+    void tellNothingIsSaved();
     bool settingsScreenCurrent() const;
     void showWaitingMessage();
     void hideWaitingMessage();

@@ -16,10 +16,14 @@
 #include "platform/random/Random.h"
 #include "platform/render/BackBuffer.h"
 #include "platform/render/TreeRenderer.h"
+#include "utils/DiveLink.h"
 #include "utils/PlayerStats.h"
+#include "utils/TutorialEvent.h"
+#include "utils/TutorialManager.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -87,7 +91,8 @@ struct MineDive : hubtest::HubWorld {
 
     // The real record placed with its top-left corner on the tile, offered by the tiles its art
     // covers (columns x rows), as a prefab leaves it.
-    game::Actor* place(const std::string& name, TileNode* tile, int columns, int rows) {
+    game::Actor* place(const std::string& name, TileNode* tile, int columns, int rows,
+                       const std::map<std::string, std::string>& properties = {}) {
         const game::DataRecord* source = Main::actorData->getParamsByName(name);
         EXPECT_NE(source, nullptr) << name;
         if (source == nullptr || tile == nullptr) {
@@ -101,6 +106,9 @@ struct MineDive : hubtest::HubWorld {
                                                                : game::TextMap{}),
             game::ActorDef::LAYER_MIDGROUND, 0, false, false);
         def->instanceName = "Dive_" + name;
+        for (const auto& [key, value] : properties) {
+            (*def->properties)[key] = value;
+        }
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 if (TileNode* t = step(step(tile, TileNode::EAST, c), TileNode::SOUTH, r)) {
@@ -175,6 +183,56 @@ TEST_P(MineDiveSizes, TheDiverLightsALanternAndHarpoonsAMineThatBlastsTheCave) {
     EXPECT_EQ(Main::playerStats->thisDive(utils::PlayerStats::MINES_DETONATED), mines + 1);
     screenshot("mines-dive-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
     EXPECT_TRUE(settle(400)) << "the harpoon's turn ended with the blast";
+}
+
+// What the hint service asks of the running dive: the hub's dive on its statics.
+class LiveDive : public utils::DiveLink {
+public:
+    bool isDiveRunning() const override { return Main::gameModule != nullptr; }
+    bool isDiveComplete() const override {
+        return Main::gameModule != nullptr && Main::gameModule->isDiveComplete();
+    }
+    void pauseDive() override { Main::gameModule->pause(); }
+    void giveReward(const std::string& rewards) override { Main::gameModule->giveReward(rewards); }
+    void showCollectionPopUp(const std::string& name) override {
+        Main::hudMan->showCollectionPopUp(name);
+    }
+    void showAllCollectionsCompletePopUp() override {
+        Main::hudMan->showAllCollectionsCompletePopUp();
+    }
+};
+
+TEST_F(MineDive, OnlyALanternThatComesIntoViewUnlitAsksForItsHint) {
+    startDive(960, 640);
+    openCave(4, 2, 1);
+    LiveDive link;
+    Main::tutorialMan->setDiveLink(&link);
+    std::vector<std::string> asked;
+    platform::ListenerScope scope;
+    Main::tutorialMan->addEventListener(
+        utils::TutorialEvent::STEP_TRIGGERED,
+        [&](platform::Event& e) {
+            asked.push_back(static_cast<utils::TutorialEvent&>(e).radioMessageId);
+        },
+        scope);
+    // Both over the diver, in the middle of the screen, where a lantern counts as seen at once.
+    TileNode* spot = step(step(player().mapNode(), TileNode::NORTH), TileNode::WEST);
+    ASSERT_NE(spot, nullptr);
+
+    auto* lit =
+        dynamic_cast<game::Lantern*>(place("Lantern_Small", spot, 3, 4, {{"open", "true"}}));
+    ASSERT_NE(lit, nullptr);
+    ASSERT_TRUE(lit->isOpen);
+    ticks(3);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(Main::tutorialMan->isStepCompleted(utils::TutorialManager::LANTERN));
+
+    auto* unlit = dynamic_cast<game::Lantern*>(place("Lantern_Large", spot, 3, 4));
+    ASSERT_NE(unlit, nullptr);
+    ASSERT_FALSE(unlit->isOpen);
+    ticks(3);
+    EXPECT_EQ(asked, std::vector<std::string>{utils::TutorialManager::LANTERN});
+    Main::tutorialMan->setDiveLink(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MineDiveSizes,

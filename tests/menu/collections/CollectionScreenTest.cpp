@@ -350,6 +350,21 @@ TEST_F(CollectionScreenTest, ADragPastEitherEndSpringsBackToTheEndCrate) {
     EXPECT_EQ(textOf("CollectionName"), std::to_string(Main::collections->count) + ". ????");
 }
 
+TEST_F(CollectionScreenTest, TheNumberHasTwoDigitsWhetherOrNotItNeedsTheLeadingZero) {
+    start();
+    own(12, 1);
+    open();
+    const std::pair<int, std::string> cases[] = {
+        {9, "09. ????"},
+        {10, "10. ????"},
+        {12, "12. " + record(12).text("name")},
+    };
+    for (const auto& [id, shown] : cases) {
+        focusOn(id);
+        EXPECT_EQ(textOf("CollectionName"), shown) << id;
+    }
+}
+
 TEST_F(CollectionScreenTest, ASecondLabelledItemMovesTheOneLabelAndRestartsIt) {
     start();
     own(SHELLS, 2);
