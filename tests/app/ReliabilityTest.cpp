@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "Spawned.h"
 #include "platform/TempFolder.h"
+#include "vorn/utils/FiBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,26 @@ std::string everyHintStep() {
     return steps;
 }
 
+// The last cut between two items of a data file at which the reader has yielded `records`
+// record elements, `element`, and not yet the next.
+std::size_t cutAfterRecords(const std::string& file, const std::string& element, int records) {
+    const fitest::Bytes bytes(file.begin(), file.end());
+    std::size_t found = 0;
+    for (std::size_t cut : fitest::cutsBetweenItems(bytes)) {
+        platform::TraceCapture quiet;
+        int seen = 0;
+        for (const std::string& node : fitest::decode(
+                 fitest::Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)))) {
+            seen += node == element || node.rfind(element + " ", 0) == 0;
+        }
+        if (seen == records) {
+            found = cut;
+        }
+    }
+    EXPECT_GT(found, 0u) << "no cut after " << records << " " << element;
+    return found;
+}
+
 // What every profile needs to dive afterwards, and what it owned before.
 void expectKeptProfile(const json& keys, const std::string& coins) {
     EXPECT_EQ(keys["CoinTotal"], coins);
@@ -132,6 +153,12 @@ TEST_F(Reliability, ADamagedInstallationStopsTheStartAndLeavesTheStoreAsItWas) {
     const std::string before = storeBytes();
     const std::string missions = testing_support::TempFolder::readFile(RUNTIME / "missions.fi");
     const std::string templates = testing_support::TempFolder::readFile(RUNTIME / "templates.fi");
+    const std::string ranks = testing_support::TempFolder::readFile(RUNTIME / "ranks.fi");
+    const std::string suits = testing_support::TempFolder::readFile(RUNTIME / "suits.fi");
+    const auto replaceWith = [&](const std::string& name, const std::string& bytes) {
+        replaceInstalled(name);
+        std::ofstream(install / name, std::ios::binary) << bytes;
+    };
 
     struct Case {
         const char* label;
@@ -177,6 +204,17 @@ TEST_F(Reliability, ADamagedInstallationStopsTheStartAndLeavesTheStoreAsItWas) {
          "FATAL: data file missing or unreadable: ranks.fi"},
         {"suits.fi missing", [&] { replaceInstalled("suits.fi"); },
          "FATAL: data file missing or unreadable: suits.fi"},
+        // Cut between two items, every item before the cut is whole: only the missing ends of
+        // the elements and the document give it away.
+        {"ranks.fi cut between items after 4 of its ranks",
+         [&] { replaceWith("ranks.fi", ranks.substr(0, cutAfterRecords(ranks, "rank", 4))); },
+         "FATAL: data file damaged: ranks.fi"},
+        {"ranks.fi without its last octet",
+         [&] { replaceWith("ranks.fi", ranks.substr(0, ranks.size() - 1)); },
+         "FATAL: data file damaged: ranks.fi"},
+        {"suits.fi cut between items after 12 of its suits",
+         [&] { replaceWith("suits.fi", suits.substr(0, cutAfterRecords(suits, "suit", 12))); },
+         "FATAL: data file damaged: suits.fi"},
         {"assets folder missing", [&] { replaceInstalled("assets"); },
          "FATAL: the asset library could not be loaded"},
     };
