@@ -4,7 +4,7 @@
 // topped up so that the dive never ends. After every turn the dive must stand sound; after its
 // end nothing it drew may outlive it. SALTVANE_SOAK_TURNS sets the number of turns (1,000
 // unless set); SALTVANE_SOAK_SEED the seed.
-#include "game/creatures/CreatureDiveWorld.h"
+#include "support/CaveDiveWorld.h"
 
 #include "game/actors/Actor.h"
 #include "game/actors/ActorManager.h"
@@ -35,7 +35,7 @@
 
 namespace {
 
-using creaturestest::CreatureDiveWorld;
+using divetest::CaveDiveWorld;
 using game::TileNode;
 
 std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
@@ -60,8 +60,8 @@ constexpr std::int32_t AIR_CAPACITY = 100000;
 // Placed actors beyond this many alive wait until some are gone.
 constexpr int MAX_PLACED_ALIVE = 10;
 
-struct SoakDive : CreatureDiveWorld {
-    SoakDive() : CreatureDiveWorld(envNumber("SALTVANE_SOAK_SEED", 7)) {}
+struct SoakDive : CaveDiveWorld {
+    SoakDive() : CaveDiveWorld(envNumber("SALTVANE_SOAK_SEED", 7)) {}
 
     std::mt19937 pick;
     std::vector<std::weak_ptr<platform::DisplayObject>> artSeen;
@@ -78,7 +78,7 @@ struct SoakDive : CreatureDiveWorld {
 
     void TearDown() override {
         platform::SoundMixer::shared().followClock(false);
-        CreatureDiveWorld::TearDown();
+        CaveDiveWorld::TearDown();
     }
 
     // Every music track opened alone, as the audio module counts what it holds.

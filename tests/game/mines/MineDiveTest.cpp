@@ -7,15 +7,8 @@
 #include "game/actors/Mine.h"
 #include "game/data/ActorData.h"
 #include "game/dive/Game.h"
-#include "game/dive/Player.h"
-#include "game/dive/TurnManager.h"
-#include "game/dive/Viewport.h"
-#include "game/world/TileLayer.h"
 #include "game/world/TileNode.h"
-#include "main/HubWorld.h"
-#include "platform/random/Random.h"
-#include "platform/render/BackBuffer.h"
-#include "platform/render/TreeRenderer.h"
+#include "support/CaveDiveWorld.h"
 #include "utils/DiveLink.h"
 #include "utils/PlayerStats.h"
 #include "utils/TutorialEvent.h"
@@ -34,60 +27,8 @@ using game::TileNode;
 
 constexpr std::uint64_t SEED = 25;
 
-struct MineDive : hubtest::HubWorld {
-    int width = 960;
-    int height = 640;
-
-    void startDive(int w, int h) {
-        width = w;
-        height = h;
-        platform::random().seed(SEED);
-        beforeStartUp = [](Main& hub) { hub.setReviewStart("", std::string("No boost")); };
-        start(w, h);
-        ASSERT_NE(Main::gameModule, nullptr);
-        for (int i = 0; i < 600 && !(player().behaviourState() == game::Player::STATE_IDLE &&
-                                     player().isAtRest() && !game().isFadingIn());
-             ++i) {
-            ticks(1);
-        }
-        ASSERT_EQ(player().behaviourState(), game::Player::STATE_IDLE);
-    }
-
-    game::Game& game() { return *Main::gameModule; }
-    game::Player& player() { return *game().player(); }
-    game::TurnManager& turns() { return *game::Game::turnMan; }
-
-    static TileNode* step(TileNode* t, int dir, int n = 1) {
-        for (int i = 0; i < n && t != nullptr; ++i) {
-            t = t->leaves[dir];
-        }
-        return t;
-    }
-
-    // As far as the links go, at most n steps.
-    static TileNode* walk(TileNode* t, int dir, int n) {
-        for (int i = 0; i < n && step(t, dir) != nullptr; ++i) {
-            t = step(t, dir);
-        }
-        return t;
-    }
-
-    // Breaks every rock tile `across` either side of the diver and `up`/`down` rows around him,
-    // as far as the grid reaches.
-    void openCave(int across, int up, int down) {
-        TileNode* row = walk(player().mapNode(), TileNode::NORTH, up);
-        for (int r = 0; r < up + down + 1 && row != nullptr; ++r) {
-            TileNode* t = walk(row, TileNode::WEST, across);
-            for (int c = 0; c < 2 * across + 1 && t != nullptr; ++c) {
-                if (t->isSolid) {
-                    t->destroy(false);
-                }
-                t = step(t, TileNode::EAST);
-            }
-            row = step(row, TileNode::SOUTH);
-        }
-        game::Game::tileLayer1->viewportMoved();
-    }
+struct MineDive : divetest::CaveDiveWorld {
+    MineDive() : CaveDiveWorld(SEED) {}
 
     // The real record placed with its top-left corner on the tile, offered by the tiles its art
     // covers (columns x rows), as a prefab leaves it.
@@ -119,25 +60,8 @@ struct MineDive : hubtest::HubWorld {
         return game::Game::actorMan->spawnWorldActor(def);
     }
 
-    void screenshot(const std::string& name) {
-        platform::render::TreeRenderer renderer;
-        platform::render::BackBuffer buffer(width, height);
-        renderer.renderStage(*stage, buffer);
-        EXPECT_TRUE(buffer.writePng(name));
-    }
-
     void tapAt(const platform::Rectangle& screenBox) {
         tap(screenBox.x + screenBox.width / 2, screenBox.y + screenBox.height / 2);
-    }
-
-    // Frames until the turn is over and the diver rests; false when a turn is still running.
-    bool settle(int limit) {
-        for (int i = 0; i < limit && Main::gameModule != nullptr && !game().isDiveComplete() &&
-                        (turns().isProcessingTurn() || !player().isAtRest());
-             ++i) {
-            ticks(1);
-        }
-        return !turns().isProcessingTurn();
     }
 };
 
