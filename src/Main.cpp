@@ -1894,12 +1894,13 @@ void Main::onMissionPopUpOut() {
         }
     }
     if (achievementMan != nullptr && playerStats != nullptr) {
-        const int lovingTheJob = achievementMan->getIdByName("Loving_the_job");
+        const int lovingTheJob =
+            achievementMan->getIdByName(utils::AchievementManager::LINK_LOVING_THE_JOB);
         achievementMan->setAchievementProgress(lovingTheJob,
                                                playerStats->missionsCompleted() / 5.0 * 100);
     }
     if (tutorialMan != nullptr) {
-        tutorialMan->triggerStep("tutorial_start");
+        tutorialMan->triggerStep(utils::TutorialManager::STARTING_OUT);
     }
     releaseHeldMissions();
 }

@@ -26,6 +26,8 @@
 namespace game {
 
 namespace {
+using utils::TutorialManager;
+
 const std::string PERK_LOOT_MAGNET = "LootMagnet";
 
 std::shared_ptr<platform::Bitmap> scaledPicture(const std::shared_ptr<platform::BitmapData>& bmd) {
@@ -136,7 +138,7 @@ void FloatingLoot::spawned() {
 
 void FloatingLoot::viewed() {
     if (typeId == std::optional<std::string>(LootManager::LOOT_MESSAGE_BOTTLE)) {
-        hint("tutorial_messagebottle");
+        hint(TutorialManager::MESSAGEBOTTLE);
     }
 }
 
@@ -188,31 +190,31 @@ void FloatingLoot::supply(const std::string& crate) {
         if (hud != nullptr) {
             hud->refreshKey();
         }
-        hint("tutorial_foundkey");
+        hint(TutorialManager::FOUND_KEY);
     } else if (crate == "Air_Crate") {
         inventory->addAirBoost();
         if (hud != nullptr) {
             hud->refreshAir();
         }
-        hint("tutorial_foundair");
+        hint(TutorialManager::FOUND_CRATE_AIR);
     } else if (crate == "Attack_Crate") {
         inventory->addAttackBuff();
         if (hud != nullptr) {
             hud->refreshAtt();
         }
-        hint("tutorial_foundattack");
+        hint(TutorialManager::FOUND_CRATE_ATT);
     } else if (crate == "Defence_Crate") {
         inventory->addDefenceBuff();
         if (hud != nullptr) {
             hud->refreshDef();
         }
-        hint("tutorial_founddefence");
+        hint(TutorialManager::FOUND_CRATE_DEF);
     } else if (crate == "SuperBoost_Crate") {
         inventory->addSuperBoost();
-        hint("tutorial_foundsuperboost");
+        hint(TutorialManager::FOUND_CRATE_SUPER_BOOST);
     } else if (crate == "TurboBoost_Crate") {
         inventory->addTurboBoost();
-        hint("tutorial_foundturboboost");
+        hint(TutorialManager::FOUND_CRATE_TURBO_BOOST);
     }
 }
 

@@ -161,7 +161,7 @@ TEST_F(MissionScreens, TheMissionsScreenShowsRankBarOrTopRankTotalAndEndsTheHint
     EXPECT_EQ(indicator->currentLabel(), "Rank1");
     EXPECT_DOUBLE_EQ(indicator->getChildByName("BarFill")->scaleX(), 0)
         << "XP equal to the rank's requirement";
-    EXPECT_TRUE(Main::tutorialMan->isStepCompleted(menu::MissionsScreen::TUTORIAL_MISSIONS));
+    EXPECT_TRUE(Main::tutorialMan->isStepCompleted(utils::TutorialManager::MISSIONS));
     for (int slot = 1; slot <= 3; ++slot) {
         auto row = std::dynamic_pointer_cast<DisplayObjectContainer>(
             find(screen->buttonHolder(), {("Mission" + std::to_string(slot)).c_str()}));
@@ -268,15 +268,14 @@ TEST_F(MissionScreens, ThePauseScreenLeavesOnceOverTheTopAndCountsHintDismissals
     pause->exit(); // a second press starts the slide again
     ticks(30);
     EXPECT_EQ(heardCount("Screen out Pause screen exit"), 1u);
-    EXPECT_FALSE(Main::tutorialMan->isStepCompleted(menu::PauseScreen::TUTORIAL_MISSIONS));
+    EXPECT_FALSE(Main::tutorialMan->isStepCompleted(utils::TutorialManager::MISSIONS));
 }
 
 TEST_F(MissionScreens, TheThirdPauseScreenGivesUpTheMissionsHint) {
     for (int opened = 1; opened <= 3; ++opened) {
         hub->gotoScreen("menu.PauseScreen", opened == 1);
         ticks(2);
-        EXPECT_EQ(Main::tutorialMan->isStepCompleted(menu::PauseScreen::TUTORIAL_MISSIONS),
-                  opened == 3)
+        EXPECT_EQ(Main::tutorialMan->isStepCompleted(utils::TutorialManager::MISSIONS), opened == 3)
             << opened;
     }
 }
