@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,14 +31,22 @@ public:
     AssetLibrary(const AssetLibrary&) = delete;
     AssetLibrary& operator=(const AssetLibrary&) = delete;
 
-    // Loads every *.json of `libraryDir` in name order; bitmaps are read from `bitmapDir`.
-    // Returns false when any file had a problem (the good symbols are still there).
+    // Takes in every *.json of `libraryDir` in name order; bitmaps are read from `bitmapDir`.
+    // Each file is checked whole as JSON and its symbols are noted where they lie; a symbol is
+    // read and built when it is first asked for (or by buildAll), so its own problems are
+    // reported then. Returns false when a file was refused (not one JSON object: cut short or
+    // damaged) or its palette, sections, templates or names had a problem; the good files and
+    // symbols are still there.
     bool loadFolder(const std::filesystem::path& libraryDir,
                     const std::filesystem::path& bitmapDir);
     // The installed library: <install folder>/assets/library and assets/bitmaps.
     bool loadInstalled();
+    // One file or text, its symbols built at once: false when anything in it had a problem.
     bool loadFile(const std::filesystem::path& file);
     bool loadText(const std::string& json, const std::string& sourceName);
+    // Builds every symbol not yet asked for; false when any of them had a problem (each is
+    // then in problems()). What asset-check runs before it looks at the symbols.
+    bool buildAll();
     void setBitmapFolder(const std::filesystem::path& dir) { bitmapDir = dir; }
     const std::filesystem::path& bitmapFolder() const { return bitmapDir; }
     // Forgets every symbol, template and palette entry (registered classes stay).
@@ -64,7 +73,8 @@ public:
     void unregisterClass(const std::string& name);
     bool hasClass(const std::string& name) const { return classes.count(name) != 0; }
 
-    // Loaded symbol names (templates' instances not included), sorted.
+    // Loaded symbol names, sorted: every symbol of the files, and the inline parts of those
+    // built so far (all of them after buildAll); templates' instances not included.
     std::vector<std::string> symbolNames() const;
     const std::vector<SymbolTemplate>& templates() const { return templates_; }
     const Palette& palette() const { return palette_; }
@@ -72,12 +82,27 @@ public:
     const std::vector<std::string>& problems() const { return problems_; }
 
 private:
-    bool loadJson(const nlohmann::json& doc, const std::string& sourceName);
-    void add(std::unique_ptr<Symbol> symbol, const std::string& sourceName);
+    struct File;
+    // A symbol noted in a file and not yet built.
+    struct Pending {
+        std::size_t file;
+        std::string_view text;
+    };
+
+    // Reads `text`, which the library keeps, into a file of its own; nullptr (reported) when
+    // it is not one JSON object.
+    File* scanFile(std::string text, const std::string& sourceName);
+    bool readPalette(const File& file);
+    bool indexFile(File& file);
+    const Symbol* build(const std::string& name);
+    bool add(std::unique_ptr<Symbol> symbol, const std::string& sourceName,
+             const std::filesystem::path& pictures);
     void report(const std::string& problem);
-    void attach(Symbol& symbol);
+    void attach(Symbol& symbol, const std::filesystem::path& pictures);
     const Symbol* findTemplate(const std::string& name);
 
+    std::vector<std::unique_ptr<File>> files;
+    std::unordered_map<std::string, Pending> pending;
     std::unordered_map<std::string, std::unique_ptr<Symbol>> symbols;
     std::unordered_map<std::string, std::unique_ptr<Symbol>> instantiated;
     std::unordered_map<std::string, ClassFactory> classes;
