@@ -126,7 +126,7 @@ bool startGame(platform::Stage& stage, const platform::LaunchOptions& options,
         platform::Event::DEACTIVATE, [](platform::Event&) { platform::device().setActive(false); },
         run->deviceFeed);
 
-    if (!platform::assets().loaded() && !platform::assets().loadInstalled()) {
+    if (!platform::installedAssetsWhole()) {
         platform::trace("FATAL: the asset library could not be loaded");
         startStopped() = true;
         running() = std::move(run);

@@ -422,16 +422,28 @@ std::vector<std::string> AssetLibrary::symbolNames() const {
     return names;
 }
 
+namespace {
+// Whether the game's library took in the installed files whole on its first use.
+bool& installedWhole() {
+    static bool whole = true;
+    return whole;
+}
+} // namespace
+
 AssetLibrary& assets() {
     static AssetLibrary library;
     static bool autoLoaded = false;
     if (!autoLoaded) {
         autoLoaded = true;
         if (!library.loaded()) {
-            library.loadInstalled();
+            installedWhole() = library.loadInstalled();
         }
     }
     return library;
+}
+
+bool installedAssetsWhole() {
+    return assets().loaded() && installedWhole();
 }
 
 } // namespace platform

@@ -118,5 +118,9 @@ private:
 // The game's library. On first use it loads the installed library (assets/library next to the
 // binary, or under SALTVANE_DATA_DIR), unless something was loaded into it before.
 AssetLibrary& assets();
+// Whether the game's library holds something and, when it took in the installed library itself,
+// every file of it was whole (none cut short or damaged, no palette, section or name problem):
+// what the game's start checks before it shows anything.
+bool installedAssetsWhole();
 
 } // namespace platform
