@@ -132,6 +132,17 @@ bool startGame(platform::Stage& stage, const platform::LaunchOptions& options,
         running() = std::move(run);
         return false;
     }
+    // The library builds a symbol when it is first asked for. What the start did not need is
+    // built a millisecond's worth at a time in the frames after the first, while the splash
+    // plays, so that the title, the menus and the dive find their art ready.
+    stage.addEventListener(
+        platform::Event::EXIT_FRAME,
+        [frames = 0](platform::Event&) mutable {
+            if (++frames > 1 && platform::assets().unbuilt() > 0) {
+                platform::assets().buildSome(1.0);
+            }
+        },
+        run->deviceFeed);
 
     if (options.headless) {
         // A headless run is silent unless the caller chose a driver.

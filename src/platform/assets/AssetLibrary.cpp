@@ -11,6 +11,7 @@
 #include "platform/trace/Trace.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <optional>
 
@@ -62,6 +63,8 @@ AssetLibrary::~AssetLibrary() {
 
 void AssetLibrary::clear() {
     pending.clear();
+    noted.clear();
+    notedDone = 0;
     files.clear();
     symbols.clear();
     instantiated.clear();
@@ -152,6 +155,7 @@ bool AssetLibrary::indexFile(File& file) {
             continue;
         }
         pending.emplace(member.name, Pending{file.index, member.text});
+        noted.push_back(member.name);
     }
     for (const std::string& p : found) {
         report(source + ": " + p);
@@ -231,11 +235,11 @@ const Symbol* AssetLibrary::build(const std::string& name) {
     if (it == pending.end()) {
         return nullptr;
     }
-    const Pending noted = it->second;
+    const Pending where = it->second;
     pending.erase(it);
-    const File& file = *files[noted.file];
+    const File& file = *files[where.file];
     // The scan has checked this text as JSON.
-    const Json def = Json::parse(noted.text, nullptr, false);
+    const Json def = Json::parse(where.text, nullptr, false);
     std::vector<std::string> found;
     auto sink = [&](std::unique_ptr<Symbol> s) { add(std::move(s), file.source, file.pictures); };
     SymbolReader reader(palette_, found, sink);
@@ -256,7 +260,7 @@ bool AssetLibrary::buildAll() {
     const size_t before = problems_.size();
     std::vector<std::string> names;
     names.reserve(pending.size());
-    for (const auto& [name, noted] : pending) {
+    for (const auto& [name, where] : pending) {
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -264,6 +268,25 @@ bool AssetLibrary::buildAll() {
         build(name);
     }
     return problems_.size() == before;
+}
+
+std::size_t AssetLibrary::buildSome(double budgetMs) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<double, std::milli>(budgetMs);
+    bool builtOne = false;
+    while (notedDone < noted.size() &&
+           (!builtOne || std::chrono::steady_clock::now() - started < budget)) {
+        const std::string& name = noted[notedDone++];
+        if (pending.count(name) != 0) {
+            build(name);
+            builtOne = true;
+        }
+    }
+    if (notedDone == noted.size()) {
+        noted.clear();
+        notedDone = 0;
+    }
+    return pending.size();
 }
 
 void AssetLibrary::report(const std::string& problem) {
@@ -415,7 +438,7 @@ std::vector<std::string> AssetLibrary::symbolNames() const {
     for (const auto& [name, s] : symbols) {
         names.push_back(name);
     }
-    for (const auto& [name, noted] : pending) {
+    for (const auto& [name, where] : pending) {
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());

@@ -47,6 +47,11 @@ public:
     // Builds every symbol not yet asked for; false when any of them had a problem (each is
     // then in problems()). What asset-check runs before it looks at the symbols.
     bool buildAll();
+    // Builds symbols not yet asked for, in file order, until `budgetMs` of wall time is spent
+    // (one at least, when any is left); returns how many are left. The game spends a little of
+    // its early frames on it, so that the screens to come find their art built.
+    std::size_t buildSome(double budgetMs);
+    std::size_t unbuilt() const { return pending.size(); }
     void setBitmapFolder(const std::filesystem::path& dir) { bitmapDir = dir; }
     const std::filesystem::path& bitmapFolder() const { return bitmapDir; }
     // Forgets every symbol, template and palette entry (registered classes stay).
@@ -103,6 +108,9 @@ private:
 
     std::vector<std::unique_ptr<File>> files;
     std::unordered_map<std::string, Pending> pending;
+    // Every noted name in file order, and how far buildSome has come along it.
+    std::vector<std::string> noted;
+    std::size_t notedDone = 0;
     std::unordered_map<std::string, std::unique_ptr<Symbol>> symbols;
     std::unordered_map<std::string, std::unique_ptr<Symbol>> instantiated;
     std::unordered_map<std::string, ClassFactory> classes;

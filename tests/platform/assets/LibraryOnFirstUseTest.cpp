@@ -204,6 +204,32 @@ TEST(LibraryOnFirstUse, ASymbolsOwnProblemShowsWhenItIsAskedForAndTheRestBuilds)
     EXPECT_TRUE(checked.buildAll()) << "nothing is left to build";
 }
 
+// What the game does in its early frames: the symbols nobody asked for yet are built a little at
+// a time, in file order (not name order), the ones already built passed over.
+TEST(LibraryOnFirstUse, BuildingSomeAtATimeGoesInFileOrderAndPassesOverTheBuiltOnes) {
+    Folder folder;
+    folder.write("a.json",
+                 R"({"symbols": {"Odd": {"kind": "sprite"}, "Alpha": {"kind": "text"}}})");
+    folder.write("b.json", R"({"symbols": {"Mid": {"kind": "clip", "children": [
+        {"name": "In", "symbol": {"kind": "text"}}]}, "Zed": {"kind": "nope"}}})");
+    AssetLibrary library;
+    ASSERT_TRUE(folder.load(library));
+    TraceCapture quiet;
+    EXPECT_EQ(library.unbuilt(), 4u);
+    EXPECT_EQ(library.buildSome(0), 3u) << "one at least, however small the budget";
+    ASSERT_EQ(library.problems().size(), 1u);
+    EXPECT_EQ(library.problems()[0], "a.json: Odd: unknown kind \"sprite\"") << "the file's first";
+    EXPECT_NE(library.symbol("Mid"), nullptr) << "asked for out of turn";
+    EXPECT_EQ(library.unbuilt(), 2u);
+    EXPECT_EQ(library.buildSome(0), 1u) << "Alpha";
+    EXPECT_EQ(library.problems().size(), 1u);
+    EXPECT_EQ(library.buildSome(0), 0u) << "Mid passed over, Zed built";
+    EXPECT_EQ(library.problems().back(), "b.json: Zed: unknown kind \"nope\"");
+    EXPECT_EQ(library.buildSome(100), 0u);
+    EXPECT_EQ(library.problems().size(), 2u);
+    EXPECT_EQ(library.symbolNames(), (std::vector<std::string>{"Alpha", "Mid", "Mid/In"}));
+}
+
 TEST(LibraryOnFirstUse, ADamagedFileIsRefusedWholeAndTheOtherFilesStayTable) {
     const std::string good = R"({"symbols": {"First": {"kind": "text", "text": "a"},
         "Second": {"kind": "clip", "children": [{"name": "F", "symbol": "First"}]}}})";
