@@ -42,6 +42,12 @@ std::int32_t centred(std::int32_t at, double size) {
     return static_cast<std::int32_t>(std::trunc(at - size / 2));
 }
 
+// The point that `centred` takes back to `left`, whichever way its cut of the fraction goes.
+std::int32_t centreOf(std::int32_t left, double size) {
+    const auto at = static_cast<std::int32_t>(std::ceil(left + size / 2));
+    return centred(at, size) == left ? at : at - 1;
+}
+
 bool hasPerk(const std::string& perk) {
     return Main::inventory != nullptr && Main::inventory->activeShipPerk() == perk;
 }
@@ -101,6 +107,12 @@ std::string FloatingLoot::tableNameOf(const std::string& defName) {
     }
     const auto cut = defName.rfind('_');
     return cut == std::string::npos ? defName : defName.substr(0, cut);
+}
+
+platform::Point FloatingLoot::recordPoint() const {
+    const double w = picture ? picture->width() * Main::mcScaler : 0;
+    const double h = picture ? picture->height() * Main::mcScaler : 0;
+    return {static_cast<double>(centreOf(worldX, w)), static_cast<double>(centreOf(worldY, h))};
 }
 
 void FloatingLoot::impulse(double x, double y) {
