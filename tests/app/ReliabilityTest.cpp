@@ -164,6 +164,7 @@ TEST_F(Reliability, ADamagedInstallationStopsTheStartAndLeavesTheStoreAsItWas) {
         const char* label;
         std::function<void()> damage;
         std::string line;
+        std::string also = ""; // a line that names the damage
     };
     const Case cases[] = {
         {"missions.fi cut to 560 bytes",
@@ -217,6 +218,27 @@ TEST_F(Reliability, ADamagedInstallationStopsTheStartAndLeavesTheStoreAsItWas) {
          "FATAL: data file damaged: suits.fi"},
         {"assets folder missing", [&] { replaceInstalled("assets"); },
          "FATAL: the asset library could not be loaded"},
+        {"a library file cut short",
+         [&] {
+             // The installed art, but hud.json ends halfway.
+             replaceInstalled("assets");
+             fs::create_directories(install / "assets" / "library");
+             for (const char* folder : {"bitmaps", "names", "sounds"}) {
+                 fs::create_directory_symlink(RUNTIME / "assets" / folder,
+                                              install / "assets" / folder);
+             }
+             for (const auto& entry : fs::directory_iterator(RUNTIME / "assets" / "library")) {
+                 const fs::path to = install / "assets" / "library" / entry.path().filename();
+                 if (entry.path().filename() != "hud.json") {
+                     fs::create_symlink(entry.path(), to);
+                     continue;
+                 }
+                 const std::string hud = testing_support::TempFolder::readFile(entry.path());
+                 std::ofstream(to) << hud.substr(0, hud.size() / 2);
+             }
+         },
+         "FATAL: the asset library could not be loaded",
+         "Asset library problem: hud.json: not a JSON object (byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -224,6 +246,7 @@ TEST_F(Reliability, ADamagedInstallationStopsTheStartAndLeavesTheStoreAsItWas) {
         EXPECT_EQ(run(), 1) << output;
         EXPECT_TRUE(said(c.line)) << output;
         EXPECT_EQ(storeBytes(), before) << "the store is left exactly as it was";
+        EXPECT_TRUE(said(c.also)) << output;
         // The installation is mended again for the next case.
         for (const char* name : {"missions.fi", "templates.fi", "ranks.fi", "suits.fi", "assets"}) {
             if (fs::is_symlink(install / name) &&
