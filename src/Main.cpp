@@ -81,7 +81,6 @@
 #include "vorn/framework/AppEvent.h"
 #include "vorn/framework/Screen.h"
 #include "vorn/framework/ScreenEvent.h"
-#include "vorn/framework/ScreenMetrics.h"
 #include "vorn/utils/AudioEvent.h"
 #include "vorn/utils/AudioManager.h"
 
@@ -93,17 +92,6 @@
 #include <cstdlib>
 #include <map>
 
-int Main::screenWidth = 0;
-int Main::screenHeight = 0;
-double Main::menuScaler = 1;
-int Main::menuOffsetX = 0;
-int Main::menuOffsetY = 0;
-double Main::vPosScaler = 1;
-int Main::bitmapScaler = 1;
-double Main::mcScaler = 0.25;
-int Main::tileWidth = TILE_ASSET_SIZE;
-int Main::tileHeight = TILE_ASSET_SIZE;
-bool Main::isHighQuality = true;
 bool Main::isBackButtonEnabled = true;
 
 utils::InventoryManager* Main::inventory = nullptr;
@@ -177,6 +165,10 @@ struct Main::Owned {
     std::map<const platform::DisplayObject*, std::array<double, 4>> supplyPlacements;
     std::shared_ptr<platform::MovieClip> toast;
     platform::ListenerScope toastScope;
+    // The alert that tells a second instance it saves nothing, until the player has closed it.
+    std::weak_ptr<vorn::framework::Screen> notSavingAlert;
+    platform::ListenerScope notSavingScope;
+    bool notSavingClosed = false;
     // What the profile services ask of the running dive, answered from the hub's dive and HUD.
     struct HubDiveLink : utils::DiveLink {
         bool isDiveRunning() const override { return Main::gameModule != nullptr; }
@@ -618,7 +610,14 @@ const std::vector<Main::Route>& Main::routes() {
         {clicked, menu::SettingsScreen::SETTINGS_PRIVACY, openPrivacy},
         {out, DeveloperScreen::SPLASH_OUT,
          [](Main& hub, ScreenEvent&) { hub.gotoScreen(TITLE_SCREEN, true); }},
-        {out, menu::AlertPopUp::OUT_NAME, clearPopUp},
+        {out, menu::AlertPopUp::OUT_NAME,
+         [](Main& hub, ScreenEvent&) {
+             // Closed by the player: the news that this instance saves nothing has been read.
+             if (hub.owned && hub.popUp() && hub.popUp() == hub.owned->notSavingAlert.lock()) {
+                 hub.owned->notSavingClosed = true;
+             }
+             hub.clearPopUps();
+         }},
         {out, menu::MessageBottlePopUp::OUT_NAME, clearPopUp},
         {out, menu::CollectionVinylPopUp::OUT_NAME, clearPopUp},
         {out, menu::NewVersionPopUp::OUT_NAME, clearPopUp},
@@ -870,10 +869,6 @@ void Main::entryPoint() {
 
     computeScreenMetrics(screenWidth, screenHeight,
                          parseDensity(platform::device().capabilitiesText()));
-    vorn::framework::ScreenMetrics::menuScaler = menuScaler;
-    vorn::framework::ScreenMetrics::menuOffsetX = menuOffsetX;
-    vorn::framework::ScreenMetrics::menuOffsetY = menuOffsetY;
-    vorn::framework::ScreenMetrics::vPosScaler = vPosScaler;
 
     if (!loadTables()) {
         // A data file of the installation is missing or damaged: nothing can run without it.
@@ -961,6 +956,9 @@ void Main::entryPoint() {
     addChild(menuBackground);
 
     openFirstScreen();
+    if (settings->readOnly()) {
+        tellNothingIsSaved();
+    }
 }
 
 void Main::setReviewStart(std::string screenOrPopUp, std::optional<std::string> diveBoost) {
@@ -1896,12 +1894,13 @@ void Main::onMissionPopUpOut() {
         }
     }
     if (achievementMan != nullptr && playerStats != nullptr) {
-        const int lovingTheJob = achievementMan->getIdByName("Loving_the_job");
+        const int lovingTheJob =
+            achievementMan->getIdByName(utils::AchievementManager::LINK_LOVING_THE_JOB);
         achievementMan->setAchievementProgress(lovingTheJob,
                                                playerStats->missionsCompleted() / 5.0 * 100);
     }
     if (tutorialMan != nullptr) {
-        tutorialMan->triggerStep("tutorial_start");
+        tutorialMan->triggerStep(utils::TutorialManager::STARTING_OUT);
     }
     releaseHeldMissions();
 }
@@ -1958,6 +1957,12 @@ void Main::onAchievementComplete(int id) {
 }
 
 void Main::showAchievementPopUp(int id) {
+    const game::DataRecord* record = achievements ? achievements->getParamsById(id) : nullptr;
+    if (record == nullptr) {
+        // As in the dive: a toast without its record would be an empty frame.
+        platform::trace("Achievement without a record, no toast:", id);
+        return;
+    }
     if (owned->toast) {
         toastQueue.push_back(id);
         return;
@@ -1974,10 +1979,8 @@ void Main::showAchievementPopUp(int id) {
     toast->setX(screenWidth / 2.0 - ACHIEVEMENT_POPUP_WIDTH * menuScaler / 2);
     toast->setY(ACHIEVEMENT_POP_UP_Y * menuScaler);
 
-    const game::DataRecord* record = achievements ? achievements->getParamsById(id) : nullptr;
-    auto panel = record ? platform::assets().createAs<platform::DisplayObjectContainer>(
-                              record->text("panelAsset"))
-                        : nullptr;
+    auto panel =
+        platform::assets().createAs<platform::DisplayObjectContainer>(record->text("panelAsset"));
     if (panel) {
         if (auto labels =
                 panel->getChildByNameAs<platform::DisplayObjectContainer>("LabelHolder")) {
@@ -2009,7 +2012,7 @@ void Main::showAchievementPopUp(int id) {
             holder->addChild(panel);
         }
     } else {
-        platform::trace("Achievement toast without its record or panel:", id);
+        platform::trace("Achievement toast without its panel:", id);
     }
     owned->toast = toast;
     addChild(toast);
@@ -2223,6 +2226,24 @@ void Main::showAlert(const std::string& message) {
     if (auto* alert = dynamic_cast<menu::AlertPopUp*>(popUp().get())) {
         alert->message(message);
     }
+}
+
+void Main::tellNothingIsSaved() {
+    const auto show = [this] {
+        showAlert(NOT_SAVING_ALERT);
+        owned->notSavingAlert = popUp();
+    };
+    show();
+    // A change of screen takes the pop-up down unread (the splash leaves by itself): it comes
+    // back over the next screen that has none of its own.
+    addEventListener(
+        vorn::framework::ScreenEvent::SCREEN_INIT,
+        [this, show](platform::Event&) {
+            if (owned && !owned->notSavingClosed && !popUp()) {
+                show();
+            }
+        },
+        owned->notSavingScope);
 }
 
 void Main::showWaitingMessage() {

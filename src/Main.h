@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vorn/framework/Application.h"
+#include "vorn/framework/ScreenMetrics.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -81,18 +82,20 @@ public:
     static constexpr int ACHIEVEMENT_POPUP_WIDTH = 390;
     static constexpr int ACHIEVEMENT_POP_UP_Y = 7;
 
-    // Screen metrics, computed once at start-up (the screen size also follows resizes).
-    static int screenWidth;
-    static int screenHeight;
-    static double menuScaler;
-    static int menuOffsetX;
-    static int menuOffsetY;
-    static double vPosScaler;
-    static int bitmapScaler;
-    static double mcScaler;
-    static int tileWidth;
-    static int tileHeight;
-    static bool isHighQuality;
+    // Screen metrics, computed once at start-up (the screen size also follows resizes). They
+    // are stored once, in the framework's ScreenMetrics, which the framework's screens read:
+    // these names are references to its fields, so writing either name changes both.
+    static inline int& screenWidth = vorn::framework::ScreenMetrics::screenWidth;
+    static inline int& screenHeight = vorn::framework::ScreenMetrics::screenHeight;
+    static inline double& menuScaler = vorn::framework::ScreenMetrics::menuScaler;
+    static inline int& menuOffsetX = vorn::framework::ScreenMetrics::menuOffsetX;
+    static inline int& menuOffsetY = vorn::framework::ScreenMetrics::menuOffsetY;
+    static inline double& vPosScaler = vorn::framework::ScreenMetrics::vPosScaler;
+    static inline int& bitmapScaler = vorn::framework::ScreenMetrics::bitmapScaler;
+    static inline double& mcScaler = vorn::framework::ScreenMetrics::mcScaler;
+    static inline int& tileWidth = vorn::framework::ScreenMetrics::tileWidth;
+    static inline int& tileHeight = vorn::framework::ScreenMetrics::tileHeight;
+    static inline bool& isHighQuality = vorn::framework::ScreenMetrics::isHighQuality;
     static bool isBackButtonEnabled;
 
     // The profile services, owned by the hub for the whole run (none until the start-up made
@@ -139,6 +142,9 @@ public:
     static inline const std::string RESULTS_SCREEN = "menu.ResultsScreen";
     static inline const std::string SETTINGS_SCREEN = "menu.SettingsScreen";
     static inline const std::string ALERT_POPUP = "menu.AlertPopUp";
+    // What an instance started while another one holds the save folder tells the player.
+    static inline const std::string NOT_SAVING_ALERT =
+        "Saltvane is already open in another window. Nothing you do in this window will be saved.";
     static inline const std::string NEW_VERSION_POPUP = "menu.NewVersionPopUp";
     // The title's move to the main menu waits longer than the other menu moves.
     static constexpr int TITLE_TRANSITION_DELAY = 12;
@@ -314,6 +320,9 @@ private:
     // The hub's side of the cloud flows' screens: the alert pop-up, the settings screen's
     // waiting message (only while that screen is current) and the overwrite confirmation.
     void showAlert(const std::string& message);
+    // Tells a second instance's player at once that nothing is saved, and again over each new
+    // screen until the alert has been closed.
+    void tellNothingIsSaved();
     bool settingsScreenCurrent() const;
     void showWaitingMessage();
     void hideWaitingMessage();

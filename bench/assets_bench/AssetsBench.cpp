@@ -42,13 +42,26 @@ std::string gameSizedLibrary() {
 }
 } // namespace
 
+// What the game's start pays: every file read and checked whole, its symbols noted where they
+// lie; no symbol is built.
 static void BM_LoadInstalledLibrary(benchmark::State& state) {
     for (auto _ : state) {
         AssetLibrary library;
         benchmark::DoNotOptimize(library.loadFolder(LIBRARY, BITMAPS));
     }
 }
-BENCHMARK(BM_LoadInstalledLibrary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadInstalledLibrary)->Unit(benchmark::kMillisecond);
+
+// The same and then every symbol built, as asset-check does: what a start cost when the whole
+// library was built before the first frame.
+static void BM_LoadAndBuildTheWholeLibrary(benchmark::State& state) {
+    for (auto _ : state) {
+        AssetLibrary library;
+        library.loadFolder(LIBRARY, BITMAPS);
+        benchmark::DoNotOptimize(library.buildAll());
+    }
+}
+BENCHMARK(BM_LoadAndBuildTheWholeLibrary)->Unit(benchmark::kMillisecond);
 
 static void BM_LoadGameSizedLibrary(benchmark::State& state) {
     const std::string json = gameSizedLibrary();

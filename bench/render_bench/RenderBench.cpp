@@ -161,6 +161,10 @@ void runFrames(benchmark::State& state, bool allTurning) {
     DiveScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     scene.allTurning = allTurning;
     render::TreeRenderer renderer;
+    if (state.range(2) != 0) {
+        // Every frame over the bands, whatever its size: the other side of the sizing rule.
+        renderer.setPixelsABand(0);
+    }
     render::BackBuffer buffer(1, 1);
     for (int i = 0; i < 10; ++i) { // warm the caches as a running game has them
         scene.step();
@@ -179,7 +183,8 @@ void runFrames(benchmark::State& state, bool allTurning) {
     state.counters["median_ms"] = benchsupport::FrameTimes::median(times.wall);
     state.counters["p90_ms"] = benchsupport::FrameTimes::p90(times.wall);
     state.counters["cpu_ms"] = benchsupport::FrameTimes::median(times.cpu);
-    state.counters["bands"] = renderer.bands();
+    state.counters["bands"] =
+        renderer.bandsFor(scene.stage->stageWidth(), scene.stage->stageHeight());
 }
 
 void BM_DiveFrame(benchmark::State& state) {
@@ -191,14 +196,18 @@ void BM_DiveFrameAllTurning(benchmark::State& state) {
 }
 } // namespace
 
+// Width, height, and 1 to lay every frame over the bands (0: the renderer's own sizing rule);
+// SALTVANE_RENDER_BANDS=1 gives the walk's thread alone.
 BENCHMARK(BM_DiveFrame)
-    ->Args({960, 640})
-    ->Args({1920, 1080})
+    ->ArgsProduct({{960}, {640}, {0, 1}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}})
+    ->ArgsProduct({{2560}, {1440}, {0, 1}})
+    ->ArgsProduct({{3840}, {2160}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK(BM_DiveFrameAllTurning)
-    ->Args({960, 640})
-    ->Args({1920, 1080})
+    ->Args({960, 640, 0})
+    ->Args({1920, 1080, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 SALTVANE_BENCHMARK_MAIN()

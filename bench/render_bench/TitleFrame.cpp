@@ -60,6 +60,9 @@ void BM_TitleFrame(benchmark::State& state) {
     }
 
     platform::render::TreeRenderer renderer;
+    if (state.range(2) != 0) {
+        renderer.setPixelsABand(0); // every frame over the bands
+    }
     platform::render::BackBuffer buffer(1, 1);
     for (int i = 0; i < WARM_FRAMES; ++i) {
         stage->tick();
@@ -78,7 +81,7 @@ void BM_TitleFrame(benchmark::State& state) {
     state.counters["median_ms"] = benchsupport::FrameTimes::median(times.wall);
     state.counters["p90_ms"] = benchsupport::FrameTimes::p90(times.wall);
     state.counters["cpu_ms"] = benchsupport::FrameTimes::median(times.cpu);
-    state.counters["bands"] = renderer.bands();
+    state.counters["bands"] = renderer.bandsFor(w, h);
     hub->dispose();
     stage->dispose();
     std::filesystem::remove_all(dir);
@@ -86,9 +89,11 @@ void BM_TitleFrame(benchmark::State& state) {
 
 } // namespace
 
+// Width, height, and 1 to lay every frame over the bands (0: the renderer's sizing rule).
 BENCHMARK(BM_TitleFrame)
-    ->Args({960, 640})
-    ->Args({1920, 1080})
-    ->Args({2560, 1440})
+    ->ArgsProduct({{960}, {640}, {0, 1}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}})
+    ->ArgsProduct({{2560}, {1440}, {0, 1}})
+    ->ArgsProduct({{3840}, {2160}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

@@ -1,6 +1,9 @@
-// How long the game takes to show its first frame: the whole program from process start to the
-// first splash frame written out, and the hub's start-up alone within one process; and how long
-// a headless run takes to end once its last frame is written out.
+// How long the game takes to show its first frame: the real program from its launch to the end
+// of the first splash frame, at four screen sizes, and the hub's start-up alone within one
+// process; the title's first tick (the title built, its music started, the first title frame
+// drawn) at the four sizes; and how long a headless run takes to end once its last frame is
+// written out. The program's own ticks are timed inside it (its tick log), so neither a shell
+// nor the writing of a picture is counted.
 #include "Main.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
@@ -12,6 +15,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/trace/Trace.h"
 #include "support/FrameShare.h"
+#include "support/TimedRun.h"
 #include "vorn/framework/SaveSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +32,10 @@
 
 namespace {
 
-const std::string RUNTIME = SALTVANE_RUNTIME_DIR;
+// The binary that is run (this build's, or another's for a paired run); the in-process case is
+// always this build's.
+const std::string RUNTIME = benchsupport::gameRuntime(SALTVANE_RUNTIME_DIR);
+const std::string OWN_RUNTIME = SALTVANE_RUNTIME_DIR;
 
 std::filesystem::path scratch(const char* name) {
     auto dir = std::filesystem::temp_directory_path() / name;
@@ -37,32 +44,63 @@ std::filesystem::path scratch(const char* name) {
     return dir;
 }
 
-// The real binary, headless, one frame rendered and saved: process start, library and data
-// loading, the start-up and the splash's first frame.
+std::string sizeOf(const benchmark::State& state) {
+    return std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+}
+
+void screenSizes(benchmark::internal::Benchmark* b) {
+    b->Args({960, 640})->Args({1920, 1080})->Args({2560, 1440})->Args({3840, 2160});
+}
+
+// The real binary, headless, one frame: process start, library and data loading, the start-up
+// and the splash's first frame, to the end of that frame's tick.
 void BM_ProcessStartToFirstSplashFrame(benchmark::State& state) {
-    const auto dir = scratch("saltvane-startup-bench");
-    const std::string command = "SALTVANE_DATA_DIR=" + RUNTIME + " " + RUNTIME +
-                                "/saltvane --headless --frames 1 --data-home " + dir.string() +
-                                " --screenshot " + (dir / "first.png").string() +
-                                " >/dev/null 2>&1";
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("saltvane did not run");
+        const auto run =
+            benchsupport::runTimed(RUNTIME, {"--frames", "1", "--size", sizeOf(state)});
+        if (!run.ok) {
+            state.SkipWithError(run.error.c_str());
             break;
         }
+        state.SetIterationTime(run.msToEndOf(1) / 1000.0);
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ProcessStartToFirstSplashFrame)
+    ->Apply(screenSizes)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+    ->UseManualTime();
 
-// In one process, with the art already loaded: the hub's start-up (tables, services, sound
-// table, backdrop, splash) and the first frame rendered, over a profile that already exists.
+// The splash hands over to the title in its 125th tick: the title is built, its music starts,
+// a first start's new-version notice comes over it, and the first title frame is drawn.
+constexpr int TITLE_TICK = 125;
+
+void BM_TitleFirstTick(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto run = benchsupport::runTimed(
+            RUNTIME, {"--frames", std::to_string(TITLE_TICK), "--size", sizeOf(state)});
+        if (!run.ok || run.msOf(TITLE_TICK) < 0) {
+            state.SkipWithError(run.ok ? "the run ended before the title" : run.error.c_str());
+            break;
+        }
+        state.SetIterationTime(run.msOf(TITLE_TICK) / 1000.0);
+    }
+}
+BENCHMARK(BM_TitleFirstTick)
+    ->Apply(screenSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime();
+
+// In one process, with the library already taken in (the splash's art built by the first
+// iteration): the hub's start-up (tables, services, sound table, backdrop, splash) and the first
+// frame rendered, over a profile that already exists.
 void BM_HubStartUpAndFirstFrame(benchmark::State& state) {
-    platform::setInstallDir(RUNTIME);
+    platform::setInstallDir(OWN_RUNTIME);
     platform::render::install();
     // Once per process: the library is loaded before the timing, and a second load would only
     // report every symbol as defined twice.

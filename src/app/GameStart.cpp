@@ -126,12 +126,23 @@ bool startGame(platform::Stage& stage, const platform::LaunchOptions& options,
         platform::Event::DEACTIVATE, [](platform::Event&) { platform::device().setActive(false); },
         run->deviceFeed);
 
-    if (!platform::assets().loaded() && !platform::assets().loadInstalled()) {
+    if (!platform::installedAssetsWhole()) {
         platform::trace("FATAL: the asset library could not be loaded");
         startStopped() = true;
         running() = std::move(run);
         return false;
     }
+    // The library builds a symbol when it is first asked for. What the start did not need is
+    // built a millisecond's worth at a time in the frames after the first, while the splash
+    // plays, so that the title, the menus and the dive find their art ready.
+    stage.addEventListener(
+        platform::Event::EXIT_FRAME,
+        [frames = 0](platform::Event&) mutable {
+            if (++frames > 1 && platform::assets().unbuilt() > 0) {
+                platform::assets().buildSome(1.0);
+            }
+        },
+        run->deviceFeed);
 
     if (options.headless) {
         // A headless run is silent unless the caller chose a driver.

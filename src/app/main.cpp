@@ -6,10 +6,12 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/device/Device.h"
 #include "platform/display/Stage.h"
+#include "platform/events/Event.h"
 #include "platform/random/Random.h"
 #include "platform/render/Install.h"
 #include "platform/store/LocalStore.h"
 #include "platform/time/FrameRate.h"
+#include "platform/trace/Trace.h"
 
 #include <csignal>
 #include <cstdio>
@@ -34,6 +36,38 @@ namespace {
 // The game's background colour, shown wherever nothing is drawn.
 constexpr std::uint32_t BACKGROUND_COLOR = 0x4799E5;
 
+// SIGINT or SIGTERM, once caught: the run stops in order at its next frame, as if the player had
+// quit, so that every write the game asked for lands before the process goes.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+// A second signal of either kind ends the process at once, as it would have without the game's
+// handler: the player who presses Ctrl-C twice means it.
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Turns a caught signal into the game's own quit, on the frame thread.
+void quitOnStopSignal(platform::Stage& stage, platform::ListenerScope& scope) {
+    stage.addEventListener(
+        platform::Event::ENTER_FRAME,
+        [](platform::Event&) {
+            if (stopSignal != 0 && !platform::device().quitRequested()) {
+                platform::trace("Stopping on signal", static_cast<int>(stopSignal));
+                platform::device().quit();
+            }
+        },
+        scope);
+}
+
 // What the program needs of a backend: open (completing the options), then run the stage until
 // the run ends, giving the exit status.
 class Backend {
@@ -46,21 +80,29 @@ public:
 class HeadlessRun : public Backend {
 public:
     bool open(platform::LaunchOptions& options) override {
+        // Before anything of SDL starts (the sound output), which would otherwise take the two
+        // signals for an event queue that no headless run reads.
+        catchStopSignals();
         backend.open(options);
         return true;
     }
     int run(platform::Stage& stage) override {
         // The game's quit ends the scripted run as it would close the window.
         platform::device().setQuitHook([this] { backend.stop(); });
+        quitOnStopSignal(stage, signalScope);
         const int status = backend.run(stage);
+        signalScope.reset();
         platform::device().setQuitHook(nullptr);
         return status;
     }
 
 private:
     platform::HeadlessBackend backend;
+    platform::ListenerScope signalScope;
 };
 
+// The window's SIGINT and SIGTERM are SDL's own: it turns them into the quit event of a window
+// close, which ends the run the same orderly way, frames or none.
 class WindowRun : public Backend {
 public:
     bool open(platform::LaunchOptions& options) override {

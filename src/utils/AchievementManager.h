@@ -7,6 +7,7 @@
 #include "utils/GameServiceLink.h"
 #include "utils/ProfileService.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -80,6 +81,40 @@ public:
     static inline const std::string LINK_BUSINESS_IS_BOOMING = "Business_is_booming";
     static inline const std::string LINK_BIRD_SPOTTING = "Bird_Spotting";
     static inline const std::string LINK_SHARK_SURPRISE = "Shark_Surprise";
+    // Every link above, once: the list the data checks walk.
+    static inline const std::array LINKS{LINK_NET_PROFITS,
+                                         LINK_LOOK_AT_ME,
+                                         LINK_FULL_BOAT,
+                                         LINK_FANCY_PANTS,
+                                         LINK_BIGGER_BOAT,
+                                         LINK_NEW_TOY,
+                                         LINK_TECHNOMANIAC,
+                                         LINK_SHOPAHOLIC,
+                                         LINK_BELONGS_IN_A_MUSEUM,
+                                         LINK_COLLECTOMANIAC,
+                                         LINK_CERTIFIED_RESELLER,
+                                         LINK_COLLECTION_COMPLETIONIST,
+                                         LINK_GOING_GOING_GONE,
+                                         LINK_DIVE_ADDICTION,
+                                         LINK_LOVING_THE_JOB,
+                                         LINK_PACIFISHTIC,
+                                         LINK_OUT_OF_YOUR_DEPTH,
+                                         LINK_OCEANOGRAPHER,
+                                         LINK_HI_DAD,
+                                         LINK_BAD_ON_PORPOISE,
+                                         LINK_SASHIMI_SUPPER,
+                                         LINK_SERIAL_KRILLER,
+                                         LINK_SWIMMING_WITH_THE_FISHES,
+                                         LINK_PEARL_HUNTER,
+                                         LINK_MASTER_PEARL_HUNTER,
+                                         LINK_CORONATION,
+                                         LINK_LAST_GASP,
+                                         LINK_SPLASHED_THE_CASH,
+                                         LINK_FIRST_PLUNGE,
+                                         LINK_ADRENALINE_JUNKIE,
+                                         LINK_BUSINESS_IS_BOOMING,
+                                         LINK_BIRD_SPOTTING,
+                                         LINK_SHARK_SURPRISE};
 
     // Keeps the proxy and the table (which may be missing: then there is nothing to track) and
     // loads.

@@ -8,6 +8,7 @@
 #include "platform/json/Json.h"
 #include "platform/random/Random.h"
 #include "platform/time/Clock.h"
+#include "platform/time/TimerEvent.h"
 #include "platform/trace/Trace.h"
 #include "utils/AchievementManager.h"
 #include "utils/InventoryManager.h"
@@ -26,7 +27,10 @@ using platform::GameServiceEvent;
 using platform::SavedGame;
 
 CloudSaves::CloudSaves(platform::GameService* service, SaveProxy& proxy, Hub hub)
-    : service(service), proxy(proxy), hub(std::move(hub)) {}
+    : service(service), proxy(proxy), hub(std::move(hub)) {
+    timeout.addEventListener(
+        platform::TimerEvent::TIMER, [this](platform::Event&) { timedOut(); }, timeoutScope);
+}
 
 void CloudSaves::setServices(InventoryManager* inventory, PlayerStats* stats,
                              AchievementManager* achievements) {
@@ -71,14 +75,14 @@ void CloudSaves::onEvent(GameServiceEvent& event) {
             return;
         }
         const std::string name = event.slots.front().uniqueName;
-        begin(Operation::Picker, name, [this, name] { service->openSlot(name); });
+        begin(Operation::Picker, name, [this, name] { requestOpen(name); });
     } else if (type == GameServiceEvent::PICKER_NEW_SLOT) {
         uiIsCancel = false;
         hub.showWaitingMessage();
         const std::string name =
             NEW_SLOT_PREFIX + std::to_string(platform::clock().wallMillis()) +
             std::to_string(platform::random().cosmetic().uniformInt(1000000000));
-        begin(Operation::Picker, name, [this, name] { service->createSlot(name); });
+        begin(Operation::Picker, name, [this, name] { requestCreate(name); });
     } else if (type == GameServiceEvent::PICKER_CLOSED) {
         if (uiIsCancel) {
             hideWaiting();
@@ -98,14 +102,26 @@ void CloudSaves::onEvent(GameServiceEvent& event) {
     } else if (type == GameServiceEvent::OPEN_SUCCEEDED) {
         openSucceeded(event);
     } else if (type == GameServiceEvent::OPEN_ERROR || type == GameServiceEvent::OPEN_FAILED) {
-        if (running == Operation::Picker || running == Operation::None) {
-            alert(OPEN_FAILED_ALERT);
+        // The service names a slot it cannot read, and says whether it is damaged or of a
+        // newer game; the player hears which.
+        const platform::SlotReadability readability = event.slots.empty()
+                                                          ? platform::SlotReadability::Readable
+                                                          : event.slots.front().readability;
+        std::string message = OPEN_FAILED_ALERT;
+        if (readability != platform::SlotReadability::Readable) {
+            const bool newer = readability == platform::SlotReadability::Newer;
+            platform::trace("Cloud slot cannot be read:", event.slots.front().uniqueName,
+                            newer ? "(from a newer version of the game)" : "(damaged)");
+            message = newer ? NEWER_SAVE_ALERT : DAMAGED_SAVE_ALERT;
+        }
+        if (running == Operation::Picker) {
+            alert(message);
         }
         finish();
     } else if (type == GameServiceEvent::OPEN_NOT_FOUND) {
         if (isAutosave()) {
             platform::trace("Autosave not found, creating...");
-            service->createSlot(AUTOSAVE_SLOT);
+            requestCreate(AUTOSAVE_SLOT);
             return;
         }
         if (!isAutoload()) {
@@ -147,7 +163,7 @@ void CloudSaves::playerLoaded(GameServiceEvent& event) {
         syncGC();
     } else if (inventory != nullptr && inventory->isNew()) {
         if (profileUntouched()) {
-            begin(Operation::Autoload, AUTOSAVE_SLOT, [this] { service->openSlot(AUTOSAVE_SLOT); });
+            begin(Operation::Autoload, AUTOSAVE_SLOT, [this] { requestOpen(AUTOSAVE_SLOT); });
         } else {
             platform::trace("Cloud autosave not loaded: this run has progress of its own");
         }
@@ -183,8 +199,8 @@ void CloudSaves::openSucceeded(GameServiceEvent& event) {
         // The answer may come long after the request: never over a profile played since.
         if (!profileUntouched()) {
             platform::trace("Cloud autosave not loaded: this run has progress of its own");
-        } else if (!loadSlot(slot)) {
-            platform::trace("Cloud autosave not loaded");
+        } else if (std::optional<std::string> refused = loadSlot(slot)) {
+            platform::trace("Cloud autosave not loaded:", *refused);
         }
         uiMode = "none";
         finish();
@@ -197,10 +213,10 @@ void CloudSaves::openSucceeded(GameServiceEvent& event) {
                                stats != nullptr ? stats->divesStartedCount() : 0);
         hideWaiting();
     } else if (uiMode == "load") {
-        if (loadSlot(slot)) {
-            hideWaiting();
+        if (std::optional<std::string> refused = loadSlot(slot)) {
+            alert(*refused);
         } else {
-            alert(OPEN_FAILED_ALERT);
+            hideWaiting();
         }
     } else {
         hideWaiting();
@@ -242,12 +258,18 @@ void CloudSaves::conflict(GameServiceEvent& event) {
             chosen = &second;
         }
     }
-    service->resolveConflict(event.conflictId, *chosen);
+    requestResolve(event.conflictId, *chosen);
 }
 
 // --- requests ------------------------------------------------------------------------------
 
 void CloudSaves::pickerAsked(const std::string& mode) {
+    if (proxy.store().readOnly()) {
+        // Another instance holds the save: this one neither writes nor deletes a slot.
+        platform::trace("Cloud saves refused, another instance holds the save");
+        alert(Main::NOT_SAVING_ALERT);
+        return;
+    }
     if (service == nullptr) {
         platform::trace("Cloud saves need the game service");
         hideWaiting();
@@ -322,13 +344,22 @@ void CloudSaves::triggerAutosave() {
     if (service == nullptr || !service->isSignedIn()) {
         return;
     }
-    begin(Operation::Autosave, AUTOSAVE_SLOT, [this] { service->openSlot(AUTOSAVE_SLOT); });
+    begin(Operation::Autosave, AUTOSAVE_SLOT, [this] { requestOpen(AUTOSAVE_SLOT); });
 }
 
 // --- one request at a time -------------------------------------------------------------------
 
 void CloudSaves::begin(Operation operation, const std::string& slotName,
                        std::function<void()> request) {
+    if (proxy.store().readOnly()) {
+        // Another instance holds the save: no slot is written from here, and none is loaded
+        // into a profile that could not be kept.
+        platform::trace("Cloud request refused, another instance holds the save:", slotName);
+        if (operation == Operation::Picker) {
+            alert(Main::NOT_SAVING_ALERT);
+        }
+        return;
+    }
     if (running != Operation::None) {
         // The outcomes do not say which request they answer: a second request in flight would
         // take the first one's answers. It waits, its message up, until the first ends.
@@ -341,9 +372,51 @@ void CloudSaves::begin(Operation operation, const std::string& slotName,
     request();
 }
 
+void CloudSaves::requestOpen(const std::string& slotName) {
+    awaitAnswer(Step::Open);
+    service->openSlot(slotName);
+}
+
+void CloudSaves::requestCreate(const std::string& slotName) {
+    awaitAnswer(Step::Create);
+    service->createSlot(slotName);
+}
+
+void CloudSaves::requestSave(const SavedGame& slot) {
+    awaitAnswer(Step::Save);
+    service->saveSlot(slot);
+}
+
+void CloudSaves::requestResolve(const std::string& conflictId, const SavedGame& chosen) {
+    awaitAnswer(Step::Resolve);
+    service->resolveConflict(conflictId, chosen);
+}
+
+void CloudSaves::awaitAnswer(Step step) {
+    awaiting = step;
+    timeout.reset();
+    timeout.start();
+}
+
+void CloudSaves::timedOut() {
+    if (running == Operation::None) {
+        return;
+    }
+    platform::trace("Cloud request timed out: no answer from the game service in",
+                    REQUEST_TIMEOUT_MS / 1000, "s for", runningSlot);
+    if (running == Operation::Picker) {
+        // The player was waiting on it; a late answer must not load or write behind their back.
+        uiMode = "none";
+        alert(TIMEOUT_ALERT);
+    }
+    finish();
+}
+
 void CloudSaves::finish() {
     running = Operation::None;
     runningSlot.clear();
+    awaiting = Step::None;
+    timeout.reset();
     if (queued.empty()) {
         return;
     }
@@ -353,8 +426,33 @@ void CloudSaves::finish() {
 }
 
 bool CloudSaves::answersRunning(const GameServiceEvent& event) const {
-    if (running == Operation::None || event.slots.empty() ||
-        event.slots.front().uniqueName == runningSlot) {
+    // With nothing under way (a request given up after its timeout, say) an answer is stray:
+    // taken, it could load, alert or resolve for nobody.
+    if (running == Operation::None) {
+        platform::trace("Cloud answer with no request under way ignored:", event.type());
+        return false;
+    }
+    const std::string& type = event.type();
+    Step answers = Step::None;
+    if (type == GameServiceEvent::CONFLICT) {
+        // An open or a save finds the conflict.
+        answers = awaiting == Step::Save ? Step::Save : Step::Open;
+    } else if (type == GameServiceEvent::CREATE_SUCCEEDED ||
+               type == GameServiceEvent::CREATE_FAILED || type == GameServiceEvent::CREATE_ERROR) {
+        answers = Step::Create;
+    } else if (type == GameServiceEvent::SAVE_SUCCEEDED || type == GameServiceEvent::SAVE_ERROR) {
+        answers = Step::Save;
+    } else if (type == GameServiceEvent::CONFLICT_RESOLVED ||
+               type == GameServiceEvent::CONFLICT_RESOLUTION_FAILED) {
+        answers = Step::Resolve;
+    } else {
+        answers = Step::Open;
+    }
+    if (answers != awaiting) {
+        platform::trace("Cloud answer of another request ignored:", type);
+        return false;
+    }
+    if (event.slots.empty() || event.slots.front().uniqueName == runningSlot) {
         return true;
     }
     platform::trace("Cloud answer for another slot ignored:", event.slots.front().uniqueName);
@@ -379,7 +477,7 @@ bool CloudSaves::writeSlot(SavedGame slot, bool autosave) {
     slot.playedTime = std::int64_t(stats != nullptr ? stats->diveDuration() : 0) * 1000;
     slot.owner = Main::googlePlayer ? *Main::googlePlayer : platform::GamePlayer{};
     slot.modificationTime = 0;
-    service->saveSlot(slot);
+    requestSave(slot);
     return true;
 }
 
@@ -402,17 +500,28 @@ std::optional<std::int32_t> CloudSaves::slotDives(const SavedGame& slot) {
     return 0;
 }
 
-bool CloudSaves::payloadIsLoadable(const platform::ByteArray& payload) {
+std::optional<std::string> CloudSaves::payloadRefusal(const platform::ByteArray& payload,
+                                                      const InventoryManager* inventory) {
     std::optional<nlohmann::json> record = SaveProxy::decodePayload(payload);
     if (!record) {
-        return false;
+        return DAMAGED_SAVE_ALERT;
     }
     const nlohmann::json& map = (*record)[vorn::framework::SaveSettings::MAP_KEY];
     auto version = map.find(InventoryManager::KEY_SAVE_FORMAT_VERSION);
-    if (version == map.end() || !version->is_string() ||
-        !SavedValue::parseNumber(version->get<std::string>())) {
+    std::optional<double> number;
+    if (version != map.end() && version->is_string()) {
+        number = SavedValue::parseNumber(version->get<std::string>());
+    }
+    if (!number) {
         platform::trace("Cloud payload has no readable save format version");
-        return false;
+        return DAMAGED_SAVE_ALERT;
+    }
+    // A newer game's layout is not ours to read: loaded, its keys would be taken by the old
+    // rules and written back as this game's version.
+    if (*number > *SavedValue::parseNumber(InventoryManager::SAVE_VERSION)) {
+        platform::trace("Cloud payload refused: save format", SavedValue::numberText(*number),
+                        "is newer than", InventoryManager::SAVE_VERSION);
+        return NEWER_SAVE_ALERT;
     }
     // The hit counters are kept as numbers once a dive has ended; every other plain value is
     // kept as text, so a number there (or any flag) is no profile of ours.
@@ -430,20 +539,27 @@ bool CloudSaves::payloadIsLoadable(const platform::ByteArray& payload) {
         }
         if (!it->is_string() && !it->is_array() && !it->is_object() && !it->is_null()) {
             platform::trace("Cloud payload value of the wrong kind:", it.key());
-            return false;
+            return DAMAGED_SAVE_ALERT;
         }
     }
-    return true;
+    if (inventory != nullptr) {
+        if (auto problem = inventory->checkSavedKeys(map)) {
+            platform::trace("Cloud payload refused:", problem->key, problem->value, "-",
+                            problem->why);
+            return BAD_VALUE_ALERT + " (" + problem->words + ")";
+        }
+    }
+    return std::nullopt;
 }
 
-bool CloudSaves::loadSlot(const SavedGame& slot) {
-    if (!payloadIsLoadable(slot.data)) {
-        return false;
+std::optional<std::string> CloudSaves::loadSlot(const SavedGame& slot) {
+    if (std::optional<std::string> refused = payloadRefusal(slot.data, inventory)) {
+        return refused;
     }
-    if (!backUpStore()) {
-        return false;
+    if (!backUpStore() || !proxy.importDataByteArray(slot.data)) {
+        return OPEN_FAILED_ALERT;
     }
-    return proxy.importDataByteArray(slot.data);
+    return std::nullopt;
 }
 
 bool CloudSaves::backUpStore() {

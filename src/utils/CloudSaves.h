@@ -3,7 +3,9 @@
 // profile's first sign-in, conflicts, and the sync of achievements and scores.
 #pragma once
 
+#include "platform/events/EventDispatcher.h"
 #include "platform/gameservice/SavedGame.h"
+#include "platform/time/Timer.h"
 
 #include <cstdint>
 #include <deque>
@@ -60,6 +62,20 @@ public:
         "Play Services sync complete - repeat whenever required";
     static inline const std::string SYNC_UNAVAILABLE_ALERT =
         "Google Play Services is not available right now, please try again later";
+    // A slot, or the payload in it, that the game cannot use: the profile stays as it is.
+    static inline const std::string DAMAGED_SAVE_ALERT =
+        "This saved game is damaged and cannot be read";
+    static inline const std::string NEWER_SAVE_ALERT =
+        "This saved game is from a newer version of Saltvane - update the game to use it";
+    // Followed by the value in the player's words, in brackets: " (air upgrade level 999)".
+    static inline const std::string BAD_VALUE_ALERT =
+        "This saved game was not loaded: it holds a value the game cannot use";
+    static inline const std::string TIMEOUT_ALERT =
+        "Google Play Services did not answer in time, please try again";
+
+    // How long a request to the service may go unanswered before it is given up, so that one
+    // lost answer cannot hold up every later cloud action.
+    static constexpr int REQUEST_TIMEOUT_MS = 30000;
 
     // Any service may be missing: without the game service every request only hides the
     // waiting message.
@@ -91,9 +107,12 @@ public:
 
     // The slot's "DivesStarted"; none when its data is no readable payload.
     static std::optional<std::int32_t> slotDives(const platform::SavedGame& slot);
-    // Whether the payload may replace the profile: a record with its saved keys, a
-    // "SaveFormatVersion" that reads as a number, and every value a text, list or record.
-    static bool payloadIsLoadable(const platform::ByteArray& payload);
+    // Why a payload may not replace the profile, as the alert the player sees; none when it
+    // may: a record with its saved keys, a "SaveFormatVersion" that reads as a number no newer
+    // than this game's, every value a text, list, record or null, and (with an inventory) values
+    // that the inventory's load takes as they stand.
+    static std::optional<std::string> payloadRefusal(const platform::ByteArray& payload,
+                                                     const InventoryManager* inventory);
 
 private:
     enum class Operation { None, Autosave, Autoload, Picker };
@@ -104,18 +123,29 @@ private:
     void createSucceeded(platform::GameServiceEvent& event);
     void conflict(platform::GameServiceEvent& event);
 
+    // The service requests of an operation; each awaits its own kind of answer and starts the
+    // timeout again.
+    enum class Step { None, Open, Create, Save, Resolve };
+    void requestOpen(const std::string& slotName);
+    void requestCreate(const std::string& slotName);
+    void requestSave(const platform::SavedGame& slot);
+    void requestResolve(const std::string& conflictId, const platform::SavedGame& chosen);
+    void awaitAnswer(Step step);
+
     // Starts the operation now, or queues it behind the one that runs.
     void begin(Operation operation, const std::string& slotName, std::function<void()> request);
     // Ends the running operation; the next queued one starts.
     void finish();
-    // Whether an outcome belongs to the running request (an answer naming another slot does
-    // not).
+    // The running request's answer never came: it is given up and the next one runs.
+    void timedOut();
+    // Whether an outcome belongs to the running request: none runs, an answer of another kind
+    // than the request awaits, or one naming another slot, does not.
     bool answersRunning(const platform::GameServiceEvent& event) const;
     // Fills the slot from the local save and saves it; false when there is no payload.
     bool writeSlot(platform::SavedGame slot, bool autosave);
-    // Replaces the profile with the slot's after keeping a dated copy of the store's file;
-    // false when the slot cannot be loaded.
-    bool loadSlot(const platform::SavedGame& slot);
+    // Replaces the profile with the slot's after keeping a dated copy of the store's file. None
+    // when it did; else the alert that says why not, the profile untouched.
+    std::optional<std::string> loadSlot(const platform::SavedGame& slot);
     bool backUpStore();
     // The automatic load may only land on a profile this run has not played.
     bool profileUntouched() const;
@@ -137,6 +167,9 @@ private:
 
     Operation running = Operation::None;
     std::string runningSlot;
+    Step awaiting = Step::None;
+    platform::Timer timeout{REQUEST_TIMEOUT_MS, 1};
+    platform::ListenerScope timeoutScope;
     struct Queued {
         Operation operation;
         std::string slotName;

@@ -62,8 +62,20 @@ bool InventoryManager::updateSaveFormat() {
     } else if (!version) {
         // Before versions existed the missions and achievements were kept differently: start
         // them again.
+        std::string cleared;
         for (const std::string& key : PRE_VERSION_CLEARED_KEYS) {
+            if (context.saveState.hasValue(key)) {
+                cleared += (cleared.empty() ? "" : ", ") + key;
+            }
             context.saveState.setValue(key, std::nullopt, false);
+        }
+        // Losing mission progress is never silent: the line says what went and why.
+        if (!cleared.empty()) {
+            platform::trace("Save format",
+                            entry ? platform::dumpJson(*entry) : std::string("absent"),
+                            "counts as a save from before versions, whose missions and achievement "
+                            "progress start again; cleared:",
+                            cleared);
         }
         collections.ratingFix();
         raise = true;

@@ -153,6 +153,19 @@ public:
     bool isShowNewVersion();
     void purgeAchievements();
 
+    // A value of a profile that the game cannot take as it stands.
+    struct SavedKeyProblem {
+        std::string key;   // "AirUpgradeLevel"
+        std::string value; // as saved: "999"
+        std::string why;   // "no such level in the upgrades table"
+        std::string words; // the same for the player: "air upgrade level 999"
+    };
+    // Checks saved keys (a cloud payload's, before they may replace this profile) by the rules
+    // this load reads them with: counts whole, 32-bit and within their ranges (no fewer than 0
+    // coins, a rank of the ranks table), upgrade levels that the upgrades table has, a worn suit
+    // and a ship in use that their tables know. The first value that fails, or none.
+    std::optional<SavedKeyProblem> checkSavedKeys(const nlohmann::json& keys) const;
+
     // --- Coins, experience, rank ---
     std::int32_t coinTotal() const { return purse.total(); }
     std::int32_t addCoins(std::int64_t coinAmount, bool allowCache = true);

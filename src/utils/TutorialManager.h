@@ -61,7 +61,40 @@ public:
     static inline const std::string MESSAGEBOTTLE = "tutorial_messagebottle";
     static inline const std::string TORPEDOS = "tutorial_torpedos";
 
-    static const std::array<std::string, 33>& allSteps();
+    // Every step above, once: the list the data checks walk.
+    static inline const std::array STEPS{STARTING_OUT,
+                                         MINING,
+                                         FIRST_CREATURE,
+                                         NORMAL_CHEST,
+                                         LOCKED_CHEST_NO_KEY,
+                                         LOCKED_CHEST_WITH_KEY,
+                                         LOCKED_CHEST_GIVE_KEY,
+                                         CLAM,
+                                         FOUND_KEY,
+                                         FOUND_CRATE_AIR,
+                                         FOUND_CRATE_DEF,
+                                         FOUND_CRATE_ATT,
+                                         FOUND_CRATE_SUPER_BOOST,
+                                         FOUND_CRATE_TURBO_BOOST,
+                                         AIR_USAGE,
+                                         LOW_AIR_WITH_SUPPLIES,
+                                         LOW_AIR_GIVE_SUPPLY,
+                                         PLAYER_HIT_WITH_SUPPLIES,
+                                         PLAYER_HIT_GIVE_SUPPLY,
+                                         PLAYER_ATTACK_WITH_SUPPLIES,
+                                         PLAYER_ATTACK_GIVE_SUPPLY,
+                                         MINES,
+                                         COLLECTABLES,
+                                         MISSIONS,
+                                         SUPPLIES,
+                                         UPGRADES,
+                                         SHIPS_AND_SUITS,
+                                         SHARK,
+                                         LANTERN,
+                                         GESTURES,
+                                         REFINERYCORE,
+                                         MESSAGEBOTTLE,
+                                         TORPEDOS};
 
     // Keeps the proxy, starts with no cancel counts and loads.
     explicit TutorialManager(SaveProxy& saveState);

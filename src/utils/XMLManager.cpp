@@ -13,7 +13,7 @@ const std::vector<std::string>& XMLManager::allFiles() {
 std::optional<std::vector<std::uint8_t>> XMLManager::getBinaryXML(const std::string& name) {
     auto bytes = platform::readAppFile(name);
     if (!bytes) {
-        platform::trace("FATAL: data file missing or unreadable: " + name);
+        platform::trace("Data file missing or unreadable: " + name);
         return std::nullopt;
     }
     return bytes;

@@ -38,9 +38,10 @@ public:
     // when the collection screen opens).
     static const std::vector<std::string>& allFiles();
 
-    // The whole file, read synchronously. A missing or unreadable file is fatal for the game:
-    // it writes "FATAL: data file missing or unreadable: <name>" and gives nothing, so the
-    // start-up can stop cleanly instead of building tables from nothing.
+    // The whole file, read synchronously. A missing or unreadable file writes "Data file
+    // missing or unreadable: <name>" and gives nothing. Whether that ends the game is the
+    // caller's to say: the start-up stops with its FATAL line, the collection screen goes on
+    // without its bidder names.
     static std::optional<std::vector<std::uint8_t>> getBinaryXML(const std::string& name);
     // The same read with a plain success flag; `out` is emptied on failure. It is the reader
     // the content tables load with.

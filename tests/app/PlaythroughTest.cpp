@@ -60,7 +60,7 @@ struct Leg {
 const std::vector<Leg>& legs() {
     static const std::vector<Leg> table = {
         {"first-dive-and-shops",
-         3951,
+         4239,
          "",
          "01-first-dive-and-shops.script",
          69,
@@ -72,17 +72,19 @@ const std::vector<Leg>& legs() {
          {{"DivesStarted", "1"},
           // The air ran out: a completed dive.
           {"DivesCompleted", "1"},
-          {"AirUsed", "90"},
-          {"BlocksMined", "16"},
+          {"AirUsed", "100"},
+          {"BlocksMined", "19"},
           {"NormalChestsOpened", "3"},
-          {"LootItemsCollected", "17"},
+          {"LootItemsCollected", "12"},
           // The harpoon's two hits, the two creatures they finished.
           {"PlayerNormalHits", "2"},
-          {"CreaturesDefeated", R"({"pufferfish":1,"tang":1})"},
+          {"CreaturesDefeated", R"({"coralfish":1,"tang":1})"},
           {"MissionsCompleted", "1"},
-          // 700 to start, 2,238 earned; the Wetsuit's 800, the air boost's 150, the super
+          // Its XP, though the pilot closed its pop-up as soon as OK answered.
+          {"XpTotal", "70"},
+          // 700 to start, 1,965 earned; the Wetsuit's 800, the air boost's 150, the super
           // boost's 600 and the drill level's 1,100 spent.
-          {"CoinTotal", "288"},
+          {"CoinTotal", "15"},
           {"EquippedSuit", "Wetsuit"},
           {"AirBoostTotal", "1"},
           {"SuperBoostsTotal", "1"},
@@ -128,9 +130,9 @@ const std::vector<Leg>& legs() {
           {"EquippedSuit", "Wetsuit"},
           // Lost Footwear, the fourth collection, sold once.
           {"CollectionRatings", "[0,0,0,1]"},
-          // 488 after the dive, and the sale's 313.
-          {"CoinTotal", "801"}},
-         {{"CollectedItems", {"Toy_Robot", "Shell_Whelk"}}},
+          // 215 after the dive, and the sale's 313.
+          {"CoinTotal", "528"}},
+         {{"CollectedItems", {"Toy_Robot", "Shell_Nautilus"}}},
          // A sale takes the collection's pieces back.
          {{"CollectedItems",
            {"Buried_Boot", "Buried_Sandal", "Buried_Wellington", "Buried_Flipper"}}}},
@@ -172,7 +174,7 @@ const std::vector<Leg>& legs() {
           "menu.MainMenu", "menu.ProfileScreen", "menu.MainMenu", "menu.HelpScreen",
           "menu.MainMenu", "menu.CreditsScreen", "menu.MainMenu", "menu.SettingsScreen",
           "menu.MainMenu"},
-         {{"ShipLoadEnabled", "false"}, {"DivesStarted", "2"}, {"CoinTotal", "801"}},
+         {{"ShipLoadEnabled", "false"}, {"DivesStarted", "2"}, {"CoinTotal", "528"}},
          {},
          {},
          true,

@@ -1,7 +1,11 @@
 // The real binary against damaged installations and damaged profiles: a start either runs on a
 // whole installation or stops with a FATAL line and a failure status before the store is
-// touched, and a saved profile keeps its coins, missions and kit whatever its version text says.
+// touched, a saved profile keeps its coins, missions and kit whatever its version text says, and
+// a second instance on the same data folder leaves every file of it alone.
+#include "Main.h"
+#include "Spawned.h"
 #include "platform/TempFolder.h"
+#include "vorn/utils/FiBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using nlohmann::json;
@@ -35,13 +43,14 @@ struct Reliability : ::testing::Test {
         }
     }
 
-    // Runs the game headless on the installation; the exit status, or -1 for a signal.
-    int run() {
+    // Runs the game headless on the installation; the exit status, or -1 for a signal. A run
+    // that hangs is ended after two minutes (status 124).
+    int run(const std::string& extra = "") {
         const fs::path log = root.path() / "run.log";
-        const std::string command = "SALTVANE_DATA_DIR=" + install.string() + " " +
+        const std::string command = "SALTVANE_DATA_DIR=" + install.string() + " timeout 120 " +
                                     (RUNTIME / "saltvane").string() +
                                     " --headless --frames 5 --seed 11 --data-home " +
-                                    home.string() + " >" + log.string() + " 2>&1";
+                                    home.string() + " " + extra + " >" + log.string() + " 2>&1";
         const int status = std::system(command.c_str());
         output = testing_support::TempFolder::readFile(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -73,7 +82,54 @@ struct Reliability : ::testing::Test {
     }
 
     void replaceInstalled(const std::string& name) const { fs::remove_all(install / name); }
+
+    // Every file of the data folder (the store, its backup, the game service's state and the
+    // cloud slots) with its bytes.
+    std::map<std::string, std::string> dataFiles() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(home)) {
+            if (entry.is_regular_file()) {
+                files[fs::relative(entry.path(), home).string()] =
+                    testing_support::TempFolder::readFile(entry.path());
+            }
+        }
+        return files;
+    }
 };
+
+// Every radio message's step, as a profile that has heard them all keeps them: its dives run
+// with no hint stopping them.
+std::string everyHintStep() {
+    const std::string xml = testing_support::TempFolder::readFile(fs::path(SALTVANE_SOURCE_DIR) /
+                                                                  "data" / "radiomessages.xml");
+    std::string steps;
+    const std::regex name("<name>([^<]+)</name>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), name); it != std::sregex_iterator();
+         ++it) {
+        steps += (steps.empty() ? "" : ",") + (*it)[1].str();
+    }
+    return steps;
+}
+
+// The last cut between two items of a data file at which the reader has yielded `records`
+// record elements, `element`, and not yet the next.
+std::size_t cutAfterRecords(const std::string& file, const std::string& element, int records) {
+    const fitest::Bytes bytes(file.begin(), file.end());
+    std::size_t found = 0;
+    for (std::size_t cut : fitest::cutsBetweenItems(bytes)) {
+        platform::TraceCapture quiet;
+        int seen = 0;
+        for (const std::string& node : fitest::decode(
+                 fitest::Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)))) {
+            seen += node == element || node.rfind(element + " ", 0) == 0;
+        }
+        if (seen == records) {
+            found = cut;
+        }
+    }
+    EXPECT_GT(found, 0u) << "no cut after " << records << " " << element;
+    return found;
+}
 
 // What every profile needs to dive afterwards, and what it owned before.
 void expectKeptProfile(const json& keys, const std::string& coins) {
@@ -97,11 +153,18 @@ TEST_F(Reliability, ADamagedInstallationStopsTheStartAndLeavesTheStoreAsItWas) {
     const std::string before = storeBytes();
     const std::string missions = testing_support::TempFolder::readFile(RUNTIME / "missions.fi");
     const std::string templates = testing_support::TempFolder::readFile(RUNTIME / "templates.fi");
+    const std::string ranks = testing_support::TempFolder::readFile(RUNTIME / "ranks.fi");
+    const std::string suits = testing_support::TempFolder::readFile(RUNTIME / "suits.fi");
+    const auto replaceWith = [&](const std::string& name, const std::string& bytes) {
+        replaceInstalled(name);
+        std::ofstream(install / name, std::ios::binary) << bytes;
+    };
 
     struct Case {
         const char* label;
         std::function<void()> damage;
         std::string line;
+        std::string also = ""; // a line that names the damage
     };
     const Case cases[] = {
         {"missions.fi cut to 560 bytes",
@@ -142,8 +205,40 @@ TEST_F(Reliability, ADamagedInstallationStopsTheStartAndLeavesTheStoreAsItWas) {
          "FATAL: data file missing or unreadable: ranks.fi"},
         {"suits.fi missing", [&] { replaceInstalled("suits.fi"); },
          "FATAL: data file missing or unreadable: suits.fi"},
+        // Cut between two items, every item before the cut is whole: only the missing ends of
+        // the elements and the document give it away.
+        {"ranks.fi cut between items after 4 of its ranks",
+         [&] { replaceWith("ranks.fi", ranks.substr(0, cutAfterRecords(ranks, "rank", 4))); },
+         "FATAL: data file damaged: ranks.fi"},
+        {"ranks.fi without its last octet",
+         [&] { replaceWith("ranks.fi", ranks.substr(0, ranks.size() - 1)); },
+         "FATAL: data file damaged: ranks.fi"},
+        {"suits.fi cut between items after 12 of its suits",
+         [&] { replaceWith("suits.fi", suits.substr(0, cutAfterRecords(suits, "suit", 12))); },
+         "FATAL: data file damaged: suits.fi"},
         {"assets folder missing", [&] { replaceInstalled("assets"); },
          "FATAL: the asset library could not be loaded"},
+        {"a library file cut short",
+         [&] {
+             // The installed art, but hud.json ends halfway.
+             replaceInstalled("assets");
+             fs::create_directories(install / "assets" / "library");
+             for (const char* folder : {"bitmaps", "names", "sounds"}) {
+                 fs::create_directory_symlink(RUNTIME / "assets" / folder,
+                                              install / "assets" / folder);
+             }
+             for (const auto& entry : fs::directory_iterator(RUNTIME / "assets" / "library")) {
+                 const fs::path to = install / "assets" / "library" / entry.path().filename();
+                 if (entry.path().filename() != "hud.json") {
+                     fs::create_symlink(entry.path(), to);
+                     continue;
+                 }
+                 const std::string hud = testing_support::TempFolder::readFile(entry.path());
+                 std::ofstream(to) << hud.substr(0, hud.size() / 2);
+             }
+         },
+         "FATAL: the asset library could not be loaded",
+         "Asset library problem: hud.json: not a JSON object (byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -151,6 +246,7 @@ TEST_F(Reliability, ADamagedInstallationStopsTheStartAndLeavesTheStoreAsItWas) {
         EXPECT_EQ(run(), 1) << output;
         EXPECT_TRUE(said(c.line)) << output;
         EXPECT_EQ(storeBytes(), before) << "the store is left exactly as it was";
+        EXPECT_TRUE(said(c.also)) << output;
         // The installation is mended again for the next case.
         for (const char* name : {"missions.fi", "templates.fi", "ranks.fi", "suits.fi", "assets"}) {
             if (fs::is_symlink(install / name) &&
@@ -228,6 +324,53 @@ TEST_F(Reliability, ASavedProfileKeepsItsProgressWhateverItsVersionText) {
     EXPECT_EQ(keys["SaveFormatVersion"], "2.5");
 }
 
+TEST_F(Reliability, AnInputScriptThatIsNoPlainFileOrTooLargeIsRefusedAndTheRunGoesOn) {
+    seedStore(playedProfile());
+    const fs::path scripts = root.path() / "scripts";
+    fs::create_directories(scripts);
+    // Five megabytes of good lines: more than a script, whatever it holds.
+    {
+        std::ofstream huge(scripts / "huge.script");
+        for (int i = 0; huge.tellp() < 5 * 1024 * 1024; ++i) {
+            huge << (1 + i % 4) << " tap " << (i % 960) << " " << (i % 640) << "\n";
+        }
+    }
+    ASSERT_EQ(::mkfifo((scripts / "pipe").c_str(), 0600), 0);
+    // 84 KB of the longest drags: 34 million steps if they were made ahead of their frames.
+    {
+        std::ofstream drags(scripts / "drags.script");
+        while (drags.tellp() < 84 * 1024) {
+            drags << "1 drag 0 0 959 639 10000\n";
+        }
+    }
+    struct Case {
+        const char* label;
+        fs::path script;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a script over the limit", scripts / "huge.script", "Input script too large"},
+        {"a pipe nobody writes to", scripts / "pipe", "Input script not a plain file"},
+        {"/dev/zero", "/dev/zero", "Input script not a plain file"},
+        {"long drags", scripts / "drags.script", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(run("--input " + c.script.string()), 0) << output;
+        if (!c.line.empty()) {
+            EXPECT_TRUE(said(c.line + " " + c.script.string())) << output;
+        } else {
+            EXPECT_FALSE(said("Input script")) << output;
+        }
+        expectKeptProfile(savedKeys(), "12345");
+    }
+    // The runs (and those before) stayed within a size a game run takes; drags made ahead took
+    // gigabytes.
+    rusage usage{};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 1024L * 1024) << "peak kilobytes of a run";
+}
+
 TEST_F(Reliability, AFileSizeLimitFailsTheWritesInsteadOfEndingTheGame) {
     // 1 KiB, less than the first store write of a new profile. The game's output goes through a
     // pipe, which the limit does not cover, and its status through a file of a few bytes.
@@ -241,6 +384,7 @@ TEST_F(Reliability, AFileSizeLimitFailsTheWritesInsteadOfEndingTheGame) {
     output = testing_support::TempFolder::readFile(log);
     EXPECT_EQ(testing_support::TempFolder::readFile(status), "0\n") << "not ended by SIGXFSZ";
     EXPECT_TRUE(said("Write failed:")) << output;
+    EXPECT_TRUE(said("write failed: File too large")) << "the system's reason" << output;
     for (const auto& entry : fs::directory_iterator(home)) {
         EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary file is left behind";
     }
@@ -347,4 +491,61 @@ TEST_F(Reliability, ThreeInstancesOnOneFolderNeverRaceOnTheSave) {
     for (const auto& entry : fs::directory_iterator(home)) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
+}
+
+TEST_F(Reliability, ASecondInstanceThatOutlivesTheFirstSaysItSavesNothingAndWritesNothing) {
+    json profile = playedProfile();
+    // The first instance upgrades a format "1" save and writes it at once.
+    profile["SaveFormatVersion"] = "1";
+    profile["CompletedTutorialSteps"] = everyHintStep();
+    seedStore(profile);
+    const fs::path binary = RUNTIME / "saltvane";
+    const std::vector<std::string> installed = {"SALTVANE_DATA_DIR=" + install.string()};
+    apptest::Spawned first(
+        binary,
+        {"--headless", "--frames", "100000000", "--seed", "11", "--data-home", home.string()},
+        root.path() / "first.log", installed);
+    ASSERT_TRUE(first.waitFor("Screen shown: menu.DeveloperScreen")) << first.output();
+
+    // The second one's player closes the alert, goes through the splash and the title, dives
+    // from the boat, pauses and ends the dive: its results, its dive-end save and the cloud
+    // autosave of a signed-in player.
+    const fs::path script = root.path() / "second.script";
+    std::ofstream(script) << "20 tap 480 450\n"
+                             "60 tap 480 320\n"
+                             "170 tap 480 320\n"
+                             "380 tap 300 500\n"
+                             "580 tap 903 39\n"
+                             "640 tap 268 527\n";
+    apptest::Spawned second(binary,
+                            {"--headless", "--frames", "1000", "--seed", "5", "--input",
+                             script.string(), "--data-home", home.string()},
+                            root.path() / "second.log", installed);
+    ASSERT_TRUE(second.waitFor("Alert: " + Main::NOT_SAVING_ALERT)) << second.output();
+    EXPECT_TRUE(second.said("Store in use by another instance, nothing will be saved"));
+    EXPECT_TRUE(second.said("Pop-up shown: menu.AlertPopUp"));
+
+    // Held still while the first one quits, so that everything after its first frames happens
+    // once the folder is free again.
+    second.signal(SIGSTOP);
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.finish(), 0) << first.output();
+    const auto left = dataFiles();
+    ASSERT_TRUE(second.running()) << "the second instance outlives the first";
+    ASSERT_FALSE(second.said("Screen shown: menu.ResultsScreen")) << "the dive ends afterwards";
+    second.signal(SIGCONT);
+
+    EXPECT_EQ(second.finish(), 0) << second.output();
+    const std::string log = second.output();
+    EXPECT_NE(log.find("Screen shown: menu.ResultsScreen"), std::string::npos) << log;
+    EXPECT_NE(log.find("Cloud request refused, another instance holds the save: autosave"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Write failed"), std::string::npos) << log;
+    EXPECT_EQ(dataFiles(), left) << "not a byte written, moved or removed";
+
+    // Nothing of the first instance's is lost.
+    EXPECT_EQ(run(), 0) << output;
+    EXPECT_FALSE(said("damaged")) << output;
+    expectKeptProfile(savedKeys(), "12345");
 }

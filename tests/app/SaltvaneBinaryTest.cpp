@@ -1,7 +1,10 @@
 // The real saltvane binary, run headless as end-to-end tests run it.
+#include "Spawned.h"
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -111,4 +114,69 @@ TEST_F(Binary, ReviewOptionsOpenAScreenOrStartADive) {
                         dir / "log"),
               0);
     EXPECT_NE(readAll(dir / "log").find("Review open menu.TitleScreen"), std::string::npos);
+}
+
+TEST_F(Binary, AHeadlessDiveHearsItsSoundsOutAndItsResultsStartTheirMusic) {
+    // The playthrough's first dive, up to its results: with no device, the sounds of a whole
+    // dive end on the run's clock, so their channels free and the results music finds one.
+    const std::string script =
+        std::string(SALTVANE_SOURCE_DIR) + "/tests/app/playthrough/01-first-dive-and-shops.script";
+    ASSERT_EQ(runBinary("--headless --frames 3028 --seed 69 --data-home " + dir.string() +
+                            " --input " + script,
+                        dir / "log"),
+              0)
+        << readAll(dir / "log");
+    const std::string log = readAll(dir / "log");
+    EXPECT_EQ(log.find("Sound channels all busy"), std::string::npos) << log;
+    const auto dive = log.find("Music started: dive 1");
+    const auto results = log.find("Screen shown: menu.ResultsScreen");
+    ASSERT_NE(dive, std::string::npos) << log;
+    ASSERT_NE(results, std::string::npos) << log;
+    EXPECT_LT(dive, results);
+    EXPECT_NE(log.find("Music started: results tune", results), std::string::npos) << log;
+}
+
+TEST_F(Binary, EveryWayOutKeepsTheHintStepCompletedMidDive) {
+    // The dive's first radio message completes its step as it shows; the store keeps that under
+    // its 10-second rule, so only the way out can write it. Each way out must, so that the next
+    // start, which reads the file, does not tell the hint again.
+    struct Case {
+        const char* label;
+        bool window; // the SDL window under the dummy video driver, else headless
+        int signal;  // sent once the message shows; 0: the run ends after its frames
+    };
+    const Case cases[] = {
+        {"a headless run's end", false, 0},
+        {"SIGTERM", false, SIGTERM},
+        {"SIGINT (Ctrl-C)", false, SIGINT},
+        // SDL turns the signal into the quit event of a window close: the close's own way out.
+        {"the window closed", true, SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto home = dir / "home";
+        std::filesystem::remove_all(home);
+        std::vector<std::string> args = {"--frames",    c.signal == 0 ? "150" : "100000000",
+                                         "--seed",      "3",
+                                         "--dive",      "No boost",
+                                         "--data-home", home.string()};
+        if (!c.window) {
+            args.insert(args.begin(), "--headless");
+        }
+        apptest::Spawned run(BINARY, args, dir / "log");
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.waitFor("Show pause blocker")) << run.output();
+        if (c.signal != 0) {
+            run.signal(c.signal);
+        }
+        const int status = run.finish();
+        if (c.window && run.said("no window could be opened")) {
+            GTEST_SKIP() << "no SDL video here";
+        }
+        EXPECT_EQ(status, 0) << run.output();
+        const auto record = nlohmann::json::parse(readAll(home / "Settings.json"), nullptr, false);
+        ASSERT_TRUE(record.is_object()) << readAll(home / "Settings.json");
+        const auto steps = record["customSettings"].value("CompletedTutorialSteps", "");
+        EXPECT_NE(steps.find("tutorial_start"), std::string::npos) << steps;
+    }
 }

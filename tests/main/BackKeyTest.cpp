@@ -4,6 +4,8 @@
 #include "HubWorld.h"
 
 #include "game/dive/Game.h"
+#include "menu/screens/PauseScreen.h"
+#include "platform/store/StoreWriter.h"
 #include "utils/MissionEvent.h"
 #include "utils/MissionManager.h"
 #include "utils/PreferencesManager.h"
@@ -136,6 +138,38 @@ TEST_F(BackKeyInADive, PausesThenLeavesThePauseScreenAndResumes) {
     EXPECT_TRUE(hub->menuStack().empty());
 }
 
+TEST_F(BackKeyInADive, PressesWhileThePauseScreenComesInLeaveAtOnceAndResumeOnce) {
+    ASSERT_NE(Main::gameModule, nullptr);
+    auto clip = [this]() -> platform::MovieClip* {
+        auto* pause = dynamic_cast<menu::PauseScreen*>(hub->screen().get());
+        return pause != nullptr ? pause->screenAsset.get() : nullptr;
+    };
+    EXPECT_TRUE(press());
+    ticks(2);
+    ASSERT_NE(clip(), nullptr);
+    ASSERT_EQ(clip()->currentLabel(), "topIn");
+    EXPECT_TRUE(press());
+    EXPECT_EQ(clip()->currentLabel(), "topOut") << "it leaves at once, before it has settled";
+    const int firstOut = clip()->currentFrame();
+    EXPECT_TRUE(Main::gameModule->isPaused());
+    ticks(3);
+    ASSERT_NE(clip()->currentFrame(), firstOut);
+    EXPECT_TRUE(press());
+    EXPECT_EQ(clip()->currentFrame(), firstOut)
+        << "a press while it leaves starts the way out again";
+    EXPECT_EQ(sounds, std::vector<std::string>(3, "menu forward"));
+    for (int i = 0; i < 40 && heardCount("Screen out Pause screen exit") == 0; ++i) {
+        ticks(1);
+    }
+    EXPECT_EQ(heardCount("Screen out Pause screen exit"), 1u);
+    EXPECT_FALSE(Main::gameModule->isPaused());
+    EXPECT_FALSE(hub->screen());
+    EXPECT_TRUE(hub->menuStack().empty());
+    ticks(30);
+    EXPECT_EQ(heardCount("Screen out Pause screen exit"), 1u) << "one exit for all the presses";
+    EXPECT_FALSE(Main::gameModule->isPaused());
+}
+
 TEST_F(BackKeyInADive, OverAnotherScreenOrAPopUpOrAfterTheEndItDoesNoMore) {
     Main::gameModule->pause();
     hub->gotoScreen("menu.PauseScreen");
@@ -204,24 +238,37 @@ TEST_F(BackKey, LeavingAShopOverTheNotEnoughCoinsPopUpKeepsTheRememberedItem) {
 TEST_F(HubWorld, DeactivationWritesTheStoreAndActivationGivesTheSoundBack) {
     start();
     ticks(1);
-    const auto onDisk = [this] {
-        platform::LocalStore::waitForWrites();
-        vorn::framework::SaveSettings fresh(platform::LocalStore::openAt(dir.path(), "Settings"),
-                                            "Settings", [this] { return clock.millis(); });
-        return fresh.getValue("Probe");
+    // The file itself, as the next start would find it: nothing here hands a write over (a store
+    // opened on the file would).
+    const auto onDisk = [this]() -> std::optional<std::string> {
+        const auto record = nlohmann::json::parse(dir.read("Settings.json"), nullptr, false);
+        const auto probe = record.is_object()
+                               ? record.value(nlohmann::json::json_pointer("/customSettings/Probe"),
+                                              nlohmann::json())
+                               : nlohmann::json();
+        return probe.is_string() ? std::optional<std::string>(probe.get<std::string>())
+                                 : std::nullopt;
     };
     clock.advance(vorn::framework::SaveSettings::CACHE_INTERVAL + 1);
     hub->settingsStore().setValue("Probe", "timed");
     ticks(1);
     hub->settingsStore().setValue("Probe", "cached");
     ticks(1);
+    // Only what the frames handed over.
+    platform::StoreWriter::shared().waitAll();
     ASSERT_EQ(onDisk(), std::optional<std::string>("timed")) << "the second change waits";
     platform::Event off(platform::Event::DEACTIVATE);
     stage->dispatchEvent(off);
-    EXPECT_EQ(onDisk(), std::optional<std::string>("cached")) << "written as the app goes";
+    EXPECT_EQ(stage->frameRate(), 0) << "no frame will come";
+    EXPECT_EQ(onDisk(), std::optional<std::string>("cached")) << "on the disk as the app goes";
     EXPECT_TRUE(Main::audio->muteEffects());
     platform::Event on(platform::Event::ACTIVATE);
     stage->dispatchEvent(on);
     EXPECT_EQ(Main::audio->muteEffects(), Main::preferences->soundMute());
     EXPECT_EQ(Main::audio->muteMusic(), Main::preferences->soundMute());
+
+    // Ended in the background, the run leaves the writes of the next one to their frames.
+    stage->dispatchEvent(off);
+    stop();
+    EXPECT_FALSE(platform::LocalStore::inBackground());
 }

@@ -302,38 +302,109 @@ TEST_F(Cloud, ASlotSavedAfterADiveLoadsWithItsHitCountersKeptAsNumbers) {
     EXPECT_TRUE(alerts().empty());
 }
 
-TEST_F(Cloud, ASlotThatIsNoLoadableProfileIsRefusedAndTheProfileStays) {
+TEST_F(Cloud, ASlotThatCannotBeLoadedIsRefusedWithItsReasonAndTheStoreStaysByteForByte) {
     struct Case {
         const char* what;
-        std::string text;
+        std::string text; // the payload; empty: the slot itself cannot be read
+        platform::SlotReadability readability;
+        std::string line; // what the log says
+        std::string alert;
     };
-    for (const Case& c :
-         {Case{"not JSON", "{not json"}, Case{"a list", "[1, 2]"},
-          Case{"no saved keys", R"({"settingMute": false})"},
-          Case{"no version", R"({"customSettings": {"CoinTotal": "5"}})"},
-          Case{"unreadable version",
-               R"({"customSettings": {"CoinTotal": "5", "SaveFormatVersion": "two"}})"},
-          Case{"a number where texts are kept",
-               R"({"customSettings": {"CoinTotal": 5, "SaveFormatVersion": "2.5"}})"},
-          Case{"a flag where texts are kept",
-               R"({"customSettings": {"CoinTotal": true, "SaveFormatVersion": "2.5"}})"}}) {
+    const auto profile = [](const std::string& key, const std::string& value) {
+        nlohmann::json keys = {
+            {"CoinTotal", "4321"}, {"DivesStarted", "2"}, {"SaveFormatVersion", "2.5"}};
+        keys[key] = value;
+        return nlohmann::json{{"settingMute", false}, {"customSettings", keys}}.dump();
+    };
+    const std::string damaged = CloudSaves::DAMAGED_SAVE_ALERT;
+    const std::string newer = CloudSaves::NEWER_SAVE_ALERT;
+    const std::string badValue = CloudSaves::BAD_VALUE_ALERT;
+    using R = platform::SlotReadability;
+    const Case cases[] = {
+        {"a damaged slot", "", R::Damaged, "Cloud slot cannot be read: Saltvane1 (damaged)",
+         damaged},
+        {"a slot of a newer game", "", R::Newer,
+         "Cloud slot cannot be read: Saltvane1 (from a newer version of the game)", newer},
+        {"not JSON", "{not json", R::Readable, "cloud payload", damaged},
+        {"a list", "[1, 2]", R::Readable, "cloud payload", damaged},
+        {"no saved keys", R"({"settingMute": false})", R::Readable,
+         "Cloud payload holds no saved keys", damaged},
+        {"no version", R"({"customSettings": {"CoinTotal": "5"}})", R::Readable,
+         "Cloud payload has no readable save format version", damaged},
+        {"unreadable version", profile("SaveFormatVersion", "two"), R::Readable,
+         "Cloud payload has no readable save format version", damaged},
+        {"a number where texts are kept",
+         R"({"customSettings": {"CoinTotal": 5, "SaveFormatVersion": "2.5"}})", R::Readable,
+         "Cloud payload value of the wrong kind: CoinTotal", damaged},
+        {"a flag where texts are kept",
+         R"({"customSettings": {"CoinTotal": true, "SaveFormatVersion": "2.5"}})", R::Readable,
+         "Cloud payload value of the wrong kind: CoinTotal", damaged},
+        {"a newer format", profile("SaveFormatVersion", "99"), R::Readable,
+         "Cloud payload refused: save format 99 is newer than 2.5", newer},
+        {"a newer format, by a fraction", profile("SaveFormatVersion", "2.6"), R::Readable,
+         "Cloud payload refused: save format 2.6 is newer than 2.5", newer},
+        {"coins below 0", profile("CoinTotal", "-5"), R::Readable,
+         "Cloud payload refused: CoinTotal -5 - below 0", badValue + " (coins -5)"},
+        {"a level the table lacks", profile("AirUpgradeLevel", "999"), R::Readable,
+         "Cloud payload refused: AirUpgradeLevel 999 - no such level in the upgrades table",
+         badValue + " (air upgrade level 999)"},
+        {"an unknown suit", profile("EquippedSuit", "NoSuchSuit"), R::Readable,
+         "Cloud payload refused: EquippedSuit NoSuchSuit - no such suit in the suits table",
+         badValue + " (suit NoSuchSuit)"},
+        {"a rank beyond the table", profile("CurrentRank", "999"), R::Readable,
+         "Cloud payload refused: CurrentRank 999 - above", badValue + " (rank 999)"},
+    };
+    const auto bytesOf = [this](const char* file) {
+        hub->saveProxy()->store().flushWait();
+        std::ifstream in(dir.path() / file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         open(7, true);
         SavedGame slot;
         slot.uniqueName = "Saltvane1";
-        slot.data = payloadOf(c.text);
+        slot.readability = c.readability;
+        if (!c.text.empty()) {
+            slot.data = payloadOf(c.text);
+        }
         service->putSlot(slot);
+        const std::string store = bytesOf("Settings.json");
+        const std::string backup = bytesOf("Settings.json.bak");
+        ASSERT_FALSE(store.empty());
         click("Settings cloud restore");
         service->choosePickerSlot("Saltvane1");
         ticks(4);
+        EXPECT_TRUE(traces.contains(c.line)) << c.line;
+        EXPECT_EQ(alerts(), std::vector<std::string>{c.alert});
+        EXPECT_TRUE(messageDown());
+        EXPECT_FALSE(hub->cloudSaves()->isBusy());
         EXPECT_EQ(Main::inventory->coinTotal(), 900);
-        EXPECT_EQ(alerts(), std::vector<std::string>{CloudSaves::OPEN_FAILED_ALERT});
+        EXPECT_EQ(Main::playerStats->divesStartedCount(), 7);
+        EXPECT_EQ(bytesOf("Settings.json"), store) << "the local store is untouched";
+        EXPECT_EQ(bytesOf("Settings.json.bak"), backup);
         for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
             EXPECT_EQ(entry.path().filename().string().find("before-cloud-load"),
                       std::string::npos);
         }
         stop();
     }
+}
+
+// An automatic load is refused by the same checks, quietly.
+TEST_F(Cloud, TheAutomaticLoadRefusesAnOutOfRangeAutosaveWithALineAndNoAlert) {
+    service->putSlot(slotWith("autosave", 12, -5));
+    service->script(Request::Open,
+                    {GameServiceEvent::OPEN_SUCCEEDED, {slotWith("autosave", 12, -5)}, "", "", 10});
+    open(0, true); // a new profile: its first player load starts the automatic load
+    ASSERT_TRUE(hub->gameSaveIsAutoload());
+    ticks(12);
+    EXPECT_FALSE(hub->gameSaveIsAutoload());
+    EXPECT_TRUE(traces.contains("Cloud autosave not loaded: " + CloudSaves::BAD_VALUE_ALERT +
+                                " (coins -5)"));
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_NE(Main::inventory->coinTotal(), -5);
+    EXPECT_EQ(Main::playerStats->divesStartedCount(), 0);
 }
 
 // --- failures ------------------------------------------------------------------------------------
@@ -540,6 +611,69 @@ TEST_F(Cloud, AnAnswerNamingAnotherSlotIsNotTakenForTheRunningRequest) {
     service->emit(stray, 1);
     ticks(2);
     EXPECT_TRUE(hub->gameSaveIsAutosave()) << "still waiting for its own slot";
+    ticks(12);
+    EXPECT_FALSE(hub->gameSaveIsAutosave());
+    EXPECT_EQ(cloudDives("autosave"), 7);
+}
+
+TEST_F(Cloud, ARequestWhoseAnswerNeverComesIsGivenUpAfterItsTimeoutAndTheNextRuns) {
+    open(7, true);
+    service->putSlot(slotWith("autosave", 2));
+    service->putSlot(slotWith("Saltvane1", 3, 4321));
+    // The open of the chosen slot is lost: its answer would come long after anyone waits.
+    service->script(
+        Request::Open,
+        {GameServiceEvent::OPEN_SUCCEEDED, {slotWith("Saltvane1", 3, 4321)}, "", "", 100000});
+    click("Settings cloud restore");
+    service->choosePickerSlot("Saltvane1");
+    ticks(3);
+    hub->triggerAutosave(); // waits behind the open
+    ticks(1);
+    ASSERT_EQ(callsOf(Request::Open).size(), 1u);
+    EXPECT_FALSE(messageDown());
+
+    clock.advance(CloudSaves::REQUEST_TIMEOUT_MS - 1000);
+    ticks(1);
+    EXPECT_FALSE(messageDown()) << "still waiting, short of the timeout";
+    EXPECT_EQ(callsOf(Request::Open).size(), 1u);
+    EXPECT_TRUE(alerts().empty());
+
+    clock.advance(1000);
+    ticks(1);
+    EXPECT_TRUE(traces.contains("Cloud request timed out: no answer from the game service in 30 s "
+                                "for Saltvane1"));
+    EXPECT_EQ(alerts(), std::vector<std::string>{CloudSaves::TIMEOUT_ALERT});
+    EXPECT_TRUE(messageDown());
+    // The autosave that waited runs now, and ends as it would have.
+    const auto opens = callsOf(Request::Open);
+    ASSERT_EQ(opens.size(), 2u);
+    EXPECT_EQ(opens[1].name, "autosave");
+    ticks(5);
+    EXPECT_FALSE(hub->cloudSaves()->isBusy());
+    EXPECT_EQ(cloudDives("autosave"), 7);
+    EXPECT_EQ(Main::inventory->coinTotal(), 900) << "the given-up load never lands";
+
+    // The lost answer turns up at last: nobody asks for it any more.
+    auto late = std::make_shared<GameServiceEvent>(GameServiceEvent::OPEN_SUCCEEDED);
+    late->slots = {slotWith("Saltvane1", 3, 4321)};
+    service->emit(late, 1);
+    ticks(3);
+    EXPECT_TRUE(traces.contains("Cloud answer with no request under way ignored"));
+    EXPECT_EQ(Main::inventory->coinTotal(), 900);
+    EXPECT_EQ(alerts().size(), 1u);
+}
+
+TEST_F(Cloud, AnAnswerOfAnotherKindOfRequestIsNotTakenForTheRunningOne) {
+    open(7, true);
+    service->putSlot(slotWith("autosave", 2));
+    service->setDefaultDelay(4);
+    hub->triggerAutosave();
+    // A save's failure (without a slot, so the name cannot tell) while the autosave's open runs.
+    service->emit(std::make_shared<GameServiceEvent>(GameServiceEvent::SAVE_ERROR), 1);
+    ticks(2);
+    EXPECT_TRUE(traces.contains("Cloud answer of another request ignored: " +
+                                GameServiceEvent::SAVE_ERROR));
+    EXPECT_TRUE(hub->gameSaveIsAutosave()) << "still waiting for its open";
     ticks(12);
     EXPECT_FALSE(hub->gameSaveIsAutosave());
     EXPECT_EQ(cloudDives("autosave"), 7);

@@ -8,10 +8,12 @@
 #include "game/dive/Game.h"
 #include "game/dive/Player.h"
 #include "game/hud/HUDManager.h"
+#include "menu/screens/PauseScreen.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/geom/Point.h"
+#include "platform/input/KeyboardEvent.h"
 #include "utils/AchievementEvent.h"
 #include "utils/AchievementManager.h"
 #include "utils/InventoryManager.h"
@@ -253,6 +255,46 @@ TEST_F(HubDive, ADiveStartsUnderItsPathAndHudLayersAndEndsOnTheResultsScreenPaid
     EXPECT_EQ(Main::playerStats->divesStartedCount(), dives);
 }
 
+TEST_F(HubDive, EndDiveOnThePauseScreenEndsTheDiveThenLeavesAndTheEndPlaysOnToTheResults) {
+    startOnMenu();
+    startDive();
+    // Each sound with whether the dive had ended when it played.
+    std::vector<std::string> played;
+    hub->setSoundWatch([&](const std::string& id) {
+        const bool over = Main::gameModule != nullptr && Main::gameModule->isDiveComplete();
+        played.push_back(id + (over ? " after the end" : " before the end"));
+    });
+    platform::KeyboardEvent back(platform::KeyboardEvent::KEY_DOWN, Main::BACK_KEY_CODE);
+    stage->dispatchEvent(back);
+    auto* pause = dynamic_cast<menu::PauseScreen*>(hub->screen().get());
+    ASSERT_NE(pause, nullptr);
+    ticks(20);
+    played.clear();
+    auto button = pause->panel()
+                      ->getChildByNameAs<platform::DisplayObjectContainer>("PauseButtons")
+                      ->getChildByName("EndDiveButton");
+    ASSERT_NE(button, nullptr);
+    const auto b = button->getBounds(stage.get());
+    tap(b.left() + b.width / 2, b.top() + b.height / 2);
+    EXPECT_EQ(heardCount("Button clicked Pause screen end dive"), 1u);
+    ASSERT_NE(Main::gameModule, nullptr);
+    EXPECT_TRUE(Main::gameModule->isDiveComplete());
+    EXPECT_EQ(played, std::vector<std::string>{"menu forward after the end"});
+    EXPECT_TRUE(Main::gameModule->isPaused()) << "until the pause screen has left";
+    EXPECT_EQ(pause->screenAsset->currentLabel(), "topOut");
+    EXPECT_EQ(*hub->currScreenName(), "menu.PauseScreen") << "no move to another screen";
+
+    ASSERT_TRUE(tickUntil([&] { return heardCount("Screen out Pause screen exit") == 1; }));
+    ASSERT_NE(Main::gameModule, nullptr);
+    EXPECT_FALSE(Main::gameModule->isPaused());
+    EXPECT_FALSE(hub->screen());
+    EXPECT_TRUE(hub->menuStack().empty());
+    EXPECT_EQ(Main::gameModule->player()->behaviourState(), game::Player::STATE_EXIT);
+    // The diver's exit and the fade-out run, and the hub hands over to the results.
+    ASSERT_TRUE(tickUntil([] { return Main::gameModule == nullptr; }, 600));
+    EXPECT_EQ(*hub->currScreenName(), Main::RESULTS_SCREEN);
+}
+
 TEST_F(HubDive, AnEmergencyLaunchUnloadsTheMenuInsideTheWhiteOutThenFreezesAndResumes) {
     startOnMenu();
     startDive();
@@ -467,6 +509,28 @@ TEST_F(HubDive, EveryAchievementsNameFitsTheHubsToast) {
         ASSERT_TRUE(tickUntil([&] { return hub->achievementPopUp() == nullptr; }, 200));
     }
     EXPECT_GT(shown, 30);
+}
+
+// An id the achievements table does not hold gets no toast outside a dive either (an empty
+// frame), nothing waiting behind a toast on show, and one line.
+TEST_F(HubDive, AnAchievementWithoutARecordGetsNoHubToast) {
+    startOnMenu(960, 640);
+    const int id = Main::achievements->highestId + 1;
+    ASSERT_EQ(Main::achievements->getParamsById(id), nullptr);
+    const std::string line = "Achievement without a record, no toast: " + std::to_string(id);
+    for (const bool behindAToast : {false, true}) {
+        SCOPED_TRACE(behindAToast ? "behind a toast" : "alone");
+        platform::TraceCapture traces;
+        if (behindAToast) {
+            hub->showAchievementPopUp(3);
+            ASSERT_NE(hub->achievementPopUp(), nullptr);
+        }
+        hub->showAchievementPopUp(id);
+        EXPECT_EQ(hub->achievementPopUp() != nullptr, behindAToast);
+        EXPECT_TRUE(hub->achievementQueue().empty());
+        EXPECT_EQ(traces.count(line), 1u);
+        ASSERT_TRUE(tickUntil([&] { return hub->achievementPopUp() == nullptr; }, 200));
+    }
 }
 
 TEST_F(HubDive, AchievementsGoToTheHudInADiveAndToTheHubsToastsOneAfterAnotherOutside) {

@@ -2,7 +2,17 @@
 // yet (stood in for here) doing what the screens will rely on.
 #include "HubWorld.h"
 
+#include "game/data/CollectionsData.h"
 #include "game/dive/Game.h"
+#include "menu/popups/BuyReminderPopUp.h"
+#include "menu/popups/CollectionVinylPopUp.h"
+#include "menu/popups/GCSyncConfirmPopUp.h"
+#include "menu/popups/MessageBottlePopUp.h"
+#include "menu/popups/NewVersionPopUp.h"
+#include "menu/popups/NotEnoughCoinsPopUp.h"
+#include "menu/popups/ResetConfirmPopUp.h"
+#include "menu/popups/SellCollectionPopUp.h"
+#include "menu/popups/UnlockHintPopUp.h"
 #include "platform/files/AppConfig.h"
 #include "platform/geom/Point.h"
 #include "utils/InventoryManager.h"
@@ -192,6 +202,62 @@ TEST_F(HubWorld, EveryButtonRowPlaysItsSoundAndMovesNestingAfterItsDelay) {
                       fromMainMenu ? Main::MAIN_MENU : "menu.ChooseShopScreen");
             EXPECT_EQ(hub->menuStack().size(), depth - 1) << "back pops the stack";
         }
+    }
+}
+
+namespace {
+template <class T> bool showing(const Main& hub) {
+    return dynamic_cast<T*>(hub.popUp().get()) != nullptr;
+}
+// The item a collection's first item is, by icon name, from the real collections table.
+std::string firstItem(int collection) {
+    return Main::collections->getParamsById(collection)->items.front().at("iconName");
+}
+} // namespace
+
+TEST_F(HubWorld, EachPopUpRowShowsItsOwnPopUpClass) {
+    start();
+    registerStandIns(true);
+    struct Row {
+        const char* name;
+        std::string param;
+        bool (*shows)(const Main&);
+        const char* popUp;
+    };
+    const Row rows[] = {
+        {"Suit screen buy now", "Not enough coins", showing<menu::NotEnoughCoinsPopUp>,
+         "NotEnoughCoinsPopUp"},
+        {"Ship screen buy now", "Not enough coins", showing<menu::NotEnoughCoinsPopUp>,
+         "NotEnoughCoinsPopUp"},
+        {"Upgrade screen buy now", "Not enough coins", showing<menu::NotEnoughCoinsPopUp>,
+         "NotEnoughCoinsPopUp"},
+        {"Supply screen buy now", "Not enough coins", showing<menu::NotEnoughCoinsPopUp>,
+         "NotEnoughCoinsPopUp"},
+        {"Emergency screen buy now", "Not enough coins", showing<menu::NotEnoughCoinsPopUp>,
+         "NotEnoughCoinsPopUp"},
+        {"Show unlock hint", "Find it in a wreck", showing<menu::UnlockHintPopUp>,
+         "UnlockHintPopUp"},
+        {"Show bottle message", firstItem(1), showing<menu::MessageBottlePopUp>,
+         "MessageBottlePopUp"},
+        {"Show vinyl", firstItem(2), showing<menu::CollectionVinylPopUp>, "CollectionVinylPopUp"},
+        {"New version popup", "", showing<menu::NewVersionPopUp>, "NewVersionPopUp"},
+        {"Suits buy reminder", "", showing<menu::BuyReminderPopUp>, "BuyReminderPopUp"},
+        {"Ships buy reminder", "", showing<menu::BuyReminderPopUp>, "BuyReminderPopUp"},
+        {"Upgrades buy reminder", "", showing<menu::BuyReminderPopUp>, "BuyReminderPopUp"},
+        {"Supplies buy reminder", "", showing<menu::BuyReminderPopUp>, "BuyReminderPopUp"},
+        {"Settings reset", "", showing<menu::ResetConfirmPopUp>, "ResetConfirmPopUp"},
+        {"Settings SyncGC", "", showing<menu::GCSyncConfirmPopUp>, "GCSyncConfirmPopUp"},
+        {"Collection sell", "", showing<menu::SellCollectionPopUp>, "SellCollectionPopUp"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        hub->gotoScreen(Main::MAIN_MENU);
+        // A pop-up of another class first, so that only the row's own can pass.
+        hub->showPopUp(Main::ALERT_POPUP);
+        ScreenEvent click(ScreenEvent::BUTTON_CLICKED, row.name, row.param);
+        hub->dispatchEvent(click);
+        EXPECT_TRUE(row.shows(*hub)) << "expected menu." << row.popUp;
+        hub->clearPopUps();
     }
 }
 

@@ -1,9 +1,18 @@
-// Screen metrics for the screens the game is laid out for, the density text and coin counts.
-#include "Main.h"
+// Screen metrics for the screens the game is laid out for, where they are kept, the density
+// text and coin counts.
+#include "HubWorld.h"
 
+#include "Main.h"
+#include "platform/device/Device.h"
+#include "platform/display/Stage.h"
+#include "platform/files/AppConfig.h"
 #include "platform/trace/Trace.h"
+#include "vorn/framework/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
+
+using hubtest::HubWorld;
+using vorn::framework::ScreenMetrics;
 
 TEST(ScreenMetrics, EveryListedScreenGetsItsScalesOffsetsAndTileSize) {
     struct Case {
@@ -52,6 +61,109 @@ TEST(ScreenMetrics, DensityRuleNeedsADensityAndWideScreensKeepSixTilesDown) {
     EXPECT_EQ(Main::bitmapScaler, 4);
     Main::computeScreenMetrics(100, 60, std::nullopt); // tiny: never a scale of 0
     EXPECT_GE(Main::bitmapScaler, 1);
+}
+
+// The hub's names and the framework's are one storage: whichever is written, both read it, and
+// the framework's screens see exactly what the hub computed or a test set by hand.
+TEST(ScreenMetrics, EitherNameWritesTheOneStoreTheOtherReads) {
+    struct IntCase {
+        const char* name;
+        int& viaHub;
+        int& viaFramework;
+    };
+    const IntCase ints[] = {
+        {"screenWidth", Main::screenWidth, ScreenMetrics::screenWidth},
+        {"screenHeight", Main::screenHeight, ScreenMetrics::screenHeight},
+        {"menuOffsetX", Main::menuOffsetX, ScreenMetrics::menuOffsetX},
+        {"menuOffsetY", Main::menuOffsetY, ScreenMetrics::menuOffsetY},
+        {"bitmapScaler", Main::bitmapScaler, ScreenMetrics::bitmapScaler},
+        {"tileWidth", Main::tileWidth, ScreenMetrics::tileWidth},
+        {"tileHeight", Main::tileHeight, ScreenMetrics::tileHeight},
+    };
+    for (const IntCase& c : ints) {
+        SCOPED_TRACE(c.name);
+        c.viaHub = 417;
+        EXPECT_EQ(c.viaFramework, 417);
+        c.viaFramework = -3;
+        EXPECT_EQ(c.viaHub, -3);
+    }
+    struct RealCase {
+        const char* name;
+        double& viaHub;
+        double& viaFramework;
+    };
+    const RealCase reals[] = {
+        {"menuScaler", Main::menuScaler, ScreenMetrics::menuScaler},
+        {"vPosScaler", Main::vPosScaler, ScreenMetrics::vPosScaler},
+        {"mcScaler", Main::mcScaler, ScreenMetrics::mcScaler},
+    };
+    for (const RealCase& c : reals) {
+        SCOPED_TRACE(c.name);
+        c.viaHub = 2.5;
+        EXPECT_EQ(c.viaFramework, 2.5);
+        c.viaFramework = 0.75;
+        EXPECT_EQ(c.viaHub, 0.75);
+    }
+    Main::isHighQuality = false;
+    EXPECT_FALSE(ScreenMetrics::isHighQuality);
+    ScreenMetrics::isHighQuality = true;
+    EXPECT_TRUE(Main::isHighQuality);
+
+    // The computation fills the store the framework reads: no copy step is left to forget.
+    Main::computeScreenMetrics(2048, 1536, 264.0);
+    EXPECT_DOUBLE_EQ(ScreenMetrics::menuScaler, 2048.0 / 960);
+    EXPECT_EQ(ScreenMetrics::menuOffsetX, 0);
+    EXPECT_EQ(ScreenMetrics::menuOffsetY, 85);
+    EXPECT_DOUBLE_EQ(ScreenMetrics::vPosScaler, 1.125);
+    EXPECT_EQ(ScreenMetrics::screenWidth, 2048);
+    EXPECT_EQ(ScreenMetrics::tileWidth, 186);
+
+    // Back to the values before any start-up, through both names.
+    ScreenMetrics::reset();
+    EXPECT_EQ(Main::screenWidth, 0);
+    EXPECT_EQ(Main::screenHeight, 0);
+    EXPECT_EQ(Main::menuScaler, 1);
+    EXPECT_EQ(Main::menuOffsetX, 0);
+    EXPECT_EQ(Main::menuOffsetY, 0);
+    EXPECT_EQ(Main::vPosScaler, 1);
+    EXPECT_EQ(Main::bitmapScaler, 1);
+    EXPECT_EQ(Main::mcScaler, 0.25);
+    EXPECT_EQ(Main::tileWidth, Main::TILE_ASSET_SIZE);
+    EXPECT_EQ(Main::tileHeight, Main::TILE_ASSET_SIZE);
+    EXPECT_TRUE(Main::isHighQuality);
+}
+
+// A resize changes the screen size in the one store, seen the same through both names; the
+// scales keep their start-up values.
+TEST_F(HubWorld, AResizeRefreshesTheScreenSizeThatBothNamesRead) {
+    start(1280, 800, 160);
+    ASSERT_EQ(ScreenMetrics::screenWidth, 1280);
+
+    // With the device layer, its size as reported (here turned upright).
+    platform::device().setScreenSize(800, 1280);
+    platform::device().setFullScreenSize(800, 1280);
+    stage->setStageSize(800, 1280);
+    EXPECT_EQ(Main::screenWidth, 800);
+    EXPECT_EQ(Main::screenHeight, 1280);
+    EXPECT_EQ(ScreenMetrics::screenWidth, 800);
+    EXPECT_EQ(ScreenMetrics::screenHeight, 1280);
+
+    // Without it, the full-screen size with the longer side across.
+    platform::AppConfig::setCurrent({{"device", {{"deviceExtension", false}}}});
+    platform::device().setFullScreenSize(1080, 1920);
+    stage->setStageSize(1080, 1920);
+    platform::AppConfig::reload();
+    EXPECT_EQ(Main::screenWidth, 1920);
+    EXPECT_EQ(Main::screenHeight, 1080);
+    EXPECT_EQ(ScreenMetrics::screenWidth, 1920);
+    EXPECT_EQ(ScreenMetrics::screenHeight, 1080);
+
+    for (double scaler : {Main::menuScaler, ScreenMetrics::menuScaler}) {
+        EXPECT_EQ(scaler, 1.25);
+    }
+    EXPECT_EQ(ScreenMetrics::menuOffsetX, 40);
+    EXPECT_EQ(ScreenMetrics::bitmapScaler, 4);
+    EXPECT_EQ(Main::tileWidth, 124);
 }
 
 TEST(ScreenMetrics, DensityIsReadFromTheCapabilityText) {

@@ -99,7 +99,9 @@ def missions_design():
                  "children": rank_badge_frames(10) + [
                      {"x": 130, "y": 18, "symbol": text("YOUR RANK", 20, "@foam", 300,
                                                         align="left", filters=GLOW)},
-                     {"x": 130, "y": 56, "symbol": shape(["fill", "@ink", 0.5],
+                     # The bar's track is opaque: a cloud behind a see-through track read
+                     # as progress at 0 XP.
+                     {"x": 130, "y": 56, "symbol": shape(["fill", "@deep"],
                                                          ["roundRect", -4, -4, 468, 34, 17])},
                      {"name": "BarFill", "x": 130, "y": 56,
                       "symbol": shape(["fill", "@sun"], ["roundRect", 0, 0, 460, 26, 13])},

@@ -12,9 +12,11 @@ bool FastInfosetDecoder::decode(std::span<const std::uint8_t> bytes, XmlNode& ro
     message.clear();
     root = XmlNode();
     std::vector<std::string> diagnostics;
-    platform::TraceSink previous =
-        platform::setTraceSink([&](const std::string& line) { diagnostics.push_back(line); });
     vorn::utils::BinaryXMLParser parser;
+    // Where the reader stood when it spoke, so that whoever mends the file knows where to look.
+    platform::TraceSink previous = platform::setTraceSink([&](const std::string& line) {
+        diagnostics.push_back(line + " (at octet " + std::to_string(parser.offset()) + ")");
+    });
     bool loaded = parser.load(bytes);
     // Open elements from the root down; a node at depth d is a child of path[d - 1].
     std::vector<XmlNode*> path;

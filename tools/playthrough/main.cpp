@@ -8,9 +8,11 @@
 //   playthrough-search --data-home DIR --out SCRIPT [--seed S] [--input FILE] [--then FILE]
 //       [--from FRAME] [--frames N] [--goals chest,loot,creature] [--explore DIRS]
 //       [--end pause|air] [--screenshot PNG] [--no-game-service] [--verbose]
+//       [--size WxH] [--dive BOOST]
 //
 // --then holds steps for after the dive, its frames counted from the frame the dive handed
 // over. --explore gives the directions tried in turn (L, R, D, U) while nothing is in sight.
+// --size and --dive are the binary's own (the stage's size; a dive started at once).
 #include "Main.h"
 #include "app/GameStart.h"
 #include "game/actors/Actor.h"
@@ -73,6 +75,8 @@ struct Options {
     std::set<std::string> goals;
     std::string explore = "D";
     std::string end = "pause";
+    std::string size;
+    std::string dive;
     bool noService = false;
     bool verbose = false;
 };
@@ -81,7 +85,7 @@ int usage() {
     std::cerr << "usage: playthrough-search --data-home DIR --out SCRIPT [--seed S] [--input FILE]"
                  " [--then FILE] [--from FRAME] [--frames N] [--goals chest,loot,creature]"
                  " [--explore DIRS] [--end pause|air] [--screenshot PNG] [--no-game-service]"
-                 " [--verbose]\n";
+                 " [--verbose] [--size WxH] [--dive BOOST]\n";
     return 2;
 }
 
@@ -309,9 +313,13 @@ private:
                t->pos.y + Main::tileHeight <= v.y + v.height;
     }
 
-    // A point the HUD does not cover: the top bar, the supply tray at the bottom left.
+    // A point the HUD does not cover: the top bar, the supply tray at the bottom left. The HUD
+    // is laid out in the 960x640 design's units from the screen's edges.
     static bool clearOfHud(double x, double y) {
-        return y > 95 && !(x < 150 && y > 470) && x > 10 && x < 950 && y < 630;
+        const double s = Main::menuScaler > 0 ? Main::menuScaler : 1.0;
+        const double left = x / s, top = y / s;
+        const double right = (Main::screenWidth - x) / s, bottom = (Main::screenHeight - y) / s;
+        return top > 95 && !(left < 150 && bottom < 170) && left > 10 && right > 10 && bottom > 10;
     }
 
     // Every tile on the screen, found through the links from the diver's tile (the layer's
@@ -567,6 +575,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--screenshot" && value(options.screenshot)) {
         } else if (arg == "--explore" && value(options.explore)) {
         } else if (arg == "--end" && value(options.end)) {
+        } else if (arg == "--size" && value(options.size)) {
+        } else if (arg == "--dive" && value(options.dive)) {
         } else if (arg == "--from" && value(text)) {
             options.from = std::atoi(text.c_str());
         } else if (arg == "--frames" && value(text)) {
@@ -592,6 +602,12 @@ int main(int argc, char** argv) {
                                      options.dataHome};
     if (options.noService) {
         args.push_back("--no-game-service");
+    }
+    if (!options.size.empty()) {
+        args.insert(args.end(), {"--size", options.size});
+    }
+    if (!options.dive.empty()) {
+        args.insert(args.end(), {"--dive", options.dive});
     }
     platform::LaunchOptions launch;
     app::GameOptions gameOptions;

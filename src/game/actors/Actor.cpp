@@ -157,11 +157,12 @@ bool Actor::moveWithCollisions(std::int32_t moveToX, std::int32_t moveToY) {
     }
     const double tw = Main::tileWidth;
     const double th = Main::tileHeight;
-    const double camX = Game::viewPort ? Game::viewPort->x : 0;
-    const double camY = Game::viewPort ? Game::viewPort->y : 0;
+    // The art's box in world pixels, taken from the actor's own position: the art stands on
+    // whole screen pixels, and with the camera on a half pixel every blocked move of a loot
+    // beyond the view's left or top edge pushed it a pixel along.
     platform::Rectangle box = boundsInLayer(*renderObject);
-    box.x += camX;
-    box.y += camY;
+    box.x += worldX + animOffsetX - renderObject->x();
+    box.y += worldY + animOffsetY - renderObject->y();
     const auto offsetX = static_cast<std::int32_t>(box.x - worldX);
     const auto offsetY = static_cast<std::int32_t>(box.y - worldY);
     box.x += dx;

@@ -109,6 +109,12 @@ public:
         (void)param;
     }
 
+    // The point that a record written back into the tiles holds: the one this actor's class
+    // builds it from on the same pixel. The base builds its art's registration point there.
+    virtual platform::Point recordPoint() const {
+        return {static_cast<double>(worldX), static_cast<double>(worldY)};
+    }
+
     int useCount() const { return refCount; }
     bool wobbling() const { return isWobbling; }
 

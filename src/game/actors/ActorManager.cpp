@@ -482,26 +482,45 @@ void ActorManager::insertActorIntoWorldData(Actor& actor) {
         actor.worldX += static_cast<std::int32_t>(b.width);
         actor.renderObject->setX(actor.renderObject->x() + b.width);
     }
+    // The tiles under the art, from the one under its top-left corner to one beyond its right
+    // and bottom edges, as far as the grid goes.
+    std::vector<TileNode*> holding;
+    if (TileNode* tile = actor.originTile) {
+        while (tile->leaves[W] && tile->pos.x > left) {
+            tile = tile->leaves[W];
+        }
+        while (tile->leaves[N] && tile->pos.y > top) {
+            tile = tile->leaves[N];
+        }
+        for (TileNode* row = tile; row && row->pos.y <= bottom; row = row->leaves[S]) {
+            for (TileNode* t = row; t && t->pos.x <= right; t = t->leaves[E]) {
+                holding.push_back(t);
+            }
+        }
+    }
+    // Where the actor stands, not where its art is drawn: the art stands on whole screen
+    // pixels, so a camera on a half pixel cost a pixel each trip; a bob or a wobble moved the
+    // record with it; and loot is built centred on its record's point.
+    const platform::Point at = actor.recordPoint();
+    auto x = static_cast<std::int32_t>(at.x);
+    auto y = static_cast<std::int32_t>(at.y);
+    // The factory builds only on a tile. A picture reaching past the grid's edge (a big creature
+    // centred on the top row stands a pixel above it) is written from the nearest held tile, or
+    // it would never come back; its class snaps it back onto its own tile when it is built.
+    if (!holding.empty() && Game::getTileAt(x, y) == nullptr) {
+        const TileNode* first = holding.front();
+        const TileNode* last = holding.back();
+        x = std::clamp(x, static_cast<std::int32_t>(first->pos.x),
+                       static_cast<std::int32_t>(last->pos.x) + tw - 1);
+        y = std::clamp(y, static_cast<std::int32_t>(first->pos.y),
+                       static_cast<std::int32_t>(last->pos.y) + th - 1);
+    }
     std::shared_ptr<ActorDef> copy =
-        actor.actorDef->instantiateAt(static_cast<std::int32_t>(actor.renderObject->x() + camX),
-                                      static_cast<std::int32_t>(actor.renderObject->y() + camY),
-                                      actor.name.value_or(recordName(*actor.actorDef)));
+        actor.actorDef->instantiateAt(x, y, actor.name.value_or(recordName(*actor.actorDef)));
     copy->flipHoriz = actor.flipHoriz;
     actor.actorDef = copy;
-    TileNode* tile = actor.originTile;
-    if (tile == nullptr) {
-        return;
-    }
-    while (tile->leaves[W] && tile->pos.x > left) {
-        tile = tile->leaves[W];
-    }
-    while (tile->leaves[N] && tile->pos.y > top) {
-        tile = tile->leaves[N];
-    }
-    for (TileNode* row = tile; row && row->pos.y <= bottom; row = row->leaves[S]) {
-        for (TileNode* t = row; t && t->pos.x <= right; t = t->leaves[E]) {
-            t->addActor(copy);
-        }
+    for (TileNode* t : holding) {
+        t->addActor(copy);
     }
 }
 

@@ -27,6 +27,8 @@
 namespace game {
 
 namespace {
+using utils::TutorialManager;
+
 const std::string PERK_SKELETON_KEY = "SkeletonKey";
 
 double rounded(double value) {
@@ -222,7 +224,7 @@ void Chest::tapped() {
             open(true);
             playGroup("chest unlock");
             playSegment(LABEL_POP_OPEN);
-            cancelHint("tutorial_usingkeys", 2);
+            cancelHint(TutorialManager::LOCKED_CHEST_WITH_KEY, 2);
             report(OPEN_LOCKED);
             return;
         }
@@ -234,7 +236,7 @@ void Chest::tapped() {
             open(true);
             playGroup("chest smash");
             playSegment(LABEL_POP_OPEN);
-            cancelHint("tutorial_lockedchests", 3);
+            cancelHint(TutorialManager::LOCKED_CHEST_NO_KEY, 3);
             report(OPEN_BASHED);
         } else {
             playGroup("chest thump");
@@ -246,7 +248,7 @@ void Chest::tapped() {
     open(true);
     playGroup("chest open");
     playSegment(LABEL_POP_OPEN);
-    cancelHint(isClam() ? "tutorial_clams" : "tutorial_chests", 3);
+    cancelHint(isClam() ? TutorialManager::CLAM : TutorialManager::NORMAL_CHEST, 3);
     report(OPEN_NORMAL);
 }
 
@@ -276,14 +278,14 @@ void Chest::viewed() {
     }
     if (isLocked) {
         if (keyCount() > 0) {
-            hint("tutorial_usingkeys");
+            hint(TutorialManager::LOCKED_CHEST_WITH_KEY);
         } else if (Main::playerStats != nullptr && Main::playerStats->diveCount() > 2 &&
                    Main::playerStats->keysUsed() <= 0) {
-            hint("tutorial_givekey");
+            hint(TutorialManager::LOCKED_CHEST_GIVE_KEY);
         }
         return;
     }
-    hint(isClam() ? "tutorial_clams" : "tutorial_chests");
+    hint(isClam() ? TutorialManager::CLAM : TutorialManager::NORMAL_CHEST);
 }
 
 void Chest::spawned() {

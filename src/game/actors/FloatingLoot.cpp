@@ -26,6 +26,8 @@
 namespace game {
 
 namespace {
+using utils::TutorialManager;
+
 const std::string PERK_LOOT_MAGNET = "LootMagnet";
 
 std::shared_ptr<platform::Bitmap> scaledPicture(const std::shared_ptr<platform::BitmapData>& bmd) {
@@ -40,6 +42,12 @@ std::shared_ptr<platform::Bitmap> scaledPicture(const std::shared_ptr<platform::
 
 std::int32_t centred(std::int32_t at, double size) {
     return static_cast<std::int32_t>(std::trunc(at - size / 2));
+}
+
+// The point that `centred` takes back to `left`, whichever way its cut of the fraction goes.
+std::int32_t centreOf(std::int32_t left, double size) {
+    const auto at = static_cast<std::int32_t>(std::ceil(left + size / 2));
+    return centred(at, size) == left ? at : at - 1;
 }
 
 bool hasPerk(const std::string& perk) {
@@ -103,6 +111,12 @@ std::string FloatingLoot::tableNameOf(const std::string& defName) {
     return cut == std::string::npos ? defName : defName.substr(0, cut);
 }
 
+platform::Point FloatingLoot::recordPoint() const {
+    const double w = picture ? picture->width() * Main::mcScaler : 0;
+    const double h = picture ? picture->height() * Main::mcScaler : 0;
+    return {static_cast<double>(centreOf(worldX, w)), static_cast<double>(centreOf(worldY, h))};
+}
+
 void FloatingLoot::impulse(double x, double y) {
     const double s = Main::bitmapScaler / 3.0;
     velX = x * s;
@@ -124,7 +138,7 @@ void FloatingLoot::spawned() {
 
 void FloatingLoot::viewed() {
     if (typeId == std::optional<std::string>(LootManager::LOOT_MESSAGE_BOTTLE)) {
-        hint("tutorial_messagebottle");
+        hint(TutorialManager::MESSAGEBOTTLE);
     }
 }
 
@@ -176,31 +190,31 @@ void FloatingLoot::supply(const std::string& crate) {
         if (hud != nullptr) {
             hud->refreshKey();
         }
-        hint("tutorial_foundkey");
+        hint(TutorialManager::FOUND_KEY);
     } else if (crate == "Air_Crate") {
         inventory->addAirBoost();
         if (hud != nullptr) {
             hud->refreshAir();
         }
-        hint("tutorial_foundair");
+        hint(TutorialManager::FOUND_CRATE_AIR);
     } else if (crate == "Attack_Crate") {
         inventory->addAttackBuff();
         if (hud != nullptr) {
             hud->refreshAtt();
         }
-        hint("tutorial_foundattack");
+        hint(TutorialManager::FOUND_CRATE_ATT);
     } else if (crate == "Defence_Crate") {
         inventory->addDefenceBuff();
         if (hud != nullptr) {
             hud->refreshDef();
         }
-        hint("tutorial_founddefence");
+        hint(TutorialManager::FOUND_CRATE_DEF);
     } else if (crate == "SuperBoost_Crate") {
         inventory->addSuperBoost();
-        hint("tutorial_foundsuperboost");
+        hint(TutorialManager::FOUND_CRATE_SUPER_BOOST);
     } else if (crate == "TurboBoost_Crate") {
         inventory->addTurboBoost();
-        hint("tutorial_foundturboboost");
+        hint(TutorialManager::FOUND_CRATE_TURBO_BOOST);
     }
 }
 

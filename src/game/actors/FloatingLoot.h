@@ -53,6 +53,8 @@ public:
     void collided() override { storeLoot(false); }
     void spawned() override;
     void viewed() override;
+    // The point its picture is centred on, so that the loot is built again where it lies.
+    platform::Point recordPoint() const override;
 
     std::optional<std::string> typeId;
     std::int32_t coinValue = 0;

@@ -7,6 +7,7 @@
 #include "game/actors/Actor.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "utils/TutorialManager.h"
 
 #include <array>
 #include <cstdint>
@@ -61,7 +62,6 @@ public:
     static inline const std::string BEHAVIOURSTATE_IDLE = "idle";
     static inline const std::string BEHAVIOURSTATE_PATROLLING = "patrolling";
     static inline const std::string BEHAVIOURSTATE_HUNTING = "hunting";
-    static inline const std::string STEP_CREATURES = "tutorial_creatures";
     static inline const std::string PERK_NO_STINGS = "NoStings";
 
     // How the creature stands on its tile after the spawn snap.
@@ -200,7 +200,9 @@ protected:
     virtual bool turnsHostile() const { return true; }
     virtual bool answersLantern() const { return true; }
     virtual bool stings() const { return false; }
-    virtual std::optional<std::string> firstSightStep() const { return STEP_CREATURES; }
+    virtual std::optional<std::string> firstSightStep() const {
+        return utils::TutorialManager::FIRST_CREATURE;
+    }
     // A hit-loop class starts its hit loop here; false when a running loop cannot be cut, and
     // the loop then starts when `blockingLoopEnded` is called.
     virtual bool startHitLoop() { return true; }

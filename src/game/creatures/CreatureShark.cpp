@@ -400,7 +400,7 @@ void CreatureShark::attacked() {
 void CreatureShark::defeated() {
     if (!hasHitPlayer && Main::achievementMan != nullptr) {
         Main::achievementMan->setAchievementProgress(
-            Main::achievementMan->getIdByName(ACHIEVEMENT_SURPRISE), 100);
+            Main::achievementMan->getIdByName(utils::AchievementManager::LINK_SHARK_SURPRISE), 100);
     }
     dropLoot();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/creatures/Creature.h"
+#include "utils/TutorialManager.h"
 
 #include <array>
 #include <cstdint>
@@ -37,8 +38,6 @@ public:
     static inline const std::string STATE_ATTACK = "attack";
     static inline const std::string STATE_BASH = "bash";
     static inline const std::string STATE_HIT = "hit";
-    static inline const std::string STEP_SHARK = "tutorial_shark";
-    static inline const std::string ACHIEVEMENT_SURPRISE = "Shark_Surprise";
 
     explicit CreatureShark(const ActorParts& parts);
 
@@ -55,7 +54,9 @@ protected:
     void performOther(const std::shared_ptr<TurnManagerIntention>& intention) override;
     void onMoveStarted(TileNode* tile) override;
     void onGlideSnap() override;
-    std::optional<std::string> firstSightStep() const override { return STEP_SHARK; }
+    std::optional<std::string> firstSightStep() const override {
+        return utils::TutorialManager::SHARK;
+    }
     bool startHitLoop() override;
     void hitResolving(bool survives) override;
     void showDeadLook() override;

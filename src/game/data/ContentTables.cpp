@@ -122,6 +122,7 @@ bool ContentTables::load(const Reader& read, std::int32_t bitmapScaler, bool wit
             continue;
         }
         if (!read(row.file, bytes)) {
+            platform::trace("FATAL: data file missing or unreadable: " + row.file);
             return false;
         }
         if (!buildWhole(row, bytes)) {
@@ -159,6 +160,7 @@ bool ContentTables::reload(const std::string& file, const Reader& read) {
     }
     Bytes bytes;
     if (!read(file, bytes)) {
+        platform::trace("Data file not read again, the table read before stays: " + file);
         return false;
     }
     if (!buildWhole(*row, bytes)) {

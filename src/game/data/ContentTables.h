@@ -32,7 +32,9 @@ public:
     static inline const std::string RADIOMESSAGES = "radiomessages.fi";
     static inline const std::string RESULTSMESSAGES = "resultsmessages.fi";
 
-    // Reads one data file whole; false (having written why) when it cannot.
+    // Reads one data file whole; false (having written why) when it cannot. What the failure
+    // means is the caller's: the load stops the start with a FATAL line, a reload keeps the
+    // table it had.
     using Reader = std::function<bool(const std::string& file, std::vector<std::uint8_t>& out)>;
     // Makes a table from its file's bytes; the tables of earlier rows are already there.
     using Builder = std::function<std::shared_ptr<void>(const std::vector<std::uint8_t>& bytes,
@@ -67,8 +69,9 @@ public:
     ContentTables& operator=(const ContentTables&) = delete;
 
     // Reads and builds every start-up table in order (with the later ones too when asked).
-    // Stops at the first file the reader cannot give, or that does not read whole ("FATAL:
-    // data file damaged: NAME"), and returns false; nothing after it is read. The prefab tables
+    // Stops at the first file the reader cannot give ("FATAL: data file missing or unreadable:
+    // NAME"), or that does not read whole ("FATAL: data file damaged: NAME"), and returns
+    // false; nothing after it is read. The prefab tables
     // place their actors for tiles of 31 x bitmapScaler pixels.
     bool load(const Reader& read, std::int32_t bitmapScaler, bool withLaterTables = false);
     // Builds one table again from its file (the collection screen's buyers). False for a file

@@ -55,11 +55,16 @@ bool DataFileReader::next() {
 }
 
 const std::string* DataFileReader::attribute(std::string_view key) const {
-    // Keys are short and often differ only in their last character ("boundL", "boundR").
+    // Keys are short and often differ only in their last character ("boundL", "boundR"), so
+    // they are compared from the end, in place: a call of memcmp for each would cost more.
     for (std::size_t i = 0; i < attributeCount; ++i) {
         const std::string& candidate = attrs[i].key;
-        if (candidate.size() == key.size() && (key.empty() || candidate.back() == key.back()) &&
-            candidate == key)
+        if (candidate.size() != key.size())
+            continue;
+        std::size_t k = key.size();
+        while (k > 0 && candidate[k - 1] == key[k - 1])
+            --k;
+        if (k == 0)
             return &attrs[i].value;
     }
     return nullptr;
@@ -72,6 +77,12 @@ std::optional<std::string> DataFileReader::readText() {
         return std::nullopt;
     auto chunk = parser->characterData();
     return chunk ? std::string(*chunk) : std::string();
+}
+
+std::optional<std::string_view> DataFileReader::readTextView() {
+    if (textNode || !parser->parseElementText())
+        return std::nullopt;
+    return parser->characterData().value_or(std::string_view());
 }
 
 std::optional<std::string> DataFileReader::takeNode() {

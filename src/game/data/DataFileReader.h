@@ -37,6 +37,9 @@ public:
     // The text of the field element just read, when the element has one. An empty field reads
     // nothing, so it never swallows the element (or record) after it.
     std::optional<std::string> readText();
+    // The same text without a copy, for a caller that only looks at it: valid until the next
+    // node is read.
+    std::optional<std::string_view> readTextView();
     // The next node taken whatever it is (collection items are read as fixed node runs):
     // its text when it is text, nothing when it is an element or the data ended.
     std::optional<std::string> takeNode();

@@ -6,64 +6,86 @@
 
 namespace game {
 
-void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& source,
-                                             const std::string& nodeName,
-                                             const std::vector<bool>* accepted) {
+DepthBandManagerBinary::DepthRows
+DepthBandManagerBinary::readRestrictedDepth(DataFileReader& reader, std::string_view nodeName,
+                                            bool& pending) {
+    DepthRows rows;
+    bool haveMin = false;
+    bool haveMax = false;
+    while (!(haveMin && haveMax) && reader.next()) {
+        if (!reader.isElement()) {
+            continue;
+        }
+        const std::string_view name = reader.name();
+        if (name == nodeName || name == "row" || name == "message") {
+            pending = true;
+            break;
+        }
+        const bool isMin = name == "min";
+        if (!isMin && name != "max") {
+            continue;
+        }
+        const auto text = reader.readText();
+        const auto row = static_cast<std::int32_t>(DataValue::toUInt(text ? &*text : nullptr));
+        (isMin ? rows.min : rows.max) = row;
+        (isMin ? haveMin : haveMax) = true;
+    }
+    rows.complete = haveMin && haveMax;
+    return rows;
+}
+
+void DepthBandManagerBinary::fileBands(const std::vector<Filing>& filings,
+                                       const std::vector<bool>* accepted) {
     if (bandList.empty()) {
         addDefaultBand();
     }
+    for (const Filing& filing : filings) {
+        if (accepted && filing.position >= 0 &&
+            !(static_cast<std::size_t>(filing.position) < accepted->size() &&
+              (*accepted)[static_cast<std::size_t>(filing.position)])) {
+            continue;
+        }
+        if (filing.everyDepth) {
+            allowForAllDepths(filing.id);
+        } else {
+            addToBand(filing.id, filing.min, filing.max);
+        }
+    }
+}
+
+void DepthBandManagerBinary::loadBinaryBands(const std::vector<std::uint8_t>& source,
+                                             const std::string& nodeName,
+                                             const std::vector<bool>* accepted) {
     DataFileReader reader(source, "prefab bands");
-    std::int32_t currentId = 0;
-    bool filing = true;
-    size_t position = 0;
+    std::vector<Filing> filings;
+    Filing item;
     bool pending = false;
-    auto endsDepth = [&nodeName](const std::string& element) {
-        return element == nodeName || element == "row" || element == "message";
-    };
     while (pending || reader.next()) {
         pending = false;
         if (!reader.isElement()) {
             continue;
         }
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (name == nodeName) {
-            currentId = static_cast<std::int32_t>(DataValue::toUInt(reader.attribute("id")));
-            filing = !accepted || (position < accepted->size() && (*accepted)[position]);
-            ++position;
+            item.id = static_cast<std::int32_t>(DataValue::toUInt(reader.attribute("id")));
+            ++item.position;
         } else if (name == "depth") {
+            Filing filing = item;
             const std::string* restricted = reader.attribute("restricted");
             if (!restricted || *restricted != "true") {
-                if (filing) {
-                    allowForAllDepths(currentId);
-                }
+                filing.everyDepth = true;
+                filings.push_back(filing);
                 continue;
             }
-            bool haveMin = false;
-            bool haveMax = false;
-            std::int32_t rowMin = 0;
-            std::int32_t rowMax = 0;
-            while (!(haveMin && haveMax) && reader.next()) {
-                if (!reader.isElement()) {
-                    continue;
-                }
-                if (endsDepth(reader.name())) {
-                    pending = true;
-                    break;
-                }
-                if (reader.name() == "min" || reader.name() == "max") {
-                    bool isMin = reader.name() == "min";
-                    auto text = reader.readText();
-                    std::int32_t row =
-                        static_cast<std::int32_t>(DataValue::toUInt(text ? &*text : nullptr));
-                    (isMin ? rowMin : rowMax) = row;
-                    (isMin ? haveMin : haveMax) = true;
-                }
-            }
-            if (haveMin && haveMax && filing) {
-                addToBand(currentId, rowMin, rowMax);
+            const DepthRows rows = readRestrictedDepth(reader, nodeName, pending);
+            if (rows.complete) {
+                filing.min = rows.min;
+                filing.max = rows.max;
+                filings.push_back(filing);
             }
         }
     }
+    fileBands(filings, accepted);
 }
 
 } // namespace game

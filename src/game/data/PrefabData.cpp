@@ -1,6 +1,7 @@
 // One prefab set.
 #include "game/data/PrefabData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/data/ActorData.h"
@@ -12,22 +13,17 @@ namespace game {
 
 namespace {
 
-std::vector<std::string> splitCommas(const std::string& text) {
-    std::vector<std::string> tokens;
-    size_t start = 0;
-    while (true) {
-        size_t comma = text.find(',', start);
-        tokens.push_back(
-            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) {
-            return tokens;
-        }
-        start = comma + 1;
-    }
-}
-
 double number(const DataFileReader& reader, const char* key) {
     return DataValue::toNumber(reader.attribute(key));
+}
+
+// "entry_placement", built in one allocation: the start-up names every placed item.
+std::string placementName(const std::string& entryName, std::int32_t placement) {
+    const std::string number = std::to_string(placement);
+    std::string name;
+    name.reserve(entryName.size() + 1 + number.size());
+    name.append(entryName).append(1, '_').append(number);
+    return name;
 }
 
 std::int32_t truncated(double value) {
@@ -57,6 +53,8 @@ PrefabData::PrefabData(const std::vector<std::uint8_t>& prefabData, const ActorD
 void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
     DataFileReader reader(prefabData, "prefab data");
     std::vector<std::int32_t> idAttributes; // the `id` each prefab element gives itself
+    std::vector<DepthBandManagerBinary::Filing> filings;
+    EntryFieldsCache entryFields;
     // A prefab's fault, traced once, keeps its id out of the bands; its grid keeps its place.
     auto reject = [this](size_t position, const std::string& reason) {
         if (position < accepted.size() && accepted[position]) {
@@ -71,9 +69,9 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
         if (!reader.isElement()) {
             continue;
         }
-        const std::string& name = reader.name();
+        const std::string_view name = reader.name();
         if (fileName.empty()) {
-            fileName = name == "prefab" ? std::string("prefab file") : name + ".fi";
+            fileName = name == "prefab" ? std::string("prefab file") : std::string(name) + ".fi";
         }
         if (name == "prefab") {
             grids.emplace_back();
@@ -81,34 +79,33 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
             const std::string* id = reader.attribute("id");
             idAttributes.push_back(id ? static_cast<std::int32_t>(DataValue::toUInt(id)) : 0);
         } else if (name == "depth") {
+            // Filed once the whole file is read, when the checks below know which prefabs stand.
+            DepthBandManagerBinary::Filing filing;
+            filing.id = idAttributes.empty() ? 0 : idAttributes.back();
+            filing.position = static_cast<std::int32_t>(grids.size()) - 1;
             const std::string* restricted = reader.attribute("restricted");
             if (!restricted || *restricted != "true") {
+                filing.everyDepth = true;
+                filings.push_back(filing);
                 continue;
             }
-            bool haveMin = false;
-            bool haveMax = false;
-            std::int32_t rowMin = 0;
-            std::int32_t rowMax = 0;
-            while (!(haveMin && haveMax) && reader.next()) {
-                if (!reader.isElement()) {
-                    continue;
+            const auto rows =
+                DepthBandManagerBinary::readRestrictedDepth(reader, "prefab", pending);
+            if (rows.complete) {
+                if (rows.min > rows.max) {
+                    // No row lies in such a range; filed as it stands, the prefab would turn up
+                    // in whichever band holds its min.
+                    if (!grids.empty()) {
+                        reject(grids.size() - 1, "has a depth range with min " +
+                                                     std::to_string(rows.min) + " above max " +
+                                                     std::to_string(rows.max));
+                    }
+                } else {
+                    bandList_.addDepthBand(rows.min, rows.max);
                 }
-                if (endsDepth(reader.name())) {
-                    pending = true;
-                    break;
-                }
-                if (reader.name() != "min" && reader.name() != "max") {
-                    continue;
-                }
-                bool isMin = reader.name() == "min";
-                auto text = reader.readText();
-                std::int32_t row =
-                    static_cast<std::int32_t>(DataValue::toUInt(text ? &*text : nullptr));
-                (isMin ? rowMin : rowMax) = row;
-                (isMin ? haveMin : haveMax) = true;
-            }
-            if (haveMin && haveMax) {
-                bandList_.addDepthBand(std::min(rowMin, rowMax), std::max(rowMin, rowMax));
+                filing.min = rows.min;
+                filing.max = rows.max;
+                filings.push_back(filing);
             } else if (!grids.empty()) {
                 reject(grids.size() - 1, "has a restricted depth without both min and max");
             }
@@ -117,19 +114,34 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
             auto text = reader.readText();
             messageList.push_back(text ? *text : std::string());
         } else if (name == "row") {
-            auto text = reader.readText();
+            const auto text = reader.readTextView();
             if (grids.empty()) {
                 platform::trace("Prefab row before any prefab, skipped");
                 continue;
             }
             PrefabGrid& grid = grids.back();
             grid.pushRow();
-            for (const std::string& token : splitCommas(text ? *text : std::string())) {
-                bool location = token.find(PREFAB_LOCATION_TILE) != std::string::npos;
-                grid.pushCell(PrefabCell(location ? token.substr(1) : token, location));
+            // The row's text read in place, one cell per comma-separated token: the start-up
+            // reads thousands of cells.
+            const std::string_view codes = text.value_or(std::string_view());
+            grid.cells.back().reserve(
+                static_cast<std::size_t>(std::count(codes.begin(), codes.end(), ',')) + 1);
+            std::size_t start = 0;
+            while (true) {
+                const std::size_t comma = codes.find(',', start);
+                std::string_view token = codes.substr(start, comma - start);
+                const bool location = token.find(PREFAB_LOCATION_TILE) != std::string_view::npos;
+                if (location) {
+                    token.remove_prefix(1);
+                }
+                grid.cells.back().emplace_back(std::string(token), location);
+                if (comma == std::string_view::npos) {
+                    break;
+                }
+                start = comma + 1;
             }
         } else if (name == "actor" || name == "creature" || name == "loot") {
-            placeItem(reader, name);
+            placeItem(reader, name, entryFields);
         }
     }
     // Grids are found by position and bands by id: a prefab must name its own position, and a
@@ -151,11 +163,7 @@ void PrefabData::read(const std::vector<std::uint8_t>& prefabData) {
             }
         }
     }
-    bandList_.loadBinaryBands(prefabData, "prefab", &accepted);
-}
-
-bool PrefabData::endsDepth(const std::string& element) {
-    return element == "prefab" || element == "row" || element == "message";
+    bandList_.fileBands(filings, &accepted);
 }
 
 bool PrefabData::isAccepted(std::int32_t prefabId) const {
@@ -163,7 +171,8 @@ bool PrefabData::isAccepted(std::int32_t prefabId) const {
            accepted[prefabId - 1];
 }
 
-void PrefabData::placeItem(DataFileReader& reader, const std::string& element) {
+void PrefabData::placeItem(DataFileReader& reader, std::string_view element,
+                           EntryFieldsCache& entryFields) {
     if (grids.empty() || grids.back().cells.empty()) {
         platform::trace("Prefab item before its prefab's rows, skipped");
         return;
@@ -188,17 +197,25 @@ void PrefabData::placeItem(DataFileReader& reader, const std::string& element) {
         return;
     }
 
+    // An entry stands in many placements: its fields are looked up once.
+    auto known = entryFields.find(entry);
+    if (known == entryFields.end()) {
+        known = entryFields
+                    .emplace(entry, EntryFields{entry->text("asset"), entry->text("behaviour"),
+                                                entry->text("type"), entry->integer("toughness")})
+                    .first;
+    }
+    const EntryFields& fields = known->second;
     auto properties = entry->properties ? entry->properties : std::make_shared<TextMap>();
-    const std::string mode = element == "loot" ? "lootItem" : element;
+    const std::string mode = element == "loot" ? std::string("lootItem") : std::string(element);
     const std::string* layer = reader.attribute("layer");
     const std::string* flipH = reader.attribute("flipHoriz");
     const std::string* flipV = reader.attribute("flipVert");
     auto def = std::make_shared<const ActorDef>(
         truncated(number(reader, "x") * bitmapScaler),
         truncated(number(reader, "y") * bitmapScaler), number(reader, "rotation"),
-        *entryName + "_" + std::to_string(DataValue::toInt(reader.attribute("id"))), mode,
-        entry->text("asset"), entry->text("behaviour"), entry->text("type"),
-        entry->integer("toughness"), properties, layer ? *layer : std::string(),
+        placementName(*entryName, DataValue::toInt(reader.attribute("id"))), mode, fields.asset,
+        fields.behaviour, fields.type, fields.toughness, properties, layer ? *layer : std::string(),
         DataValue::toInt(reader.attribute("zOrder")), flipH && *flipH == "true",
         flipV && *flipV == "true", 1.0);
 

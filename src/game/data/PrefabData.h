@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "game/data/DepthBandManagerBinary.h"
@@ -14,6 +16,7 @@ namespace game {
 
 class ActorData;
 class DataFileReader;
+class DataRecord;
 
 class PrefabData {
 public:
@@ -48,12 +51,18 @@ public:
     bool isAccepted(std::int32_t prefabId) const;
     // "templates.fi" or "locations.fi", after the file's root element, for trace lines.
     const std::string& file() const { return fileName; }
-    // The elements that end a restricted depth still waiting for its min or max.
-    static bool endsDepth(const std::string& element);
 
 private:
     void read(const std::vector<std::uint8_t>& prefabData);
-    void placeItem(DataFileReader& reader, const std::string& element);
+    // The fields of a table entry that every placement of it copies.
+    struct EntryFields {
+        std::string asset;
+        std::string behaviour;
+        std::string type;
+        std::int32_t toughness;
+    };
+    using EntryFieldsCache = std::unordered_map<const DataRecord*, EntryFields>;
+    void placeItem(DataFileReader& reader, std::string_view element, EntryFieldsCache& entryFields);
 
     DepthBandManagerBinary bandList_;
     std::vector<bool> accepted; // by position

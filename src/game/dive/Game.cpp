@@ -65,18 +65,18 @@ namespace game {
 using platform::Event;
 
 namespace {
-const std::string NO_SWIPE_STEP = "tutorial_noswipe";
+const std::string& NO_SWIPE_STEP = utils::TutorialManager::GESTURES;
 constexpr std::uint32_t HUD_TOGGLE_KEY = 72; // H
 constexpr std::int32_t BOOST_BUBBLE_DROP = 50;
 constexpr std::int32_t BUBBLE_POINT_SCALE = 14;
 
-const std::string HINT_AIR = "tutorial_air";
-const std::string HINT_USE_AIR_BOOST = "tutorial_useairboost";
-const std::string HINT_GIVE_AIR_BOOST = "tutorial_giveairboost";
-const std::string HINT_USE_ATTACK_BOOST = "tutorial_useattackboost";
-const std::string HINT_GIVE_ATTACK_BOOST = "tutorial_giveattackboost";
-const std::string HINT_USE_DEFENCE_BOOST = "tutorial_usedefenceboost";
-const std::string HINT_GIVE_DEFENCE_BOOST = "tutorial_givedefenceboost";
+const std::string& HINT_AIR = utils::TutorialManager::AIR_USAGE;
+const std::string& HINT_USE_AIR_BOOST = utils::TutorialManager::LOW_AIR_WITH_SUPPLIES;
+const std::string& HINT_GIVE_AIR_BOOST = utils::TutorialManager::LOW_AIR_GIVE_SUPPLY;
+const std::string& HINT_USE_ATTACK_BOOST = utils::TutorialManager::PLAYER_ATTACK_WITH_SUPPLIES;
+const std::string& HINT_GIVE_ATTACK_BOOST = utils::TutorialManager::PLAYER_ATTACK_GIVE_SUPPLY;
+const std::string& HINT_USE_DEFENCE_BOOST = utils::TutorialManager::PLAYER_HIT_WITH_SUPPLIES;
+const std::string& HINT_GIVE_DEFENCE_BOOST = utils::TutorialManager::PLAYER_HIT_GIVE_SUPPLY;
 const std::string SOUND_AIR_BUFF = "use air buff";
 const std::string SOUND_ATT_BUFF = "use att buff";
 const std::string SOUND_DEF_BUFF = "use def buff";

@@ -617,7 +617,7 @@ void Player::mineBlockingTile() {
 void Player::onDrillContact() {
     dispatchEvent(DRILL_CONTACT);
     if (Main::tutorialMan != nullptr) {
-        Main::tutorialMan->triggerStep(DRILL_HINT);
+        Main::tutorialMan->triggerStep(utils::TutorialManager::MINING);
     }
 }
 

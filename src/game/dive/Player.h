@@ -217,7 +217,6 @@ public:
     static inline const std::string ANIM_LOCKED = "ANIM LOCKED";
     static inline const std::string UNKNOWN_ANIM_STATE = "Unknown anim state:";
     static inline const std::string NOT_EQUIPPED = "Not in an equipped state";
-    static inline const std::string DRILL_HINT = "tutorial_drill";
 
     static constexpr std::int32_t SHORT_BEAM_LENGTH = 64;
     static constexpr std::int32_t LONG_BEAM_LENGTH = 128;

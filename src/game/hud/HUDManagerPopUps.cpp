@@ -841,6 +841,13 @@ bool HUDManager::isPauseBlockerShown() const {
 // --- achievement toasts ------------------------------------------------------------------------
 
 void HUDManager::showAchievementPopUp(std::int32_t id) {
+    const DataRecord* record =
+        Main::achievements != nullptr ? Main::achievements->getParamsById(id) : nullptr;
+    if (record == nullptr) {
+        // Nothing to show: a toast without its record would be an empty frame.
+        platform::trace("Achievement without a record, no toast:", id);
+        return;
+    }
     if (isShowingAchievement) {
         achievementQueue.push_back(id);
         return;
@@ -862,11 +869,6 @@ void HUDManager::showAchievementPopUp(std::int32_t id) {
     placeToast();
     toast->setY(ACHIEVEMENT_POP_UP_Y * Main::vPosScaler);
 
-    const DataRecord* record =
-        Main::achievements != nullptr ? Main::achievements->getParamsById(id) : nullptr;
-    if (record == nullptr) {
-        platform::trace("Unknown achievement:", id);
-    }
     auto panel = PopUpArt::make(record != nullptr ? record->text("panelAsset") : std::string());
     if (record != nullptr) {
         auto labels = part(panel, {"LabelHolder"});

@@ -1133,7 +1133,10 @@ TileNode* TileLayer::getTileAt(std::int32_t x, std::int32_t y) {
         tile = tile->leaves[direction];
     }
     // The walk could not reach the point, or reached its column but not its row there: look for
-    // the tile that holds it through the links (none when no linked tile does).
+    // the tile that holds it through the links (none when no linked tile does). No caller asks
+    // for such a point in a sound grid, and the search may expand every tile of the dive, so
+    // each one is traced.
+    platform::trace("Tile look-up fell back to the whole-grid search at", x, y);
     std::vector<TileNode*> path = pathFinder.findPathToPoint(topLeftNode, platform::Point(x, y), 1);
     return path.empty() ? nullptr : path.back();
 }

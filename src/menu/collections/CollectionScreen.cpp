@@ -893,7 +893,8 @@ void CollectionScreen::sellCollection() {
     inventory->emptyCollection(icon);
     showTotal();
     if (Main::achievementMan != nullptr) {
-        const int achievement = Main::achievementMan->getIdByName(SELL_ACHIEVEMENT);
+        const int achievement =
+            Main::achievementMan->getIdByName(utils::AchievementManager::LINK_GOING_GOING_GONE);
         Main::achievementMan->setAchievementProgress(achievement, 100);
     }
     setFocus(focusIndex);

@@ -56,7 +56,6 @@ public:
     static inline const std::string ITEM_LABEL_ART = "Collection_LabelClip";
     static inline const std::string COIN_LABEL_ART = "HUD_CoinTemplate";
     static inline const std::string BUYERS_FILE = "buyers.fi";
-    static inline const std::string SELL_ACHIEVEMENT = "Going_Going_Gone";
     static inline const std::string SALE_SOUND = "item purchase";
     static inline const std::string SCROLL_BAR_ART = "CollectionScrollBar";
     static inline const std::string SCROLL_THUMB_ART = "CollectionScrollThumb";

@@ -3,6 +3,8 @@
 
 #include "Main.h"
 #include "menu/main/MenuBkManager.h"
+#include "platform/display/Shape.h"
+#include "platform/display/SimpleButton.h"
 #include "platform/input/MouseEvent.h"
 #include "utils/InventoryManager.h"
 #include "vorn/framework/ScreenEvent.h"
@@ -11,6 +13,32 @@
 namespace menu {
 
 using vorn::framework::ScreenEvent;
+
+namespace {
+// A look that cannot show anything: a shape whose fills are all fully transparent and which
+// draws no line.
+bool showsNothing(const platform::DisplayObject& look) {
+    const auto* shape = dynamic_cast<const platform::Shape*>(&look);
+    if (shape == nullptr) {
+        return false;
+    }
+    for (const platform::GraphicsCommand& command : shape->graphics().commands()) {
+        if (const auto* fill = std::get_if<platform::SolidFill>(&command)) {
+            if (fill->alpha > 0) {
+                return false;
+            }
+        } else if (const auto* line = std::get_if<platform::LineStyle>(&command)) {
+            if (line->hasLine() && line->alpha > 0) {
+                return false;
+            }
+        } else if (std::holds_alternative<platform::GradientFill>(command) ||
+                   std::holds_alternative<platform::BitmapFill>(command)) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
 
 TitleScreen::TitleScreen(bool isNesting) : ScalingScreen(DESIGN) {
     (void)isNesting;
@@ -33,6 +61,17 @@ TitleScreen::TitleScreen(bool isNesting) : ScalingScreen(DESIGN) {
         cover->setY(top);
         cover->setWidth(right - left);
         cover->setHeight(bottom - top);
+    }
+    // The start button is a hit area over the whole screen. Its transparent looks would still
+    // be drawn into a screen-sized picture on the title's first frame (a large part of that
+    // frame on a big screen) only to show nothing, so they are hidden; the hit area is a look of
+    // its own and is never drawn, so taps anywhere still start the game.
+    if (auto button = std::dynamic_pointer_cast<platform::SimpleButton>(startGameButton())) {
+        for (const auto& look : {button->upState(), button->overState(), button->downState()}) {
+            if (look && look != button->hitTestState() && showsNothing(*look)) {
+                look->setVisible(false);
+            }
+        }
     }
     if (auto privacy = privacyButton()) {
         const platform::Rectangle bounds = privacy->getBounds(screenAsset.get());

@@ -109,6 +109,7 @@ bool MissionCompletePopUp::takeUpMission() {
             // The reward of the mission completed, read before the slot draws its next one.
             totalMissionXP = Main::missionMan ? Main::missionMan->getMissionXPReward(i + 1) : 0;
             missionList[i].reset();
+            slotRenewed = false;
             return true;
         }
     }
@@ -222,9 +223,7 @@ void MissionCompletePopUp::onAddXp() {
         amount = std::min(amount, std::max(0, rankEndXP - xpBefore));
     }
     totalMissionXP -= amount;
-    if (Main::inventory != nullptr && Main::inventory->addXp(amount)) {
-        rankUp = true;
-    }
+    creditXp(amount);
     if (maxRank) {
         animFillRate = amount / double(FILL_TIME);
         progress = xpBefore;
@@ -236,6 +235,12 @@ void MissionCompletePopUp::onAddXp() {
         Main::audio->play(progress > 0.6 ? "add xp 3" : progress > 0.3 ? "add xp 2" : "add xp 1");
     }
     state_ = STATE_ADDING_XP;
+}
+
+void MissionCompletePopUp::creditXp(std::int32_t amount) {
+    if (Main::inventory != nullptr && Main::inventory->addXp(amount)) {
+        rankUp = true;
+    }
 }
 
 void MissionCompletePopUp::onFrame() {
@@ -299,6 +304,7 @@ void MissionCompletePopUp::onLoadNewMission() {
     if (Main::missionMan != nullptr) {
         Main::missionMan->newMissionForSlot(current + 1);
     }
+    slotRenewed = true;
     if (auto holder =
             std::dynamic_pointer_cast<DisplayObjectContainer>(inAnim("CompletedMission"))) {
         if (holder->numChildren() > 0) {
@@ -334,12 +340,40 @@ void MissionCompletePopUp::onPlaced(Event& event) {
 
 void MissionCompletePopUp::onOk() {
     okScope.reset();
+    // The timeline stops answering here: whatever it still had to do is done at once.
+    signalScope.reset();
+    settle();
     if (Main::audio != nullptr) {
         Main::audio->play(SOUND_OFF);
     }
     if (auto anim = animHolder()) {
         anim->gotoAndPlay(OUT);
     }
+}
+
+void MissionCompletePopUp::settle() {
+    // OK answers from the first frame of the last mission's run, long before its XP step; a
+    // mission closed early is still paid once and its slot still gets its next mission.
+    do {
+        if (slotRenewed) {
+            continue;
+        }
+        // Step by step, as the bar fills: the inventory climbs one rank per credit.
+        while (totalMissionXP > 0) {
+            takeRankFigures();
+            const std::int32_t xp = Main::inventory ? Main::inventory->xpTotal() : 0;
+            std::int32_t amount = totalMissionXP;
+            if (thisRankId < TOP_RANK && rankEndXP > xp) {
+                amount = std::min(amount, rankEndXP - xp);
+            }
+            totalMissionXP -= amount;
+            creditXp(amount);
+        }
+        if (Main::missionMan != nullptr) {
+            Main::missionMan->newMissionForSlot(current + 1);
+        }
+        slotRenewed = true;
+    } while (takeUpMission());
 }
 
 void MissionCompletePopUp::dispose() {

@@ -69,6 +69,9 @@ private:
     void onNewMissionDone();
     void onPlaced(platform::Event& event);
     void onOk();
+    // Pays what the timeline has not reached yet, as if it had run to its end.
+    void settle();
+    void creditXp(std::int32_t amount);
     std::shared_ptr<platform::DisplayObject> inAnim(const std::string& path) const;
     void setBar(double scale);
     void setXpTotal(std::int32_t xp);
@@ -89,6 +92,8 @@ private:
     double animFillRate = 0;
     std::string state_;
     std::shared_ptr<MissionLozenge> lozenge_;
+    // The slot on show has drawn its next mission (or none is on show yet).
+    bool slotRenewed = true;
     bool isFirstMission = true;
     int waitTimer = 0;
     platform::ListenerScope signalScope;

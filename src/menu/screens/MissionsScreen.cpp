@@ -79,7 +79,7 @@ MissionsScreen::MissionsScreen(bool isNesting) : MenuScreen(DESIGN, isNesting) {
     armButton(holder->getChildByName("BackButton"), MISSIONS_SCREEN_BACK);
     // Having seen this screen, the player needs no hint about missions in a dive.
     if (Main::tutorialMan != nullptr) {
-        Main::tutorialMan->cancelStep(TUTORIAL_MISSIONS, 1);
+        Main::tutorialMan->cancelStep(utils::TutorialManager::MISSIONS, 1);
     }
 }
 

@@ -11,7 +11,6 @@ class MissionsScreen : public MenuScreen {
 public:
     static inline const std::string DESIGN = "MissionsScreen_design";
     static inline const std::string MISSIONS_SCREEN_BACK = "Missions screen back";
-    static inline const std::string TUTORIAL_MISSIONS = "tutorial_missions";
     static constexpr int TOP_RANK = 10;
 
     explicit MissionsScreen(bool isNesting = true);

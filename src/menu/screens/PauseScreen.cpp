@@ -78,7 +78,7 @@ PauseScreen::PauseScreen(bool isNesting) : MenuScreen(DESIGN, isNesting) {
     armButton(holder->getChildByName("SuppliesButton"), PAUSE_SUPPLIES);
 
     if (Main::tutorialMan != nullptr) {
-        Main::tutorialMan->cancelStep(TUTORIAL_MISSIONS, MISSIONS_HINT_DISMISSALS);
+        Main::tutorialMan->cancelStep(utils::TutorialManager::MISSIONS, MISSIONS_HINT_DISMISSALS);
     }
 }
 

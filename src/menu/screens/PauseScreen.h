@@ -19,7 +19,6 @@ public:
     static inline const std::string PAUSE_SOUND_FX = "Pause screen sound fx";
     static inline const std::string PAUSE_EXIT = "Pause screen exit";
     static inline const std::string PAUSE_OUT = "Pause screen";
-    static inline const std::string TUTORIAL_MISSIONS = "tutorial_missions";
     // The pause screens in one dive after which the missions hint is given up.
     static constexpr int MISSIONS_HINT_DISMISSALS = 2;
 

@@ -164,7 +164,8 @@ void ResultsScreen::onFrame() {
     fader_.reset();
     frameScope.reset();
     if (Main::achievementMan != nullptr && Main::playerStats != nullptr) {
-        const int id = Main::achievementMan->getIdByName(DIVE_ADDICTION);
+        const int id =
+            Main::achievementMan->getIdByName(utils::AchievementManager::LINK_DIVE_ADDICTION);
         Main::achievementMan->setAchievementProgress(id, Main::playerStats->diveCount() * 100.0 /
                                                              ADDICTION_DIVES);
     }

@@ -33,7 +33,6 @@ public:
     static inline const std::string RESULTS_COLLECTION = "Results collection";
     static inline const std::string RESULTS_CONTINUE = "Results continue";
     static inline const std::string RESULTS_TUNE = "results tune";
-    static inline const std::string DIVE_ADDICTION = "Dive_Addiction";
     // The dives the addiction achievement wants.
     static constexpr int ADDICTION_DIVES = 5;
 

@@ -62,7 +62,7 @@ EmergencyScreen::EmergencyScreen(bool isNesting) : MenuScreen(DESIGN, isNesting)
     }
     // Having opened this screen, the player needs no radio hint about torpedoes.
     if (Main::tutorialMan != nullptr) {
-        Main::tutorialMan->cancelStep(TUTORIAL_TORPEDOS, 1);
+        Main::tutorialMan->cancelStep(utils::TutorialManager::TORPEDOS, 1);
     }
     const std::int32_t coins = Main::inventory != nullptr ? Main::inventory->coinTotal() : 0;
     labels().setText(holder->getChildByName("CoinTotal"), Main::formatCoinCount(coins));

@@ -28,7 +28,6 @@ public:
     static inline const std::string LAUNCH_AIR = "Emergency launch air";
     static inline const std::string LAUNCH_DEFENCE = "Emergency launch defence";
     static inline const std::string LAUNCH_ATTACK = "Emergency launch attack";
-    static inline const std::string TUTORIAL_TORPEDOS = "tutorial_torpedos";
     static inline const std::string BUY_LABEL = "buy";
     static inline const std::string SOUND_PURCHASE = "item purchase";
 

@@ -560,7 +560,7 @@ void ShopGridScreen::onEquipClicked() {
     markEquipped();
     animLock = true;
     if (Main::tutorialMan != nullptr) {
-        Main::tutorialMan->cancelStep("tutorial_suitsandships", 1);
+        Main::tutorialMan->cancelStep(utils::TutorialManager::SHIPS_AND_SUITS, 1);
     }
     playSound(SOUND_EQUIP);
 }

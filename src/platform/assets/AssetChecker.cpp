@@ -112,6 +112,9 @@ void AssetChecker::checkSymbol(const std::string& name, const Symbol& symbol,
 
 bool AssetChecker::run() {
     symbolsChecked = 0;
+    // Symbols are read when first asked for; the check reads them all, so that every problem of
+    // their descriptions is in the list below.
+    library.buildAll();
     for (const std::string& p : library.problems()) {
         problems_.push_back(p);
     }

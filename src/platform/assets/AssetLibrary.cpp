@@ -3,6 +3,7 @@
 
 #include "platform/assets/BitmapSymbol.h"
 #include "platform/assets/ClipSymbol.h"
+#include "platform/assets/LibraryFileScan.h"
 #include "platform/assets/SymbolReader.h"
 #include "platform/clips/Timeline.h"
 #include "platform/display/MovieClip.h"
@@ -10,9 +11,9 @@
 #include "platform/trace/Trace.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -26,15 +27,33 @@ int& nesting() {
 }
 
 std::optional<std::string> readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         return std::nullopt;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    // Straight into a text of the file's size: the library's files are read at every start.
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        return std::nullopt;
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), size)) {
+        return std::nullopt;
+    }
+    return text;
 }
 } // namespace
+
+// One file taken in: its text (the pending symbols point into it), its name, the folder of its
+// pictures and where its sections lie.
+struct AssetLibrary::File {
+    std::size_t index = 0;
+    std::string source;
+    std::filesystem::path pictures;
+    std::string text;
+    LibraryFileScan scan;
+};
 
 AssetLibrary::AssetLibrary() : self(std::make_shared<AssetLibrary*>(this)) {}
 
@@ -43,6 +62,10 @@ AssetLibrary::~AssetLibrary() {
 }
 
 void AssetLibrary::clear() {
+    pending.clear();
+    noted.clear();
+    notedDone = 0;
+    files.clear();
     symbols.clear();
     instantiated.clear();
     templates_.clear();
@@ -56,107 +79,62 @@ bool AssetLibrary::loadInstalled() {
     return loadFolder(root / "library", root / "bitmaps");
 }
 
-bool AssetLibrary::loadFolder(const std::filesystem::path& libraryDir,
-                              const std::filesystem::path& bitmapFolder) {
-    bitmapDir = bitmapFolder;
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(libraryDir, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            files.push_back(entry.path());
-        }
+AssetLibrary::File* AssetLibrary::scanFile(std::string text, const std::string& sourceName) {
+    auto file = std::make_unique<File>();
+    file->source = sourceName;
+    file->pictures = bitmapDir;
+    file->text = std::move(text);
+    // The scan points into the text where it now lies, for as long as the library keeps it.
+    file->scan = LibraryFileScan::of(file->text);
+    if (!file->scan.ok()) {
+        report(sourceName + ": not a JSON object (" + file->scan.error + ")");
+        return nullptr;
     }
-    if (ec) {
-        report(libraryDir.string() + ": folder not readable");
-        return false;
-    }
-    std::sort(files.begin(), files.end());
-    // Every file's palette first, so that a colour may be used in any file.
-    std::vector<std::pair<std::string, Json>> docs;
+    file->index = files.size();
+    files.push_back(std::move(file));
+    return files.back().get();
+}
+
+bool AssetLibrary::readPalette(const File& file) {
     bool ok = true;
-    for (const auto& file : files) {
-        auto text = readText(file);
-        const std::string source = file.filename().string();
-        Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-        if (!text || doc.is_discarded() || !doc.is_object()) {
-            report(source + ": not a JSON object");
-            ok = false;
+    for (const LibraryFileScan::Member& section : file.scan.sections) {
+        if (section.name != "palette" || section.text.empty() || section.text.front() != '{') {
             continue;
         }
-        if (doc.contains("palette") && doc["palette"].is_object()) {
-            for (const auto& [name, value] : doc["palette"].items()) {
-                auto rgb = value.is_string() ? Palette::parseLiteral(value.get<std::string>())
-                                             : std::nullopt;
-                if (!rgb) {
-                    report(source + ": palette colour \"" + name + "\" is not #RRGGBB");
-                    ok = false;
-                    continue;
-                }
-                palette_.set(name, *rgb);
-            }
-        }
-        docs.emplace_back(source, std::move(doc));
-    }
-    for (auto& [source, doc] : docs) {
-        ok = loadJson(doc, source) && ok;
-    }
-    return ok;
-}
-
-bool AssetLibrary::loadFile(const std::filesystem::path& file) {
-    auto text = readText(file);
-    if (!text) {
-        report(file.string() + ": not readable");
-        return false;
-    }
-    return loadText(*text, file.filename().string());
-}
-
-bool AssetLibrary::loadText(const std::string& text, const std::string& sourceName) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        report(sourceName + ": not a JSON object");
-        return false;
-    }
-    bool ok = true;
-    if (doc.contains("palette") && doc["palette"].is_object()) {
-        for (const auto& [name, value] : doc["palette"].items()) {
+        const Json palette = Json::parse(section.text, nullptr, false);
+        for (const auto& [name, value] : palette.items()) {
             auto rgb =
                 value.is_string() ? Palette::parseLiteral(value.get<std::string>()) : std::nullopt;
             if (!rgb) {
-                report(sourceName + ": palette colour \"" + name + "\" is not #RRGGBB");
+                report(file.source + ": palette colour \"" + name + "\" is not #RRGGBB");
                 ok = false;
                 continue;
             }
             palette_.set(name, *rgb);
         }
     }
-    return loadJson(doc, sourceName) && ok;
+    return ok;
 }
 
-bool AssetLibrary::loadJson(const Json& doc, const std::string& source) {
+bool AssetLibrary::indexFile(File& file) {
     loadedAnything = true;
     const size_t before = problems_.size();
-    for (const auto& [key, value] : doc.items()) {
+    const std::string& source = file.source;
+    std::vector<std::string> found;
+    for (const LibraryFileScan::Member& section : file.scan.sections) {
+        const std::string& key = section.name;
+        const bool isObject = !section.text.empty() && section.text.front() == '{';
         if (key != "palette" && key != "symbols" && key != "templates" && key != "comment") {
             report(source + ": unknown section \"" + key + "\"");
         }
-        if ((key == "palette" || key == "symbols" || key == "templates") && !value.is_object()) {
+        if ((key == "palette" || key == "symbols" || key == "templates") && !isObject) {
             report(source + ": \"" + key + "\" must be an object");
         }
-    }
-    std::vector<std::string> found;
-    auto sink = [&](std::unique_ptr<Symbol> s) { add(std::move(s), source); };
-    if (doc.contains("symbols") && doc["symbols"].is_object()) {
-        for (const auto& [name, def] : doc["symbols"].items()) {
-            SymbolReader reader(palette_, found, sink);
-            if (auto symbol = reader.read(name, def)) {
-                add(std::move(symbol), source);
-            }
+        if (key != "templates" || !isObject) {
+            continue;
         }
-    }
-    if (doc.contains("templates") && doc["templates"].is_object()) {
-        for (const auto& [pattern, def] : doc["templates"].items()) {
+        const Json templates = Json::parse(section.text, nullptr, false);
+        for (const auto& [pattern, def] : templates.items()) {
             std::string error;
             auto t = SymbolTemplate::read(pattern, def, error);
             if (!t) {
@@ -171,10 +149,144 @@ bool AssetLibrary::loadJson(const Json& doc, const std::string& source) {
                              return a.literalLength() > b.literalLength();
                          });
     }
+    for (const LibraryFileScan::Member& member : file.scan.symbols) {
+        if (symbols.count(member.name) != 0 || pending.count(member.name) != 0) {
+            found.push_back(member.name + ": defined twice");
+            continue;
+        }
+        pending.emplace(member.name, Pending{file.index, member.text});
+        noted.push_back(member.name);
+    }
     for (const std::string& p : found) {
         report(source + ": " + p);
     }
     return problems_.size() == before;
+}
+
+bool AssetLibrary::loadFolder(const std::filesystem::path& libraryDir,
+                              const std::filesystem::path& bitmapFolder) {
+    bitmapDir = bitmapFolder;
+    std::error_code ec;
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(libraryDir, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            paths.push_back(entry.path());
+        }
+    }
+    if (ec) {
+        report(libraryDir.string() + ": folder not readable");
+        return false;
+    }
+    std::sort(paths.begin(), paths.end());
+    // Every file's palette first, so that a colour may be used in any file.
+    std::vector<File*> taken;
+    bool ok = true;
+    for (const auto& path : paths) {
+        const std::string source = path.filename().string();
+        auto text = readText(path);
+        File* file = text ? scanFile(std::move(*text), source) : nullptr;
+        if (!text) {
+            report(source + ": not readable");
+        }
+        if (file == nullptr) {
+            ok = false;
+            continue;
+        }
+        ok = readPalette(*file) && ok;
+        taken.push_back(file);
+    }
+    for (File* file : taken) {
+        ok = indexFile(*file) && ok;
+    }
+    return ok;
+}
+
+bool AssetLibrary::loadFile(const std::filesystem::path& file) {
+    auto text = readText(file);
+    if (!text) {
+        report(file.string() + ": not readable");
+        return false;
+    }
+    return loadText(*text, file.filename().string());
+}
+
+bool AssetLibrary::loadText(const std::string& text, const std::string& sourceName) {
+    File* file = scanFile(text, sourceName);
+    if (file == nullptr) {
+        return false;
+    }
+    const size_t before = problems_.size();
+    readPalette(*file);
+    indexFile(*file);
+    // Built at once, in name order, so that the result speaks for every symbol of the text.
+    std::vector<std::string> names;
+    for (const LibraryFileScan::Member& member : file->scan.symbols) {
+        names.push_back(member.name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        build(name);
+    }
+    return problems_.size() == before;
+}
+
+const Symbol* AssetLibrary::build(const std::string& name) {
+    auto it = pending.find(name);
+    if (it == pending.end()) {
+        return nullptr;
+    }
+    const Pending where = it->second;
+    pending.erase(it);
+    const File& file = *files[where.file];
+    // The scan has checked this text as JSON.
+    const Json def = Json::parse(where.text, nullptr, false);
+    std::vector<std::string> found;
+    auto sink = [&](std::unique_ptr<Symbol> s) { add(std::move(s), file.source, file.pictures); };
+    SymbolReader reader(palette_, found, sink);
+    std::unique_ptr<Symbol> symbol = def.is_discarded() ? nullptr : reader.read(name, def);
+    if (def.is_discarded()) {
+        found.push_back(name + ": not JSON");
+    }
+    for (const std::string& p : found) {
+        report(file.source + ": " + p);
+    }
+    if (!symbol || !add(std::move(symbol), file.source, file.pictures)) {
+        return nullptr;
+    }
+    return symbols.at(name).get();
+}
+
+bool AssetLibrary::buildAll() {
+    const size_t before = problems_.size();
+    std::vector<std::string> names;
+    names.reserve(pending.size());
+    for (const auto& [name, where] : pending) {
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        build(name);
+    }
+    return problems_.size() == before;
+}
+
+std::size_t AssetLibrary::buildSome(double budgetMs) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<double, std::milli>(budgetMs);
+    bool builtOne = false;
+    while (notedDone < noted.size() &&
+           (!builtOne || std::chrono::steady_clock::now() - started < budget)) {
+        const std::string& name = noted[notedDone++];
+        if (pending.count(name) != 0) {
+            build(name);
+            builtOne = true;
+        }
+    }
+    if (notedDone == noted.size()) {
+        noted.clear();
+        notedDone = 0;
+    }
+    return pending.size();
 }
 
 void AssetLibrary::report(const std::string& problem) {
@@ -182,19 +294,21 @@ void AssetLibrary::report(const std::string& problem) {
     trace("Asset library problem:", problem);
 }
 
-void AssetLibrary::add(std::unique_ptr<Symbol> symbol, const std::string& source) {
+bool AssetLibrary::add(std::unique_ptr<Symbol> symbol, const std::string& source,
+                       const std::filesystem::path& pictures) {
     const std::string name = symbol->name();
-    if (symbols.count(name)) {
+    if (symbols.count(name) != 0 || pending.count(name) != 0) {
         report(source + ": " + name + ": defined twice");
-        return;
+        return false;
     }
-    attach(*symbol);
+    attach(*symbol, pictures);
     symbols.emplace(name, std::move(symbol));
+    return true;
 }
 
-void AssetLibrary::attach(Symbol& symbol) {
+void AssetLibrary::attach(Symbol& symbol, const std::filesystem::path& pictures) {
     if (const auto* picture = dynamic_cast<const BitmapSymbol*>(&symbol)) {
-        picture->setFolder(bitmapDir);
+        picture->setFolder(pictures);
     }
     if (auto* clip = dynamic_cast<ClipSymbol*>(&symbol)) {
         std::weak_ptr<AssetLibrary*> token = self;
@@ -221,7 +335,7 @@ const Symbol* AssetLibrary::findTemplate(const std::string& name) {
         }
         std::vector<std::string> found;
         auto sink = [&](std::unique_ptr<Symbol> s) {
-            attach(*s);
+            attach(*s, bitmapDir);
             const std::string n = s->name();
             instantiated[n] = std::move(s);
         };
@@ -233,7 +347,7 @@ const Symbol* AssetLibrary::findTemplate(const std::string& name) {
         if (!symbol) {
             return nullptr;
         }
-        attach(*symbol);
+        attach(*symbol, bitmapDir);
         const Symbol* out = symbol.get();
         instantiated[name] = std::move(symbol);
         return out;
@@ -244,6 +358,17 @@ const Symbol* AssetLibrary::findTemplate(const std::string& name) {
 const Symbol* AssetLibrary::symbol(const std::string& name) {
     if (auto it = symbols.find(name); it != symbols.end()) {
         return it->second.get();
+    }
+    if (const Symbol* built = build(name)) {
+        return built;
+    }
+    // An inline part ("Owner/Child") is there once its owner is built.
+    if (const auto slash = name.find('/'); slash != std::string::npos && slash > 0) {
+        if (build(name.substr(0, slash)) != nullptr) {
+            if (auto it = symbols.find(name); it != symbols.end()) {
+                return it->second.get();
+            }
+        }
     }
     return findTemplate(name);
 }
@@ -309,13 +434,24 @@ void AssetLibrary::unregisterClass(const std::string& name) {
 
 std::vector<std::string> AssetLibrary::symbolNames() const {
     std::vector<std::string> names;
-    names.reserve(symbols.size());
+    names.reserve(symbols.size() + pending.size());
     for (const auto& [name, s] : symbols) {
+        names.push_back(name);
+    }
+    for (const auto& [name, where] : pending) {
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
 }
+
+namespace {
+// Whether the game's library took in the installed files whole on its first use.
+bool& installedWhole() {
+    static bool whole = true;
+    return whole;
+}
+} // namespace
 
 AssetLibrary& assets() {
     static AssetLibrary library;
@@ -323,10 +459,14 @@ AssetLibrary& assets() {
     if (!autoLoaded) {
         autoLoaded = true;
         if (!library.loaded()) {
-            library.loadInstalled();
+            installedWhole() = library.loadInstalled();
         }
     }
     return library;
+}
+
+bool installedAssetsWhole() {
+    return assets().loaded() && installedWhole();
 }
 
 } // namespace platform

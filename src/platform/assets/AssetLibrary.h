@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,14 +31,27 @@ public:
     AssetLibrary(const AssetLibrary&) = delete;
     AssetLibrary& operator=(const AssetLibrary&) = delete;
 
-    // Loads every *.json of `libraryDir` in name order; bitmaps are read from `bitmapDir`.
-    // Returns false when any file had a problem (the good symbols are still there).
+    // Takes in every *.json of `libraryDir` in name order; bitmaps are read from `bitmapDir`.
+    // Each file is checked whole as JSON and its symbols are noted where they lie; a symbol is
+    // read and built when it is first asked for (or by buildAll), so its own problems are
+    // reported then. Returns false when a file was refused (not one JSON object: cut short or
+    // damaged) or its palette, sections, templates or names had a problem; the good files and
+    // symbols are still there.
     bool loadFolder(const std::filesystem::path& libraryDir,
                     const std::filesystem::path& bitmapDir);
     // The installed library: <install folder>/assets/library and assets/bitmaps.
     bool loadInstalled();
+    // One file or text, its symbols built at once: false when anything in it had a problem.
     bool loadFile(const std::filesystem::path& file);
     bool loadText(const std::string& json, const std::string& sourceName);
+    // Builds every symbol not yet asked for; false when any of them had a problem (each is
+    // then in problems()). What asset-check runs before it looks at the symbols.
+    bool buildAll();
+    // Builds symbols not yet asked for, in file order, until `budgetMs` of wall time is spent
+    // (one at least, when any is left); returns how many are left. The game spends a little of
+    // its early frames on it, so that the screens to come find their art built.
+    std::size_t buildSome(double budgetMs);
+    std::size_t unbuilt() const { return pending.size(); }
     void setBitmapFolder(const std::filesystem::path& dir) { bitmapDir = dir; }
     const std::filesystem::path& bitmapFolder() const { return bitmapDir; }
     // Forgets every symbol, template and palette entry (registered classes stay).
@@ -64,7 +78,8 @@ public:
     void unregisterClass(const std::string& name);
     bool hasClass(const std::string& name) const { return classes.count(name) != 0; }
 
-    // Loaded symbol names (templates' instances not included), sorted.
+    // Loaded symbol names, sorted: every symbol of the files, and the inline parts of those
+    // built so far (all of them after buildAll); templates' instances not included.
     std::vector<std::string> symbolNames() const;
     const std::vector<SymbolTemplate>& templates() const { return templates_; }
     const Palette& palette() const { return palette_; }
@@ -72,12 +87,30 @@ public:
     const std::vector<std::string>& problems() const { return problems_; }
 
 private:
-    bool loadJson(const nlohmann::json& doc, const std::string& sourceName);
-    void add(std::unique_ptr<Symbol> symbol, const std::string& sourceName);
+    struct File;
+    // A symbol noted in a file and not yet built.
+    struct Pending {
+        std::size_t file;
+        std::string_view text;
+    };
+
+    // Reads `text`, which the library keeps, into a file of its own; nullptr (reported) when
+    // it is not one JSON object.
+    File* scanFile(std::string text, const std::string& sourceName);
+    bool readPalette(const File& file);
+    bool indexFile(File& file);
+    const Symbol* build(const std::string& name);
+    bool add(std::unique_ptr<Symbol> symbol, const std::string& sourceName,
+             const std::filesystem::path& pictures);
     void report(const std::string& problem);
-    void attach(Symbol& symbol);
+    void attach(Symbol& symbol, const std::filesystem::path& pictures);
     const Symbol* findTemplate(const std::string& name);
 
+    std::vector<std::unique_ptr<File>> files;
+    std::unordered_map<std::string, Pending> pending;
+    // Every noted name in file order, and how far buildSome has come along it.
+    std::vector<std::string> noted;
+    std::size_t notedDone = 0;
     std::unordered_map<std::string, std::unique_ptr<Symbol>> symbols;
     std::unordered_map<std::string, std::unique_ptr<Symbol>> instantiated;
     std::unordered_map<std::string, ClassFactory> classes;
@@ -93,5 +126,9 @@ private:
 // The game's library. On first use it loads the installed library (assets/library next to the
 // binary, or under SALTVANE_DATA_DIR), unless something was loaded into it before.
 AssetLibrary& assets();
+// Whether the game's library holds something and, when it took in the installed library itself,
+// every file of it was whole (none cut short or damaged, no palette, section or name problem):
+// what the game's start checks before it shows anything.
+bool installedAssetsWhole();
 
 } // namespace platform

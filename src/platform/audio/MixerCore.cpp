@@ -100,6 +100,83 @@ void MixerCore::renderLocked(float* out, std::size_t frames) {
     }
 }
 
+namespace {
+// A gain glide moved on by `frames` at once; it lands on its target when it ends within them.
+void advanceGlide(float& gain, float target, float step, int& left, std::size_t frames) {
+    if (left <= 0) {
+        return;
+    }
+    const auto taken =
+        static_cast<int>(std::min<std::size_t>(frames, static_cast<std::size_t>(left)));
+    left -= taken;
+    gain = left == 0 ? target : gain + step * static_cast<float>(taken);
+}
+
+void advanceGains(Voice& v, std::size_t frames) {
+    int rightLeft = v.rampLeft; // both sides glide together
+    advanceGlide(v.gainL, v.targetL, v.stepL, v.rampLeft, frames);
+    advanceGlide(v.gainR, v.targetR, v.stepR, rightLeft, frames);
+}
+} // namespace
+
+void MixerCore::advanceLocked(std::size_t frames) {
+    for (Voice& v : voices) {
+        if (v.state != VoiceState::Playing && v.state != VoiceState::Releasing) {
+            continue;
+        }
+        // A sound that still decodes keeps its scanned length: nothing is heard, so nothing
+        // needs decoding.
+        if (v.cursor >= v.frames) {
+            v.state = v.state == VoiceState::Playing ? VoiceState::Finished : VoiceState::Free;
+            continue;
+        }
+        if (v.state == VoiceState::Releasing) {
+            // Free once its fade has run out or the sound has, whichever comes first.
+            const std::size_t rest = v.frames - v.cursor;
+            if (static_cast<std::size_t>(v.rampLeft) <= frames || rest <= frames) {
+                v.state = VoiceState::Free;
+            } else {
+                advanceGains(v, frames);
+                v.cursor += frames;
+            }
+            continue;
+        }
+        advanceGains(v, frames);
+        std::size_t left = frames;
+        const std::size_t rest = v.frames - v.cursor;
+        if (left < rest) {
+            v.cursor += left;
+            continue;
+        }
+        // The end of the pass under way: a restart at the start offset, or the end.
+        left -= rest;
+        v.cursor = v.frames;
+        if (!v.endless && v.loopsLeft <= 1) {
+            v.state = VoiceState::Finished;
+            continue;
+        }
+        if (!v.endless) {
+            --v.loopsLeft;
+        }
+        v.cursor = v.startFrame;
+        const std::size_t pass = v.frames - v.startFrame;
+        if (v.endless) {
+            v.cursor += left % pass;
+            continue;
+        }
+        // Each further pass that ends within the frames restarts while passes remain.
+        const std::size_t ends = left / pass;
+        if (ends < static_cast<std::size_t>(v.loopsLeft)) {
+            v.loopsLeft -= static_cast<int>(ends);
+            v.cursor += left % pass;
+        } else {
+            v.cursor = v.frames;
+            v.state = VoiceState::Finished;
+        }
+    }
+    advanceGlide(master, masterTarget, masterStep, masterRamp, frames);
+}
+
 void MixerCore::collectFinishedLocked() {
     for (int i = 0; i < CHANNELS; ++i) {
         Voice& v = voices[static_cast<std::size_t>(i)];

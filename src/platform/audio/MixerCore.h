@@ -48,6 +48,9 @@ public:
     static void gainsFor(const SoundTransform& t, float& left, float& right);
     void setTargetLocked(Voice& v, float left, float right, int rampFrames);
     void renderLocked(float* out, std::size_t frames);
+    // Moves every voice and the master gain on by `frames` exactly as renderLocked would, but
+    // writes nothing and decodes nothing: what a run without a device needs to keep time.
+    void advanceLocked(std::size_t frames);
     // Frees the slots of sounds that played out and queues their channels for completion.
     void collectFinishedLocked();
     // Stops the voice of `serial` if it still sounds; returns its position in frames.

@@ -48,6 +48,11 @@ struct MemoryReader {
 
 namespace {
 
+std::atomic<std::size_t>& allStreamBytes() {
+    static std::atomic<std::size_t> bytes{0};
+    return bytes;
+}
+
 // Room beyond the expected length for a decoder that gives a little more (a few frames).
 constexpr std::size_t SLACK_FRAMES = 4 * 1152;
 
@@ -124,17 +129,31 @@ std::unique_ptr<Mp3Stream> Mp3Stream::open(std::vector<std::uint8_t>& bytes) {
     stream->capacity = stream->scanned + SLACK_FRAMES;
     // Not zeroed: pages are touched only as the decoding reaches them.
     stream->samples = std::make_unique_for_overwrite<float[]>(stream->capacity * 2);
+    stream->compressedHeld = stream->bytes.size();
+    allStreamBytes() += stream->bytesHeld();
     if (stream->decodeTo(1) == 0) {
+        allStreamBytes() -= stream->bytesHeld();
+        stream->capacity = 0;
+        stream->compressedHeld = 0;
         return giveBack();
     }
     return stream;
 }
 
 Mp3Stream::~Mp3Stream() {
+    allStreamBytes() -= bytesHeld();
     if (handle != nullptr) {
         mpg123_close(handle);
         mpg123_delete(handle);
     }
+}
+
+std::size_t Mp3Stream::bytesHeld() const {
+    return capacity * 2 * sizeof(float) + compressedHeld.load(std::memory_order_relaxed);
+}
+
+std::size_t Mp3Stream::bytesHeldByAll() {
+    return allStreamBytes().load(std::memory_order_relaxed);
 }
 
 std::size_t Mp3Stream::frameCount() const {
@@ -205,6 +224,7 @@ void Mp3Stream::finishLocked(std::size_t frames) {
     handle = nullptr;
     if (frames > 0) {
         std::vector<std::uint8_t>().swap(bytes);
+        allStreamBytes() -= compressedHeld.exchange(0);
     }
 }
 

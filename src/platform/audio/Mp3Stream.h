@@ -42,6 +42,11 @@ public:
     bool finished() const { return ended.load(std::memory_order_acquire); }
     // Interleaved stereo floats at 44,100 Hz, valid up to decodedFrames().
     const float* data() const { return samples.get(); }
+    // What this stream holds: its whole sample buffer, decoded or not, and the compressed
+    // bytes until their end is decoded.
+    std::size_t bytesHeld() const;
+    // The same summed over every stream alive.
+    static std::size_t bytesHeldByAll();
 
 private:
     Mp3Stream() = default;
@@ -57,6 +62,8 @@ private:
     std::size_t scanned = 0;
     std::mutex decoding;
     std::atomic<std::size_t> decoded{0};
+    // The compressed bytes counted in bytesHeld(); the file itself goes at the end.
+    std::atomic<std::size_t> compressedHeld{0};
     std::atomic<std::size_t> total{0};
     std::atomic<bool> ended{false};
 };

@@ -7,10 +7,16 @@
 #include "platform/trace/Trace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 namespace platform {
 namespace {
+std::atomic<std::size_t>& wholeBytes() {
+    static std::atomic<std::size_t> bytes{0};
+    return bytes;
+}
+
 bool isClassName(const std::string& name) {
     if (name.empty() || name.size() > 200) {
         return false;
@@ -30,12 +36,19 @@ Sound::Sound(PcmSamples samples, std::string name)
         whole.pop_back();
     }
     data_ = whole.data();
+    wholeBytes() += whole.size() * sizeof(float);
 }
 
 Sound::Sound(std::unique_ptr<Mp3Stream> mp3, std::string name)
     : stream(std::move(mp3)), data_(stream->data()), name_(std::move(name)) {}
 
-Sound::~Sound() = default;
+Sound::~Sound() {
+    wholeBytes() -= whole.size() * sizeof(float);
+}
+
+Sound::Held Sound::bytesHeld() {
+    return {Mp3Stream::bytesHeldByAll(), wholeBytes().load(std::memory_order_relaxed)};
+}
 
 std::shared_ptr<Sound> Sound::fromSamples(PcmSamples interleaved, const std::string& name) {
     return std::shared_ptr<Sound>(new Sound(std::move(interleaved), name));

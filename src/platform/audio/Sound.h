@@ -56,6 +56,15 @@ public:
     std::size_t extract(std::vector<float>& target, std::size_t frames,
                         std::size_t startFrame = 0) const;
 
+    // Memory that the sounds alive hold, by how they decode: `streamed`, the music that decodes
+    // as it plays (each one's whole sample buffer, decoded or not, and its compressed bytes
+    // until their end is decoded); `whole`, the sounds decoded at once (effects).
+    struct Held {
+        std::size_t streamed = 0;
+        std::size_t whole = 0;
+    };
+    static Held bytesHeld();
+
     // Starts the sound on the shared mixer. Every loop restarts at `startMs`; 0 and 1 mean once,
     // SoundMixer::ENDLESS forever. nullptr when all channels are busy.
     std::shared_ptr<SoundChannel> play(double startMs = 0, int loops = 0,

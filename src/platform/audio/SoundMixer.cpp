@@ -4,6 +4,7 @@
 #include "platform/audio/MixerCore.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
+#include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound
     if (!sound) {
         return nullptr;
     }
+    // A sound started now starts from now: the others first move on to this moment.
+    keepTime();
     std::lock_guard<std::mutex> lock(core->mutex);
     core->collectFinishedLocked();
     int slot = -1;
@@ -75,7 +78,44 @@ void SoundMixer::render(float* out, std::size_t frames) {
     core->renderLocked(out, frames);
 }
 
+void SoundMixer::advance(std::size_t frames) {
+    if (frames == 0) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(core->mutex);
+    core->advanceLocked(frames);
+}
+
+void SoundMixer::followClock(bool on) {
+    following = on;
+    clockSeen = nullptr; // the count starts at the next reading
+    keepTime();
+}
+
+void SoundMixer::keepTime() {
+    if (!following) {
+        return;
+    }
+    const Clock& now = clock();
+    const std::int64_t ms = now.millis();
+    if (&now != clockSeen || ms < lastMs) {
+        // Another clock (the headless run puts in its own) or one set back: counted from here.
+        clockSeen = &now;
+        baseMs = ms;
+        lastMs = ms;
+        framesKept = 0;
+        return;
+    }
+    lastMs = ms;
+    const auto due = static_cast<std::uint64_t>(ms - baseMs) * SAMPLE_RATE / 1000;
+    if (due > framesKept) {
+        advance(static_cast<std::size_t>(due - framesKept));
+        framesKept = due;
+    }
+}
+
 void SoundMixer::pump() {
+    keepTime();
     std::vector<std::shared_ptr<SoundChannel>> done;
     {
         std::lock_guard<std::mutex> lock(core->mutex);

@@ -7,10 +7,12 @@
 #include "platform/events/EventDispatcher.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace platform {
 
+class Clock;
 class MixerCore;
 class Sound;
 class SoundChannel;
@@ -38,6 +40,17 @@ public:
     // Adds nothing: writes `frames` stereo frames (2 × frames floats), clipped to [-1, 1].
     // Safe to call from the audio thread while the game thread plays and stops sounds.
     void render(float* out, std::size_t frames);
+    // Moves every channel on by `frames` as render() would, writing and decoding nothing:
+    // sounds reach their ends, loops restart at their offsets, stopped channels free.
+    void advance(std::size_t frames);
+
+    // With no device to pull it (a headless run, a machine without sound) the mixer keeps the
+    // time itself: every play() and pump() first advances it by the time platform::clock() has
+    // moved since, so sounds end, channels free and completions come as in a window. Off by
+    // default; SdlAudioOutput turns it on when it opens no device. A change of clock starts
+    // the count afresh.
+    void followClock(bool on);
+    bool followsClock() const { return following; }
 
     // Game thread, once a frame: raises "soundComplete" on the channels that played out.
     void pump();
@@ -55,8 +68,18 @@ public:
     void stopAll();
 
 private:
+    // Game thread: advances by what the clock has moved since the last call.
+    void keepTime();
+
     std::shared_ptr<MixerCore> core;
     ListenerScope frames;
+    bool following = false;
+    // The clock that the time is kept by, its reading the frames count from, the frames
+    // advanced since and its last reading.
+    const Clock* clockSeen = nullptr;
+    std::int64_t baseMs = 0;
+    std::int64_t lastMs = 0;
+    std::uint64_t framesKept = 0;
 };
 
 } // namespace platform

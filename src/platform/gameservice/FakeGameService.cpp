@@ -165,6 +165,14 @@ void FakeGameService::openSlot(const std::string& uniqueName) {
         return;
     }
     if (auto found = slot(uniqueName)) {
+        if (found->readability != SlotReadability::Readable) {
+            // As the local service answers for a file it cannot read: the slot, marked.
+            SavedGame unreadable;
+            unreadable.uniqueName = uniqueName;
+            unreadable.readability = found->readability;
+            answer(GameServiceEvent::OPEN_FAILED, {unreadable}, "unreadable");
+            return;
+        }
         answer(GameServiceEvent::OPEN_SUCCEEDED, {*found});
     } else {
         answer(GameServiceEvent::OPEN_NOT_FOUND);

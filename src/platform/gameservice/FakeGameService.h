@@ -56,7 +56,7 @@ public:
     void setSignedIn(bool signedIn) { this->signedIn = signedIn; }
     void setPlayer(GamePlayer player) { fakePlayer = std::move(player); }
 
-    // The service's slots.
+    // The service's slots. A slot marked damaged or newer answers its open with OPEN_FAILED.
     void putSlot(const SavedGame& slot) { cloud[slot.uniqueName] = slot; }
     std::optional<SavedGame> slot(const std::string& uniqueName) const;
     std::size_t slotCount() const { return cloud.size(); }

@@ -56,7 +56,8 @@ public:
 
     // PICKER_SLOT_CHOSEN or PICKER_NEW_SLOT when the player picks, then PICKER_CLOSED.
     virtual void showSavedGamesUI(const SavedGamesPickerRequest& request) = 0;
-    // OPEN_SUCCEEDED, OPEN_NOT_FOUND, OPEN_FAILED (damaged slot), OPEN_ERROR or CONFLICT.
+    // OPEN_SUCCEEDED, OPEN_NOT_FOUND, OPEN_FAILED (a damaged slot, or one of a newer version
+    // of the game), OPEN_ERROR or CONFLICT.
     virtual void openSlot(const std::string& uniqueName) = 0;
     // CREATE_SUCCEEDED with the new empty slot, CREATE_FAILED or CREATE_ERROR.
     virtual void createSlot(const std::string& uniqueName) = 0;

@@ -26,7 +26,7 @@ public:
     static const std::string CREATE_ERROR;
     static const std::string OPEN_SUCCEEDED; // slots: the opened one
     static const std::string OPEN_ERROR;
-    static const std::string OPEN_FAILED;
+    static const std::string OPEN_FAILED; // slots: the slot, marked damaged or newer, if known
     static const std::string OPEN_NOT_FOUND;
     static const std::string SAVE_SUCCEEDED; // slots: the saved one
     static const std::string SAVE_ERROR;

@@ -21,6 +21,8 @@ constexpr std::uint32_t INK = 0x17324D;
 constexpr std::uint32_t QUIET_INK = 0x5B7083;
 constexpr std::uint32_t ACCENT = 0x2E86C1;
 constexpr std::uint32_t DELETE_COLOUR = 0xC0392B;
+constexpr std::uint32_t UNREADABLE_ROW_COLOUR = 0xFDF3E7;
+constexpr std::uint32_t UNREADABLE_INK = 0xA5500F;
 constexpr const char* FONT = "DejaVu Sans";
 
 constexpr double HEADER_HEIGHT = 60;
@@ -175,9 +177,10 @@ void GameServiceOverlay::showPicker(const SavedGamesPickerRequest& request,
         row->setButtonMode(true);
         row->setX(PAD);
         row->setY(y);
+        const bool readable = slot.readability == SlotReadability::Readable;
         auto& g = row->graphics();
         g.lineStyle(1, ROW_LINE);
-        g.beginFill(ROW_COLOUR);
+        g.beginFill(readable ? ROW_COLOUR : UNREADABLE_ROW_COLOUR);
         g.drawRoundRect(0, 0, rowWidth, ROW_HEIGHT, 12);
         g.endFill();
         double textWidth = rowWidth - (request.allowDelete ? 120 : 24);
@@ -187,8 +190,12 @@ void GameServiceOverlay::showPicker(const SavedGamesPickerRequest& request,
         description->setX(12);
         description->setY(8);
         row->addChild(description);
+        // Still a row that can be chosen: choosing it is how the player hears what is wrong.
+        const std::string second = readable ? formatSlotDate(slot.modificationTime)
+                                   : slot.readability == SlotReadability::Newer ? NEWER_SLOT_TEXT
+                                                                                : DAMAGED_SLOT_TEXT;
         auto date =
-            label(formatSlotDate(slot.modificationTime), 14, QUIET_INK, false, textWidth, 22);
+            label(second, 14, readable ? QUIET_INK : UNREADABLE_INK, !readable, textWidth, 22);
         date->setName("date");
         date->setX(12);
         date->setY(38);

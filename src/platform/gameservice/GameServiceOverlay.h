@@ -20,6 +20,10 @@ class GameServiceOverlay : public LocalGameServiceView {
 public:
     static constexpr const char* PICKER_NAME = "savedGamesPicker";
     static constexpr const char* ACHIEVEMENTS_NAME = "achievementsView";
+    // The second line of a slot the service cannot read, in place of its date.
+    static constexpr const char* DAMAGED_SLOT_TEXT = "Cannot be read: damaged";
+    static constexpr const char* NEWER_SLOT_TEXT =
+        "Cannot be read: from a newer version of the game";
 
     // Draws into `host` (the stage, so that it covers the game) and answers `service`. Call
     // service.setView(&overlay) to connect them; dispose() disconnects.

@@ -48,6 +48,24 @@ SavedGame withoutData(SavedGame slot) {
     slot.data = ByteArray();
     return slot;
 }
+
+SavedGame unreadableSlot(const std::string& uniqueName, bool newer) {
+    SavedGame slot;
+    slot.uniqueName = uniqueName;
+    slot.readability = newer ? SlotReadability::Newer : SlotReadability::Damaged;
+    return slot;
+}
+
+// When the file last changed, in wall-clock milliseconds: what an unreadable slot is sorted by.
+std::int64_t fileMillis(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) {
+        return 0;
+    }
+    const auto since = written - std::filesystem::file_time_type::clock::now();
+    return systemMillis() + std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+}
 } // namespace
 
 LocalGameService::LocalGameService(const std::filesystem::path& folder)
@@ -148,7 +166,7 @@ LocalGameService::ReadResult LocalGameService::readSlot(const std::string& uniqu
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     auto slot = SlotFile::decode(bytes, why);
     if (!slot) {
-        return ReadResult::Damaged;
+        return SlotFile::isNewerVersion(bytes) ? ReadResult::Newer : ReadResult::Damaged;
     }
     if (slot->uniqueName != uniqueName) {
         why = "holds another slot (" + slot->uniqueName + ")";
@@ -182,17 +200,35 @@ std::vector<SavedGame> LocalGameService::listSlots() const {
             continue;
         }
         std::string text;
-        std::string why;
-        if (!AtomicFile::read(path, text, MAX_SLOT_FILE_BYTES)) {
-            trace("Saved game skipped, unreadable:", path.filename().string());
+        std::string why = "cannot be read or too large";
+        std::optional<SavedGame> slot;
+        bool newer = false;
+        if (AtomicFile::read(path, text, MAX_SLOT_FILE_BYTES)) {
+            std::vector<std::uint8_t> bytes(text.begin(), text.end());
+            slot = SlotFile::decode(bytes, why);
+            newer = !slot && SlotFile::isNewerVersion(bytes);
+            if (slot && path.filename() != SlotFile::fileNameFor(slot->uniqueName)) {
+                why = "holds another slot (" + slot->uniqueName + ")";
+                slot.reset();
+            }
+        }
+        if (slot) {
+            slots.push_back(withoutData(std::move(*slot)));
             continue;
         }
-        auto slot = SlotFile::decode(std::vector<std::uint8_t>(text.begin(), text.end()), why);
-        if (!slot || path.filename() != SlotFile::fileNameFor(slot->uniqueName)) {
+        // Listed all the same, under the name its file stands for: a slot that vanished from
+        // the picker would look lost, and choosing it tells the player what is wrong with it.
+        std::optional<std::string> name = SlotFile::nameOfFile(path.filename().string());
+        if (!name) {
             trace("Saved game skipped:", path.filename().string(), why);
             continue;
         }
-        slots.push_back(withoutData(std::move(*slot)));
+        trace("Saved game listed as unreadable:", *name, newer ? "from a newer version" : why);
+        SavedGame unreadable;
+        unreadable.uniqueName = *name;
+        unreadable.readability = newer ? SlotReadability::Newer : SlotReadability::Damaged;
+        unreadable.modificationTime = fileMillis(path);
+        slots.push_back(std::move(unreadable));
     }
     std::sort(slots.begin(), slots.end(), [](const SavedGame& a, const SavedGame& b) {
         if (a.modificationTime != b.modificationTime) {
@@ -238,6 +274,15 @@ void LocalGameService::openSlot(const std::string& uniqueName) {
         post(e);
         return;
     }
+    case ReadResult::Newer: {
+        // A newer game's save, whole as far as anyone here can tell: it stays where it is, for
+        // the game that wrote it.
+        trace("Saved game from a newer version, kept as it is:", uniqueName);
+        auto e = withSlots(GameServiceEvent::OPEN_FAILED, {unreadableSlot(uniqueName, true)});
+        e->message = "The saved game is from a newer version of the game";
+        post(e);
+        return;
+    }
     case ReadResult::Damaged: {
         // Keep the damaged copy for inspection, out of the way of the next create.
         auto file = slotPath(uniqueName);
@@ -246,7 +291,7 @@ void LocalGameService::openSlot(const std::string& uniqueName) {
         std::error_code ec;
         std::filesystem::rename(file, aside, ec);
         trace("Saved game damaged:", uniqueName, why, ec ? "(left in place)" : "(set aside)");
-        auto e = event(GameServiceEvent::OPEN_FAILED);
+        auto e = withSlots(GameServiceEvent::OPEN_FAILED, {unreadableSlot(uniqueName, false)});
         e->message = "The saved game is damaged";
         post(e);
         return;
@@ -324,6 +369,9 @@ void LocalGameService::saveSlot(const SavedGame& slot) {
     case ReadResult::Missing:
         fail("no saved game " + slot.uniqueName + " was created");
         return;
+    case ReadResult::Newer:
+        fail("the stored copy is from a newer version of the game");
+        return;
     case ReadResult::Damaged:
     case ReadResult::Unreadable:
         fail("the stored copy is unreadable: " + why);
@@ -373,6 +421,10 @@ void LocalGameService::resolveConflict(const std::string& conflictId, const Save
     SavedGame stored;
     std::string why;
     ReadResult result = readSlot(chosen.uniqueName, stored, why);
+    if (result == ReadResult::Newer) {
+        fail("the stored copy is from a newer version of the game");
+        return;
+    }
     if (result == ReadResult::Damaged || result == ReadResult::Unreadable) {
         fail("the stored copy is unreadable: " + why);
         return;

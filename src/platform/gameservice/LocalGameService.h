@@ -60,7 +60,9 @@ public:
     void closeAchievements();
 
     // --- local state ----------------------------------------------------------------------
-    // Every readable slot, newest first, without data. Damaged files are skipped (trace).
+    // Every slot, newest first, without data. A file that cannot be read is listed under the
+    // name its file stands for, marked damaged or newer (trace); one whose file name is no
+    // slot's is skipped (trace).
     std::vector<SavedGame> listSlots() const;
     bool deleteSlot(const std::string& uniqueName);
     std::vector<AchievementEntry> unlockedAchievements() const;
@@ -84,7 +86,7 @@ private:
         std::string uniqueName;
         SavedGame incoming;
     };
-    enum class ReadResult { Ok, Missing, Damaged, Unreadable };
+    enum class ReadResult { Ok, Missing, Damaged, Newer, Unreadable };
     ReadResult readSlot(const std::string& uniqueName, SavedGame& out, std::string& why) const;
     bool writeSlot(const SavedGame& slot);
     std::shared_ptr<GameServiceEvent> withSlots(const std::string& type,

@@ -9,6 +9,14 @@
 
 namespace platform {
 
+// Whether the service could read a slot. One it cannot read is still listed and named, so that
+// the player learns of it; opening it fails with OPEN_FAILED carrying the slot and this mark.
+enum class SlotReadability {
+    Readable,
+    Damaged, // truncated, changed or foreign bytes
+    Newer,   // written by a newer version of the game, in a form this one does not know
+};
+
 struct SavedGame {
     std::string uniqueName;
     ByteArray data;
@@ -19,6 +27,7 @@ struct SavedGame {
     // The service's version of the slot. A save carries the revision it was opened at; a save
     // over a newer copy is a conflict.
     std::int64_t revision = 0;
+    SlotReadability readability = SlotReadability::Readable;
 };
 
 } // namespace platform

@@ -97,6 +97,47 @@ std::string SlotFile::fileNameFor(const std::string& uniqueName) {
     return name + EXTENSION;
 }
 
+std::optional<std::string> SlotFile::nameOfFile(const std::string& fileName) {
+    const std::string prefix = "slot-";
+    const std::string extension = EXTENSION;
+    if (fileName.size() <= prefix.size() + extension.size() ||
+        fileName.compare(0, prefix.size(), prefix) != 0 ||
+        fileName.compare(fileName.size() - extension.size(), extension.size(), extension) != 0) {
+        return std::nullopt;
+    }
+    const std::string hex =
+        fileName.substr(prefix.size(), fileName.size() - prefix.size() - extension.size());
+    if (hex.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        return -1;
+    };
+    std::string name;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]);
+        const int low = digit(hex[i + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        name += static_cast<char>(high * 16 + low);
+    }
+    if (!isValidName(name)) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+bool SlotFile::isNewerVersion(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 5 && std::equal(MAGIC, MAGIC + 4, bytes.begin()) && bytes[4] > VERSION;
+}
+
 std::vector<std::uint8_t> SlotFile::encode(const SavedGame& slot) {
     nlohmann::json record = {
         {"uniqueName", slot.uniqueName},

@@ -27,7 +27,13 @@ public:
     // years 1678 to 2262. A slot with a time outside them is refused, never converted.
     static bool isRepresentableTime(std::int64_t millis);
 
+    // The slot name a file name stands for; none when it is no slot file name of ours.
+    static std::optional<std::string> nameOfFile(const std::string& fileName);
+
     static std::vector<std::uint8_t> encode(const SavedGame& slot);
+    // Whether the bytes open as a slot file of a later layout than this build writes: a newer
+    // game's save, to be kept as it is, not taken for a damaged one.
+    static bool isNewerVersion(const std::vector<std::uint8_t>& bytes);
     // Nothing, with `why` set, when the bytes are not a whole slot file of ours or its record
     // holds a modification time outside the representable range.
     static std::optional<SavedGame> decode(const std::vector<std::uint8_t>& bytes,

@@ -55,10 +55,57 @@ inline void over(std::uint32_t& d, std::uint32_t s) {
     d = s + (rb | ag);
 }
 
-// `n` pixels of `in`, scaled by a8 (0..256), laid over `out`: the arithmetic of scale() and
-// over(), four pixels at a time where SSE2 is there.
-void overScaled(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t a8) {
+#if defined(SALTVANE_BLIT_AVX2)
+// The first pixels of overScaled(), eight at a time with AVX2 (the processor is asked first): the
+// same arithmetic in 256-bit registers. Returns how many it laid (a multiple of eight).
+__attribute__((target("avx2"))) int overScaledEights(std::uint32_t* out, const std::uint32_t* in,
+                                                     int n, std::uint32_t a8) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i k = _mm256_set1_epi16(static_cast<short>(a8));
+    const __m256i invert = _mm256_set1_epi16(0x00FF);
+    const __m256i half = _mm256_set1_epi16(0x0080);
+    const __m256i spread = _mm256_set1_epi16(0x0101);
     int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        if (_mm256_testz_si256(src, src)) {
+            continue;
+        }
+        // Unpacked and packed within each 128-bit half, so the pixels come back in order.
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+        __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
+        if (a8 < 256) {
+            sLo = _mm256_srli_epi16(_mm256_mullo_epi16(sLo, k), 8);
+            sHi = _mm256_srli_epi16(_mm256_mullo_epi16(sHi, k), 8);
+        }
+        const __m256i aLo = _mm256_shufflehi_epi16(
+            _mm256_shufflelo_epi16(sLo, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256i aHi = _mm256_shufflehi_epi16(
+            _mm256_shufflelo_epi16(sHi, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        __m256i dLo =
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_xor_si256(aLo, invert));
+        __m256i dHi =
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_xor_si256(aHi, invert));
+        dLo = _mm256_mulhi_epu16(_mm256_adds_epu16(dLo, half), spread);
+        dHi = _mm256_mulhi_epu16(_mm256_adds_epu16(dHi, half), spread);
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + i),
+            _mm256_add_epi8(_mm256_packus_epi16(dLo, dHi), _mm256_packus_epi16(sLo, sHi)));
+    }
+    return i;
+}
+#endif
+
+// `n` pixels of `in`, scaled by a8 (0..256), laid over `out`: the arithmetic of scale() and
+// over(), eight pixels at a time with AVX2 (`lanes` Four), four with SSE2 (Two), else one by one.
+void overScaled(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t a8,
+                BitmapBlit::Lanes lanes) {
+    int i = 0;
+#if defined(SALTVANE_BLIT_AVX2)
+    if (lanes == BitmapBlit::Lanes::Four && n >= 8) {
+        i = overScaledEights(out, in, n, a8);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i k = _mm_set1_epi16(static_cast<short>(a8));
@@ -72,7 +119,7 @@ void overScaled(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_
         return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)),
                                    _MM_SHUFFLE(3, 3, 3, 3));
     };
-    for (; i + 4 <= n; i += 4) {
+    for (; lanes != BitmapBlit::Lanes::One && i + 4 <= n; i += 4) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xFFFF) {
             continue;
@@ -250,6 +297,36 @@ bool hasAvx2() {
 }
 #endif
 
+// Nearest samples along a row that reads one source row (the picture is not turned) from
+// out[xs] to out[xe - 1], starting at U and stepping by dU, every sample inside the row: each
+// source pixel is worked out once for the run of target pixels that sample it. The pixels of
+// the sample-by-sample loop (a run of an opaque colour is a fill).
+void nearestRow(const std::uint32_t* row, std::uint32_t* out, int xs, int xe, std::int64_t U,
+                std::int64_t dU, std::uint32_t a8) {
+    for (int x = xs; x < xe;) {
+        const std::int64_t column = U >> 16;
+        // The samples left in this source column: up to the next column's edge.
+        const std::int64_t left =
+            dU > 0 ? (((column + 1) << 16) - U + dU - 1) / dU : (U - (column << 16)) / -dU + 1;
+        const int run = static_cast<int>(std::min<std::int64_t>(left, xe - x));
+        std::uint32_t s = row[column];
+        if (s != 0) {
+            if (a8 < 256) {
+                s = scale(s, a8);
+            }
+            if (s >> 24 == 255) {
+                std::fill(out + x, out + x + run, s);
+            } else {
+                for (int k = 0; k < run; ++k) {
+                    over(out[x + k], s);
+                }
+            }
+        }
+        x += run;
+        U += run * dU;
+    }
+}
+
 // The range of px (pixel-centre x) where lo <= k * px + c < hi.
 void limit(double k, double c, double lo, double hi, double& from, double& to) {
     if (std::fabs(k) < 1e-12) {
@@ -299,7 +376,7 @@ void drawPicture(const PixelView& source, PixelView target, const BlitClip& clip
             return;
         }
         for (int y = std::max(y0, oy); y < std::min(y1, oy + h); ++y) {
-            overScaled(target.row(y) + xs, source.row(y - oy) + (xs - ox), xe - xs, a8);
+            overScaled(target.row(y) + xs, source.row(y - oy) + (xs - ox), xe - xs, a8, lanes);
         }
         return;
     }
@@ -350,6 +427,15 @@ void drawPicture(const PixelView& source, PixelView target, const BlitClip& clip
         std::int64_t U = std::llround((ia * px + cu) * ONE);
         std::int64_t V = std::llround((ib * px + cv) * ONE);
         if (!bilinear) {
+            if (lanes != BitmapBlit::Lanes::One && dV == 0 && dU != 0) {
+                // Not turned: the row reads one source row, each of its pixels over a run.
+                const std::int64_t last = U + (xe - 1 - xs) * dU;
+                const std::int64_t iv = V >> 16;
+                if (iv >= 0 && iv < h && std::min(U, last) >= 0 && (std::max(U, last) >> 16) < w) {
+                    nearestRow(source.row(static_cast<int>(iv)), out, xs, xe, U, dU, a8);
+                    continue;
+                }
+            }
             for (int x = xs; x < xe; ++x, U += dU, V += dV) {
                 const int iu = std::clamp(static_cast<int>(U >> 16), 0, w - 1);
                 const int iv = std::clamp(static_cast<int>(V >> 16), 0, h - 1);

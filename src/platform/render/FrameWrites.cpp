@@ -7,8 +7,9 @@
 
 namespace platform::render {
 
-void FrameWrites::begin(const PixelView& into) {
+void FrameWrites::begin(const PixelView& into, int threadsToUse) {
     frame = into;
+    threads = threadsToUse;
     writes.clear();
     parts.clear();
     kept.clear();
@@ -155,22 +156,25 @@ void FrameWrites::layChosen(BandPool& pool, const std::vector<char>& chosen, lon
     // water under the light shafts) do not hold the frame up behind one thread.
     const int step = rowsAtATime(frame.width);
     const int strips = (h + step - 1) / step;
-    pool.run(strips, [&](int strip) {
-        const int top = strip * step, bottom = std::min(h, top + step);
-        for (size_t k = 0; k < writes.size(); ++k) {
-            if (!isChosen(k)) {
-                continue;
-            }
-            const Entry& e = writes[k];
-            for (size_t i = e.first; i < e.first + e.count; ++i) {
-                const BlitClip& p = parts[i];
-                const BlitClip cut{p.x0, std::max(p.y0, top), p.x1, std::min(p.y1, bottom)};
-                if (cut.y0 < cut.y1) {
-                    e.write(frame, cut);
+    pool.run(
+        strips,
+        [&](int strip) {
+            const int top = strip * step, bottom = std::min(h, top + step);
+            for (size_t k = 0; k < writes.size(); ++k) {
+                if (!isChosen(k)) {
+                    continue;
+                }
+                const Entry& e = writes[k];
+                for (size_t i = e.first; i < e.first + e.count; ++i) {
+                    const BlitClip& p = parts[i];
+                    const BlitClip cut{p.x0, std::max(p.y0, top), p.x1, std::min(p.y1, bottom)};
+                    if (cut.y0 < cut.y1) {
+                        e.write(frame, cut);
+                    }
                 }
             }
-        }
-    });
+        },
+        threads);
 }
 
 } // namespace platform::render

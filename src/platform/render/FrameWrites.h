@@ -20,8 +20,9 @@ public:
     // Writes `target`'s pixels inside `clip` only.
     using Write = std::function<void(const PixelView& target, const BlitClip& clip)>;
 
-    // Starts a frame over `frame`'s pixels, forgetting anything not laid.
-    void begin(const PixelView& frame);
+    // Starts a frame over `frame`'s pixels, forgetting anything not laid; its writes are laid by
+    // at most `threads` of the pool's threads (0: all).
+    void begin(const PixelView& frame, int threads = 0);
     // Records a write over the given parts of the frame, in frame pixels; `reach`, when given,
     // holds every pixel the write can change (its parts are cut to it).
     void add(Write write, const std::vector<BlitClip>& parts, const BlitClip* reach = nullptr);
@@ -49,6 +50,7 @@ private:
         size_t first = 0, count = 0; // its parts in `parts`
     };
     PixelView frame;
+    int threads = 0;
     std::vector<Entry> writes;
     std::vector<BlitClip> parts;
     std::vector<Surface> kept;

@@ -1,5 +1,7 @@
 // The arithmetic is pixman's "over", which cairo uses: per channel
 // s + ((d * (255 - sa) + 128) * 257 >> 16), added with saturation; SSE2 four pixels at a time.
+// AVX2 eight pixels at a time where the processor has it (asked at run time). pixman's own SIMD
+// paths (cairo's, the same bytes) were measured slower here: render-bench's *Library cases.
 #include "platform/render/PixelComposite.h"
 
 #include <algorithm>
@@ -7,6 +9,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define SALTVANE_COMPOSITE_AVX2 1
 #endif
 
 namespace platform::render {
@@ -87,9 +93,64 @@ void overColour(std::uint32_t* d, int n, std::uint32_t s) {
     }
 }
 
+#if defined(SALTVANE_COMPOSITE_AVX2)
+// d * k per 16-bit channel, rounded as pixman rounds.
+__attribute__((target("avx2"))) inline __m256i multiply8(__m256i d, __m256i k) {
+    return _mm256_mulhi_epu16(
+        _mm256_adds_epu16(_mm256_mullo_epi16(d, k), _mm256_set1_epi16(0x0080)),
+        _mm256_set1_epi16(0x0101));
+}
+
+__attribute__((target("avx2"))) inline __m256i alphas8(__m256i px16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                  _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// The first pixels of `overSpan`, eight at a time with AVX2 (the processor is asked first): the
+// same arithmetic in 256-bit registers. Returns how many it laid (a multiple of eight).
+__attribute__((target("avx2"))) int overSpanEights(std::uint32_t* d, const std::uint32_t* s,
+                                                   int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i invert = _mm256_set1_epi16(0x00FF);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), alphaBits);
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), src);
+            continue;
+        }
+        if (_mm256_testz_si256(src, src)) {
+            continue;
+        }
+        // Unpacked and packed within each 128-bit half, so the pixels come back in order.
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
+        const __m256i lo =
+            multiply8(_mm256_unpacklo_epi8(dst, zero), _mm256_xor_si256(alphas8(sLo), invert));
+        const __m256i hi =
+            multiply8(_mm256_unpackhi_epi8(dst, zero), _mm256_xor_si256(alphas8(sHi), invert));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), src));
+    }
+    return i;
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // `n` pixels of `s` over `d`.
 void overSpan(std::uint32_t* d, const std::uint32_t* s, int n) {
     int i = 0;
+#if defined(SALTVANE_COMPOSITE_AVX2)
+    if (n >= 8 && hasAvx2()) {
+        i = overSpanEights(d, s, n);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -119,9 +180,42 @@ void overSpan(std::uint32_t* d, const std::uint32_t* s, int n) {
     }
 }
 
+#if defined(SALTVANE_COMPOSITE_AVX2)
+// The first pixels of `overSpanMasked`, eight at a time with AVX2. Returns how many it laid.
+__attribute__((target("avx2"))) int overSpanMaskedEights(std::uint32_t* d, const std::uint32_t* s,
+                                                         int n, std::uint32_t m) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i invert = _mm256_set1_epi16(0x00FF);
+    const __m256i mask = _mm256_set1_epi16(static_cast<short>(m));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (_mm256_testz_si256(src, src)) {
+            continue;
+        }
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i sLo = multiply8(_mm256_unpacklo_epi8(src, zero), mask);
+        const __m256i sHi = multiply8(_mm256_unpackhi_epi8(src, zero), mask);
+        const __m256i lo =
+            multiply8(_mm256_unpacklo_epi8(dst, zero), _mm256_xor_si256(alphas8(sLo), invert));
+        const __m256i hi =
+            multiply8(_mm256_unpackhi_epi8(dst, zero), _mm256_xor_si256(alphas8(sHi), invert));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(d + i),
+            _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), _mm256_packus_epi16(sLo, sHi)));
+    }
+    return i;
+}
+#endif
+
 // `n` pixels of `s`, each scaled by the mask `m`, over `d`.
 void overSpanMasked(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t m) {
     int i = 0;
+#if defined(SALTVANE_COMPOSITE_AVX2)
+    if (n >= 8 && hasAvx2()) {
+        i = overSpanMaskedEights(d, s, n, m);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i invert = _mm_set1_epi16(0x00FF);

@@ -711,6 +711,11 @@ bool TreeRenderer::PictureKey::operator<(const PictureKey& o) const {
 
 TreeRenderer::TreeRenderer() {
     setBands(BandPool::defaultBands(MAX_BANDS));
+    if (BandPool::requestedBands() > 0) {
+        // Bands asked for by name are used at every size: that is how their frames are compared
+        // and measured.
+        pixelsABand = 0;
+    }
 }
 
 TreeRenderer::~TreeRenderer() = default;
@@ -726,6 +731,18 @@ void TreeRenderer::setBands(int bands) {
 
 int TreeRenderer::bands() const {
     return pool->bands();
+}
+
+void TreeRenderer::setPixelsABand(long pixels) {
+    pixelsABand = std::max(0L, pixels);
+}
+
+int TreeRenderer::bandsFor(int width, int height) const {
+    if (pixelsABand == 0) {
+        return pool->bands();
+    }
+    const long pixels = static_cast<long>(std::max(0, width)) * std::max(0, height);
+    return static_cast<int>(std::clamp(pixels / pixelsABand, 1L, static_cast<long>(pool->bands())));
 }
 
 void TreeRenderer::settle(Pass& pass) {
@@ -803,11 +820,11 @@ void TreeRenderer::renderStage(const Stage& stage, BackBuffer& buffer) {
     pass.deviceH = h;
     pass.hidden = &hiddenLooks;
     pass.uncovered = &uncoveredParts;
-    if (writes) {
+    if (const int frameBands = bandsFor(w, h); writes && frameBands > 1) {
         // The walk records what it writes into the frame; cairo drawing into it lays what is
         // recorded first (settle), and the rest is laid at the end.
         cairo_surface_flush(buffer.surface());
-        writes->begin(buffer.pixels());
+        writes->begin(buffer.pixels(), frameBands);
         pass.writes = writes.get();
         pass.frame = buffer.surface();
     }

@@ -69,6 +69,14 @@ public:
     void setBands(int bands);
     int bands() const;
     static constexpr int MAX_BANDS = 8;
+    // The bands a stage frame uses grow with its size: one for every PIXELS_A_BAND pixels, at
+    // most bands(). A frame of fewer pixels than twice that is drawn by the walk's own thread
+    // alone: below it, waking the workers and recording the writes cost more than they save.
+    // 0 gives every frame all the bands, as when SALTVANE_RENDER_BANDS names them.
+    void setPixelsABand(long pixels);
+    static constexpr long PIXELS_A_BAND = 500 * 1000;
+    // The threads that lay a stage frame of that size.
+    int bandsFor(int width, int height) const;
 
     const Stats& stats() const { return counters; }
     void resetStats() { counters = {}; }
@@ -146,6 +154,7 @@ private:
     Stats counters;
     std::unique_ptr<BandPool> pool;
     std::unique_ptr<FrameWrites> writes;
+    long pixelsABand = PIXELS_A_BAND;
 };
 
 } // namespace platform::render

@@ -52,6 +52,9 @@ struct Report {
     }
 };
 
+// The reason of a failure that a fault hook chose.
+const std::string INJECTED = "fault injected";
+
 bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -90,7 +93,7 @@ bool syncFolder(const std::filesystem::path& folder) {
 bool writeDurably(const std::filesystem::path& file, std::string_view bytes,
                   const std::filesystem::path& target, std::string& why) {
     if (injected(WriteStep::Create, target)) {
-        why = "cannot create";
+        why = "cannot create: " + INJECTED;
         return false;
     }
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -98,16 +101,24 @@ bool writeDurably(const std::filesystem::path& file, std::string_view bytes,
         why = std::string("cannot create: ") + std::strerror(errno);
         return false;
     }
+    // Each failure says why, in the system's words ("File too large", "No space left on
+    // device"): a player's report then tells a full disk from a broken one.
     bool ok = true;
-    if (injected(WriteStep::Write, target) || !writeAll(fd, bytes)) {
-        why = "write failed";
+    if (injected(WriteStep::Write, target)) {
+        why = "write failed: " + INJECTED;
         ok = false;
-    } else if (injected(WriteStep::Sync, target) || ::fsync(fd) != 0) {
-        why = "sync failed";
+    } else if (!writeAll(fd, bytes)) {
+        why = std::string("write failed: ") + std::strerror(errno);
+        ok = false;
+    } else if (injected(WriteStep::Sync, target)) {
+        why = "sync failed: " + INJECTED;
+        ok = false;
+    } else if (::fsync(fd) != 0) {
+        why = std::string("sync failed: ") + std::strerror(errno);
         ok = false;
     }
     if (::close(fd) != 0 && ok) {
-        why = "close failed";
+        why = std::string("close failed: ") + std::strerror(errno);
         ok = false;
     }
     return ok;
@@ -190,7 +201,7 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view byt
     }
     if (injected(WriteStep::Rename, target)) {
         std::filesystem::remove(temporary, ec);
-        report("Write failed:", target.string(), "rename failed");
+        report("Write failed:", target.string(), "rename failed:", INJECTED);
         return false;
     }
     std::error_code renameError;

@@ -154,6 +154,12 @@ std::vector<LocalStore*>& liveStores() {
     return stores;
 }
 
+// Whether the program is in the background, where no frame hands a write over (frame thread).
+bool& backgroundWrites() {
+    static bool inBackground = false;
+    return inBackground;
+}
+
 std::string timeStamp() {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -372,6 +378,12 @@ bool LocalStore::flush() {
         }
     }
     asked = true;
+    if (backgroundWrites()) {
+        // No frame end will hand it over: it lands now, and its failure is known now.
+        handOver();
+        StoreWriter::shared().wait(*target);
+        collectReport();
+    }
     return !takeFailure();
 }
 
@@ -421,6 +433,14 @@ void LocalStore::endFrame() {
         store->handOver();
         store->collectReport();
     }
+}
+
+void LocalStore::setInBackground(bool inBackground) {
+    backgroundWrites() = inBackground;
+}
+
+bool LocalStore::inBackground() {
+    return backgroundWrites();
 }
 
 bool LocalStore::waitForWrites() {

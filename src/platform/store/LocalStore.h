@@ -77,6 +77,11 @@ public:
     // endFrame, then waits until every write has landed: deactivation and quitting. False when
     // a write failed since its store last reported.
     static bool waitForWrites();
+    // In the background no frame may come to end (the frame rate is 0) and the program may be
+    // ended without a word: while it is there, every flush hands its record over at once and
+    // waits until it has landed. No frame waits, since none runs.
+    static void setInBackground(bool inBackground);
+    static bool inBackground();
 
     const std::filesystem::path& path() const { return file; }
     std::filesystem::path backupPath() const;

@@ -56,9 +56,23 @@ void Application::onAddedToStage() {
     stage->addEventListener(
         Event::RESIZE, [this](Event&) { resize(); }, ownScope);
     // Sent to the background, the program may be ended without another word: the last write
-    // lands first.
+    // lands first, and so does every write asked there, by the hub's own deactivation too, since
+    // no frame end will come to hand it over.
     stage->addEventListener(
-        Event::DEACTIVATE, [](Event&) { platform::LocalStore::waitForWrites(); }, ownScope);
+        Event::DEACTIVATE,
+        [this](Event&) {
+            inBackground = true;
+            platform::LocalStore::setInBackground(true);
+            platform::LocalStore::waitForWrites();
+        },
+        ownScope);
+    stage->addEventListener(
+        Event::ACTIVATE,
+        [this](Event&) {
+            inBackground = false;
+            platform::LocalStore::setInBackground(false);
+        },
+        ownScope);
     if (settings->firstRun()) {
         onFirstRun();
     }
@@ -250,8 +264,14 @@ void Application::dispose() {
     relayScope.reset();
     ownScope.reset();
     MovieClip::dispose();
-    // Quitting: the last write lands before the program goes.
+    // Quitting, whichever way: the values that wait out the store's 10 seconds were asked to be
+    // written too, and the last write lands before the program goes.
+    settings->writeWaitingValues();
     platform::LocalStore::waitForWrites();
+    if (inBackground) {
+        inBackground = false;
+        platform::LocalStore::setInBackground(false);
+    }
 }
 
 } // namespace vorn::framework

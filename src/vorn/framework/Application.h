@@ -65,7 +65,8 @@ public:
     ScreenRegistry& screenRegistry() { return registry; }
     SaveSettings& settingsStore() { return *settings; }
 
-    // Disposes every screen and pop-up and stops the frame counting. Harmless twice.
+    // Disposes every screen and pop-up and stops the frame counting; the store's values that
+    // wait out its 10 seconds are written and the last write lands. Harmless twice.
     void dispose() override;
 
 protected:
@@ -100,6 +101,8 @@ private:
     bool pendingIsNesting = true;
 
     bool displaySetUp = false;
+    // Between a deactivation and the next activation: the store writes at once there.
+    bool inBackground = false;
     // Owner of the listeners the application puts on its screens and pop-ups.
     platform::ListenerScope relayScope;
     // Owner of the application's listeners on itself and on the stage.

@@ -82,6 +82,7 @@ SaveSettings::SaveSettings(std::unique_ptr<platform::LocalStore> store,
 
 SaveSettings::~SaveSettings() {
     if (medium) {
+        writeWaitingValues();
         flushWait();
         medium->onWrite({});
     }
@@ -149,13 +150,15 @@ void SaveSettings::write(bool includeMap) {
     if (!medium) {
         return;
     }
-    if (includeMap) {
+    // A value that waits in memory goes with the next write of any kind.
+    if (includeMap || cachedWaiting) {
         recordHasMap = true;
     }
     if (holds > 0) {
         heldWrite = true;
         return;
     }
+    cachedWaiting = false;
     // A failed write leaves the map in memory as it is; this write tries again. The failure is
     // heard here, at the write after it.
     if (!medium->flush()) {
@@ -238,6 +241,8 @@ void SaveSettings::setValue(const std::string& key, std::optional<std::string> v
         write(true);
     } else if (!allowCache) {
         write(true);
+    } else {
+        cachedWaiting = true;
     }
 }
 
@@ -339,6 +344,12 @@ void SaveSettings::forceUpdate() {
     write(true);
 }
 
+void SaveSettings::writeWaitingValues() {
+    if (cachedWaiting) {
+        write(true);
+    }
+}
+
 void SaveSettings::clearCustomSettings() {
     customSettings.clear();
     callerNodes.clear();
@@ -370,6 +381,10 @@ bool SaveSettings::importDataObject(const nlohmann::json& record) {
 
 std::string SaveSettings::path() const {
     return medium ? std::filesystem::path(medium->path()).string() : std::string();
+}
+
+bool SaveSettings::readOnly() const {
+    return medium && medium->readOnly();
 }
 
 } // namespace vorn::framework

@@ -40,7 +40,7 @@ public:
     // everything in memory with a trace line.
     SaveSettings(std::unique_ptr<platform::LocalStore> medium, const std::string& settingsName,
                  Clock clock = {});
-    // Waits for the last write.
+    // Writes the values that wait out the 10 seconds, and waits for the last write.
     ~SaveSettings();
     SaveSettings(const SaveSettings&) = delete;
     SaveSettings& operator=(const SaveSettings&) = delete;
@@ -77,6 +77,10 @@ public:
     std::optional<nlohmann::json> rawEntry(const std::string& key) const;
 
     void forceUpdate();
+    // Writes the plain values that wait out the 10 seconds, if any (nothing otherwise): a
+    // program that goes keeps every write it asked for.
+    void writeWaitingValues();
+    bool hasWaitingValues() const { return cachedWaiting; }
     // Holds every write until the matching releaseWrites: what is asked meanwhile leaves as one
     // record then, or not at all if the program ends first. A new profile and its starting kit
     // reach the disk together this way, never the one without the other.
@@ -96,6 +100,8 @@ public:
 
     // Where the medium keeps its file (empty when kept in memory only).
     std::string path() const;
+    // Whether another instance of the game holds the data folder: nothing asked here is written.
+    bool readOnly() const;
 
 private:
     void open();
@@ -121,6 +127,8 @@ private:
     std::int64_t lastSave = 0;
     int holds = 0;
     bool heldWrite = false;
+    // A plain value set under the 10-second rule that no write has stored yet.
+    bool cachedWaiting = false;
 };
 
 } // namespace vorn::framework

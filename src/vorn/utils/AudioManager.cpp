@@ -6,6 +6,7 @@
 #include "platform/clips/ClipEventRegistry.h"
 #include "platform/random/Random.h"
 #include "platform/time/TimerEvent.h"
+#include "platform/trace/Trace.h"
 
 #include <algorithm>
 
@@ -159,6 +160,10 @@ std::shared_ptr<AudioChannel> AudioManager::start(const std::string& id, int loo
             audioEntry->instance.reset();
         }
         return nullptr;
+    }
+    if (audioEntry->type == AUDIO_MUSIC) {
+        // The run's log then tells which music each screen started.
+        platform::trace("Music started:", id);
     }
     auto channel = std::make_shared<AudioChannel>(soundChannel, audioEntry);
     std::weak_ptr<AudioChannel> weak = channel;

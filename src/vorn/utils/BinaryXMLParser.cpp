@@ -5,6 +5,8 @@
 
 #include "platform/trace/Trace.h"
 
+#include <cstring>
+
 namespace vorn::utils {
 namespace {
 
@@ -50,6 +52,15 @@ std::size_t sequenceLength(const std::uint8_t* bytes, std::size_t available) {
 
 bool isWellFormed(const std::uint8_t* bytes, std::size_t length) {
     std::size_t i = 0;
+    // Data texts are nearly all ASCII: eight octets at a time while no high bit is set.
+    while (i + 8 <= length) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word & 0x8080808080808080ull) {
+            break;
+        }
+        i += 8;
+    }
     while (i < length) {
         if (bytes[i] < 0x80) {
             ++i;
@@ -185,6 +196,20 @@ bool BinaryXMLParser::cutShort() {
     return fail("Binary XML data ends inside an item");
 }
 
+// A file cut between two items reads like a whole one up to the cut; only the terminators
+// that close the document tell them apart, so data that ends before them is damaged.
+bool BinaryXMLParser::endOfData() {
+    if (openDepth > 1) {
+        return fail("Binary XML data ends with elements still open");
+    }
+    if (openDepth == 1) {
+        return fail("Binary XML data ends before the document's end");
+    }
+    clearNode();
+    passEnded = true;
+    return false;
+}
+
 void BinaryXMLParser::clearNode() {
     textNode = false;
     name.reset();
@@ -221,8 +246,7 @@ bool BinaryXMLParser::parseNode() {
     std::uint8_t octet = 0;
     while (true) {
         if (!readOctet(octet)) {
-            passEnded = true;
-            return false;
+            return endOfData();
         }
         if (octet == TERMINATOR) {
             closeElements(1);

@@ -68,6 +68,10 @@ public:
     // True once an item the reader could not read on from ended the pass.
     bool failed() const { return passFailed; }
 
+    // Octets of the loaded data read so far. After a node, the offset where the items after it
+    // begin (terminators first); while a diagnostic is written, how far the reader had got.
+    std::size_t offset() const { return position; }
+
 private:
     bool readHeader();
     bool readOctet(std::uint8_t& octet);
@@ -75,6 +79,7 @@ private:
     std::string_view repairedText(const std::uint8_t* bytes, std::size_t length);
     bool fail(const char* diagnostic);
     bool cutShort();
+    bool endOfData();
     void clearNode();
     void closeElements(int count);
     bool readElement(std::uint8_t first);

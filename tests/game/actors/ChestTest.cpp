@@ -149,12 +149,27 @@ TEST_F(ChestWorld, ACollectionSmallChestForcesItsLastItemUnlessOneCameEarlier) {
         {"no small item drawn", {"Coin_Copper", "Coin_Copper", "Skeleton_Skull"}, true},
         {"the first was small", {"Mermaid_Comb", "Coin_Copper", "Coin_Copper"}, false},
     };
+    // Each case stands on the loot table: which of its first two items are small collection
+    // items decides whether the last one is forced.
+    const auto isSmall = [this](const std::string& name) {
+        const auto record = loot->byName(name);
+        if (!record) {
+            ADD_FAILURE() << "the loot table no longer has " << name;
+            return false;
+        }
+        return record->properties && record->properties->count("lootType") > 0 &&
+               record->properties->at("lootType") == "CollectionSmall";
+    };
     int n = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        if (!loot->byName(k.queue.front())) {
-            continue;
-        }
+        const bool earlierSmall = isSmall(k.queue[0]) || isSmall(k.queue[1]);
+        ASSERT_EQ(earlierSmall, !k.lastForced)
+            << "the loot table changed under this case: "
+            << (k.lastForced ? "one of the first two items is a small collection item now"
+                             : "neither of the first two items is a small collection item now");
+        ASSERT_NE(loot->byName(k.queue[2]), nullptr)
+            << "the loot table no longer has " << k.queue[2];
         Chest* c = chest("PirateChest", "TestChest", "Small_" + std::to_string(++n));
         c->lootType = "Standard,CollectionSmall";
         c->spawnMin = c->spawnMax = 3;

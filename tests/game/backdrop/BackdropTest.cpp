@@ -14,7 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -128,16 +132,86 @@ TEST_F(Backdrop, TheFirstRockUpdateSpawnsOnlyTheRightColumnAndTheBottomRow) {
 TEST_F(Backdrop, RockCellsRepeatInEveryDirection) {
     auto ocean = make({0}, {0x4FB8D8}, true);
     const double w = ocean->midTileWidth();
+    const double h = ocean->midTileHeight();
     const std::size_t before = ocean->onScreenTiles().size();
     ocean->spawnMidTile(-w, 0);
     ASSERT_EQ(ocean->onScreenTiles().size(), before + 1);
     EXPECT_EQ(ocean->onScreenTiles().back().worldPos.x, -2 * w);
-    // The grid wraps: a cell a whole layer away shows the same kind.
-    ocean->spawnMidTile(5 * w, 3 * w);
-    ocean->spawnMidTile(5 * w + ocean->midLayerWidth(), 3 * w - ocean->midLayerHeight());
-    const auto& tiles = ocean->onScreenTiles();
-    EXPECT_EQ(tiles[tiles.size() - 1].bitmap->bitmapData(),
-              tiles[tiles.size() - 2].bitmap->bitmapData());
+
+    // Ten screens of tiles each way: 960 / 93 and 640 / 93 rounded up, times ten.
+    const auto& grid = ocean->midTileGrid();
+    const int columns = 110;
+    const int rows = 70;
+    ASSERT_EQ(grid.size(), std::size_t(columns));
+    ASSERT_EQ(grid[0].size(), std::size_t(rows));
+    ASSERT_EQ(ocean->midLayerWidth(), columns * w);
+    ASSERT_EQ(ocean->midLayerHeight(), rows * h);
+
+    // What the spawner shows for the cell (column, row) of the grid's copy (across, down) layers
+    // away, asked at the cell's middle.
+    const auto shown = [&](int column, int row, int across, int down) {
+        const double x = (column + across * columns) * w;
+        const double y = (row + down * rows) * h;
+        ocean->spawnMidTile(x + w / 2, y + h / 2);
+        const game::MidTileEntry& entry = ocean->onScreenTiles().back();
+        EXPECT_EQ(entry.worldPos.x, x)
+            << column << "," << row << " of copy " << across << "," << down;
+        EXPECT_EQ(entry.worldPos.y, y)
+            << column << "," << row << " of copy " << across << "," << down;
+        return entry.bitmap->bitmapData().get();
+    };
+
+    // The grid's own copy: open water shows nothing, and each rock kind has one image of its own.
+    std::map<std::int32_t, const platform::BitmapData*> imageOf;
+    std::set<const platform::BitmapData*> images;
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const std::int32_t kind = grid[c][r];
+            const platform::BitmapData* image = shown(c, r, 0, 0);
+            if (kind == OceanBackground::EMPTY_CELL) {
+                EXPECT_EQ(image, nullptr) << c << "," << r;
+                continue;
+            }
+            ASSERT_NE(image, nullptr) << c << "," << r;
+            const auto [known, fresh] = imageOf.emplace(kind, image);
+            EXPECT_EQ(known->second, image) << "kind " << kind << " at " << c << "," << r;
+            images.insert(image);
+        }
+    }
+    ASSERT_GE(imageOf.size(), 4u) << "the grid holds several kinds of rock";
+    EXPECT_EQ(images.size(), imageOf.size());
+    const std::size_t home = ocean->onScreenTiles().size();
+
+    // Every other copy, one and two layers away in each direction and across the corners, shows
+    // the same cell: its edges, where a wrap would go wrong, and a diagonal through it.
+    std::vector<std::pair<int, int>> cells;
+    for (int c = 0; c < columns; ++c) {
+        cells.emplace_back(c, 0);
+        cells.emplace_back(c, rows - 1);
+        cells.emplace_back(c, c % rows);
+    }
+    for (int r = 1; r < rows - 1; ++r) {
+        cells.emplace_back(0, r);
+        cells.emplace_back(columns - 1, r);
+    }
+    int rock = 0;
+    for (int across = -2; across <= 2; ++across) {
+        for (int down = -2; down <= 2; ++down) {
+            if (across == 0 && down == 0) {
+                continue;
+            }
+            for (const auto& [c, r] : cells) {
+                const std::int32_t kind = grid[c][r];
+                const platform::BitmapData* expected =
+                    kind == OceanBackground::EMPTY_CELL ? nullptr : imageOf.at(kind);
+                rock += expected != nullptr;
+                ASSERT_EQ(shown(c, r, across, down), expected)
+                    << "cell " << c << "," << r << " of copy " << across << "," << down;
+            }
+        }
+    }
+    EXPECT_GT(rock, 0);
+    EXPECT_EQ(ocean->onScreenTiles().size(), home + 24 * cells.size());
     ocean->dispose();
     EXPECT_EQ(ocean->midLayer(), nullptr);
 }
@@ -198,25 +272,85 @@ TEST_F(Shafts, BeamsTiltWithTheirPlaceAndTheCameraDepth) {
 
 TEST_F(Shafts, BeamsWrapBothWays) {
     auto shafts = platform::make<game::LightShaftEffect>();
-    // The camera moving left pushes the beams right, past the edge: they re-enter at minus
-    // their own width, at the least tilt.
-    view.x = -2000;
-    shafts->update();
-    for (const auto* layer : {&shafts->frontLayer, &shafts->backLayer}) {
-        for (const auto& clip : *layer) {
-            if (clip->x() < 0) {
-                EXPECT_EQ(clip->rotation(), -12);
-                EXPECT_NEAR(clip->x(), -clip->getBounds(shafts.get()).width, 1e-6);
+    const double width = view.width;
+    // The camera's top stays at row 0, so a beam's tilt comes from its place alone.
+    const auto tiltAt = [&](double x) { return -12 - 28 * (x / width); };
+    const auto shownWidth = [&](const platform::MovieClip& clip) {
+        return clip.getBounds(shafts.get()).width;
+    };
+    struct Layer {
+        const char* name;
+        std::vector<std::shared_ptr<platform::MovieClip>>* clips;
+        double drift;
+    };
+    for (const Layer& layer :
+         {Layer{"front", &shafts->frontLayer, 1.5}, Layer{"back", &shafts->backLayer, 1.2}}) {
+        SCOPED_TRACE(layer.name);
+        auto& clips = *layer.clips;
+        ASSERT_EQ(clips.size(), 4u);
+        const double shift = 10 * layer.drift;
+
+        // The camera 10 pixels left: the beams move right by 10 x their drift.
+        struct Case {
+            const char* what;
+            double from;
+            bool wraps;
+        };
+        const Case left[] = {
+            {"pushed past the right edge", width - 5, true},
+            {"brought exactly to the edge", width - shift, false},
+            {"on the screen", 100, false},
+            {"off the left edge", -5000, false},
+        };
+        for (std::size_t i = 0; i < 4; ++i) {
+            clips[i]->setX(left[i].from);
+        }
+        view.x -= 10;
+        shafts->update();
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(left[i].what);
+            const auto& clip = *clips[i];
+            if (left[i].wraps) {
+                EXPECT_EQ(clip.rotation(), -12);
+                ASSERT_GT(shownWidth(clip), 0);
+                EXPECT_NEAR(clip.x(), -shownWidth(clip), 1e-6) << "re-enters at minus its width";
+            } else {
+                EXPECT_DOUBLE_EQ(clip.x(), left[i].from + shift);
+                EXPECT_NEAR(clip.rotation(), tiltAt(left[i].from + shift), 1e-9);
             }
         }
-    }
-    // Moving right: a beam whose right edge passes 0 jumps to the right edge.
-    view.x = 20000;
-    shafts->update();
-    for (const auto* layer : {&shafts->frontLayer, &shafts->backLayer}) {
-        for (const auto& clip : *layer) {
-            EXPECT_EQ(clip->x(), view.width);
+
+        // The camera back 10 pixels right: the beams move left.
+        const Case right[] = {
+            {"pushed past the left edge", -5000, true},
+            {"still reaching onto the screen", 5, false},
+            {"off the right edge", width + 100, false},
+            {"on the screen", 300, false},
+        };
+        for (std::size_t i = 0; i < 4; ++i) {
+            clips[i]->setX(right[i].from);
         }
+        view.x += 10;
+        shafts->update();
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(right[i].what);
+            const auto& clip = *clips[i];
+            const double moved = right[i].from - shift;
+            EXPECT_NEAR(clip.rotation(), tiltAt(moved), 1e-9) << "tilted where it came to";
+            if (right[i].wraps) {
+                EXPECT_EQ(clip.x(), width) << "jumps to the right edge";
+            } else {
+                ASSERT_GT(moved + shownWidth(clip), 0);
+                EXPECT_DOUBLE_EQ(clip.x(), moved);
+            }
+        }
+
+        // A camera that stays put wraps nothing, even beams beyond either edge.
+        clips[0]->setX(width + 50);
+        clips[1]->setX(-5000);
+        shafts->update();
+        EXPECT_EQ(clips[0]->x(), width + 50);
+        EXPECT_EQ(clips[1]->x(), -5000);
     }
 }
 

@@ -136,24 +136,54 @@ TEST_F(Crab, AHuntingCrabPinchesTheColumnAheadButNotTheDiverStraightAbove) {
     }
 }
 
-TEST_F(Crab, ThePinchRollsAtItsStartLungesAndAnswersAtItsEnd) {
+TEST_F(Crab, ThePinchRollsAtItsStartLungesStepByStepAndAnswersAtItsEnd) {
     build(FLOOR);
-    auto* crab = crabAt(1, 2);
-    ASSERT_NE(crab, nullptr);
-    grid.putDiver(2, 2);
-    auto done = completes(*crab);
-    crab->performIntention(
-        std::make_shared<TurnManagerIntention>(TurnManagerIntention::ATTACK, crab));
-    EXPECT_EQ(diverAttacks(), 1);
-    int furthest = 0;
-    for (int i = 0; i < 40 && *done == 0; ++i) {
+    // Pixels ahead for each of the attack loop's fifteen steps; the loop starts at step 0.
+    const int lunge[] = {0, 0, 0, 24, 36, 45, 45, 39, 33, 27, 21, 15, 9, 3, 0};
+    struct Case {
+        const char* what;
+        bool flipped;
+        int col;
+        int diverCol;
+        int ahead;
+    };
+    int n = 0;
+    for (const Case& k :
+         {Case{"facing right", false, 1, 2, 1}, Case{"facing left", true, 3, 2, -1}}) {
+        SCOPED_TRACE(k.what);
+        // A flipped placement gives the right edge of the picture.
+        auto def = record("Crab_Sand", (k.col + (k.flipped ? 1 : 0)) * TILE, 2 * TILE,
+                          "pinch" + std::to_string(n++));
+        def->flipHoriz = k.flipped;
+        auto* crab = spawn<CreatureCrab>(def);
+        ASSERT_NE(crab, nullptr);
+        ASSERT_EQ(crab->originTile, at(k.col, 2));
+        ASSERT_EQ(crab->direction(), k.flipped ? game::Actor::DIR_LEFT : game::Actor::DIR_RIGHT);
+        grid.putDiver(k.diverCol, 2);
         frames(1);
-        furthest = std::max(furthest, crab->lungeOffset());
+        const double restX = crab->collisionBounds().x;
+        const int attacks = diverAttacks();
+        auto done = completes(*crab);
+        crab->performIntention(
+            std::make_shared<TurnManagerIntention>(TurnManagerIntention::ATTACK, crab));
+        EXPECT_EQ(diverAttacks(), attacks + 1) << "the blow is rolled as the pinch starts";
+        for (int step = 1; step < 15; ++step) {
+            frames(1);
+            EXPECT_EQ(crab->lungeOffset(), k.ahead * lunge[step]) << "step " << step;
+            // The manager places the picture before it updates the crab: the rectangle shows
+            // the step before.
+            EXPECT_DOUBLE_EQ(crab->collisionBounds().x, restX + k.ahead * lunge[step - 1])
+                << "step " << step;
+            EXPECT_EQ(*done, 0) << "step " << step;
+        }
+        frames(1);
+        EXPECT_EQ(*done, 1) << "the update after the last step ends the pinch";
+        EXPECT_EQ(crab->lungeOffset(), 0);
+        EXPECT_EQ(crab->animState, CreatureCrab::ANIMSTATE_STOOD);
+        EXPECT_EQ(diverAttacks(), attacks + 1);
+        crab->isRemove = true;
+        frames(1);
     }
-    EXPECT_EQ(*done, 1);
-    EXPECT_EQ(furthest, 45);
-    EXPECT_EQ(crab->lungeOffset(), 0);
-    EXPECT_EQ(crab->animState, CreatureCrab::ANIMSTATE_STOOD);
 }
 
 TEST_F(Crab, OnlyTheSpikeyKindStingsOnceATurnAlsoUnderNoStings) {

@@ -9,6 +9,7 @@
 #include "platform/files/AppFiles.h"
 #include "platform/trace/Trace.h"
 #include "utils/XMLManager.h"
+#include "vorn/utils/FiBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,9 @@ TEST_F(ContentTablesTest, AFileThatCannotBeReadStopsTheLoadThereAndKeepsWhatCame
         RecordingReader read;
         read.failOn = failing;
         ContentTables tables;
+        platform::TraceCapture capture;
         EXPECT_FALSE(tables.load(read.reader(), 2));
+        EXPECT_EQ(capture.count("FATAL: data file missing or unreadable: " + failing), 1u);
         ASSERT_FALSE(read.asked.empty());
         EXPECT_EQ(read.asked.back(), failing) << "nothing after it is read";
         EXPECT_TRUE(std::equal(read.asked.begin(), read.asked.end(), order.begin()));
@@ -121,8 +124,11 @@ TEST_F(ContentTablesTest, AFileThatCannotBeReadStopsTheLoadThereAndKeepsWhatCame
     auto* buyers = tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES);
     ASSERT_NE(buyers, nullptr);
     read.failOn = ContentTables::BUYERS_NAMES;
+    platform::TraceCapture capture;
     EXPECT_FALSE(tables.reload(ContentTables::BUYERS_NAMES, read.reader()));
     EXPECT_EQ(tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES), buyers);
+    EXPECT_TRUE(capture.contains("the table read before stays: buyers.fi"));
+    EXPECT_FALSE(capture.contains("FATAL")) << "the game goes on";
 }
 
 TEST_F(ContentTablesTest, AFileThatDoesNotReadWholeStopsTheLoadLikeAMissingOne) {
@@ -173,4 +179,62 @@ TEST_F(ContentTablesTest, AFileThatDoesNotReadWholeStopsTheLoadLikeAMissingOne) 
                                }));
     EXPECT_TRUE(capture.contains("Data file damaged, the table read before stays: buyers.fi"));
     EXPECT_EQ(tables.get<game::BuyersData>(ContentTables::BUYERS_NAMES), buyers);
+}
+
+// A file cut between two items holds only whole items: without the document's end it would read
+// as a shorter table (four ranks of ten) and the game would start on it.
+TEST_F(ContentTablesTest, AFileCutBetweenTwoItemsStopsTheLoadLikeADamagedOne) {
+    for (const std::string& file : {ContentTables::RANKS, ContentTables::SUITS}) {
+        SCOPED_TRACE(file);
+        std::vector<std::uint8_t> whole;
+        ASSERT_TRUE(utils::XMLManager::getBinaryXML(file, whole));
+        const auto cuts = fitest::cutsBetweenItems(whole);
+        ASSERT_GT(cuts.size(), 20u);
+        for (std::size_t cut : {cuts[cuts.size() / 2], cuts.back()}) {
+            std::vector<std::string> asked;
+            ContentTables tables;
+            platform::TraceCapture capture;
+            EXPECT_FALSE(tables.load(
+                [&](const std::string& name, std::vector<std::uint8_t>& out) {
+                    asked.push_back(name);
+                    const bool read = utils::XMLManager::getBinaryXML(name, out);
+                    if (name == file) {
+                        out.resize(cut);
+                    }
+                    return read;
+                },
+                2))
+                << "cut at " << cut;
+            EXPECT_EQ(capture.count("FATAL: data file damaged: " + file), 1u) << "cut at " << cut;
+            EXPECT_EQ(asked.back(), file) << "nothing after it is read";
+        }
+    }
+}
+
+// Every data file, cut between any two of its items (every such cut of the ranks, a spread of a
+// hundred in the others), is refused and leaves the table read before it.
+TEST_F(ContentTablesTest, EveryFileCutBetweenAnyTwoItemsIsRefused) {
+    RecordingReader read;
+    ContentTables tables;
+    ASSERT_TRUE(tables.load(read.reader(), 2, true));
+    for (const std::string& file : ContentTables::files()) {
+        SCOPED_TRACE(file);
+        std::vector<std::uint8_t> whole;
+        ASSERT_TRUE(utils::XMLManager::getBinaryXML(file, whole));
+        const auto all = fitest::cutsBetweenItems(whole);
+        const auto cuts = file == ContentTables::RANKS ? all : fitest::spread(all, 100);
+        ASSERT_GE(cuts.size(), 20u);
+        for (std::size_t cut : cuts) {
+            platform::TraceCapture capture;
+            EXPECT_FALSE(tables.reload(file,
+                                       [&](const std::string&, std::vector<std::uint8_t>& out) {
+                                           out.assign(whole.begin(), whole.begin() + cut);
+                                           return true;
+                                       }))
+                << "cut at " << cut;
+            EXPECT_TRUE(capture.contains("Data file damaged, the table read before stays: " + file))
+                << "cut at " << cut;
+        }
+        EXPECT_TRUE(tables.reload(file, read.reader())) << "the whole file reads";
+    }
 }

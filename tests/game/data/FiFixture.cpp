@@ -141,6 +141,8 @@ struct Encoder {
 std::vector<std::uint8_t> encodeXml(const std::string& xml) {
     Encoder encoder{xml};
     encoder.run();
+    // The document's own end: without it the reader takes the file for one cut short.
+    encoder.out.push_back(0xF0);
     return encoder.out;
 }
 

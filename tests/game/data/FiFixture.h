@@ -1,5 +1,6 @@
 // Test fixtures as readable XML: a small encoder into the data files' binary form (every name
-// and value written literally, terminators after each element), enough to feed the tables.
+// and value written literally, terminators after each element and the document), enough to feed the
+// tables.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,9 @@
 #include "game/data/DepthBandManagerBinary.h"
 #include "game/data/FiFixture.h"
 #include "game/data/PrefabData.h"
+#include "platform/files/AppFiles.h"
+#include "platform/trace/Trace.h"
+#include "utils/XMLManager.h"
 
 using fixtures::encodeXml;
 
@@ -162,4 +165,56 @@ TEST(PrefabData, TakesTheScreenMetricsAsArguments) {
     EXPECT_FALSE(wideCells[0].actorList);
     EXPECT_TRUE(wideCells[1].actorList);
     EXPECT_TRUE(wideCells[2].actorList);
+}
+
+// The prefab sets file their bands from their own single pass; a second reading of the file by
+// the band manager, over the same band boundaries, files exactly the same ids in every band:
+// for the game's two sets, and for a set with depths before the first prefab, unrestricted and
+// restricted depths in one prefab, an incomplete range and an upside-down one.
+TEST(PrefabData, BandsFromTheOnePassMatchASecondReadingOfTheFile) {
+    platform::setInstallDir(SALTVANE_RUNTIME_DIR);
+    auto installed = [](const std::string& file) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(utils::XMLManager::getBinaryXML(file, bytes)) << file;
+        return bytes;
+    };
+    game::ActorData actors(installed(utils::XMLManager::ACTORS));
+    game::ActorData creatures(installed(utils::XMLManager::CREATURES));
+    game::ActorData loot(installed(utils::XMLManager::LOOT));
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files = {
+        {"templates.fi", installed(utils::XMLManager::TEMPLATES)},
+        {"locations.fi", installed(utils::XMLManager::LOCATIONS)},
+        {"edges", encodeXml(R"(<templates>
+            <depth restricted="true"><min>3</min><max>9</max></depth><depth restricted="false"/>
+            <prefab id="1"><depth restricted="true"><max>40</max><min>20</min></depth>
+              <message>a</message><row>1</row></prefab>
+            <prefab id="2"><depth restricted="true"><min>50</min></depth><message>b</message>
+              <row>1</row></prefab>
+            <prefab id="3"><depth restricted="true"><min>30</min><max>10</max></depth>
+              <message>c</message><row>1</row></prefab>
+            <prefab id="4"><depth restricted="false"/><depth restricted="true"><min>5</min>
+              <max>6</max></depth><message>d</message><row>1</row></prefab>
+            <prefab id="5"><message>e</message><row>1</row></prefab>
+            </templates>)")},
+    };
+    for (const auto& [label, bytes] : files) {
+        SCOPED_TRACE(label);
+        platform::TraceCapture quiet;
+        game::PrefabData prefabs(bytes, actors, creatures, loot, 1);
+        const auto onePass = prefabs.bandList();
+        std::vector<bool> accepted;
+        for (std::size_t id = 1; id <= prefabs.grids.size(); ++id) {
+            accepted.push_back(prefabs.isAccepted(static_cast<std::int32_t>(id)));
+        }
+        game::DepthBandManagerBinary reread;
+        for (const auto& band : onePass->bands()) {
+            reread.addDepthBand(band->min, band->max);
+        }
+        reread.loadBinaryBands(bytes, "prefab", &accepted);
+        ASSERT_EQ(rows(reread), rows(*onePass));
+        for (std::size_t i = 0; i < onePass->bands().size(); ++i) {
+            EXPECT_EQ(reread.bands()[i]->idList, onePass->bands()[i]->idList) << "band " << i;
+        }
+        EXPECT_GT(onePass->bands().size(), 1u);
+    }
 }

@@ -1,7 +1,7 @@
 // The prefab files' faults mended at load time, from fixture files: a restricted depth without
 // both rows ends at the next prefab, row or message; a prefab with rows of unequal width, no row,
-// or an id not its position is skipped; each is traced with its file and prefab. And the game's
-// own bands offer content at the seabed, deep down and very deep.
+// an id not its position or a depth range upside down is skipped; each is traced with its file and
+// prefab. And the game's own bands offer content at the seabed, deep down and very deep.
 #include <gtest/gtest.h>
 
 #include "game/data/ActorData.h"
@@ -87,6 +87,9 @@ TEST(PrefabFaults, PrefabsBreakingTheFormAreSkippedAndTheRestLoad) {
         {"an id not its position", R"(<prefab id="3"><depth restricted="false"/>
             <message>m</message><row>1</row></prefab>)",
          "locations.fi: prefab 2 has id 3, not its position; skipped"},
+        {"a depth range with min above max", R"(<prefab id="2"><depth restricted="true">
+            <min>30</min><max>20</max></depth><message>m</message><row>1</row></prefab>)",
+         "locations.fi: prefab 2 has a depth range with min 30 above max 20; skipped"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +106,9 @@ TEST(PrefabFaults, PrefabsBreakingTheFormAreSkippedAndTheRestLoad) {
         auto bands = prefabs.bandList();
         EXPECT_EQ(offered(*bands, 15), (std::set<std::int32_t>{1, 3}));
         EXPECT_EQ(offered(*bands, 5), std::set<std::int32_t>{});
+        for (int row = 0; row <= 60; ++row) {
+            EXPECT_EQ(offered(*bands, row).count(2), 0u) << row;
+        }
         EXPECT_EQ(prefabs.getMessageId(3), "c");
     }
 }

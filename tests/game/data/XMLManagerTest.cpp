@@ -38,12 +38,17 @@ TEST_F(XMLManagerTest, ReadsAWholeFile) {
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), content);
 }
 
-TEST_F(XMLManagerTest, MissingFileIsAFatalLineAndAFailedResult) {
+// Not FATAL here: only a caller that stops the program says so (the collection screen does
+// without its buyers).
+TEST_F(XMLManagerTest, MissingFileIsATraceLineAndAFailedResult) {
     platform::TraceCapture capture;
     std::vector<std::uint8_t> out{1, 2, 3};
     EXPECT_FALSE(utils::XMLManager::getBinaryXML(utils::XMLManager::RANKS, out));
     EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(capture.contains("FATAL: data file missing or unreadable: ranks.fi"));
+    EXPECT_FALSE(utils::XMLManager::getBinaryXML(utils::XMLManager::BUYERS_NAMES));
+    EXPECT_TRUE(capture.contains("Data file missing or unreadable: ranks.fi"));
+    EXPECT_TRUE(capture.contains("Data file missing or unreadable: buyers.fi"));
+    EXPECT_FALSE(capture.contains("FATAL"));
 }
 
 TEST(XMLManager, NineteenDistinctFileNames) {

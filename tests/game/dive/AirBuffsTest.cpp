@@ -15,12 +15,17 @@
 #include "game/effects/VisualEffectManager.h"
 #include "game/hud/HUDTools.h"
 #include "game/world/TileNode.h"
+#include "platform/backend/sdlaudio/SdlAudioOutput.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
+#include "vorn/utils/AudioChannel.h"
+#include "vorn/utils/AudioEntry.h"
+#include "vorn/utils/AudioManager.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace divetest {
@@ -411,6 +416,66 @@ TEST_F(AirBuffsTest, AutoDefenceSwitchesTheBuffOnOnceAtATenthOfTheAir) {
     send(CombatManager::PLAYER_RECEIVED_DAMAGE, 0, shark);
     d.useAir(1);
     EXPECT_EQ(d.defBuffLeft(), 9);
+}
+
+// The same dive with the real decoder, so that a played sound gets a channel.
+struct BuffSoundsTest : AirBuffsTest {
+    static void SetUpTestSuite() {
+        AirBuffsTest::SetUpTestSuite();
+        platform::SdlAudioOutput::installWavDecoder();
+    }
+    // The buff sounds started by `action`, each as often as it started, in the order below.
+    static std::vector<std::string> soundsOf(const std::function<void()>& action) {
+        static const char* const ids[] = {"use air buff", "use att buff", "use def buff"};
+        auto counts = [] {
+            std::vector<int> n;
+            for (const char* id : ids) {
+                n.push_back(static_cast<int>(
+                    std::count_if(Main::audio->activeChannels().begin(),
+                                  Main::audio->activeChannels().end(), [id](const auto& c) {
+                                      return c->audioEntryRef && c->audioEntryRef->id == id;
+                                  })));
+            }
+            return n;
+        };
+        const auto before = counts();
+        action();
+        const auto after = counts();
+        std::vector<std::string> started;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            started.insert(started.end(), std::max(0, after[i] - before[i]), ids[i]);
+        }
+        return started;
+    }
+};
+
+TEST_F(BuffSoundsTest, EachBoostAndEachBuffSwitchedOnPlaysItsOwnSoundOnce) {
+    startHubFirst();
+    useShip("Tug"); // AutoDefence
+    RecordingDive& d = begin();
+    settle();
+    auto shark = creature();
+    inventory().addAirBoost();
+    inventory().addAttackBuff();
+    inventory().addDefenceBuff();
+    using Sounds = std::vector<std::string>;
+    EXPECT_EQ(soundsOf([&] { tray().onAirTap(); }), Sounds{"use air buff"});
+    EXPECT_EQ(soundsOf([&] { tray().onAttTap(); }), Sounds{"use att buff"});
+    EXPECT_EQ(soundsOf([&] { tray().onDefTap(); }), Sounds{"use def buff"});
+    EXPECT_EQ(soundsOf([&] { d.activateBuffs(); }), Sounds{}) << "both are on already";
+    soundsOf([&] {
+        for (int i = 0; i < Game::BUFF_DURATION; ++i) {
+            send(CombatManager::PLAYER_RECEIVED_DAMAGE, 0, shark);
+        }
+    });
+    ASSERT_FALSE(d.player()->isDefBuff);
+    EXPECT_EQ(soundsOf([&] { d.activateBuffs(); }), Sounds{"use def buff"})
+        << "only the buff that was off";
+    // The ship's defence at a tenth of the air, while the buff is on.
+    const std::int32_t capacity = hud().maxAir();
+    EXPECT_EQ(soundsOf([&] { d.useAir(hud().currAir() - capacity / 10); }), Sounds{"use def buff"});
+    ASSERT_TRUE(d.isBonusDefUsed());
+    EXPECT_EQ(soundsOf([&] { d.useAir(1); }), Sounds{}) << "once a dive";
 }
 
 TEST_F(AirBuffsTest, TheFreeAirBoostIsKeptWhenAnyAirBoostWasUsedAndTakenBackOtherwise) {

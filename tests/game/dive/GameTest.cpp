@@ -431,6 +431,28 @@ TEST_F(GameTest, TheShownDepthIsNeverBelowTheSeabed) {
     EXPECT_EQ(dive.depth(), Game::SEABED_DEPTH);
 }
 
+TEST_F(GameTest, AnExactHalfRowIsShownAsTheDeeperRow) {
+    // 640 wide makes tiles of 62 pixels, so a diver can stand exactly half a row down.
+    Game& dive = startDive(Game::NO_BOOST, 640, 480);
+    ASSERT_EQ(Main::tileHeight, 62);
+    ticks(2);
+    key(platform::Keyboard::RIGHT, true);
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {30 * 62 + 30, 30},                     // 30.48 rows
+        {30 * 62 + 31, 31},                     // 30.5
+        {30 * 62 + 30, 30}, {31 * 62 + 31, 32}, // 31.5
+        {31 * 62 + 32, 32},
+    };
+    for (const auto& [y, shown] : cases) {
+        dive.player()->setDivePos({double(dive.player()->worldX()), double(y)});
+        dive.player()->pause();
+        ticks(1);
+        EXPECT_EQ(dive.depth(), shown) << y;
+        EXPECT_EQ(hud().depthText(), std::to_string(shown) + "M") << y;
+    }
+    key(platform::Keyboard::RIGHT, false);
+}
+
 TEST_F(GameTest, LightShaftsLiveOnlyWhileTheShownDepthIsAtMost22InHighQuality) {
     Game& dive = startDive();
     ticks(1);

@@ -447,6 +447,9 @@ TEST_F(RewardsTest, LaterPlainDivesShowTheFirstOpeningHintDueAndTheHelpNoteWithT
 }
 
 TEST_F(RewardsTest, ABoostedDiveReportsItsBoostAndOffersNoHints) {
+    // The runs share the store, and a run that stops keeps the counts it wrote.
+    int supers = 0;
+    int turbos = 0;
     for (const std::string& boost : {Game::SUPER_BOOST, Game::TURBO_BOOST}) {
         SCOPED_TRACE(boost);
         // Hints unlinked: a creature's hint in sight would pause the fade-in here.
@@ -454,9 +457,9 @@ TEST_F(RewardsTest, ABoostedDiveReportsItsBoostAndOffersNoHints) {
         ticks(110);
         ASSERT_FALSE(dive->isFadingIn());
         EXPECT_TRUE(dive->offered.empty());
-        const bool isSuper = boost == Game::SUPER_BOOST;
-        EXPECT_EQ(stats().lifetime(PlayerStats::SUPER_BOOSTS_USED), isSuper ? 1 : 0);
-        EXPECT_EQ(stats().lifetime(PlayerStats::TURBO_BOOSTS_USED), isSuper ? 0 : 1);
+        (boost == Game::SUPER_BOOST ? supers : turbos) += 1;
+        EXPECT_EQ(stats().lifetime(PlayerStats::SUPER_BOOSTS_USED), supers);
+        EXPECT_EQ(stats().lifetime(PlayerStats::TURBO_BOOSTS_USED), turbos);
         stopHub();
         dive.reset();
     }

@@ -4,18 +4,21 @@
 // topped up so that the dive never ends. After every turn the dive must stand sound; after its
 // end nothing it drew may outlive it. SALTVANE_SOAK_TURNS sets the number of turns (1,000
 // unless set); SALTVANE_SOAK_SEED the seed.
-#include "game/creatures/CreatureDiveWorld.h"
+#include "support/CaveDiveWorld.h"
 
 #include "game/actors/Actor.h"
 #include "game/actors/ActorManager.h"
 #include "game/creatures/Creature.h"
 #include "game/hud/HUDManager.h"
 #include "game/hud/HUDTools.h"
+#include "platform/audio/Sound.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/trace/Trace.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
 #include "vorn/framework/ScreenEvent.h"
+#include "vorn/utils/AudioManager.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +35,7 @@
 
 namespace {
 
-using creaturestest::CreatureDiveWorld;
+using divetest::CaveDiveWorld;
 using game::TileNode;
 
 std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
@@ -57,8 +60,8 @@ constexpr std::int32_t AIR_CAPACITY = 100000;
 // Placed actors beyond this many alive wait until some are gone.
 constexpr int MAX_PLACED_ALIVE = 10;
 
-struct SoakDive : CreatureDiveWorld {
-    SoakDive() : CreatureDiveWorld(envNumber("SALTVANE_SOAK_SEED", 7)) {}
+struct SoakDive : CaveDiveWorld {
+    SoakDive() : CaveDiveWorld(envNumber("SALTVANE_SOAK_SEED", 7)) {}
 
     std::mt19937 pick;
     std::vector<std::weak_ptr<platform::DisplayObject>> artSeen;
@@ -68,6 +71,30 @@ struct SoakDive : CreatureDiveWorld {
     std::map<std::string, int> done;
     std::unique_ptr<platform::TraceCapture> traces;
     platform::ListenerScope airScope;
+    // The music the audio module may hold: two of the largest tracks, one fading beside the
+    // other. And what it held after the first fifth of the turns, and at the end.
+    std::size_t musicBound = 0;
+    std::size_t musicEarly = 0;
+
+    void TearDown() override {
+        platform::SoundMixer::shared().followClock(false);
+        CaveDiveWorld::TearDown();
+    }
+
+    // Every music track opened alone, as the audio module counts what it holds.
+    static std::size_t largestMusicTrack() {
+        std::size_t largest = 0;
+        for (const auto& entry : Main::audio->audioItems()) {
+            if (entry->type != vorn::utils::AudioManager::AUDIO_MUSIC) {
+                continue;
+            }
+            const std::size_t before = platform::Sound::bytesHeld().streamed;
+            if (auto sound = platform::Sound::fromFile(entry->fileName)) {
+                largest = std::max(largest, platform::Sound::bytesHeld().streamed - before);
+            }
+        }
+        return largest;
+    }
 
     game::HUDManager& hud() const { return *Main::hudMan; }
     void key(std::uint32_t code, bool down) { stage->queueKey(down, code); }
@@ -353,6 +380,7 @@ struct SoakDive : CreatureDiveWorld {
             }
         }
         traces->clear();
+        EXPECT_LE(platform::Sound::bytesHeld().streamed, musicBound) << "bytes of music held";
         std::set<const game::Actor*> live;
         for (const auto& a : game::Game::actorMan->actors()) {
             live.insert(a.get());
@@ -378,6 +406,13 @@ struct SoakDive : CreatureDiveWorld {
         traces = std::make_unique<platform::TraceCapture>();
         startDive(960, 640);
         ASSERT_NE(Main::gameModule, nullptr);
+        // No device pulls the mixer here: it keeps the test's time, as in a headless run, so
+        // that sounds end and music that faded out lets go of its samples.
+        platform::SoundMixer::shared().followClock(true);
+        platform::SoundMixer::shared().pumpOnFrames(*stage);
+        ASSERT_NE(Main::audio, nullptr);
+        musicBound = 2 * largestMusicTrack();
+        ASSERT_GT(musicBound, 0u);
         // Every frame starts with full air, whatever the taps between frames did; the tank is
         // made large, as a shark's bash beside the diver takes its strength once for every
         // listed tile near him, more than a whole plain tank in one frame.
@@ -446,6 +481,9 @@ struct SoakDive : CreatureDiveWorld {
                 << "; the last lines:\n"
                 << lastLines(30);
             checkTurn(turn);
+            if (turn == turns / 5) {
+                musicEarly = platform::Sound::bytesHeld().streamed;
+            }
             if (::testing::Test::HasFailure()) {
                 FAIL() << "stopped at turn " << turn << " (" << what << ")";
             }
@@ -464,6 +502,9 @@ struct SoakDive : CreatureDiveWorld {
                 << count(Stats::AIR_BOOSTERS_USED) << ", depth " << count(Stats::MAX_DEPTH);
         RecordProperty("actions", summary.str());
         std::cout << "soak: " << turns << " turns: " << summary.str() << "\n";
+        std::cout << "soak: music held " << musicEarly << " bytes after " << turns / 5 << " turns, "
+                  << platform::Sound::bytesHeld().streamed << " at the end (at most " << musicBound
+                  << ")\n";
         // A long soak that never drilled, fought or opened a chest tested none of it.
         if (turns >= 500) {
             EXPECT_GT(count(Stats::BLOCKS_MINED), 0);

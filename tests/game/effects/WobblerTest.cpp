@@ -93,12 +93,17 @@ TEST_F(WobblerTest, AnInstanceStepsThroughItsSequenceAndNoTileIsRefusedWithATrac
     WobbleInstance shake(&a);
     EXPECT_EQ(shake.sequenceIdx, 0);
     EXPECT_EQ(shake.pos.x, 320);
-    for (int i = 1; i < 12; ++i) {
-        EXPECT_TRUE(shake.advance());
-        EXPECT_EQ(a.pos.x, 320 + WobbleInstance::SEQUENCE[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(a.pos.x, 320) << "a new shake moves nothing";
+    for (std::size_t i = 0; i < FRESH.size(); ++i) {
+        EXPECT_TRUE(shake.advance()) << "step " << i + 1;
+        EXPECT_EQ(shake.sequenceIdx, static_cast<std::int32_t>(i + 1));
+        EXPECT_EQ(a.pos.x, 320 + FRESH[i]) << "step " << i + 1;
+        EXPECT_EQ(a.pos.y, 448) << "step " << i + 1;
     }
+    a.pos.y = 450; // moved under the shake: the end puts it back where it began
     EXPECT_FALSE(shake.advance());
     EXPECT_EQ(a.pos.x, 320);
+    EXPECT_EQ(a.pos.y, 448);
 
     platform::TraceCapture traces;
     wobbler.wobble(nullptr);

@@ -364,6 +364,39 @@ TEST_F(HUDPopUpsTest, ThreeAchievementsGiveThreeToastsInTurnWithoutPausingOrWait
     EXPECT_TRUE(hud().isPopUpShowing());
 }
 
+// An id the achievements table has no record for (none below 1 or above the last id) shows
+// nothing, neither at once nor when it comes off the queue behind a toast, and says so once.
+TEST_F(HUDPopUpsTest, AnAchievementWithoutARecordShowsNoToastAndOneTraceLine) {
+    ASSERT_NE(Main::achievements, nullptr);
+    const std::int32_t missing[] = {0, -3, Main::achievements->highestId + 1};
+    for (bool behindAToast : {false, true}) {
+        for (const std::int32_t id : missing) {
+            SCOPED_TRACE("achievement " + std::to_string(id) +
+                         (behindAToast ? " behind a toast" : " alone"));
+            ASSERT_EQ(Main::achievements->getParamsById(id), nullptr);
+            platform::TraceCapture traces;
+            const std::string line =
+                "Achievement without a record, no toast: " + std::to_string(id);
+            if (behindAToast) {
+                hud().showAchievementPopUp(1);
+                ASSERT_NE(hud().toastClip(), nullptr);
+            }
+            hud().showAchievementPopUp(id);
+            EXPECT_EQ(traces.count(line), 1u);
+            EXPECT_EQ(hud().toastsWaiting(), 0u);
+            const auto first = hud().toastClip();
+            EXPECT_EQ(first != nullptr, behindAToast);
+            // Whatever was on show plays out, and nothing follows it.
+            for (int frame = 0; frame < 200 && hud().toastClip() != nullptr; ++frame) {
+                EXPECT_EQ(hud().toastClip(), first);
+                ticks(1);
+            }
+            EXPECT_EQ(hud().toastClip(), nullptr);
+            EXPECT_EQ(traces.count(line), 1u) << "said once, not again off the queue";
+        }
+    }
+}
+
 // Every achievement's toast shows its name, description and points whole: each text fits its
 // field (a right-aligned text wider than its field runs out past its left edge), and a label
 // holder drawn through a snapshot has every label inside the snapshot's picture.

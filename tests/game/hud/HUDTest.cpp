@@ -9,6 +9,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
 #include "platform/input/MouseEvent.h"
+#include "platform/trace/Trace.h"
 #include "support/DiveHarness.h"
 #include "utils/InventoryManager.h"
 #include "vorn/utils/UICircleFill.h"
@@ -17,6 +18,8 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -116,67 +119,137 @@ TEST_F(HUDTest, PauseAfterTheDiveSendsOnlyTheReleaseAndFreezingDoesNotNest) {
     EXPECT_FALSE(hud().tools()->isFrozen());
 }
 
-TEST_F(HUDTest, ThePressFeedbackKeepsItsPreviewTargetAndTipAsTheRulesSay) {
-    startDive();
-    auto& h = hud();
-    h.showTap(200, 300);
-    EXPECT_TRUE(h.isTapShown());
-    const auto start = h.tapWorld();
-    // No path drawn yet: the release leaves the ripple's point alone.
-    h.releaseTap(true);
-    ticks(3);
-    EXPECT_DOUBLE_EQ(h.tapWorld().x, start.x);
+// The press feedback's rules, each row on a fresh dive. The path runs from the diver's tile (a)
+// one tile west (b) and then one south (c).
+struct Press {
+    game::TileNode a = tileAt(0, 0);
+    game::TileNode b = tileAt(-Main::tileWidth, 0);
+    game::TileNode c = tileAt(-Main::tileWidth, Main::tileHeight, true);
+    std::vector<game::TileNode*> path() { return {&a, &b, &c}; }
+};
 
-    auto a = tileAt(0, 0);
-    auto b = tileAt(-Main::tileWidth, 0);
-    auto c = tileAt(-Main::tileWidth, Main::tileHeight, true);
-    h.showPlayerPath({&a, &b, &c});
-    ASSERT_EQ(h.pathShown(), 2u);
-    EXPECT_EQ(h.pathSegments()[0]->type(), HUDPathSegment::CORNER_ES);
-    EXPECT_EQ(h.pathSegments()[1]->type(), HUDPathSegment::END_N + " break");
-    // The diver's own tile alone draws nothing and keeps the preview.
-    h.showPlayerPath({&a});
-    EXPECT_EQ(h.pathShown(), 2u);
+struct PressCase {
+    const char* name;
+    void (*check)(HUDManager& h, DiveHarness& dive, Press& p);
+};
 
-    h.showTap(200, 300);
-    h.showTip(HUDManager::TIP_TYPE_ATTACK);
-    auto first = h.tipClip();
-    h.updateTapPos(260, 320);
-    h.showTip(HUDManager::TIP_TYPE_ATTACK);
-    EXPECT_EQ(h.tipClip(), first);
-    h.showTip(HUDManager::TIP_TYPE_OPEN);
-    EXPECT_EQ(h.tip(), HUDManager::TIP_TYPE_OPEN);
-    EXPECT_NE(h.tipClip(), first);
-    h.showTip("dance");
-    EXPECT_EQ(h.tip(), HUDManager::TIP_TYPE_OPEN);
-    h.hideTip();
+const PressCase PRESS_CASES[] = {
+    {"AReleaseBeforeAnyPathLeavesTheRippleWhereItIs",
+     [](HUDManager& h, DiveHarness& dive, Press&) {
+         h.showTap(200, 300);
+         EXPECT_TRUE(h.isTapShown());
+         const auto start = h.tapWorld();
+         h.releaseTap(true);
+         dive.ticks(3);
+         EXPECT_DOUBLE_EQ(h.tapWorld().x, start.x);
+         EXPECT_DOUBLE_EQ(h.tapWorld().y, start.y);
+     }},
+    {"WestThenSouthGivesACornerAndAnEndWithTheBreakOnTheSolidTile",
+     [](HUDManager& h, DiveHarness&, Press& p) {
+         h.showPlayerPath(p.path());
+         ASSERT_EQ(h.pathShown(), 2u) << "none on the diver's own tile";
+         EXPECT_EQ(h.pathSegments()[0]->type(), "corner e-s");
+         EXPECT_EQ(h.pathSegments()[1]->type(), "end n break");
+         p.c.isSolid = false;
+         h.showPlayerPath(p.path());
+         ASSERT_EQ(h.pathShown(), 2u);
+         EXPECT_EQ(h.pathSegments()[1]->type(), "end n");
+     }},
+    {"ASingleTilePathDrawsNothingAndKeepsThePreviewAndItsTarget",
+     [](HUDManager& h, DiveHarness&, Press& p) {
+         h.showPlayerPath(p.path());
+         h.showPlayerPath({&p.a});
+         ASSERT_EQ(h.pathShown(), 2u);
+         EXPECT_EQ(h.pathSegments()[1]->type(), "end n break");
+         // The ripple still glides a fifth of the way to the middle of the last path's end.
+         h.showTap(200, 300);
+         const auto start = h.tapWorld();
+         h.releaseTap(true);
+         h.update();
+         const double toX = p.c.pos.x + Main::tileWidth / 2.0;
+         const double toY = p.c.pos.y + Main::tileHeight / 2.0;
+         EXPECT_DOUBLE_EQ(h.tapWorld().x, start.x + (toX - start.x) * 0.2);
+         EXPECT_DOUBLE_EQ(h.tapWorld().y, start.y + (toY - start.y) * 0.2);
+     }},
+    {"TheSameTipAgainStaysAnotherReplacesItAndAnUnknownOneChangesNothing",
+     [](HUDManager& h, DiveHarness&, Press&) {
+         h.showTap(200, 300);
+         h.showTip(HUDManager::TIP_TYPE_ATTACK);
+         const auto first = h.tipClip();
+         ASSERT_NE(first, nullptr);
+         h.updateTapPos(260, 320);
+         EXPECT_EQ(first->x(), 260) << "it follows the finger";
+         first->setX(999);
+         h.showTip(HUDManager::TIP_TYPE_ATTACK);
+         EXPECT_EQ(h.tipClip(), first);
+         EXPECT_EQ(h.tip(), HUDManager::TIP_TYPE_ATTACK);
+         EXPECT_EQ(first->x(), 999) << "asked again, it is left where it is";
+         h.showTip(HUDManager::TIP_TYPE_OPEN);
+         EXPECT_EQ(h.tip(), HUDManager::TIP_TYPE_OPEN);
+         EXPECT_NE(h.tipClip(), first);
+         platform::TraceCapture traces;
+         h.showTip("dance");
+         EXPECT_EQ(h.tip(), HUDManager::TIP_TYPE_OPEN);
+         EXPECT_TRUE(traces.contains("Unknown tip type"));
+         h.hideTip();
+         EXPECT_EQ(h.tip(), "");
+     }},
+    {"AFadeRemovesThePathInItsSeventeenthUpdate",
+     [](HUDManager& h, DiveHarness&, Press& p) {
+         h.showPlayerPath(p.path());
+         h.releaseTap(true);
+         EXPECT_TRUE(h.isPathFading());
+         for (int i = 0; i < 16; ++i) {
+             h.update();
+         }
+         EXPECT_EQ(h.pathShown(), 2u);
+         EXPECT_NEAR(h.pathSegments()[0]->renderObj->alpha(), 0.10, 1e-9);
+         h.update();
+         EXPECT_EQ(h.pathShown(), 0u);
+         EXPECT_FALSE(h.isPathFading());
+     }},
+    {"APathDrawnMidFadeStopsTheFadeAndShowsAtFullOpacity",
+     [](HUDManager& h, DiveHarness&, Press& p) {
+         h.showPlayerPath(p.path());
+         h.releaseTap(true);
+         for (int i = 0; i < 5; ++i) {
+             h.update();
+         }
+         h.showPlayerPath(p.path());
+         EXPECT_FALSE(h.isPathFading());
+         h.update();
+         EXPECT_DOUBLE_EQ(h.pathSegments()[0]->renderObj->alpha(), 1);
+         for (int i = 0; i < 30; ++i) {
+             h.update();
+         }
+         EXPECT_EQ(h.pathShown(), 2u) << "it stays until a release fades it";
+     }},
+    {"WhileHiddenAPressShowsNoRippleTipOrPath",
+     [](HUDManager& h, DiveHarness&, Press& p) {
+         h.setVisible(false);
+         h.showTap(200, 300);
+         EXPECT_FALSE(h.isTapShown());
+         h.showPlayerPath(p.path());
+         h.showTip(HUDManager::TIP_TYPE_BASH);
+         EXPECT_EQ(h.pathShown(), 0u);
+         EXPECT_EQ(h.tip(), "");
+     }},
+};
 
-    // A fade runs 17 updates; a new path mid-fade shows at full opacity.
-    h.releaseTap(true);
-    EXPECT_TRUE(h.isPathFading());
-    for (int i = 0; i < 5; ++i) {
-        h.update();
-    }
-    h.showPlayerPath({&a, &b, &c});
-    EXPECT_FALSE(h.isPathFading());
-    h.update();
-    EXPECT_DOUBLE_EQ(h.pathSegments()[0]->renderObj->alpha(), 1);
-    h.releaseTap(true);
-    for (int i = 0; i < 16; ++i) {
-        h.update();
-    }
-    EXPECT_EQ(h.pathShown(), 2u);
-    h.update();
-    EXPECT_EQ(h.pathShown(), 0u);
-
-    h.setVisible(false);
-    h.hideTap();
-    ticks(30);
-    h.showPlayerPath({&a, &b, &c});
-    h.showTip(HUDManager::TIP_TYPE_BASH);
-    EXPECT_EQ(h.pathShown(), 0u);
-    EXPECT_EQ(h.tip(), "");
+void PrintTo(const PressCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class PressFeedback : public DiveHarness, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(PressFeedback, FollowsItsRule) {
+    startDive();
+    Press p;
+    GetParam().check(hud(), *this, p);
+}
+
+INSTANTIATE_TEST_SUITE_P(HUDTest, PressFeedback, ::testing::ValuesIn(PRESS_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HUDTest, TheTwentySegmentTypesTurnAndShiftAndTheDotsScaleWithTheArt) {
     startHub();

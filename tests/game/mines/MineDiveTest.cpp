@@ -7,19 +7,16 @@
 #include "game/actors/Mine.h"
 #include "game/data/ActorData.h"
 #include "game/dive/Game.h"
-#include "game/dive/Player.h"
-#include "game/dive/TurnManager.h"
-#include "game/dive/Viewport.h"
-#include "game/world/TileLayer.h"
 #include "game/world/TileNode.h"
-#include "main/HubWorld.h"
-#include "platform/random/Random.h"
-#include "platform/render/BackBuffer.h"
-#include "platform/render/TreeRenderer.h"
+#include "support/CaveDiveWorld.h"
+#include "utils/DiveLink.h"
 #include "utils/PlayerStats.h"
+#include "utils/TutorialEvent.h"
+#include "utils/TutorialManager.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,64 +27,13 @@ using game::TileNode;
 
 constexpr std::uint64_t SEED = 25;
 
-struct MineDive : hubtest::HubWorld {
-    int width = 960;
-    int height = 640;
-
-    void startDive(int w, int h) {
-        width = w;
-        height = h;
-        platform::random().seed(SEED);
-        beforeStartUp = [](Main& hub) { hub.setReviewStart("", std::string("No boost")); };
-        start(w, h);
-        ASSERT_NE(Main::gameModule, nullptr);
-        for (int i = 0; i < 600 && !(player().behaviourState() == game::Player::STATE_IDLE &&
-                                     player().isAtRest() && !game().isFadingIn());
-             ++i) {
-            ticks(1);
-        }
-        ASSERT_EQ(player().behaviourState(), game::Player::STATE_IDLE);
-    }
-
-    game::Game& game() { return *Main::gameModule; }
-    game::Player& player() { return *game().player(); }
-    game::TurnManager& turns() { return *game::Game::turnMan; }
-
-    static TileNode* step(TileNode* t, int dir, int n = 1) {
-        for (int i = 0; i < n && t != nullptr; ++i) {
-            t = t->leaves[dir];
-        }
-        return t;
-    }
-
-    // As far as the links go, at most n steps.
-    static TileNode* walk(TileNode* t, int dir, int n) {
-        for (int i = 0; i < n && step(t, dir) != nullptr; ++i) {
-            t = step(t, dir);
-        }
-        return t;
-    }
-
-    // Breaks every rock tile `across` either side of the diver and `up`/`down` rows around him,
-    // as far as the grid reaches.
-    void openCave(int across, int up, int down) {
-        TileNode* row = walk(player().mapNode(), TileNode::NORTH, up);
-        for (int r = 0; r < up + down + 1 && row != nullptr; ++r) {
-            TileNode* t = walk(row, TileNode::WEST, across);
-            for (int c = 0; c < 2 * across + 1 && t != nullptr; ++c) {
-                if (t->isSolid) {
-                    t->destroy(false);
-                }
-                t = step(t, TileNode::EAST);
-            }
-            row = step(row, TileNode::SOUTH);
-        }
-        game::Game::tileLayer1->viewportMoved();
-    }
+struct MineDive : divetest::CaveDiveWorld {
+    MineDive() : CaveDiveWorld(SEED) {}
 
     // The real record placed with its top-left corner on the tile, offered by the tiles its art
     // covers (columns x rows), as a prefab leaves it.
-    game::Actor* place(const std::string& name, TileNode* tile, int columns, int rows) {
+    game::Actor* place(const std::string& name, TileNode* tile, int columns, int rows,
+                       const std::map<std::string, std::string>& properties = {}) {
         const game::DataRecord* source = Main::actorData->getParamsByName(name);
         EXPECT_NE(source, nullptr) << name;
         if (source == nullptr || tile == nullptr) {
@@ -101,6 +47,9 @@ struct MineDive : hubtest::HubWorld {
                                                                : game::TextMap{}),
             game::ActorDef::LAYER_MIDGROUND, 0, false, false);
         def->instanceName = "Dive_" + name;
+        for (const auto& [key, value] : properties) {
+            (*def->properties)[key] = value;
+        }
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
                 if (TileNode* t = step(step(tile, TileNode::EAST, c), TileNode::SOUTH, r)) {
@@ -111,25 +60,8 @@ struct MineDive : hubtest::HubWorld {
         return game::Game::actorMan->spawnWorldActor(def);
     }
 
-    void screenshot(const std::string& name) {
-        platform::render::TreeRenderer renderer;
-        platform::render::BackBuffer buffer(width, height);
-        renderer.renderStage(*stage, buffer);
-        EXPECT_TRUE(buffer.writePng(name));
-    }
-
     void tapAt(const platform::Rectangle& screenBox) {
         tap(screenBox.x + screenBox.width / 2, screenBox.y + screenBox.height / 2);
-    }
-
-    // Frames until the turn is over and the diver rests; false when a turn is still running.
-    bool settle(int limit) {
-        for (int i = 0; i < limit && Main::gameModule != nullptr && !game().isDiveComplete() &&
-                        (turns().isProcessingTurn() || !player().isAtRest());
-             ++i) {
-            ticks(1);
-        }
-        return !turns().isProcessingTurn();
     }
 };
 
@@ -175,6 +107,56 @@ TEST_P(MineDiveSizes, TheDiverLightsALanternAndHarpoonsAMineThatBlastsTheCave) {
     EXPECT_EQ(Main::playerStats->thisDive(utils::PlayerStats::MINES_DETONATED), mines + 1);
     screenshot("mines-dive-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
     EXPECT_TRUE(settle(400)) << "the harpoon's turn ended with the blast";
+}
+
+// What the hint service asks of the running dive: the hub's dive on its statics.
+class LiveDive : public utils::DiveLink {
+public:
+    bool isDiveRunning() const override { return Main::gameModule != nullptr; }
+    bool isDiveComplete() const override {
+        return Main::gameModule != nullptr && Main::gameModule->isDiveComplete();
+    }
+    void pauseDive() override { Main::gameModule->pause(); }
+    void giveReward(const std::string& rewards) override { Main::gameModule->giveReward(rewards); }
+    void showCollectionPopUp(const std::string& name) override {
+        Main::hudMan->showCollectionPopUp(name);
+    }
+    void showAllCollectionsCompletePopUp() override {
+        Main::hudMan->showAllCollectionsCompletePopUp();
+    }
+};
+
+TEST_F(MineDive, OnlyALanternThatComesIntoViewUnlitAsksForItsHint) {
+    startDive(960, 640);
+    openCave(4, 2, 1);
+    LiveDive link;
+    Main::tutorialMan->setDiveLink(&link);
+    std::vector<std::string> asked;
+    platform::ListenerScope scope;
+    Main::tutorialMan->addEventListener(
+        utils::TutorialEvent::STEP_TRIGGERED,
+        [&](platform::Event& e) {
+            asked.push_back(static_cast<utils::TutorialEvent&>(e).radioMessageId);
+        },
+        scope);
+    // Both over the diver, in the middle of the screen, where a lantern counts as seen at once.
+    TileNode* spot = step(step(player().mapNode(), TileNode::NORTH), TileNode::WEST);
+    ASSERT_NE(spot, nullptr);
+
+    auto* lit =
+        dynamic_cast<game::Lantern*>(place("Lantern_Small", spot, 3, 4, {{"open", "true"}}));
+    ASSERT_NE(lit, nullptr);
+    ASSERT_TRUE(lit->isOpen);
+    ticks(3);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(Main::tutorialMan->isStepCompleted(utils::TutorialManager::LANTERN));
+
+    auto* unlit = dynamic_cast<game::Lantern*>(place("Lantern_Large", spot, 3, 4));
+    ASSERT_NE(unlit, nullptr);
+    ASSERT_FALSE(unlit->isOpen);
+    ticks(3);
+    EXPECT_EQ(asked, std::vector<std::string>{utils::TutorialManager::LANTERN});
+    Main::tutorialMan->setDiveLink(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MineDiveSizes,

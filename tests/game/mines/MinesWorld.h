@@ -1,7 +1,6 @@
-// The mines' and lanterns' test dive: the real hub's profile services, data and sounds, a small
-// real grid with its camera, turn engine and diver (the actor tests' world), the real bitmap
-// cache over the installed art, the real effect registry, the real combat service answered as
-// the dive answers it, and the mine and lantern in their factory slots. Mines and lanterns are
+// The mines' and lanterns' test dive: the actor tests' grid inside the real hub
+// (GridDiveWorld.h), the hub's sounds, the real effect registry, the real combat service answered
+// as the dive answers it, and the mine and lantern in their factory slots. Mines and lanterns are
 // built from the real actor records; a target actor stands in for whatever the blast or the
 // light reaches.
 #pragma once
@@ -9,7 +8,7 @@
 #include "game/actors/Lantern.h"
 #include "game/actors/Mine.h"
 #include "game/actors/MineLanternMakers.h"
-#include "game/actors/support/ActorWorld.h"
+#include "game/actors/support/GridDiveWorld.h"
 #include "game/data/ActorData.h"
 #include "game/dive/CombatEvent.h"
 #include "game/dive/CombatManager.h"
@@ -17,8 +16,6 @@
 #include "game/effects/VisualEffectManager.h"
 #include "platform/backend/sdlaudio/SdlAudioOutput.h"
 #include "platform/display/BitmapData.h"
-#include "support/DiveHarness.h"
-#include "utils/BitmapDataManager.h"
 #include "vorn/utils/AnimBitmap.h"
 #include "vorn/utils/AudioChannel.h"
 #include "vorn/utils/AudioEntry.h"
@@ -31,12 +28,8 @@
 
 namespace minestest {
 
+using actorstest::Grid;
 using actorstest::TILE;
-
-// The actor tests' grid, run by hand inside the hub's fixture.
-struct Grid : actorstest::ActorWorld {
-    void TestBody() override {}
-};
 
 // What a blast or a light reaches: it notes each blow and each world event in a shared log, and
 // answers the light as the test tells it.
@@ -70,28 +63,20 @@ public:
     std::function<void(Target&, game::Actor*, const std::string&)> onEvent;
 };
 
-struct MinesWorld : divetest::DiveHarness {
+struct MinesWorld : actorstest::GridDiveWorld {
     static void SetUpTestSuite() {
-        DiveHarness::SetUpTestSuite();
+        GridDiveWorld::SetUpTestSuite();
         // The real decoder, so that a played sound gets a channel (the test driver is silent).
         platform::SdlAudioOutput::installWavDecoder();
     }
 
-    Grid grid;
-    std::unique_ptr<utils::BitmapDataManager> cache;
     std::unique_ptr<game::VisualEffectManager> effects;
-    std::unique_ptr<game::CombatManager> combat;
-    platform::ListenerScope scope;
     // Blows, pictures and the diver's damage in the order they came.
     std::vector<std::string> log;
     std::vector<int> playerDamage;
 
     void SetUp() override {
-        DiveHarness::SetUp();
-        startHub();
-        grid.SetUp();
-        cache = std::make_unique<utils::BitmapDataManager>();
-        game::Game::bitmapDataMan = cache.get();
+        GridDiveWorld::SetUp();
         effects = std::make_unique<game::VisualEffectManager>();
         game::Game::vfxMan = effects.get();
         game::DiveSounds::registerSounds(*Main::audio);
@@ -102,29 +87,17 @@ struct MinesWorld : divetest::DiveHarness {
                                      });
     }
 
-    void TearDown() override {
-        grid.TearDown();
+    void afterTheActors() override {
         game::ActorManager::clearMaker(game::ActorDef::BEHAVIOUR_MINE);
         game::ActorManager::clearMaker(game::ActorDef::BEHAVIOUR_LANTERN);
-        if (combat) {
-            combat->dispose();
-        }
-        game::Game::combatMan = nullptr;
-        game::Game::actorMan = nullptr;
         effects->dispose();
         game::Game::vfxMan = nullptr;
-        cache.reset();
-        game::Game::bitmapDataMan = nullptr;
         game::DiveSounds::removeSounds(*Main::audio);
-        DiveHarness::TearDown();
     }
 
-    // The grid (see the actor tests), with the combat service answered as the dive does.
+    // The grid, with the combat service answered as the dive does.
     void build(const std::vector<std::string>& rows) {
-        grid.build(rows);
-        combat = std::make_unique<game::CombatManager>(grid.diver.get());
-        game::Game::combatMan = combat.get();
-        game::Game::actorMan = grid.actors.get();
+        buildGrid(rows);
         combat->addEventListener(
             game::CombatManager::PLAYER_RECEIVED_DAMAGE,
             [this](platform::Event& e) {
@@ -134,24 +107,10 @@ struct MinesWorld : divetest::DiveHarness {
             scope);
     }
 
-    game::TileNode* at(int col, int row) { return grid.at(col, row); }
-
     // A placed copy of the real actor record of that name at the world point.
     std::shared_ptr<game::ActorDef> record(const std::string& name, int x, int y,
                                            const std::string& instance) {
-        const game::DataRecord* source = Main::actorData->getParamsByName(name);
-        EXPECT_NE(source, nullptr) << name;
-        if (source == nullptr) {
-            return nullptr;
-        }
-        auto properties = std::make_shared<game::TextMap>(source->properties ? *source->properties
-                                                                             : game::TextMap{});
-        auto def = std::make_shared<game::ActorDef>(
-            x, y, 0.0, source->text("name"), "actor", source->text("asset"),
-            source->text("behaviour"), source->text("type"), source->integer("toughness"),
-            properties, game::ActorDef::LAYER_MIDGROUND, 0, false, false);
-        def->instanceName = instance;
-        return def;
+        return recordFrom(*Main::actorData, "actor", name, x, y, instance);
     }
 
     // The record offered by its tile, as a tile coming into view offers it.
@@ -162,16 +121,6 @@ struct MinesWorld : divetest::DiveHarness {
         }
         return dynamic_cast<T*>(keep(grid.actors->spawnWorldActor(def)));
     }
-    // The tests read a mine after its blast: it is kept alive (not in play) until the end.
-    game::Actor* keep(game::Actor* actor) {
-        for (const auto& held : grid.actors->actors()) {
-            if (held.get() == actor) {
-                kept.push_back(held);
-            }
-        }
-        return actor;
-    }
-    std::vector<std::shared_ptr<game::Actor>> kept;
     game::Mine* mineAt(int col, int row, const std::string& instance = "mine",
                        const std::string& name = "Mine_Length1") {
         return place<game::Mine>(record(name, col * TILE, row * TILE, instance));
@@ -187,22 +136,10 @@ struct MinesWorld : divetest::DiveHarness {
 
     // Counts the actor's "complete" events from now on, noting each in the log.
     std::shared_ptr<int> completes(game::Actor& actor) {
-        auto count = std::make_shared<int>(0);
+        auto count = GridDiveWorld::completes(actor);
         actor.addEventListener(
-            game::Actor::COMPLETE,
-            [this, count](platform::Event&) {
-                ++*count;
-                log.push_back("complete");
-            },
-            scope);
+            game::Actor::COMPLETE, [this](platform::Event&) { log.push_back("complete"); }, scope);
         return count;
-    }
-
-    // Frame updates of the whole actor manager.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            grid.actors->update();
-        }
     }
 
     // How many channels play the sound now.
@@ -234,8 +171,6 @@ struct MinesWorld : divetest::DiveHarness {
         }
         return true;
     }
-
-    bool traced(const std::string& fragment) const { return grid.quiet.contains(fragment); }
 };
 
 } // namespace minestest

@@ -1,6 +1,10 @@
 // The dive's input through the real stage: presses and releases on the world, drags, the HUD's
 // button, pauses and freezes, the radio messages above the seabed, and the keys.
+#include "game/actors/ActorDef.h"
+#include "game/actors/SpawnerMakers.h"
 #include "game/turns/DiveWorld.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/input/KeyboardEvent.h"
 
 using namespace turnstest;
@@ -150,4 +154,92 @@ TEST_F(DiveInput, ArrowsScrollTheCameraAndHTogglesTheHud) {
     EXPECT_EQ(Main::hudMan->visible(), !shown);
     key(platform::KeyboardEvent::KEY_DOWN, KEY_H);
     EXPECT_EQ(Main::hudMan->visible(), shown);
+}
+
+namespace {
+// A creature the test places: it answers an attack under its tap box and claims the tiles the
+// test gives it.
+class Claimer : public game::Actor {
+public:
+    explicit Claimer(const game::ActorParts& parts)
+        : Actor(parts.def->x, parts.def->y, 0, false, false, 0, parts.def->instanceName, 1,
+                platform::make<platform::Bitmap>(
+                    std::make_shared<platform::BitmapData>(4, 4, true, 0xFF00FF00)),
+                parts.originTile, parts.def) {}
+    bool isAttackResponse() const override { return true; }
+    bool isAgro() const override { return true; }
+    std::vector<TileNode*> queryNextMove() override { return claims; }
+    platform::Rectangle tapBounds() const override { return box; }
+
+    std::vector<TileNode*> claims;
+    platform::Rectangle box;
+};
+
+// The behaviour slot the claimer borrows; the dive's own maker goes back afterwards.
+const std::string& claimerSlot() {
+    return game::ActorDef::BEHAVIOUR_BUBBLESPAWNER;
+}
+
+// Tiles of 62 pixels, so that a tile's centre lies on a whole pixel.
+struct AttackPress : DiveInput {
+    AttackPress() {
+        screenWidth = 640;
+        screenHeight = 480;
+    }
+    void TearDown() override {
+        game::registerSpawnerMakers();
+        DiveInput::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(AttackPress, ThePressAimsAtTheTruncatedNearestClaimTheFirstWinningTiesElseTheLatest) {
+    ASSERT_EQ(Main::tileWidth, 62);
+    game::ActorManager::setMaker(claimerSlot(), [](const game::ActorParts& parts) {
+        return std::make_shared<Claimer>(parts);
+    });
+    using T = TileNode;
+    TileNode* base = player().mapNode()->leaves[T::EAST]->leaves[T::EAST];
+    ASSERT_NE(base, nullptr);
+    TileNode* west = base->leaves[T::WEST];
+    TileNode* east = base->leaves[T::EAST];
+    TileNode* north = base->leaves[T::NORTH];
+    TileNode* far = east->leaves[T::EAST]->leaves[T::EAST];
+    ASSERT_TRUE(west && east && north && far);
+    auto record = std::make_shared<game::ActorDef>(
+        static_cast<int>(base->pos.x), static_cast<int>(base->pos.y), 0.0, "Claimer", "actor", "",
+        claimerSlot(), game::ActorDef::TYPE_NAME_FIGHTABLE, 1, nullptr,
+        game::ActorDef::LAYER_FOREGROUND, 0, false, false);
+    record->instanceName = "claimer";
+    auto* claimer = dynamic_cast<Claimer*>(game::Game::actorMan->spawnAutoActor(record));
+    ASSERT_NE(claimer, nullptr);
+
+    struct Case {
+        const char* what;
+        std::vector<TileNode*> claims;
+        double dx, dy; // the press, from the centre of `base`
+        TileNode* aimed;
+    };
+    const Case cases[] = {
+        {"the first ties with a later one", {west, far, east}, 0, 0, west},
+        {"two later ones tie", {far, west, east}, 0, 0, east},
+        {"a later one is a pixel nearer", {west, east}, 1, 0, east},
+        // 62.5 and 62.25 pixels away: both 62 once cut to whole pixels.
+        {"a tie once cut to whole pixels", {north, west}, 0.25, 0.5, north},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        claimer->claims = c.claims;
+        const double x = base->pos.x + 31 + c.dx - game::Game::viewPort->x;
+        const double y = base->pos.y + 31 + c.dy - game::Game::viewPort->y;
+        claimer->box = platform::Rectangle(x - 5, y - 5, 10, 10);
+        stage->queuePointer(platform::PointerKind::Down, x, y);
+        ticks(1);
+        EXPECT_EQ(game().tapResponse(), game::ActorManager::TAP_RESPONSE_ATTACKED);
+        EXPECT_EQ(game().dragNode(), c.aimed);
+        // Let go over the HUD: no shot.
+        Main::hudMan->dispatchEvent(game::HUDManager::HUD_BUTTON_UP);
+        ticks(1);
+    }
+    EXPECT_EQ(turns().turnCount(), 0);
 }

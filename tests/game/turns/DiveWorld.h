@@ -80,12 +80,15 @@ public:
 struct DiveWorld : hubtest::HubWorld {
     std::vector<std::string> log;
     std::vector<std::shared_ptr<Party>> parties;
+    // The screen the dive runs on; a fixture may change it before its set-up.
+    int screenWidth = 960;
+    int screenHeight = 640;
 
     void SetUp() override {
         HubWorld::SetUp();
         platform::random().seed(7);
         beforeStartUp = [](Main& hub) { hub.setReviewStart("", std::string("No boost")); };
-        start();
+        start(screenWidth, screenHeight);
         ASSERT_NE(Main::gameModule, nullptr);
         // The fade-in ends and the diver settles on the seabed.
         for (int i = 0; i < 600 && !(player().behaviourState() == game::Player::STATE_IDLE &&

@@ -2,6 +2,9 @@
 // descent onto the seabed, paths and claims, the deferred attack, the end of the dive and pause.
 #include "game/turns/DiveWorld.h"
 
+#include <cmath>
+#include <numbers>
+
 using namespace turnstest;
 using game::Player;
 using game::TileNode;
@@ -244,6 +247,72 @@ TEST_F(DiveWorld, AnAttackRefusedDuringASwimStepRunsOnceTheFeetRest) {
     EXPECT_EQ(player().mapNode(), east[0]);
     EXPECT_EQ(target.shots, 1);
     EXPECT_EQ(turns().turnCount(), 2);
+}
+
+TEST_F(DiveWorld, AShotWaitingOnAStepAimsOneTileTowardWhereTheCreatureWent) {
+    using T = TileNode;
+    auto go = [](TileNode* t, std::initializer_list<int> dirs) {
+        for (int d : dirs) {
+            t = t != nullptr ? t->leaves[d] : nullptr;
+        }
+        return t;
+    };
+    TileNode* home = player().mapNode();
+    openEast(2);
+    TileNode* west = home->leaves[T::WEST];
+    ASSERT_NE(west, nullptr);
+    west->empty();
+    west->hitPoints = 0;
+    // Where the creature stood when it was tapped, with tiles all round it.
+    TileNode* tapped = go(home, {T::EAST, T::EAST, T::EAST, T::EAST, T::NORTH});
+    ASSERT_NE(tapped, nullptr);
+    struct Case {
+        const char* moved;
+        std::vector<int> to;   // from the tapped tile to where it went
+        std::vector<int> shot; // from the tapped tile to where the shot is aimed
+    };
+    const Case cases[] = {
+        {"stayed", {}, {}},
+        {"two east", {T::EAST, T::EAST}, {T::EAST}},
+        {"west and south", {T::WEST, T::SOUTH}, {T::WEST, T::SOUTH}},
+        {"two north and one east", {T::NORTH, T::NORTH, T::EAST}, {T::EAST, T::NORTH}},
+    };
+    Party& target = party("t");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.moved);
+        TileNode* wentTo = tapped;
+        for (int d : c.to) {
+            wentTo = go(wentTo, {d});
+        }
+        TileNode* aimed = tapped;
+        for (int d : c.shot) {
+            aimed = go(aimed, {d});
+        }
+        ASSERT_TRUE(wentTo != nullptr && aimed != nullptr);
+        // A step east and a step back by turns, each a path of two dropped after one step.
+        target.originTile = tapped;
+        turns().reportUserAction(TurnManager::TAP_NONE,
+                                 i % 2 == 0 ? go(home, {T::EAST, T::EAST}) : west);
+        ASSERT_TRUE(turns().isProcessingTurn());
+        game::Game::actorMan->targetActor = parties[0];
+        game::Game::actorMan->targetActorNode = tapped;
+        turns().reportUserAction(TurnManager::TAP_ATTACKED, tapped);
+        ASSERT_EQ(player().currentIntention()->type, Intention::ATTACK);
+        target.originTile = wentTo;
+        settle();
+        // The aim, in whole degrees: 180 to the right, 90 above.
+        auto aimAt = [this](const TileNode* t) {
+            const TileNode* own = player().mapNode();
+            return static_cast<std::int32_t>(
+                std::atan2(t->pos.y - own->pos.y, t->pos.x - own->pos.x) * 180 / std::numbers::pi +
+                180);
+        };
+        if (aimed != tapped) {
+            ASSERT_NE(aimAt(aimed), aimAt(tapped)) << "the aim tells the two tiles apart";
+        }
+        EXPECT_EQ(player().weaponAngle(), aimAt(aimed));
+    }
 }
 
 TEST_F(DiveWorld, AfterTheDiveEndsOnlyActorTapsAreTakenEachAtOnce) {

@@ -484,6 +484,8 @@ TEST(TileLayer, LookUps) {
     World w(1920, 1080, 4);
     TileLayer& layer = w.layer;
     const TileNode* tl = layer.topLeftNode;
+    platform::TraceCapture traces;
+    const std::string fellBack = "Tile look-up fell back to the whole-grid search at";
     // Every cell round the camera, at its corners and inside.
     for (const TileNode* t = tl; t && t->pos.y <= layer.bottomRightNode->pos.y; t = t->leaves[S]) {
         for (const TileNode* u = t; u && u->pos.x <= layer.bottomRightNode->pos.x;
@@ -503,13 +505,21 @@ TEST(TileLayer, LookUps) {
     game::Game::tileLayer1 = &layer;
     EXPECT_EQ(game::Game::getTileAt(int(tl->pos.x), int(tl->pos.y)), tl);
     game::Game::tileLayer1 = nullptr;
+    // The walk finds every point round the camera: the search never ran.
+    EXPECT_EQ(traces.count(fellBack), 0u);
     // Left of or above the visible top-left tile: nothing under the point.
     EXPECT_EQ(layer.getTileUnderPoint(int(tl->pos.x - w.viewPort.x) - 1, 5), nullptr);
     EXPECT_EQ(layer.getTileUnderPoint(5, int(tl->pos.y - w.viewPort.y) - 1), nullptr);
     // Above the open row, below the grid, far to the side: none.
     EXPECT_EQ(layer.getTileAt(0, w.floorLevel - w.th - 1), nullptr);
-    EXPECT_EQ(layer.getTileAt(int(tl->pos.x), int(layer.mapBounds.bottom()) + 1), nullptr);
+    EXPECT_EQ(traces.count(fellBack), 0u) << "above the open row needs no search";
+    const int belowX = int(tl->pos.x);
+    const int belowY = int(layer.mapBounds.bottom()) + 1;
+    EXPECT_EQ(layer.getTileAt(belowX, belowY), nullptr);
+    EXPECT_EQ(traces.count(fellBack + " " + std::to_string(belowX) + " " + std::to_string(belowY)),
+              1u);
     EXPECT_EQ(layer.getTileAt(int(layer.mapBounds.right()) + 5 * w.tw, int(tl->pos.y)), nullptr);
+    EXPECT_EQ(traces.count(fellBack), 2u);
     // A tile the walk cannot reach down its own column: the walk ends in that row one column
     // over, which does not hold the point; the links still lead to the right one.
     TileNode* lower = tl->leaves[S]->leaves[S];
@@ -517,6 +527,7 @@ TEST(TileLayer, LookUps) {
     lower->leaves[S] = nullptr;
     cutOff->leaves[N] = nullptr;
     EXPECT_EQ(layer.getTileAt(int(cutOff->pos.x) + 1, int(cutOff->pos.y) + 1), cutOff);
+    EXPECT_EQ(traces.count(fellBack), 3u);
     lower->leaves[S] = cutOff;
     cutOff->leaves[N] = lower;
 }

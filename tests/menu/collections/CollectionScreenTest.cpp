@@ -9,7 +9,10 @@
 #include "menu/collections/CollectionScreen.h"
 #include "menu/main/MainMenu.h"
 #include "menu/screens/ResultsScreen.h"
+#include "platform/TempFolder.h"
 #include "platform/display/TextField.h"
+#include "platform/files/AppFiles.h"
+#include "platform/trace/Trace.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
 #include "vorn/ui/InertialScroller.h"
@@ -17,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -345,6 +350,21 @@ TEST_F(CollectionScreenTest, ADragPastEitherEndSpringsBackToTheEndCrate) {
     EXPECT_EQ(textOf("CollectionName"), std::to_string(Main::collections->count) + ". ????");
 }
 
+TEST_F(CollectionScreenTest, TheNumberHasTwoDigitsWhetherOrNotItNeedsTheLeadingZero) {
+    start();
+    own(12, 1);
+    open();
+    const std::pair<int, std::string> cases[] = {
+        {9, "09. ????"},
+        {10, "10. ????"},
+        {12, "12. " + record(12).text("name")},
+    };
+    for (const auto& [id, shown] : cases) {
+        focusOn(id);
+        EXPECT_EQ(textOf("CollectionName"), shown) << id;
+    }
+}
+
 TEST_F(CollectionScreenTest, ASecondLabelledItemMovesTheOneLabelAndRestartsIt) {
     start();
     own(SHELLS, 2);
@@ -445,6 +465,49 @@ TEST_F(CollectionScreenTest, ASalePaysTheBidEmptiesTheCrateAndKeepsTheStars) {
     EXPECT_FALSE(inHolder("SellButton")->visible());
     tapOn(inHolder("SellButton"));
     EXPECT_TRUE(sent.empty());
+}
+
+// The bidder names are the one table the screen reads itself, and it can do without them: a
+// missing or cut buyers.fi is a trace line, never a FATAL one, and the screen still shows and
+// focuses every crate.
+TEST_F(CollectionScreenTest, WithoutAWholeBuyersTableTheScreenStillWorksAndNothingIsFatal) {
+    const std::filesystem::path runtime = platform::installDir();
+    const std::string buyers = testing_support::TempFolder::readFile(runtime / "buyers.fi");
+    struct Case {
+        const char* label;
+        std::string bytes; // empty: missing
+        const char* line;
+    };
+    const Case cases[] = {
+        {"missing", "", "Data file missing or unreadable: buyers.fi"},
+        {"cut before its last octet", buyers.substr(0, buyers.size() - 1), "Binary XML data ends"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing_support::TempFolder install;
+        for (const auto& entry : std::filesystem::directory_iterator(runtime)) {
+            if (entry.path().filename() != "buyers.fi") {
+                std::filesystem::create_symlink(entry.path(),
+                                                install.path() / entry.path().filename());
+            }
+        }
+        if (!c.bytes.empty()) {
+            std::ofstream(install.path() / "buyers.fi", std::ios::binary) << c.bytes;
+        }
+        platform::setInstallDir(install.path());
+        start();
+        complete(SHELLS);
+        platform::TraceCapture traces;
+        open();
+        EXPECT_TRUE(traces.contains(c.line)) << c.line;
+        EXPECT_FALSE(traces.contains("FATAL"));
+        EXPECT_EQ(screen()->crates().size(), std::size_t(Main::collections->count));
+        focusOn(SHELLS);
+        EXPECT_EQ(stars(), "On Off Off");
+        EXPECT_TRUE(inHolder("SellButton")->visible());
+        stop();
+        platform::setInstallDir(runtime);
+    }
 }
 
 TEST_F(CollectionScreenTest, TheHubBringsTheWarehouseInWithTheScreenAndTakesItAway) {

@@ -5,6 +5,7 @@
 #include "menu/main/MainMenu.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/main/TitleScreen.h"
+#include "platform/display/SimpleButton.h"
 #include "platform/files/AppConfig.h"
 
 #include "platform/audio/SoundChannel.h"
@@ -106,6 +107,23 @@ TEST_F(Title, ATapStartsTheLogosOutAndTheHubHearsStartGameOnce) {
     ticks(20);
     EXPECT_EQ(heardCount("Screen out Title screen"), 1u);
     EXPECT_FALSE(hub->outMenuScreen()) << "the base let the title go";
+}
+
+// The start button's looks are transparent: hidden, they cost the first frame no screen-sized
+// picture, and its hit area still takes a tap anywhere, the far corners of a wide screen too.
+TEST_F(Title, TheStartButtonShowsNothingAndATapInAnyCornerStillStarts) {
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{2397, 1077}}) {
+        showTitle(2400, 1080);
+        auto button = std::dynamic_pointer_cast<platform::SimpleButton>(title()->startGameButton());
+        ASSERT_TRUE(button);
+        for (const auto& look : {button->upState(), button->overState(), button->downState()}) {
+            ASSERT_TRUE(look);
+            EXPECT_FALSE(look->visible());
+        }
+        tap(x, y);
+        EXPECT_EQ(heardCount("Button clicked Title start game"), 1u) << x << "," << y;
+        stop();
+    }
 }
 
 TEST_F(Title, TheStartRequestOpensTheMainMenuNestingWithItsBoatPanningIn) {

@@ -2,21 +2,35 @@
 // the real hub with the real missions and ranks.
 #include "main/HubWorld.h"
 
+#include "game/data/DataRecord.h"
+#include "game/data/RanksData.h"
+#include "menu/main/MenuBkManager.h"
 #include "menu/popups/MissionCompletePopUp.h"
 #include "menu/screens/MissionLozenge.h"
 #include "menu/screens/MissionsScreen.h"
 #include "menu/screens/PauseScreen.h"
 #include "menu/support/MenuTree.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/render/BackBuffer.h"
+#include "platform/render/Install.h"
+#include "platform/render/TreeRenderer.h"
+#include "utils/AchievementManager.h"
 #include "utils/InventoryManager.h"
 #include "utils/MissionDesc.h"
+#include "utils/MissionEvent.h"
 #include "utils/MissionManager.h"
+#include "utils/PlayerStats.h"
 #include "utils/PreferencesManager.h"
 #include "utils/TutorialManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,7 +161,7 @@ TEST_F(MissionScreens, TheMissionsScreenShowsRankBarOrTopRankTotalAndEndsTheHint
     EXPECT_EQ(indicator->currentLabel(), "Rank1");
     EXPECT_DOUBLE_EQ(indicator->getChildByName("BarFill")->scaleX(), 0)
         << "XP equal to the rank's requirement";
-    EXPECT_TRUE(Main::tutorialMan->isStepCompleted(menu::MissionsScreen::TUTORIAL_MISSIONS));
+    EXPECT_TRUE(Main::tutorialMan->isStepCompleted(utils::TutorialManager::MISSIONS));
     for (int slot = 1; slot <= 3; ++slot) {
         auto row = std::dynamic_pointer_cast<DisplayObjectContainer>(
             find(screen->buttonHolder(), {("Mission" + std::to_string(slot)).c_str()}));
@@ -171,6 +185,49 @@ TEST_F(MissionScreens, TheMissionsScreenShowsRankBarOrTopRankTotalAndEndsTheHint
 
 // On every screen shape the rank, the three missions and the back button stand apart and on the
 // screen: on a tall screen the missions spread downwards, and the back button goes with them.
+// The rank bar's track is drawn over the menu's sky, where clouds drift: see-through, a cloud
+// behind its empty part read as XP. Over a white and then a magenta backdrop in place of the
+// sky, every point along the empty track shows the same colour, neither backdrop's.
+TEST_F(MissionScreens, TheRankBarsTrackHidesWhatLiesBehindIt) {
+    hub->gotoScreen("menu.MissionsScreen", true);
+    ticks(30);
+    auto* screen = dynamic_cast<menu::MissionsScreen*>(hub->screen().get());
+    ASSERT_NE(screen, nullptr);
+    auto indicator =
+        std::dynamic_pointer_cast<MovieClip>(find(screen->buttonHolder(), {"RankIndicator"}));
+    ASSERT_NE(indicator, nullptr);
+    auto bar = indicator->getChildByName("BarFill");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_DOUBLE_EQ(bar->scaleX(), 0) << "no XP: the whole track is empty";
+    std::vector<platform::Point> along;
+    for (double x : {6.0, 230.0, 454.0}) {
+        along.push_back(indicator->localToGlobal({bar->x() + x, bar->y() + 13}));
+    }
+
+    ASSERT_NE(Main::menuBackground, nullptr);
+    Main::menuBackground->setVisible(false);
+    auto backdrop = platform::make<platform::Bitmap>(std::make_shared<platform::BitmapData>(
+        stage->stageWidth(), stage->stageHeight(), false, 0xFFFFFFFFu));
+    stage->addChildAt(backdrop, 0);
+    platform::render::BackBuffer frame(stage->stageWidth(), stage->stageHeight());
+    std::vector<std::uint32_t> seen[2];
+    const std::uint32_t colours[2] = {0xFFFFFFFFu, 0xFFFF00FFu};
+    for (int i = 0; i < 2; ++i) {
+        backdrop->bitmapData()->fillRect(
+            platform::Rectangle(0, 0, stage->stageWidth(), stage->stageHeight()), colours[i]);
+        platform::render::sharedRenderer().renderStage(*stage, frame);
+        for (const auto& p : along) {
+            seen[i].push_back(frame.pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
+        }
+    }
+    for (std::size_t k = 0; k < along.size(); ++k) {
+        SCOPED_TRACE("at " + std::to_string(along[k].x) + ", " + std::to_string(along[k].y));
+        EXPECT_EQ(seen[0][k], seen[1][k]) << std::hex << seen[0][k] << " / " << seen[1][k];
+        EXPECT_NE(seen[0][k], colours[0]);
+        EXPECT_NE(seen[1][k], colours[1]);
+    }
+}
+
 TEST_F(MissionScreens, TheMissionsAndTheBackButtonStandApartOnEveryScreenShape) {
     for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 720}, std::pair{2400, 1080},
                                std::pair{2048, 1536}, std::pair{1080, 1080}}) {
@@ -211,15 +268,14 @@ TEST_F(MissionScreens, ThePauseScreenLeavesOnceOverTheTopAndCountsHintDismissals
     pause->exit(); // a second press starts the slide again
     ticks(30);
     EXPECT_EQ(heardCount("Screen out Pause screen exit"), 1u);
-    EXPECT_FALSE(Main::tutorialMan->isStepCompleted(menu::PauseScreen::TUTORIAL_MISSIONS));
+    EXPECT_FALSE(Main::tutorialMan->isStepCompleted(utils::TutorialManager::MISSIONS));
 }
 
 TEST_F(MissionScreens, TheThirdPauseScreenGivesUpTheMissionsHint) {
     for (int opened = 1; opened <= 3; ++opened) {
         hub->gotoScreen("menu.PauseScreen", opened == 1);
         ticks(2);
-        EXPECT_EQ(Main::tutorialMan->isStepCompleted(menu::PauseScreen::TUTORIAL_MISSIONS),
-                  opened == 3)
+        EXPECT_EQ(Main::tutorialMan->isStepCompleted(utils::TutorialManager::MISSIONS), opened == 3)
             << opened;
     }
 }
@@ -336,5 +392,130 @@ TEST_F(MissionScreens, AtTheTopRankTheTotalCountsUpAndNoRankUpIsReported) {
     EXPECT_EQ(textOf(total), Main::formatCoinCount(7000 + reward) + "xp");
     EXPECT_FALSE(popUp->isRankUp());
 }
+
+// The hub's own route, as a dive's report takes it: the missions of the chosen slots are met,
+// the mission manager says so, the hub counts them and shows the pop-up, and OK is pressed at a
+// chosen moment. However early it comes, each mission's XP is paid once, its slot draws one new
+// mission, and the count stays what the hub counted.
+struct EarlyOkCase {
+    const char* name;
+    std::vector<int> slots;
+    // The missions' XP ends 20 past rank 2's threshold (100), else a fresh profile's 0.
+    bool crossesRank;
+    enum Moment { FirstAnswer, DuringFill, AtRankUp, AtRest } press;
+    friend void PrintTo(const EarlyOkCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class MissionPopUpOk : public MissionScreens, public ::testing::WithParamInterface<EarlyOkCase> {
+protected:
+    static bool pressNow(const MissionCompletePopUp& popUp, EarlyOkCase::Moment moment) {
+        switch (moment) {
+        case EarlyOkCase::FirstAnswer:
+            return true;
+        case EarlyOkCase::DuringFill:
+            return popUp.state() == MissionCompletePopUp::STATE_ADDING_XP;
+        case EarlyOkCase::AtRankUp:
+            return popUp.state() == MissionCompletePopUp::STATE_NEW_RANK_ANIM;
+        case EarlyOkCase::AtRest:
+            return popUp.animHolder()->currentFrame() == 78;
+        }
+        return false;
+    }
+};
+
+TEST_P(MissionPopUpOk, EachMissionIsPaidOnceAndItsSlotRenewedHoweverEarlyOkComes) {
+    const EarlyOkCase& c = GetParam();
+    std::int32_t rewards = 0;
+    for (int slot : c.slots) {
+        rewards += Main::missionMan->getMissionXPReward(slot);
+    }
+    if (c.crossesRank) {
+        ASSERT_GT(rewards, 20);
+        reachXp(120 - rewards);
+    }
+    const std::int32_t xpBefore = Main::inventory->xpTotal();
+    const int rankBefore = Main::inventory->rank();
+    const auto counted = Main::playerStats->missionsCompleted();
+    const auto startedBefore = Main::missionMan->missionsStarted().size();
+
+    hub->gotoScreen("menu.MissionsScreen", true);
+    ticks(1);
+    utils::MissionEvent::MissionIds ids{};
+    std::vector<std::int32_t> completed;
+    for (int slot : c.slots) {
+        auto* mission = const_cast<utils::MissionDesc*>(Main::missionMan->mission(slot));
+        ASSERT_NE(mission, nullptr);
+        for (auto& goal : mission->goals) {
+            goal.progress = goal.targetValue;
+        }
+        ASSERT_TRUE(mission->isComplete());
+        ids[slot - 1] = mission->id();
+        completed.push_back(mission->id());
+    }
+    utils::MissionEvent done(utils::MissionEvent::COMPLETE, ids);
+    Main::missionMan->dispatchEvent(done);
+    auto* popUp = dynamic_cast<MissionCompletePopUp*>(hub->popUp().get());
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(Main::playerStats->missionsCompleted(), counted + int(c.slots.size()));
+
+    // The OK button as a player finds it: shown, on the stage, and it is the moment.
+    bool pressed = false;
+    for (int i = 0; i < 400 && !pressed; ++i) {
+        auto ok = popUp->animHolder()->getChildByName("OkButton");
+        if (ok && ok->visible() && ok->stage() != nullptr && pressNow(*popUp, c.press)) {
+            const auto b = ok->getBounds(stage.get());
+            tap(b.left() + b.width / 2, b.top() + b.height / 2);
+            pressed = true;
+        } else {
+            ticks(1);
+        }
+    }
+    ASSERT_TRUE(pressed) << c.name;
+    ticks(120);
+    EXPECT_EQ(heardCount("Screen out Mission complete popup"), 1u) << c.name;
+    EXPECT_FALSE(hub->popUp()) << c.name;
+
+    EXPECT_EQ(Main::inventory->xpTotal(), xpBefore + rewards) << c.name;
+    EXPECT_EQ(Main::playerStats->missionsCompleted(), counted + int(c.slots.size())) << c.name;
+    EXPECT_EQ(Main::missionMan->missionsStarted().size(), startedBefore + c.slots.size())
+        << c.name << ": one new mission per slot";
+    for (int slot : c.slots) {
+        const auto* now = Main::missionMan->mission(slot);
+        ASSERT_NE(now, nullptr);
+        EXPECT_FALSE(now->isComplete()) << c.name << " slot " << slot;
+        EXPECT_EQ(std::count(completed.begin(), completed.end(), now->id()), 0)
+            << c.name << " slot " << slot;
+    }
+    // Every rank the XP reaches is reached, and the hub pays each one at the exit.
+    int rank = 1;
+    while (const auto* next = Main::ranks->getParamsById(rank + 1)) {
+        if (next->integer("xpRequired") > Main::inventory->xpTotal()) {
+            break;
+        }
+        ++rank;
+    }
+    EXPECT_EQ(Main::inventory->rank(), rank) << c.name;
+    if (c.crossesRank) {
+        EXPECT_GT(rank, rankBefore) << c.name;
+    }
+    for (int gained = rankBefore + 1; gained <= rank; ++gained) {
+        EXPECT_DOUBLE_EQ(Main::achievementMan->getAchievementProgress(gained - 1), 100)
+            << c.name << ": rank " << gained;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, MissionPopUpOk,
+    ::testing::Values(EarlyOkCase{"FirstAnswer", {1}, false, EarlyOkCase::FirstAnswer},
+                      EarlyOkCase{"DuringFill", {1}, false, EarlyOkCase::DuringFill},
+                      EarlyOkCase{"AtRest", {1}, false, EarlyOkCase::AtRest},
+                      EarlyOkCase{"FirstAnswerAcrossARank", {1}, true, EarlyOkCase::FirstAnswer},
+                      EarlyOkCase{"FillBeforeTheRankUp", {1}, true, EarlyOkCase::DuringFill},
+                      EarlyOkCase{"AtTheRankUp", {1}, true, EarlyOkCase::AtRankUp},
+                      EarlyOkCase{"AtRestAcrossARank", {1}, true, EarlyOkCase::AtRest},
+                      EarlyOkCase{
+                          "TwoMissionsFirstAnswer", {1, 3}, false, EarlyOkCase::FirstAnswer},
+                      EarlyOkCase{"TwoMissionsAtRest", {1, 3}, false, EarlyOkCase::AtRest}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

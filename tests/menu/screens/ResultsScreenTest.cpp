@@ -80,7 +80,8 @@ struct ResultsScreenTest : hubtest::HubWorld {
     }
     double addiction() const {
         auto* man = Main::achievementMan;
-        return man->getAchievementProgress(man->getIdByName(menu::ResultsScreen::DIVE_ADDICTION));
+        return man->getAchievementProgress(
+            man->getIdByName(utils::AchievementManager::LINK_DIVE_ADDICTION));
     }
 };
 

@@ -151,9 +151,9 @@ TEST_F(EmergencyTest, EachRowOpensInTheStateTheDiveAndTheProfileLeaveIt) {
 TEST_F(EmergencyTest, OpeningCompletesTheTorpedoHintAndLeavesTheBackdropAndSharedDataAlone) {
     pausedDive();
     Main::setSharedMenuData(nullptr);
-    EXPECT_FALSE(Main::tutorialMan->isStepCompleted(EmergencyScreen::TUTORIAL_TORPEDOS));
+    EXPECT_FALSE(Main::tutorialMan->isStepCompleted(utils::TutorialManager::TORPEDOS));
     openFromPause();
-    EXPECT_TRUE(Main::tutorialMan->isStepCompleted(EmergencyScreen::TUTORIAL_TORPEDOS));
+    EXPECT_TRUE(Main::tutorialMan->isStepCompleted(utils::TutorialManager::TORPEDOS));
     EXPECT_EQ(Main::menuBackground, nullptr) << "a dive has no menu backdrop to track";
     // A refused buy stores nothing either.
     Main::inventory->addCoins(-Main::inventory->coinTotal());

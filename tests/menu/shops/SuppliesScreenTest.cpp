@@ -159,6 +159,38 @@ TEST_F(SuppliesShop, BuyShowsOnlyWithRoomAndAPackFillsTheKindToNine) {
     EXPECT_FALSE(detailsChild(*shop, "BuyNowButton")->visible());
 }
 
+TEST_F(SuppliesShop, BuyOnAKindWithNoRoomSendsNothingThoughTheCoinsWouldPay) {
+    struct Case {
+        std::string icon;
+        int held; // air boosts held: no room for one more of `icon`
+    };
+    for (const Case& c : {Case{"Air", 9}, Case{"AirValue", 7}}) {
+        SCOPED_TRACE(c.icon);
+        holdAir(c.held);
+        setCoins(10 * cost(c.icon));
+        auto* shop = open();
+        ASSERT_NE(shop, nullptr);
+        ticks(50);
+        if (c.icon != shop->selectedItem()) {
+            choose(*shop, c.icon);
+        }
+        ASSERT_FALSE(detailsChild(*shop, "BuyNowButton")->visible());
+        const std::size_t asked = heardCount("Button clicked Supply screen buy now");
+        shopSounds.clear();
+        platform::TraceCapture trace;
+        click(detailsChild(*shop, "BuyNowButton"));
+        ticks(2);
+        EXPECT_TRUE(trace.contains("Maxed out"));
+        EXPECT_EQ(heardCount("Button clicked Supply screen buy now"), asked);
+        EXPECT_FALSE(hub->popUp()) << "no not-enough-coins pop-up";
+        EXPECT_EQ(Main::getSharedMenuData(), nullptr);
+        EXPECT_TRUE(shopSounds.empty());
+        EXPECT_FALSE(shop->isAnimLock());
+        EXPECT_EQ(Main::inventory->getSupplyCount("Air"), c.held);
+        EXPECT_EQ(Main::inventory->coinTotal(), 10 * cost(c.icon));
+    }
+}
+
 TEST_F(SuppliesShop, BadgesShowTheCountOnlyWhereTheTableAsksAndOnlyAboveZero) {
     setCoins(cost("Key") + cost("AirValue"));
     auto* shop = open();

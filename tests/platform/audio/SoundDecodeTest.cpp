@@ -207,6 +207,7 @@ TEST(SdlAudioOutput, DiskDriverRecordsWhatTheMixerPlayed) {
     SoundMixer mixer;
     SdlAudioOutput output;
     ASSERT_TRUE(output.open(mixer));
+    EXPECT_FALSE(mixer.followsClock()) << "the device keeps the time";
     PcmSamples pcm(4410 * 2);
     for (std::size_t i = 0; i < 4410; ++i) {
         pcm[2 * i] = 0.001f * static_cast<float>(i % 500 + 1);
@@ -262,5 +263,8 @@ TEST(SdlAudioOutput, TheDummyDriverStartsNoAudioThread) {
     EXPECT_EQ(threads(), before);
     // The WAV decoder is there all the same.
     EXPECT_TRUE(SoundDecoders::hasWavDecoder());
+    // Nothing pulls, so the mixer keeps the run's time and its sounds still end.
+    EXPECT_TRUE(mixer.followsClock());
     output.close();
+    EXPECT_FALSE(mixer.followsClock());
 }

@@ -1,8 +1,10 @@
 // The mixer's pinned behaviour, checked by rendering offline: offsets and loops, volume and pan,
-// completion notices, channel limits and the global volume.
+// completion notices, channel limits and the global volume; and the mixer that keeps its own
+// time where no device pulls from it.
 #include "platform/audio/SoundMixer.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
+#include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
 
 #include <gtest/gtest.h>
@@ -343,4 +345,142 @@ TEST(SoundMixer, FramesOfTheStageDeliverCompletions) {
     }
     stage.dispatchEvent(Event::ENTER_FRAME); // the mixer is gone: its listener with it
     EXPECT_EQ(count, 1);
+}
+
+// A run without a device moves the mixer on without rendering: every channel must stand where
+// rendering the same frames would have left it, in any step size.
+TEST(SoundMixer, AdvancingMovesEveryChannelAsRenderingDoes) {
+    struct Start {
+        std::size_t at;     // frame of the run at which it starts
+        std::size_t frames; // length of its sound
+        double startMs;
+        int loops;
+        std::size_t stopAt = 0; // 0: never stopped
+        std::size_t turnAt = 0; // 0: its volume never changes
+    };
+    const Start starts[] = {
+        {0, 1000, 0, 0},
+        {0, 1000, 10, 3},
+        {0, 500, 0, SoundMixer::ENDLESS},
+        {0, 441, 500, 0}, // its offset lies past the end
+        {0, 2000, 0, 2, 1500},
+        {0, 3000, 5, SoundMixer::ENDLESS, 5000, 700},
+        {4000, 1200, 0, 4},
+        {4000, 300, 0, 1000000},
+        {9000, 800, 0, 0, 9100},
+    };
+    constexpr std::size_t RUN = 14000;
+    // 220 frames: a stop's fade ends exactly at the end of a step.
+    for (const std::size_t step : {std::size_t{1}, std::size_t{7}, std::size_t{220},
+                                   std::size_t{441}, std::size_t{1024}, std::size_t{5000}, RUN}) {
+        SCOPED_TRACE("steps of " + std::to_string(step));
+        SoundMixer rendered, advanced;
+        struct Pair {
+            std::shared_ptr<SoundChannel> r, a;
+        };
+        std::vector<Pair> channels(std::size(starts));
+        CompletionCounter doneR, doneA;
+        for (std::size_t at = 0; at < RUN; at += step) {
+            for (std::size_t i = 0; i < std::size(starts); ++i) {
+                const Start& s = starts[i];
+                Pair& p = channels[i];
+                if (!p.r && s.at <= at) {
+                    auto sound = indexSound(s.frames);
+                    p.r = rendered.play(sound, s.startMs, s.loops);
+                    p.a = advanced.play(sound, s.startMs, s.loops);
+                    ASSERT_TRUE(p.r && p.a);
+                    doneR.listen(*p.r);
+                    doneA.listen(*p.a);
+                }
+                if (p.r && s.turnAt != 0 && s.turnAt <= at && s.turnAt + step > at) {
+                    p.r->setSoundTransform({0.3, 0.5});
+                    p.a->setSoundTransform({0.3, 0.5});
+                }
+                if (p.r && s.stopAt != 0 && s.stopAt <= at && s.stopAt + step > at) {
+                    p.r->stop();
+                    p.a->stop();
+                }
+            }
+            const std::size_t n = std::min(step, RUN - at);
+            render(rendered, n);
+            advanced.advance(n);
+            rendered.pump();
+            advanced.pump();
+            SCOPED_TRACE("after frame " + std::to_string(at + n));
+            for (std::size_t i = 0; i < std::size(starts); ++i) {
+                const Pair& p = channels[i];
+                if (!p.r) {
+                    continue;
+                }
+                EXPECT_EQ(p.a->isPlaying(), p.r->isPlaying()) << "channel " << i;
+                EXPECT_EQ(p.a->position(), p.r->position()) << "channel " << i;
+            }
+            ASSERT_EQ(advanced.busyChannels(), rendered.busyChannels());
+            ASSERT_EQ(doneA.count, doneR.count);
+        }
+        EXPECT_GE(doneR.count, 4) << "at least the four sounds that play out before any stop";
+    }
+}
+
+TEST(SoundMixer, FollowingTheClockEndsSoundsAfterTheirLength) {
+    ManualClock clock(5000);
+    ClockScope useClock(clock);
+    SoundMixer mixer;
+    mixer.followClock(true);
+    EXPECT_TRUE(mixer.followsClock());
+    CompletionCounter done;
+    auto channel = mixer.play(indexSound(4410)); // 100 ms
+    done.listen(*channel);
+    clock.advance(99);
+    mixer.pump();
+    EXPECT_TRUE(channel->isPlaying());
+    EXPECT_NEAR(channel->position(), 99.0, 0.03);
+    EXPECT_EQ(done.count, 0);
+    clock.advance(1);
+    mixer.pump();
+    EXPECT_EQ(done.count, 1) << "complete once its length has passed on the clock";
+    EXPECT_FALSE(channel->isPlaying());
+    EXPECT_EQ(mixer.busyChannels(), 0);
+
+    // A sound started later counts from its own start, not from the clock's.
+    clock.advance(1000);
+    auto later = mixer.play(indexSound(4410));
+    done.listen(*later);
+    clock.advance(99);
+    mixer.pump();
+    EXPECT_TRUE(later->isPlaying());
+    clock.advance(1);
+    mixer.pump();
+    EXPECT_EQ(done.count, 2);
+
+    // Stopped channels free as the clock moves, so the slots come back.
+    std::vector<std::shared_ptr<SoundChannel>> all;
+    for (int i = 0; i < SoundMixer::MAX_CHANNELS; ++i) {
+        all.push_back(mixer.play(indexSound(44100), 0, SoundMixer::ENDLESS));
+    }
+    for (auto& c : all) {
+        c->stop();
+    }
+    EXPECT_EQ(mixer.play(indexSound(10)), nullptr) << "still fading out";
+    clock.advance(33);
+    EXPECT_NE(mixer.play(indexSound(10)), nullptr);
+
+    // Another clock, as a run puts in its own, starts the count afresh rather than jumping.
+    auto endless = mixer.play(indexSound(44100), 0, SoundMixer::ENDLESS);
+    const double at = endless->position();
+    {
+        ManualClock other(0);
+        ClockScope useOther(other);
+        mixer.pump();
+        EXPECT_EQ(endless->position(), at);
+        other.advance(10);
+        mixer.pump();
+        EXPECT_NEAR(endless->position(), at + 10, 0.03);
+    }
+    // Left alone, the mixer holds still: what tests that render by hand rely on.
+    mixer.followClock(false);
+    const double held = endless->position();
+    clock.advance(500);
+    mixer.pump();
+    EXPECT_EQ(endless->position(), held);
 }

@@ -6,6 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 using Kind = InputScript::Kind;
@@ -25,10 +29,13 @@ std::string describe(const InputScript::Step& s) {
     return out;
 }
 
+// Every step in the order the run plays them, frame by frame.
 std::vector<std::string> describeAll(const InputScript& script) {
     std::vector<std::string> out;
-    for (const auto& s : script.steps()) {
-        out.push_back(describe(s));
+    for (int frame = script.nextFrame(0); frame != 0; frame = script.nextFrame(frame)) {
+        for (const auto& s : script.stepsAt(frame)) {
+            out.push_back(describe(s));
+        }
     }
     return out;
 }
@@ -67,6 +74,7 @@ TEST(InputScript, LinesExpandIntoSteps) {
         TraceCapture capture;
         const InputScript script = InputScript::parse(c.line);
         EXPECT_EQ(describeAll(script), c.steps) << c.line;
+        EXPECT_EQ(script.stepCount(), c.steps.size()) << c.line;
         EXPECT_EQ(script.badLines(), 0) << c.line;
         EXPECT_TRUE(capture.lines().empty()) << c.line;
     }
@@ -99,7 +107,7 @@ TEST(InputScript, BadLinesGiveATraceLineAndAreSkipped) {
         const std::string text = std::string("1 tap 5 5\n") + line + "\n2 key back\n";
         const InputScript script = InputScript::parse(text, "s.txt");
         EXPECT_EQ(script.badLines(), 1) << line;
-        EXPECT_EQ(script.steps().size(), 4u) << line << ": the good lines still count";
+        EXPECT_EQ(script.stepCount(), 4u) << line << ": the good lines still count";
         ASSERT_EQ(capture.lines().size(), 1u) << line;
         EXPECT_EQ(capture.lines()[0].rfind("Input script bad line s.txt:2", 0), 0u)
             << capture.lines()[0];
@@ -116,18 +124,101 @@ TEST(InputScript, StepsAreOrderedByFrameAndFoundPerFrame) {
     EXPECT_EQ(script.lastFrame(), 9);
 }
 
-TEST(InputScript, LoadsFromAFileAndReportsAMissingOne) {
-    const auto dir = std::filesystem::temp_directory_path() / "saltvane_input_script_test";
+TEST(InputScript, DragsUnderWayAndOtherLinesKeepTheFileOrderWithinAFrame) {
+    const InputScript script = InputScript::parse("5 drag 0 0 10 0 2\n"
+                                                  "6 tap 1 1\n"
+                                                  "4 drag 0 0 0 8 4\n"
+                                                  "6 key back\n"
+                                                  "7 move 3 3\n");
+    const std::vector<std::pair<int, std::vector<std::string>>> frames = {
+        {4, {"4 press 0 0"}},
+        {5, {"5 press 0 0", "5 move 0 2"}},
+        {6,
+         {"6 move 5 0", "6 press 1 1", "6 release 1 1", "6 move 0 4", "6 keydown 16777238",
+          "6 keyup 16777238"}},
+        {7, {"7 move 10 0", "7 release 10 0", "7 move 0 6", "7 move 3 3"}},
+        {8, {"8 move 0 8", "8 release 0 8"}},
+    };
+    for (const auto& [frame, expected] : frames) {
+        std::vector<std::string> got;
+        for (const auto& s : script.stepsAt(frame)) {
+            got.push_back(describe(s));
+        }
+        EXPECT_EQ(got, expected) << "frame " << frame;
+    }
+    EXPECT_TRUE(script.stepsAt(3).empty());
+    EXPECT_TRUE(script.stepsAt(9).empty());
+    EXPECT_EQ(script.nextFrame(0), 4);
+    EXPECT_EQ(script.nextFrame(8), 0);
+    EXPECT_EQ(script.lastFrame(), 8);
+    EXPECT_EQ(script.stepCount(), 4u + 2 + 2 + 6 + 1);
+}
+
+TEST(InputScript, LongDragsAreKeptAsWrittenAndMadeAsTheyPlay) {
+    // 2,000 drags of the longest kind: twenty million steps, had they been made at once.
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += std::to_string(1 + i * 3) + " drag 0 0 10000 20000 10000\n";
+    }
+    const InputScript script = InputScript::parse(text);
+    EXPECT_EQ(script.badLines(), 0);
+    EXPECT_EQ(script.stepCount(), 2000u * 10002);
+    EXPECT_EQ(script.lastFrame(), 1 + 1999 * 3 + 10000);
+    // Frame 5,998: a move of every drag begun before, the press of the last one.
+    auto steps = script.stepsAt(5998);
+    ASSERT_EQ(steps.size(), 2000u);
+    EXPECT_EQ(describe(steps[0]), "5998 move 5997 11994");
+    EXPECT_EQ(describe(steps[1]), "5998 move 5994 11988");
+    EXPECT_EQ(describe(steps.back()), "5998 press 0 0");
+    // Frame 10,001: the first drag's last move and its release, one move of every other.
+    steps = script.stepsAt(10001);
+    ASSERT_EQ(steps.size(), 2001u);
+    EXPECT_EQ(describe(steps[0]), "10001 move 10000 20000");
+    EXPECT_EQ(describe(steps[1]), "10001 release 10000 20000");
+    EXPECT_EQ(describe(steps[2]), "10001 move 9997 19994");
+    EXPECT_EQ(describe(steps.back()), "10001 move 4003 8006");
+}
+
+TEST(InputScript, LoadsAPlainFileAndRefusesAnythingElse) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("saltvane_input_script_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto path = (dir / "script.txt").string();
     std::ofstream(path) << "1 tap 10 20\r\n2 key enter\r\n";
     const auto script = InputScript::load(path);
     ASSERT_TRUE(script.has_value());
-    EXPECT_EQ(script->steps().size(), 4u);
+    EXPECT_EQ(script->stepCount(), 4u);
     EXPECT_EQ(script->badLines(), 0);
 
-    TraceCapture capture;
-    EXPECT_FALSE(InputScript::load((dir / "missing.txt").string()).has_value());
-    EXPECT_TRUE(capture.contains("Input script not readable"));
+    // A file of exactly the limit is still a script; one byte more is not.
+    const std::string line = "1 key back\n";
+    std::string full(InputScript::MAX_BYTES, ' ');
+    full.replace(0, line.size(), line);
+    std::ofstream(dir / "limit.txt", std::ios::binary) << full;
+    std::ofstream(dir / "over.txt", std::ios::binary) << full << '\n';
+    const auto atLimit = InputScript::load((dir / "limit.txt").string());
+    ASSERT_TRUE(atLimit.has_value());
+    EXPECT_EQ(atLimit->stepCount(), 2u);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+
+    struct Case {
+        std::string path;
+        std::string line;
+    };
+    const Case refused[] = {
+        {(dir / "missing.txt").string(), "Input script not readable"},
+        {(dir / "over.txt").string(), "Input script too large"},
+        // A pipe with no writer must not hold the run.
+        {(dir / "pipe").string(), "Input script not a plain file"},
+        {"/dev/zero", "Input script not a plain file"},
+        {dir.string(), "Input script not a plain file"},
+    };
+    for (const Case& c : refused) {
+        TraceCapture capture;
+        EXPECT_FALSE(InputScript::load(c.path).has_value()) << c.path;
+        ASSERT_EQ(capture.lines().size(), 1u) << c.path;
+        EXPECT_EQ(capture.lines()[0].rfind(c.line + " " + c.path, 0), 0u) << capture.lines()[0];
+    }
     std::filesystem::remove_all(dir);
 }

@@ -7,8 +7,11 @@
 #include "platform/files/AppConfig.h"
 #include "platform/gameservice/EventLog.h"
 #include "platform/gameservice/LocalGameService.h"
+#include "platform/gameservice/SlotFile.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace platform;
 using testing_support::EventLog;
@@ -101,6 +104,42 @@ TEST_F(OverlayTest, TappingARowChoosesItAndClosesThePicker) {
     service->pump();
     EXPECT_EQ(log->types(), (std::vector<std::string>{E::PICKER_SLOT_CHOSEN, E::PICKER_CLOSED}));
     EXPECT_EQ(log->at(0).slots.at(0).uniqueName, "Saltvane12");
+}
+
+TEST_F(OverlayTest, SlotsThatCannotBeReadAreListedWithWhyAndCanBeChosen) {
+    for (const SavedGame& slot : service->listSlots()) {
+        service->deleteSlot(slot.uniqueName);
+    }
+    SavedGame later;
+    later.uniqueName = "FromANewerGame";
+    auto bytes = SlotFile::encode(later);
+    bytes[4] = 2;
+    dir.write("slots/" + SlotFile::fileNameFor("FromANewerGame"),
+              std::string(bytes.begin(), bytes.end()));
+    dir.write("slots/" + SlotFile::fileNameFor("Broken"), "SVSG\x01 cut short");
+
+    service->showSavedGamesUI({"Load game from cloud", false, true, 4});
+    auto picker = overlay->picker();
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(pickerPart("panel.empty")) << "not \"No saved games\"";
+    EXPECT_FALSE(pickerPart("panel.slot2"));
+    std::map<std::string, std::string> rows; // the first line of each row and its second
+    for (const char* row : {"panel.slot0", "panel.slot1"}) {
+        rows[text(picker, std::string(row) + ".description")] =
+            text(picker, std::string(row) + ".date");
+    }
+    EXPECT_EQ(rows, (std::map<std::string, std::string>{
+                        {"Broken", GameServiceOverlay::DAMAGED_SLOT_TEXT},
+                        {"FromANewerGame", GameServiceOverlay::NEWER_SLOT_TEXT}}));
+
+    const std::string newer =
+        text(picker, "panel.slot0.description") == "FromANewerGame" ? "panel.slot0" : "panel.slot1";
+    log->clear();
+    tap(pickerPart(newer));
+    service->pump();
+    ASSERT_EQ(log->types(), (std::vector<std::string>{E::PICKER_SLOT_CHOSEN, E::PICKER_CLOSED}));
+    EXPECT_EQ(log->at(0).slots.at(0).uniqueName, "FromANewerGame");
+    EXPECT_EQ(log->at(0).slots.at(0).readability, SlotReadability::Newer);
 }
 
 TEST_F(OverlayTest, DeleteRemovesTheSlotWithoutChoosingIt) {

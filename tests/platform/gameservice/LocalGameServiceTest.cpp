@@ -283,9 +283,9 @@ std::vector<DamagedSlot> damagedSlots() {
              good[good.size() - 6] ^= 0x55;
              return good;
          }},
-        {"unknown version",
+        {"version 0",
          [](auto good) {
-             good[4] = 9;
+             good[4] = 0;
              return good;
          }},
         {"huge record length",
@@ -364,10 +364,19 @@ TEST_F(LocalGameServiceTest, DamagedSlotFilesFailToOpenAndLoseNothingGood) {
         dir.write("slots/" + platform::SlotFile::fileNameFor("autosave"),
                   std::string(bytes.begin(), bytes.end()));
         platform::TraceCapture capture;
-        EXPECT_EQ(service->listSlots().size(), 1u); // the damaged one is skipped
+        // Listed, under its file's name and marked, so that the player can learn of it.
+        const auto listed = service->listSlots();
+        ASSERT_EQ(listed.size(), 2u);
+        const SavedGame& marked = listed[0].uniqueName == "autosave" ? listed[0] : listed[1];
+        EXPECT_EQ(marked.uniqueName, "autosave");
+        EXPECT_EQ(marked.readability, platform::SlotReadability::Damaged);
+        EXPECT_TRUE(capture.contains("Saved game listed as unreadable: autosave"));
 
         service->openSlot("autosave");
         EXPECT_EQ(frame(), std::vector<std::string>{E::OPEN_FAILED});
+        ASSERT_EQ(log->last().slots.size(), 1u);
+        EXPECT_EQ(log->last().slots[0].uniqueName, "autosave");
+        EXPECT_EQ(log->last().slots[0].readability, platform::SlotReadability::Damaged);
         EXPECT_TRUE(capture.contains("Saved game damaged: autosave"));
         // The damaged copy is kept, out of the way; the name can be created again.
         bool keptAside = false;
@@ -391,6 +400,47 @@ TEST_F(LocalGameServiceTest, DamagedSlotFilesFailToOpenAndLoseNothingGood) {
     service->saveSlot(good);
     EXPECT_EQ(frame(), std::vector<std::string>{E::SAVE_ERROR});
     EXPECT_EQ(dir.read("slots/" + platform::SlotFile::fileNameFor("autosave")), "junk");
+}
+
+TEST_F(LocalGameServiceTest, ANewerGamesSlotIsListedAndKeptAsItIs) {
+    makeSlot("keep", "the last good save", "Total dives: 9");
+    SavedGame later;
+    later.uniqueName = "autosave";
+    later.data = payload("a layout this build does not know");
+    auto bytes = platform::SlotFile::encode(later);
+    bytes[4] = 2; // the next version of the file
+    const std::string file = "slots/" + platform::SlotFile::fileNameFor("autosave");
+    const std::string written(bytes.begin(), bytes.end());
+    dir.write(file, written);
+    // Files that name no slot cannot be offered by name: skipped, as before.
+    dir.write("slots/notes.svslot", "scribbles");
+    platform::TraceCapture capture;
+
+    const auto listed = service->listSlots();
+    ASSERT_EQ(listed.size(), 2u);
+    const SavedGame& marked = listed[0].uniqueName == "autosave" ? listed[0] : listed[1];
+    EXPECT_EQ(marked.uniqueName, "autosave");
+    EXPECT_EQ(marked.readability, platform::SlotReadability::Newer);
+    EXPECT_TRUE(capture.contains("Saved game skipped: notes.svslot"));
+
+    service->openSlot("autosave");
+    EXPECT_EQ(frame(), std::vector<std::string>{E::OPEN_FAILED});
+    ASSERT_EQ(log->last().slots.size(), 1u);
+    EXPECT_EQ(log->last().slots[0].readability, platform::SlotReadability::Newer);
+    EXPECT_TRUE(capture.contains("Saved game from a newer version, kept as it is: autosave"));
+    // Neither set aside nor written over nor made again: the newer game finds it whole.
+    SavedGame mine;
+    mine.uniqueName = "autosave";
+    mine.data = payload("an older game's save");
+    service->saveSlot(mine);
+    EXPECT_EQ(frame(), std::vector<std::string>{E::SAVE_ERROR});
+    service->createSlot("autosave");
+    EXPECT_EQ(frame(), std::vector<std::string>{E::CREATE_FAILED});
+    service->openSlot("autosave");
+    EXPECT_EQ(frame(), std::vector<std::string>{E::OPEN_FAILED});
+    EXPECT_EQ(dir.read(file), written);
+    ByteArray kept = open("keep").data;
+    EXPECT_EQ(kept.readUTF(), "the last good save");
 }
 
 TEST_F(LocalGameServiceTest, AchievementsAndScoresAreKeptInJson) {

@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace platform;
@@ -64,16 +65,75 @@ TEST(BandPool, RunsEveryTaskOnceARunSharedByTheCallerAndTheWorkers) {
     EXPECT_EQ(unused.bands(), 4);
 }
 
+TEST(BandPool, WorkersSleepWhenThereIsNoWork) {
+    // Each run starts with every worker asleep. A worker looks for work once as it wakes to a
+    // run and once before it sleeps again, so a few looks a run; one that waited by spinning
+    // would look thousands of times.
+    constexpr int RUNS = 40;
+    for (int bands : {2, 5}) {
+        BandPool pool(bands);
+        const int workers = bands - 1;
+        pool.run(bands, [](int) {}); // starts the workers
+        pool.waitUntilIdle();
+        const BandPool::Waits start = pool.waits();
+        for (int n = 0; n < RUNS; ++n) {
+            pool.waitUntilIdle();
+            std::atomic<int> ran{0};
+            pool.run(67, [&](int) {
+                // Long enough that the woken workers take some of the tasks.
+                volatile double sink = 0;
+                for (int i = 0; i < 2000; ++i) {
+                    sink = sink + i;
+                }
+                ran.fetch_add(1);
+            });
+            ASSERT_EQ(ran.load(), 67);
+        }
+        pool.waitUntilIdle();
+        const long wakeups = pool.waits().wakeups - start.wakeups;
+        const long looks = pool.waits().looks - start.looks;
+        EXPECT_EQ(wakeups, static_cast<long>(RUNS) * workers) << bands << " bands";
+        EXPECT_GE(looks, 2L * RUNS * workers) << bands << " bands";
+        EXPECT_LE(looks, 3L * RUNS * workers) << bands << " bands";
+    }
+}
+
+TEST(BandPool, ARunWakesOnlyTheWorkersItCalls) {
+    // A run capped at k threads calls k - 1 workers, and one of few tasks no more than the
+    // caller leaves; the rest sleep through it.
+    BandPool pool(6);
+    pool.run(6, [](int) {}); // starts the workers
+    struct Case {
+        int tasks, threads;
+        long woken;
+    };
+    const Case cases[] = {{67, 0, 5}, {67, 6, 5}, {67, 9, 5}, {67, 3, 2},
+                          {67, 1, 0}, {2, 0, 1},  {3, 2, 1},  {1, 0, 0}};
+    for (const Case& c : cases) {
+        pool.waitUntilIdle();
+        const long before = pool.waits().wakeups;
+        std::atomic<int> ran{0};
+        pool.run(
+            c.tasks, [&](int) { ran.fetch_add(1); }, c.threads);
+        EXPECT_EQ(ran.load(), c.tasks);
+        pool.waitUntilIdle();
+        EXPECT_EQ(pool.waits().wakeups - before, c.woken)
+            << c.tasks << " tasks over " << c.threads << " threads";
+    }
+}
+
 TEST(BandPool, DefaultBandsFollowTheCoresOrTheEnvironment) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int byCores = static_cast<int>(std::min(cores, 8u));
     struct Case {
         const char* value; // nullptr: unset
         int expected;
+        int asked; // what requestedBands() reads: 0 for nothing valid
     };
     const Case cases[] = {
-        {nullptr, byCores}, {"3", 3},         {"1", 1},        {"64", 64},    {"0", byCores},
-        {"65", byCores},    {"two", byCores}, {"4x", byCores}, {"", byCores},
+        {nullptr, byCores, 0}, {"3", 3, 3},        {"1", 1, 1},
+        {"64", 64, 64},        {"0", byCores, 0},  {"65", byCores, 0},
+        {"two", byCores, 0},   {"4x", byCores, 0}, {"", byCores, 0},
     };
     const char* before = std::getenv("SALTVANE_RENDER_BANDS");
     const std::string saved = before ? before : "";
@@ -84,6 +144,7 @@ TEST(BandPool, DefaultBandsFollowTheCoresOrTheEnvironment) {
             unsetenv("SALTVANE_RENDER_BANDS");
         }
         EXPECT_EQ(BandPool::defaultBands(8), c.expected) << (c.value ? c.value : "unset");
+        EXPECT_EQ(BandPool::requestedBands(), c.asked) << (c.value ? c.value : "unset");
     }
     if (before) {
         setenv("SALTVANE_RENDER_BANDS", saved.c_str(), 1);
@@ -291,6 +352,7 @@ TEST(FrameBands, LayEveryKindOfDrawingAsOneThreadDoes) {
             BusyStage scene(w, h);
             TreeRenderer banded;
             banded.setBands(bands);
+            banded.setPixelsABand(0); // small frames too
             EXPECT_EQ(banded.bands(), bands);
             BackBuffer frame(1, 1);
             TreeRenderer single;
@@ -460,6 +522,7 @@ TEST(FrameBands, TurningVectorArtAmongPicturesAsOneThreadDrawsIt) {
         ConfettiStage scene(301, 197), reference(301, 197);
         TreeRenderer banded, single;
         banded.setBands(bands);
+        banded.setPixelsABand(0); // small frames too
         single.setBands(1);
         BackBuffer frame(1, 1), singleFrame(1, 1);
         for (int n = 0; n < 24; ++n) {
@@ -477,5 +540,67 @@ TEST(FrameBands, TurningVectorArtAmongPicturesAsOneThreadDrawsIt) {
             EXPECT_EQ(differ, 0) << bands << " bands, frame " << n << ": rows that differ";
         }
         EXPECT_GT(banded.stats().bandWrites, 0) << bands << " bands";
+    }
+}
+
+TEST(FrameBands, TheBandsGrowWithTheFrameSmallOnesDrawnByTheWalkAlone) {
+    // The bands pay off only over enough pixels: a phone-sized frame is drawn by the walk's
+    // own thread, larger ones take a band for every PIXELS_A_BAND pixels, as many as the
+    // renderer has at most.
+    render::install();
+    const int limit = static_cast<int>(TreeRenderer::PIXELS_A_BAND);
+    struct Case {
+        int width, height;
+        int bands; // of 8
+    };
+    const Case cases[] = {
+        {960, 640, 1},   {1280, 720, 1},        {1600, 900, 2},
+        {1920, 1080, 4}, {2560, 1440, 7},       {3840, 2160, 8},
+        {0, 0, 1},       {-5, 100, 1},          {limit, 2, 2},
+        {limit, 1, 1},   {2 * limit - 1, 1, 1}, {limit, 1 << 20, 8},
+    };
+    const char* before = std::getenv("SALTVANE_RENDER_BANDS");
+    const std::string saved = before ? before : "";
+    unsetenv("SALTVANE_RENDER_BANDS");
+    TreeRenderer renderer;
+    if (before) {
+        setenv("SALTVANE_RENDER_BANDS", saved.c_str(), 1);
+    }
+    renderer.setBands(8);
+    for (const Case& c : cases) {
+        EXPECT_EQ(renderer.bandsFor(c.width, c.height), c.bands) << c.width << "x" << c.height;
+    }
+    renderer.setBands(3);
+    EXPECT_EQ(renderer.bandsFor(3840, 2160), 3);
+    renderer.setPixelsABand(0);
+    EXPECT_EQ(renderer.bandsFor(960, 640), 3);
+    renderer.setBands(1);
+    EXPECT_EQ(renderer.bandsFor(3840, 2160), 1);
+
+    // Real frames: the small one records and lays nothing, the large one is laid by the bands.
+    renderer.setPixelsABand(TreeRenderer::PIXELS_A_BAND);
+    renderer.setBands(6);
+    for (auto [w, h, banded] : {std::tuple{960, 640, false}, {1920, 1080, true}}) {
+        BusyStage scene(w, h);
+        BackBuffer frame(1, 1);
+        renderer.resetStats();
+        scene.step(0);
+        renderer.renderStage(*scene.stage, frame);
+        EXPECT_EQ(renderer.stats().bandRuns > 0, banded) << w << "x" << h;
+    }
+}
+
+TEST(FrameBands, BandsNamedInTheEnvironmentAreUsedAtEverySize) {
+    // Frames are compared and measured with SALTVANE_RENDER_BANDS set: it overrides the sizing.
+    const char* before = std::getenv("SALTVANE_RENDER_BANDS");
+    const std::string saved = before ? before : "";
+    setenv("SALTVANE_RENDER_BANDS", "3", 1);
+    TreeRenderer named;
+    EXPECT_EQ(named.bands(), 3);
+    EXPECT_EQ(named.bandsFor(64, 5), 3);
+    if (before) {
+        setenv("SALTVANE_RENDER_BANDS", saved.c_str(), 1);
+    } else {
+        unsetenv("SALTVANE_RENDER_BANDS");
     }
 }

@@ -1,5 +1,6 @@
-// The transformed blit: samples worked out two or four at a time must equal samples taken one
-// by one, for pictures of every kind of pixel through every kind of transform.
+// The transformed blit: samples worked out two or four at a time (and pixels laid four or eight
+// at a time) must equal samples taken one by one, for pictures of every kind of pixel through
+// every kind of transform.
 #include "platform/render/BitmapBlit.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ TEST(BitmapBlit, SamplesTakenTogetherEqualSamplesTakenAlone) {
     struct Case {
         const char* name;
         Matrix m;
+        int width = 10; // the picture's
     };
     Matrix turned(9, 0, 0, 5, 0, 0);
     turned.rotate(-0.4);
@@ -44,13 +46,20 @@ TEST(BitmapBlit, SamplesTakenTogetherEqualSamplesTakenAlone) {
     const Case cases[] = {{"stretched and turned", turned},
                           {"shrunk and sheared", shrunk},
                           {"mirrored", mirrored},
-                          {"steep", steep}};
+                          {"steep", steep},
+                          // Rows of eight, four and single pixels, laid straight.
+                          {"on whole pixels", Matrix(1, 0, 0, 1, 7, 3), 29},
+                          // Nearest samples by runs of target pixels (an actor sheet drawn at
+                          // the art scale), and runs of unequal lengths, mirrored too.
+                          {"scaled by a whole number", Matrix(6, 0, 0, 6, 3, 2)},
+                          {"stretched, mirrored", Matrix(-2.7, 0, 0, 1.3, 70.25, 4.5), 29},
+                          {"shrunk", Matrix(0.37, 0, 0, 0.8, 5, 9.5), 29}};
     using Lanes = BitmapBlit::Lanes;
     for (const Case& c : cases) {
         for (double alpha : {1.0, 0.55, 0.08}) {
             for (bool bilinear : {true, false}) {
-                std::vector<std::uint32_t> source = picture(10, 14, draw);
-                const PixelView src{source.data(), 10, 14, 10};
+                std::vector<std::uint32_t> source = picture(c.width, 14, draw);
+                const PixelView src{source.data(), c.width, 14, c.width};
                 // Opaque targets, and see-through ones (a group being drawn).
                 std::vector<std::uint32_t> before = picture(W, H, draw);
                 if (alpha < 1) {

@@ -4,7 +4,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 using namespace platform::render;
@@ -58,7 +61,7 @@ std::vector<std::uint32_t> cairoOver(std::vector<std::uint32_t> source, int sour
 
 TEST(PixelComposite, OverEqualsCairosOverForEveryAlpha) {
     Pairs p;
-    for (int width : {3, 4, 7, 64}) { // cairo takes at most 32767 rows
+    for (int width : {3, 4, 7, 13, 64}) { // cairo takes at most 32767 rows
         auto source = p.source, target = p.target;
         source.resize(source.size() / width * width);
         target.resize(source.size());
@@ -225,4 +228,86 @@ TEST(PixelComposite, TiledEqualsCairosRepeatingPatternWhereverTheTileLands) {
             EXPECT_EQ(got, expected);
         }
     }
+}
+
+TEST(PixelComposite, FadedOverIsCairosArithmeticForEveryMaskSourceAndTarget) {
+    // The faded "over" is pixman's: it must give cairo's bytes for every input the renderer
+    // can hand it, not just a sample. Each of the 256 masks, over every premultiplied source
+    // (alpha a, a channel c <= a) against every target channel value: per channel
+    // mul(c, m) + mul(d, 255 - mul(a, m)), mul(x, y) = (t + (t >> 8)) >> 8 with t = x * y + 128,
+    // saturated. Every pixel carries three colour triples and an alpha pair (the target's own
+    // alpha runs through all values as well), in rows of odd width so that the single-pixel
+    // edges of SIMD loops see every case too.
+    struct Triple {
+        std::uint8_t a, c, d;
+    };
+    std::vector<Triple> triples;
+    for (int a = 0; a < 256; ++a) {
+        for (int c = 0; c <= a; ++c) {
+            for (int d = 0; d < 256; ++d) {
+                triples.push_back({std::uint8_t(a), std::uint8_t(c), std::uint8_t(d)});
+            }
+        }
+    }
+    // Pixels share the source alpha of their three triples: group by alpha.
+    std::vector<std::uint32_t> source, target;
+    for (size_t i = 0; i < triples.size();) {
+        const std::uint8_t a = triples[i].a;
+        Triple t[3];
+        for (int k = 0; k < 3; ++k) {
+            t[k] = i < triples.size() && triples[i].a == a ? triples[i++] : Triple{a, 0, 0};
+        }
+        const std::uint32_t da = static_cast<std::uint32_t>(source.size()) & 0xFF;
+        source.push_back((std::uint32_t(a) << 24) | (t[0].c << 16) | (t[1].c << 8) | t[2].c);
+        target.push_back((da << 24) | (t[0].d << 16) | (t[1].d << 8) | t[2].d);
+    }
+    const int width = 1021;
+    source.resize((source.size() + width - 1) / width * width, 0);
+    target.resize(source.size(), 0x80402010);
+    const int rows = static_cast<int>(source.size()) / width;
+    // The masks shared out over a few threads, each laying its own copy of the targets.
+    std::atomic<long> differ{0};
+    std::atomic<std::uint32_t> nextMask{1};
+    const auto check = [&] {
+        std::vector<std::uint32_t> laid(target.size());
+        for (std::uint32_t m = nextMask++; m < 256; m = nextMask++) {
+            laid = target;
+            // The alpha whose mask is m.
+            const double alpha = (m * 256 + 128) / 65535.0;
+            if (PixelComposite::paintMask(alpha) != m) {
+                ++differ;
+                continue;
+            }
+            PixelComposite::overFaded(view(source, width), view(laid, width), {0, 0, width, rows},
+                                      0, 0, alpha);
+            // Two channels a multiply, in the 16-bit halves of a word, as the bytes allow.
+            const auto scaled = [](std::uint32_t px, std::uint32_t k) {
+                std::uint32_t rb = (px & 0x00FF00FF) * k + 0x00800080;
+                rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+                std::uint32_t ag = ((px >> 8) & 0x00FF00FF) * k + 0x00800080;
+                ag = ((ag + ((ag >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+                return rb | (ag << 8);
+            };
+            long wrong = 0;
+            for (size_t i = 0; i < laid.size(); ++i) {
+                const std::uint32_t s = scaled(source[i], m);
+                const std::uint32_t d = scaled(target[i], 255 - (s >> 24));
+                // Each channel's sum is at most 255 + 255: spread to 16 bits, saturate, pack.
+                const std::uint32_t rb = (s & 0x00FF00FF) + (d & 0x00FF00FF);
+                const std::uint32_t ag = ((s >> 8) & 0x00FF00FF) + ((d >> 8) & 0x00FF00FF);
+                const std::uint32_t rbs = rb | ((rb & 0x01000100) * 0xFF >> 8);
+                const std::uint32_t ags = ag | ((ag & 0x01000100) * 0xFF >> 8);
+                wrong += laid[i] != ((rbs & 0x00FF00FF) | ((ags & 0x00FF00FF) << 8));
+            }
+            differ += wrong;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back(check);
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(differ.load(), 0) << "pixels unlike cairo's, over all masks";
 }

@@ -4,15 +4,19 @@
 #include "fastinfoset/FastInfosetDecoder.h"
 #include "fastinfoset/XmlTextReader.h"
 #include "fastinfoset/XmlTextWriter.h"
+#include "platform/TempFolder.h"
 #include "platform/trace/Trace.h"
 #include "vorn/utils/BinaryXMLParser.h"
+#include "vorn/utils/FiBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -212,7 +216,7 @@ TEST(XmlTextReader, EntitiesCommentsAndErrorsWithTheirLine) {
 }
 
 // Every fixture file cut at every offset: the game reader never yields a node that the whole
-// file does not have (a cut between items is an earlier end; one inside an item fails the pass).
+// file does not have, and fails the pass, between items as inside one; the decoder refuses it.
 TEST(FastInfosetFixtures, TruncationAtEveryOffsetOfEachFixture) {
     for (const char* name : {"tiles.fi", "names.fi", "sample.fi"}) {
         std::string whole = fixture(name);
@@ -246,6 +250,60 @@ TEST(FastInfosetFixtures, TruncationAtEveryOffsetOfEachFixture) {
             ASSERT_LE(nodes.size(), all.size());
             EXPECT_TRUE(std::equal(nodes.begin(), nodes.end(), all.begin()))
                 << name << " cut at " << cut;
+            EXPECT_TRUE(failed) << name << " cut at " << cut;
+            fastinfoset::FastInfosetDecoder decoder;
+            XmlNode root;
+            EXPECT_FALSE(decoder.decode(part, root)) << name << " cut at " << cut;
+        }
+    }
+}
+
+// fi2xml on a data file cut between two items, and on the whole file: a cut one refuses with the
+// reader's line and where it stood, and a failure status, and writes no document.
+TEST(Fi2xml, ACutDataFileExitsWithAFailureStatus) {
+    testing_support::TempFolder folder;
+    const std::filesystem::path runtime = SALTVANE_RUNTIME_DIR;
+    std::ifstream in(runtime / "ranks.fi", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 100u);
+    const Bytes bytes(whole.begin(), whole.end());
+    const auto cuts = fitest::cutsBetweenItems(bytes);
+    ASSERT_FALSE(cuts.empty());
+    struct Case {
+        std::size_t size;
+        int status;
+        std::string says;
+    };
+    const auto openAt = [](std::size_t cut) {
+        return "Binary XML data ends with elements still open (at octet " + std::to_string(cut) +
+               ")";
+    };
+    const Case cases[] = {
+        {cuts[cuts.size() / 2], 1, openAt(cuts[cuts.size() / 2])},
+        // The last octet closes the root and the document at once.
+        {cuts.back(), 1, openAt(cuts.back())},
+        {cuts.front(), 1, "Binary XML data ends before the document's end (at octet 5)"},
+        {whole.size(), 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const auto file = folder.path() / "ranks.fi";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, c.size);
+        const auto out = folder.path() / "ranks.xml";
+        const auto err = folder.path() / "err.txt";
+        std::filesystem::remove(out);
+        const std::string command = (runtime / "fi2xml").string() + " " + file.string() + " " +
+                                    out.string() + " 2>" + err.string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        const std::string said = testing_support::TempFolder::readFile(err);
+        if (c.says.empty()) {
+            EXPECT_EQ(said, "");
+            EXPECT_TRUE(std::filesystem::exists(out));
+        } else {
+            EXPECT_NE(said.find(file.string() + ": " + c.says), std::string::npos) << said;
+            EXPECT_FALSE(std::filesystem::exists(out));
         }
     }
 }

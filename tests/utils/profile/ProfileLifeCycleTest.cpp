@@ -101,9 +101,13 @@ TEST_F(ProfileTest, SaveFormatUpgradeFromEveryOlderForm) {
         bool raisesFlag;
         std::string line;
     };
+    // Clearing mission progress is never silent.
+    const std::string cleared = " counts as a save from before versions, whose missions and "
+                                "achievement progress start again; cleared: MissionsStarted, "
+                                "Mission1, AchievementsProgress";
     const Case cases[] = {
-        {std::nullopt, true, true, true, ""},
-        {"0", true, true, true, ""},
+        {std::nullopt, true, true, true, "Save format absent" + cleared},
+        {"0", true, true, true, "Save format \"0\"" + cleared},
         // Only a missing key is a save from before versions: a value that does not read as a
         // number is traced and the data kept as it stands.
         {"not a number", false, false, true, "Unrecognised save format: \"not a number\""},

@@ -133,3 +133,73 @@ TEST(RealData, AResetPaysTheKitOnlyWithTheCoinsNoted) {
         EXPECT_EQ(settings.getValue("CoinTotal"), std::to_string(c.after));
     }
 }
+
+TEST(RealData, SavedKeysAreCheckedByTheRulesAndTablesOfTheLoad) {
+    RealTables real;
+    {
+        platform::TraceCapture quiet;
+        if (!real.load()) {
+            GTEST_SKIP() << "the data files are not in the installation folder yet";
+        }
+    }
+    testing_support::TempFolder dir;
+    vorn::framework::SaveSettings settings(platform::LocalStore::openAt(dir.path(), "Settings"),
+                                           "Settings", [] { return std::int64_t{0}; });
+    utils::SaveProxy proxy(settings);
+    InventoryManager inv(proxy, real.view());
+    inv.initialSetUp();
+    const nlohmann::json kit = settings.exportDataObject()["customSettings"];
+    ASSERT_FALSE(inv.checkSavedKeys(kit)) << "a profile of this game passes";
+
+    std::int32_t topAir = 0;
+    for (std::int32_t level = 1; real.upgrades->getParamsByTypeAndLevel("air", level); ++level) {
+        topAir = level;
+    }
+    ASSERT_GE(topAir, 1);
+    const std::string ranks = std::to_string(real.ranks->count);
+    const std::string pastRanks = std::to_string(real.ranks->count + 1);
+    struct Case {
+        std::string key;
+        nlohmann::json value;
+        std::string words; // empty: passes
+    };
+    const Case cases[] = {
+        {"CoinTotal", "-5", "coins -5"},
+        {"CoinTotal", "0", ""},
+        {"CoinTotal", "2147483647", ""},
+        {"CoinTotal", "2147483648", "coins 2147483648"},
+        {"CoinTotal", "lots", "coins lots"},
+        {"CoinTotal", nlohmann::json::array({"5"}), "coins [\"5\"]"},
+        {"CoinTotal", nullptr, ""},
+        {"KeysTotal", "12.9", ""},
+        {"TurboBoostsTotal", "-1", "turbo boosts -1"},
+        {"EmergencySupplyDefBuffsCount", "-2", "defence torpedoes -2"},
+        {"CurrentRank", "0", "rank 0"},
+        {"CurrentRank", ranks, ""},
+        {"CurrentRank", pastRanks, "rank " + pastRanks},
+        {"AirUpgradeLevel", "0", ""},
+        {"AirUpgradeLevel", std::to_string(topAir), ""},
+        {"AirUpgradeLevel", std::to_string(topAir + 1),
+         "air upgrade level " + std::to_string(topAir + 1)},
+        {"AirUpgradeLevel", "999", "air upgrade level 999"},
+        {"GunUpgradeLevel", "-1", "gun upgrade level -1"},
+        {"EquippedSuit", "NoSuchSuit", "suit NoSuchSuit"},
+        {"EquippedSuit", "Shipwrecked", ""},
+        {"EquippedShip", 3, "ship 3"},
+        {"EquippedShip", "Wood", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " " + c.value.dump());
+        nlohmann::json keys = kit;
+        keys[c.key] = c.value;
+        const auto problem = inv.checkSavedKeys(keys);
+        if (c.words.empty()) {
+            EXPECT_FALSE(problem) << problem->why;
+        } else {
+            ASSERT_TRUE(problem);
+            EXPECT_EQ(problem->key, c.key);
+            EXPECT_EQ(problem->words, c.words);
+            EXPECT_FALSE(problem->why.empty());
+        }
+    }
+}

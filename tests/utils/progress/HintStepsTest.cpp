@@ -118,7 +118,7 @@ TEST_F(HintSteps, TheCompletedListIsSavedInOrderAndReloaded) {
     auto again = open(tables);
     EXPECT_EQ(again->settings->getValue("CompletedTutorialSteps"),
               "tutorial_start,tutorial_drill,tutorial_clams");
-    EXPECT_EQ(TutorialManager::allSteps().size(), 33u);
+    EXPECT_EQ(TutorialManager::STEPS.size(), 33u);
 }
 
 } // namespace

@@ -97,6 +97,28 @@ TEST_F(StoreFixture, TimedWriteAtTenSecondsAndNotBefore) {
     EXPECT_EQ(store->lastSaveTimer(), 20000);
 }
 
+TEST_F(StoreFixture, AValueWaitingOutTheTenSecondsGoesWithTheNextWriteOrWhenTheStoreGoes) {
+    {
+        // A fresh store: the record holds no map yet, and the flag's write still takes it.
+        auto store = open();
+        clockMs = 5000;
+        store->setValue("A", "1");
+        EXPECT_TRUE(store->hasWaitingValues());
+        store->setMute(true);
+        EXPECT_FALSE(store->hasWaitingValues());
+        EXPECT_EQ(onDisk(), (json{{"settingMute", true}, {"customSettings", {{"A", "1"}}}}));
+
+        store->setValue("B", "2");
+        store->writeWaitingValues();
+        EXPECT_EQ(diskMap()["B"], "2");
+        store->writeWaitingValues(); // nothing waits: nothing to do
+        store->setValue("C", "3");
+        EXPECT_FALSE(diskMap().contains("C"));
+    }
+    // Let go (the program quits), it writes what was asked, the cached value too.
+    EXPECT_EQ(diskMap(), (json{{"A", "1"}, {"B", "2"}, {"C", "3"}}));
+}
+
 TEST_F(StoreFixture, ImmediateWriteLeavesTheTimerAlone) {
     auto store = open();
     clockMs = 10000;
@@ -313,6 +335,7 @@ TEST_F(StoreFixture, HeldWritesLeaveTogetherOrNotAtAll) {
         store->holdWrites();
         store->setValue("CoinTotal", "0", false);
         store->storeArray("SuitsUnlocked", json::array({"Pants"}));
+        store->setValue("MissionsStarted", "1,2,3");
         EXPECT_TRUE(store->flushWait());
     }
     EXPECT_EQ(onDisk(), (json{{"settingMute", false}}));

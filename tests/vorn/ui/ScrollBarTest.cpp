@@ -138,3 +138,59 @@ TEST_F(ScrollFixture, DraggingTheThumbAndReleasingAnywhere) {
     stage->tick();
     EXPECT_DOUBLE_EQ(thumbY(*b), 100);
 }
+
+namespace {
+// Bars whose thumb and track lengths leave no room to move: a rounded thumb that cannot be made
+// shorter than its short track, and a thumb with no art of its own, which no size stretches.
+const char* SHORT_LIBRARY = R"({"symbols": {
+  "ShortTrack": {"kind": "clip", "children": [
+    {"name": "Bg", "symbol": {"kind": "shape", "draw": [["fill", 0], ["rect", 0, 0, 20, 20]]}}]},
+  "ShortBar": {"kind": "clip", "children": [
+    {"name": "Track", "symbol": "ShortTrack"},
+    {"name": "Thumb", "symbol": "TestThumb3"}]},
+  "BlankThumb": {"kind": "clip"},
+  "BlankThumbBar": {"kind": "clip", "children": [
+    {"name": "Track", "symbol": "TestTrack"},
+    {"name": "Thumb", "symbol": "BlankThumb"}]}
+}})";
+
+struct NoRoomFixture : ScrollFixture {
+    void SetUp() override {
+        ScrollFixture::SetUp();
+        ASSERT_TRUE(assets().loadText(SHORT_LIBRARY, "scroll-test-no-room"));
+        ScrollThumb::registerSymbol("BlankThumb");
+        ScrollBar::registerSymbol("ShortBar");
+        ScrollBar::registerSymbol("BlankThumbBar");
+    }
+    void TearDown() override {
+        for (auto n : {"BlankThumb", "ShortBar", "BlankThumbBar"}) {
+            assets().unregisterClass(n);
+        }
+        ScrollFixture::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(NoRoomFixture, AThumbAsLongAsItsTrackReadsZeroThoughTheContentScrolls) {
+    auto b = bar("ShortBar");
+    b->contentHeight(1000);
+    b->windowHeight(500);
+    // Half of a 20 track asked for; the thumb's two ends alone are 20 long.
+    EXPECT_DOUBLE_EQ(b->getChildByName("Thumb")->height(), 20);
+    b->pos(250);
+    EXPECT_DOUBLE_EQ(thumbY(*b), 0);
+    EXPECT_DOUBLE_EQ(b->pos(), 0);
+}
+
+TEST_F(NoRoomFixture, AWindowNoShorterThanTheContentKeepsAnUnstretchedThumbAtTheStart) {
+    for (const double content : {500.0, 300.0}) {
+        SCOPED_TRACE(content);
+        auto b = bar("BlankThumbBar");
+        b->contentHeight(content);
+        b->windowHeight(500);
+        ASSERT_LT(thumbSize(*b), 200) << "the thumb is shorter than the track";
+        b->pos(100);
+        EXPECT_DOUBLE_EQ(thumbY(*b), 0);
+        EXPECT_DOUBLE_EQ(b->pos(), 0);
+    }
+}

@@ -95,9 +95,10 @@ TEST(BinaryXMLParserExamples, HeaderOnlyAndWrongHeaders) {
     EXPECT_TRUE(parser.load(onlyHeader));
     EXPECT_FALSE(parser.parseNode());
     EXPECT_FALSE(parser.parseNode());
-    // An empty file, not a damaged one.
-    EXPECT_FALSE(parser.failed());
-    EXPECT_TRUE(capture.lines().empty());
+    // No document follows the header: a file cut right after it, not an empty one.
+    EXPECT_TRUE(parser.failed());
+    EXPECT_EQ(capture.lines(),
+              std::vector<std::string>{"Binary XML data ends before the document's end"});
 
     for (Bytes wrong : {Bytes{0x3C, 0x00, 0x00, 0x01, 0x00}, Bytes{0xE0, 0x00, 0x00, 0x02, 0x00},
                         Bytes{0xE0, 0x00, 0x00, 0x01, 0x20}, Bytes{0xE0, 0x00, 0x00}, Bytes{}}) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -231,41 +232,124 @@ TEST(BinaryXMLParserFailures, TerminatorRunsAndItemsAfterTheDocument) {
     Bytes afterEnd = fitest::header();
     fitest::literalElement(afterEnd, "r");
     fitest::append(afterEnd, {0xFF, 0x00, 0x90, 't'}); // </r>, end, <r> by index, a text
+    fitest::append(afterEnd, {0xFF});
     EXPECT_EQ(fitest::decode(afterEnd), (Nodes{"r", "r", "#t"}));
-
-    Bytes unclosed = fitest::header();
-    fitest::literalElement(unclosed, "r");
-    fitest::literalElement(unclosed, "s");
-    ASSERT_TRUE(parser.load(unclosed));
-    EXPECT_EQ(fitest::pass(parser), (Nodes{"r", "s"}));
-    EXPECT_FALSE(parser.failed());
     EXPECT_TRUE(capture.lines().empty());
 }
 
+// Only the terminators that close the document tell a whole file from one cut between two
+// items: data that stops before them is damaged, however sound every item before the cut.
+TEST(BinaryXMLParserFailures, DataEndingBeforeTheDocumentsEndFailsThePass) {
+    const std::string open = "Binary XML data ends with elements still open";
+    const std::string noEnd = "Binary XML data ends before the document's end";
+    struct EndCase {
+        const char* label;
+        Bytes items; // after the header
+        Nodes nodes;
+        std::string line; // empty: a whole document
+    };
+    const std::vector<EndCase> cases = {
+        {"the root left open", {0x3C, 0x00, 'r'}, {"r"}, open},
+        {"a child left open", {0x3C, 0x00, 'r', 0x3C, 0x00, 's'}, {"r", "s"}, open},
+        {"a child's text, then the cut",
+         {0x3C, 0x00, 'r', 0x3C, 0x00, 's', 0x80, 't'},
+         {"r", "s", "#t"},
+         open},
+        {"an attribute list ended, the element open",
+         {0x3C, 0x00, 'r', 0x7C, 0x00, 's', 0x78, 0x00, 'a', 0x00, 'v', 0xF0},
+         {"r", "s a=v"},
+         open},
+        {"the child closed, not the root",
+         {0x3C, 0x00, 'r', 0x3C, 0x00, 's', 0xF0},
+         {"r", "s"},
+         open},
+        {"the root closed, not the document", {0x3C, 0x00, 'r', 0xF0}, {"r"}, noEnd},
+        {"an element and its list closed by FF at the top",
+         {0x7C, 0x00, 'r', 0x78, 0x00, 'a', 0x00, 'v', 0xFF},
+         {"r a=v"},
+         noEnd},
+        {"an item after the document's end, left open",
+         {0x3C, 0x00, 'r', 0xFF, 0x00},
+         {"r", "r"},
+         open},
+        {"closed by F0 F0", {0x3C, 0x00, 'r', 0xF0, 0xF0}, {"r"}, ""},
+        {"closed by FF", {0x3C, 0x00, 'r', 0x3C, 0x00, 's', 0xF0, 0xFF}, {"r", "s"}, ""},
+        {"more terminators than open items", {0x3C, 0x00, 'r', 0xFF, 0xFF, 0xF0}, {"r"}, ""},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        Bytes bytes = fitest::header();
+        fitest::append(bytes, c.items);
+        platform::TraceCapture capture;
+        BinaryXMLParser parser;
+        ASSERT_TRUE(parser.load(bytes));
+        EXPECT_EQ(fitest::pass(parser), c.nodes);
+        EXPECT_EQ(parser.failed(), !c.line.empty());
+        EXPECT_EQ(capture.lines(), c.line.empty() ? Nodes{} : Nodes{c.line});
+        // The pass stays ended, and a second one says the same.
+        EXPECT_FALSE(parser.parseNode());
+        parser.rewind();
+        EXPECT_EQ(fitest::pass(parser), c.nodes);
+        EXPECT_EQ(parser.failed(), !c.line.empty());
+    }
+}
+
 // A file with every kind of item, cut at each offset: the cut pass yields a prefix of the
-// whole pass's nodes, never a node the whole file does not have, and says why it stopped.
+// whole pass's nodes, never a node the whole file does not have, and fails with one line that
+// says where the cut fell: inside an item, or between two before the document's end.
 TEST(BinaryXMLParserFailures, TruncationAtEveryOffset) {
+    std::vector<Bytes> items;
+    auto item = [&items](auto&& write) {
+        Bytes octets;
+        write(octets);
+        items.push_back(std::move(octets));
+    };
+    item([](Bytes& b) { fitest::literalElement(b, "data"); });
+    item([](Bytes& b) {
+        fitest::literalElement(b, "tile", 0x40);
+        fitest::literalAttributeName(b, "id");
+        fitest::literalValue(b, "0", true);
+        fitest::literalAttributeName(b, "toughness");
+        fitest::literalValue(b, std::string(12, 't'), true);
+        b.push_back(0xFF);
+    });
+    items.push_back({0x41, 0x00, 0x40, '1', 0x01, 0x81, 0xFF});
+    item([](Bytes& b) { fitest::literalElement(b, "name"); });
+    item([](Bytes& b) { fitest::literalChunk(b, "Mine_Length2", true); });
+    for (const Bytes& octets : std::vector<Bytes>{
+             {0xF0},
+             {0x02},
+             {0xA0},
+             {0xF0},
+             {0x02},
+             {0x91, 'h', 'i'},
+             {0xF0},
+             {0x22, 0x00},
+             {0xF0}, // element index 35: none, no name
+             // <tile id=(value 65: none)> and chunks 17, 1041 and 263185 (none), then the ends.
+             {0x41, 0x00, 0xC0, 0x00, 0xF0},
+             {0xB0, 0x00},
+             {0xB4, 0x00, 0x00},
+             {0xB8, 0x00, 0x00, 0x00},
+             {0xFF},
+             {0xF0}}) {
+        items.push_back(octets);
+    }
     Bytes whole = fitest::header();
-    fitest::literalElement(whole, "data");
-    fitest::literalElement(whole, "tile", 0x40);
-    fitest::literalAttributeName(whole, "id");
-    fitest::literalValue(whole, "0", true);
-    fitest::literalAttributeName(whole, "toughness");
-    fitest::literalValue(whole, std::string(12, 't'), true);
-    fitest::append(whole, {0xFF, 0x41, 0x00, 0x40, '1', 0x01, 0x81, 0xFF});
-    fitest::literalElement(whole, "name");
-    fitest::literalChunk(whole, "Mine_Length2", true);
-    fitest::append(whole, {0xF0, 0x02, 0xA0, 0xF0, 0x02, 0x91, 'h', 'i', 0xF0});
-    fitest::append(whole, {0x22, 0x00, 0xF0}); // element index 35: none, no name
-    // <tile id=(value 65: none)> and chunks 17, 1041 and 263185 (none), then the ends.
-    fitest::append(whole, {0x41, 0x00, 0xC0, 0x00, 0xF0, 0xB0, 0x00});
-    fitest::append(whole, {0xB4, 0x00, 0x00, 0xB8, 0x00, 0x00, 0x00, 0xFF, 0xF0});
+    std::vector<std::size_t> boundaries = {whole.size()};
+    for (const Bytes& octets : items) {
+        fitest::append(whole, octets);
+        boundaries.push_back(whole.size());
+    }
 
     BinaryXMLParser parser;
     ASSERT_TRUE(parser.load(whole));
     const Nodes all = fitest::pass(parser);
     ASSERT_FALSE(parser.failed());
     ASSERT_EQ(all.size(), 14u);
+    // The helper other tests cut the data files with finds these very boundaries.
+    EXPECT_EQ(fitest::cutsBetweenItems(whole),
+              std::vector<std::size_t>(boundaries.begin(), boundaries.end() - 1));
 
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
         Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -277,10 +361,20 @@ TEST(BinaryXMLParserFailures, TruncationAtEveryOffset) {
         EXPECT_EQ(nodes,
                   Nodes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nodes.size())))
             << "cut at " << cut;
-        // A cut inside an item says so and fails the pass; a cut between items is the end.
-        EXPECT_EQ(capture.lines().size(), reader.failed() ? 1u : 0u) << "cut at " << cut;
-        if (!reader.failed()) {
-            EXPECT_TRUE(capture.lines().empty());
+        EXPECT_TRUE(reader.failed()) << "cut at " << cut;
+        ASSERT_EQ(capture.lines().size(), 1u) << "cut at " << cut;
+        const std::string line = capture.lines().front();
+        const bool between =
+            std::find(boundaries.begin(), boundaries.end(), cut) != boundaries.end();
+        if (cut < boundaries.front()) {
+            EXPECT_EQ(line, "Binary XML header is cut short");
+        } else if (!between) {
+            EXPECT_EQ(line, "Binary XML data ends inside an item") << "cut at " << cut;
+        } else {
+            EXPECT_EQ(line, cut == boundaries.front() || cut == boundaries[boundaries.size() - 2]
+                                ? "Binary XML data ends before the document's end"
+                                : "Binary XML data ends with elements still open")
+                << "cut at " << cut;
         }
         EXPECT_FALSE(reader.parseNode());
     }

@@ -1,9 +1,11 @@
 // Hand assembly of binary XML for the reader tests: each helper appends one item's octets.
 #pragma once
 
+#include "platform/trace/Trace.h"
 #include "vorn/utils/BinaryXMLParser.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,6 +102,41 @@ inline std::vector<std::string> decode(const Bytes& bytes) {
     vorn::utils::BinaryXMLParser parser;
     parser.load(bytes);
     return pass(parser);
+}
+
+// Every offset after the header at which a cut of `bytes` falls between two items rather than
+// inside one: where each node read ends, and after each terminator that follows it. Short of the
+// whole file.
+inline std::vector<std::size_t> cutsBetweenItems(const Bytes& bytes) {
+    std::vector<std::size_t> cuts;
+    vorn::utils::BinaryXMLParser parser;
+    platform::TraceCapture quiet;
+    if (!parser.load(bytes)) {
+        return cuts;
+    }
+    auto from = [&](std::size_t at) {
+        for (; at < bytes.size(); ++at) {
+            cuts.push_back(at);
+            if (bytes[at] != 0xF0 && bytes[at] != 0xFF) {
+                break;
+            }
+        }
+    };
+    from(parser.offset());
+    while (parser.parseNode()) {
+        from(parser.offset());
+    }
+    return cuts;
+}
+
+// Every n-th of `cuts`, so that a big file is cut about `most` times.
+inline std::vector<std::size_t> spread(const std::vector<std::size_t>& cuts, std::size_t most) {
+    const std::size_t step = cuts.size() > most ? cuts.size() / most : 1;
+    std::vector<std::size_t> some;
+    for (std::size_t i = 0; i < cuts.size(); i += step) {
+        some.push_back(cuts[i]);
+    }
+    return some;
 }
 
 } // namespace fitest

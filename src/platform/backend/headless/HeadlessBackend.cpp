@@ -2,6 +2,7 @@
 // (k - 1) * 1000 / rate ms.
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include "platform/backend/headless/TickLog.h"
 #include "platform/backend/launch/StageInput.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Install.h"
@@ -29,6 +30,7 @@ int HeadlessBackend::run(Stage& stage) {
     ClockScope useClock(virtualClock);
     render::TreeRenderer& renderer = render::sharedRenderer();
     bool rendered = false;
+    TickLog tickLog = TickLog::fromEnvironment();
     auto previousHandler = stage.renderHandler;
     stage.renderHandler = [&](Stage& s) {
         renderer.renderStage(s, frame);
@@ -38,7 +40,13 @@ int HeadlessBackend::run(Stage& stage) {
         for (const InputStep& step : script.stepsAt(tick)) {
             StageInput::deliver(stage, step);
         }
-        stage.tick();
+        if (tickLog.on()) {
+            const auto started = TickLog::now();
+            stage.tick();
+            tickLog.record(tick, started);
+        } else {
+            stage.tick();
+        }
         const double rate = stage.frameRate() > 0 ? stage.frameRate() : DEFAULT_FRAME_RATE;
         virtualClock.advance(1000.0 / rate);
         if (stopAsked) {
@@ -51,6 +59,7 @@ int HeadlessBackend::run(Stage& stage) {
         renderer.renderStage(stage, frame);
     }
     stage.renderHandler = previousHandler;
+    tickLog.write();
     if (!options.screenshot.empty() && !frame.writePng(options.screenshot)) {
         return 1;
     }

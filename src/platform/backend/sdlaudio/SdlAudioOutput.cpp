@@ -127,6 +127,10 @@ bool SdlAudioOutput::open(SoundMixer& mixer) {
     installWavDecoder();
     close();
     waitClosed();
+    // Until a device pulls from it, the mixer keeps the run's time itself, so that sounds still
+    // end and free their channels.
+    keepingTime = &mixer;
+    mixer.followClock(true);
     if (silentDriverChosen()) {
         return true;
     }
@@ -152,11 +156,18 @@ bool SdlAudioOutput::open(SoundMixer& mixer) {
         subsystemStarted = false;
         return false;
     }
+    // The device's callback is the mixer's clock from here on.
+    mixer.followClock(false);
+    keepingTime = nullptr;
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
 void SdlAudioOutput::close() {
+    if (keepingTime != nullptr) {
+        keepingTime->followClock(false);
+        keepingTime = nullptr;
+    }
     if (device != 0) {
         // Silent from here on; the callback is not called again once this returns.
         SDL_PauseAudioDevice(device, 1);

@@ -29,7 +29,8 @@ public:
     // Opens the default device (SDL_AUDIODRIVER picks the driver: "disk" to record) and starts
     // pulling from `mixer`. Also installs the WAV decoder. False with a trace line when no
     // device opens; the game then runs silent. The "dummy" driver (headless runs) opens no
-    // device and no audio thread at all: true, silent, and isOpen() stays false.
+    // device and no audio thread at all: true, silent, and isOpen() stays false. Without a
+    // device the mixer follows the clock (SoundMixer::followClock) until close().
     bool open(SoundMixer& mixer);
     // Silences the device at once and returns without waiting for SDL's audio thread to end;
     // the device finishes closing in the background (see waitClosed).
@@ -42,6 +43,8 @@ public:
 private:
     std::uint32_t device = 0;
     bool subsystemStarted = false;
+    // The mixer that keeps its own time because no device pulls from it.
+    SoundMixer* keepingTime = nullptr;
 };
 
 } // namespace platform

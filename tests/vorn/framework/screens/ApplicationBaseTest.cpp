@@ -81,7 +81,7 @@ TEST_F(ScreenWorld, TheStoredMuteIsAppliedAtOnceAndEveryWriteReachesTheFile) {
     reopened->dispose();
 }
 
-TEST_F(ScreenWorld, StoreWritesLeaveWhenTheFrameEndsAndDeactivationWaitsForThem) {
+TEST_F(ScreenWorld, StoreWritesLeaveWhenTheFrameEndsAndInTheBackgroundAndQuittingAtOnce) {
     // Read straight from the file: a store opened on it would make the writes land itself.
     auto fileMute = [this] { return json::parse(dir.read("Settings.json"))["settingMute"]; };
     app->settingsStore().flushWait();
@@ -106,11 +106,33 @@ TEST_F(ScreenWorld, StoreWritesLeaveWhenTheFrameEndsAndDeactivationWaitsForThem)
     ticks(1);
     EXPECT_EQ(fileMute(), false);
     EXPECT_EQ(creates, 2);
-
-    // And so does quitting.
+    // A write asked there, after the base's own listener (as the hub's is), lands within the
+    // call: no frame end would ever hand it over.
     app->setMute(true);
-    app->dispose();
     EXPECT_EQ(fileMute(), true);
+    EXPECT_EQ(creates, 3);
+    // Back in the foreground, the writes wait for the frame's end again.
+    stage->setFrameRate(30);
+    stage->queueActivation(true);
+    ticks(1);
+    app->setMute(false);
+    app->setMute(true);
+    app->setMute(false);
+    EXPECT_EQ(fileMute(), true) << "nothing is written inside the frame";
+    ticks(1);
+    platform::StoreWriter::shared().waitAll();
+    EXPECT_EQ(fileMute(), false);
+    EXPECT_EQ(creates, 4);
+
+    // Quitting writes what was asked, a value waiting out the store's 10 seconds too.
+    app->setMute(true);
+    app->settingsStore().setValue("Probe", "cached");
+    EXPECT_TRUE(app->settingsStore().hasWaitingValues());
+    app->dispose();
+    const json file = json::parse(dir.read("Settings.json"));
+    EXPECT_EQ(file["settingMute"], true);
+    EXPECT_EQ(file["customSettings"]["Probe"], "cached");
+    EXPECT_EQ(creates, 5) << "in one write";
     platform::AtomicFile::setFault({});
 }
 

@@ -102,6 +102,7 @@ struct AudioWorld : ::testing::Test {
     void TearDown() override {
         audio.reset();
         mixer().stopAll();
+        mixer().followClock(false);
         platform::setInstallDir(SALTVANE_RUNTIME_DIR);
     }
 

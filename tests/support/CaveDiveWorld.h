@@ -1,5 +1,5 @@
-// A real dive for the creature tests: the real hub and dive on a seed, a cave broken open around
-// the diver, creatures placed from their records, taps on tiles, turns settled (pressing a
+// A real dive with a cave around the diver: the real hub and dive on a seed, rock broken open
+// around the diver, creatures placed from their records, taps on tiles, turns settled (pressing a
 // mission pop-up's OK as a player would), whom a waiting turn waits on, and frames written out.
 #pragma once
 
@@ -22,20 +22,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace creaturestest {
+namespace divetest {
 
-using game::TileNode;
-
-struct CreatureDiveWorld : hubtest::HubWorld {
-    explicit CreatureDiveWorld(std::uint64_t seed) : seed(seed) {}
+struct CaveDiveWorld : hubtest::HubWorld {
+    explicit CaveDiveWorld(std::uint64_t seed) : seed(seed) {}
     std::uint64_t seed;
-    std::vector<game::Creature*> placed;
     int width = 960;
     int height = 640;
+    int creaturesPlaced = 0;
 
+    // The dive on `seed`, run until the fade-in is over and the diver rests.
     void startDive(int w, int h) {
         width = w;
         height = h;
@@ -55,56 +55,63 @@ struct CreatureDiveWorld : hubtest::HubWorld {
     game::Player& player() { return *game().player(); }
     game::TurnManager& turns() { return *game::Game::turnMan; }
 
-    static TileNode* step(TileNode* t, int dir, int times = 1) {
+    // `times` steps that way; null once a link is missing.
+    static game::TileNode* step(game::TileNode* t, int dir, int times = 1) {
         for (int i = 0; i < times && t != nullptr; ++i) {
             t = t->leaves[dir];
         }
         return t;
     }
 
-    // Breaks every rock tile `across` either side of the diver and `up`/`down` rows around him.
-    std::vector<TileNode*> openCave(int across, int up, int down) {
-        std::vector<TileNode*> tiles;
-        TileNode* row = player().mapNode();
-        for (int i = 0; i < up && step(row, TileNode::NORTH); ++i) {
-            row = step(row, TileNode::NORTH);
+    // As far as the links go, at most `times` steps.
+    static game::TileNode* walk(game::TileNode* t, int dir, int times) {
+        for (int i = 0; i < times && step(t, dir) != nullptr; ++i) {
+            t = step(t, dir);
         }
+        return t;
+    }
+
+    // Breaks every rock tile `across` either side of the diver and `up`/`down` rows around him,
+    // as far as the grid reaches; the tiles of the cave, row by row from the top left.
+    std::vector<game::TileNode*> openCave(int across, int up, int down) {
+        std::vector<game::TileNode*> tiles;
+        game::TileNode* row = walk(player().mapNode(), game::TileNode::NORTH, up);
         for (int r = 0; r < up + down + 1 && row != nullptr; ++r) {
-            TileNode* t = row;
-            for (int i = 0; i < across && step(t, TileNode::WEST); ++i) {
-                t = step(t, TileNode::WEST);
-            }
+            game::TileNode* t = walk(row, game::TileNode::WEST, across);
             for (int c = 0; c < 2 * across + 1 && t != nullptr; ++c) {
                 if (t->isSolid) {
                     t->destroy(false);
                 }
                 tiles.push_back(t);
-                t = step(t, TileNode::EAST);
+                t = step(t, game::TileNode::EAST);
             }
-            row = step(row, TileNode::SOUTH);
+            row = step(row, game::TileNode::SOUTH);
         }
         game::Game::tileLayer1->viewportMoved();
         return tiles;
     }
 
-    game::Creature* place(const std::string& name, TileNode* tile) {
+    // A creature of the real record, its picture's top-left corner at the point, as the dive's
+    // spawners place one.
+    game::Creature* place(const game::DataRecord& source, int x, int y) {
+        auto def = std::make_shared<game::ActorDef>(
+            x, y, 0.0, source.text("name"), "creature", source.text("asset"),
+            source.text("behaviour"), source.text("type"), source.integer("toughness"),
+            source.properties, game::ActorDef::LAYER_MIDGROUND, 0, false, false);
+        def->instanceName = "Dive_Creature_" + std::to_string(++creaturesPlaced);
+        auto* creature = dynamic_cast<game::Creature*>(game::Game::actorMan->spawnAutoActor(def));
+        EXPECT_NE(creature, nullptr) << source.text("name");
+        return creature;
+    }
+
+    // The creature of that name on the tile.
+    game::Creature* place(const std::string& name, game::TileNode* tile) {
         const game::DataRecord* source = hub->creatureData()->getParamsByName(name);
         EXPECT_NE(source, nullptr) << name;
         if (source == nullptr || tile == nullptr) {
             return nullptr;
         }
-        auto def = std::make_shared<game::ActorDef>(
-            static_cast<int>(tile->pos.x), static_cast<int>(tile->pos.y), 0.0, source->text("name"),
-            "creature", source->text("asset"), source->text("behaviour"), source->text("type"),
-            source->integer("toughness"), source->properties, game::ActorDef::LAYER_MIDGROUND, 0,
-            false, false);
-        def->instanceName = "Dive_Creature_" + std::to_string(placed.size() + 1);
-        auto* creature = dynamic_cast<game::Creature*>(game::Game::actorMan->spawnAutoActor(def));
-        EXPECT_NE(creature, nullptr) << name;
-        if (creature != nullptr) {
-            placed.push_back(creature);
-        }
-        return creature;
+        return place(*source, static_cast<int>(tile->pos.x), static_cast<int>(tile->pos.y));
     }
 
     void screenshot(const std::string& name) {
@@ -114,7 +121,7 @@ struct CreatureDiveWorld : hubtest::HubWorld {
         EXPECT_TRUE(buffer.writePng(name));
     }
 
-    void tapTile(const TileNode* tile) {
+    void tapTile(const game::TileNode* tile) {
         tap(tile->pos.x + Main::tileWidth / 2.0 - game::Game::viewPort->x,
             tile->pos.y + Main::tileHeight / 2.0 - game::Game::viewPort->y);
     }
@@ -146,14 +153,6 @@ struct CreatureDiveWorld : hubtest::HubWorld {
         }
         return out;
     }
-
-    int liveCreatures() const {
-        int n = 0;
-        for (const auto& actor : game::Game::actorMan->actors()) {
-            n += dynamic_cast<game::Creature*>(actor.get()) != nullptr;
-        }
-        return n;
-    }
 };
 
-} // namespace creaturestest
+} // namespace divetest
