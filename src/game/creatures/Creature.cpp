@@ -619,23 +619,34 @@ void Creature::startHitReaction(bool byPlayer) {
     hitStarted();
 }
 
+Creature::Shot Creature::takeShot() {
+    Shot shot;
+    if (Game::combatMan != nullptr) {
+        auto self = std::static_pointer_cast<Actor>(shared_from_this());
+        shot.damage = Game::combatMan->attackCreature(self, stats_.defence);
+        shot.miss = Game::combatMan->isMiss();
+    }
+    return shot;
+}
+
+void Creature::takeDamage(std::int32_t strength, const std::string& damageClass) {
+    if (Game::combatMan != nullptr) {
+        auto self = std::static_pointer_cast<Actor>(shared_from_this());
+        Game::combatMan->applyCreatureDamage(self, strength, damageClass);
+    }
+}
+
 void Creature::attacked() {
     if (isRemove) {
         dispatchEvent(COMPLETE);
         return;
     }
-    std::int32_t damage = 0;
-    bool miss = false;
-    if (Game::combatMan != nullptr) {
-        auto self = std::static_pointer_cast<Actor>(shared_from_this());
-        damage = Game::combatMan->attackCreature(self, stats_.defence);
-        miss = Game::combatMan->isMiss();
-    }
+    const Shot shot = takeShot();
     if (!isHitAnim) {
-        if (damage > 0) {
+        if (shot.damage > 0) {
             flash();
         }
-        if (miss) {
+        if (shot.miss) {
             dispatchEvent(COMPLETE);
         } else {
             startHitReaction(true);
@@ -653,10 +664,7 @@ void Creature::damageResponse(std::int32_t strength, const std::string& damageCl
     if (isRemove) {
         return;
     }
-    if (Game::combatMan != nullptr) {
-        auto self = std::static_pointer_cast<Actor>(shared_from_this());
-        Game::combatMan->applyCreatureDamage(self, strength, damageClass);
-    }
+    takeDamage(strength, damageClass);
     if (!isHitAnim) {
         flash();
         startHitReaction(false);

@@ -218,6 +218,14 @@ protected:
     // A defeated creature's extras, once it is marked for removal and before it answers.
     virtual void defeated() {}
     void resolveHit();
+    // The harpoon's roll against the creature's defence (none without the combat rules).
+    struct Shot {
+        std::int32_t damage = 0;
+        bool miss = false;
+    };
+    Shot takeShot();
+    // Another's strike through the combat rules.
+    void takeDamage(std::int32_t strength, const std::string& damageClass);
     // The render object as it looks now, as a new picture of its size.
     std::shared_ptr<platform::DisplayObject> snapshot() const;
 

@@ -333,19 +333,13 @@ void CreatureCrab::attacked() {
         dispatchEvent(COMPLETE);
         return;
     }
-    std::int32_t damage = 0;
-    bool miss = false;
-    if (Game::combatMan != nullptr) {
-        auto self = std::static_pointer_cast<Actor>(shared_from_this());
-        damage = Game::combatMan->attackCreature(self, stats_.defence);
-        miss = Game::combatMan->isMiss();
-    }
+    const Shot shot = takeShot();
     behaviourState = BEHAVIOURSTATE_HUNTING;
     if (!isHitAnim) {
-        if (damage > 0) {
+        if (shot.damage > 0) {
             flash();
         }
-        if (miss) {
+        if (shot.miss) {
             dispatchEvent(COMPLETE);
         } else {
             wobble();
@@ -364,10 +358,7 @@ void CreatureCrab::damageResponse(std::int32_t strength, const std::string& dama
     if (isRemove) {
         return;
     }
-    if (Game::combatMan != nullptr) {
-        auto self = std::static_pointer_cast<Actor>(shared_from_this());
-        Game::combatMan->applyCreatureDamage(self, strength, damageClass);
-    }
+    takeDamage(strength, damageClass);
     if (!isHitAnim) {
         flash();
         wobble();

@@ -3,7 +3,6 @@
 
 #include "Main.h"
 #include "game/actors/ActorManager.h"
-#include "game/dive/CombatManager.h"
 #include "game/dive/Game.h"
 #include "game/dive/TurnManagerIntention.h"
 #include "game/world/TileNode.h"
@@ -48,7 +47,8 @@ std::vector<std::vector<std::int32_t>> CreatureLongFish::loopsOf(const std::stri
 }
 
 CreatureLongFish::CreatureLongFish(const ActorParts& parts)
-    : Creature(parts, Art{62, 31, 5, 8, true, 1}, SpawnRule::Corner, HitReaction::HitLoop),
+    : Swimmer(parts, Art{62, 31, 5, 8, true, 1}, SpawnRule::Corner, HitReaction::HitLoop,
+              STATE_IDLE),
       subType_(parts.text("subType").value_or("")),
       attackOnSight(parts.text("attackOnSight").value_or("") == "Yes") {
     if (subType_ != SUBTYPE_ANGLERFISH && subType_ != SUBTYPE_MANTARAY) {
@@ -88,14 +88,7 @@ std::vector<TileNode*> CreatureLongFish::getAreaOccupied(TileNode* newOrigin) {
 
 // --- looks -------------------------------------------------------------------------------------
 
-void CreatureLongFish::setAnimState(const std::string& state, bool forced) {
-    if (state == animState) {
-        return;
-    }
-    if (!forced && (animState == STATE_ATTACK || animState == STATE_HIT)) {
-        return;
-    }
-    animState = state;
+void CreatureLongFish::showLook(const std::string& state) {
     if (state == STATE_SWIM) {
         sprite().play(ANIM_SWIM);
     } else if (state == STATE_TURN) {
@@ -114,46 +107,14 @@ void CreatureLongFish::onLoopComplete(platform::Event& event) {
     if (loop.loopId == ANIM_TURN) {
         turnEnd();
     } else if (loop.loopId == ANIM_ATTACK) {
-        setAnimState(STATE_IDLE, true);
-        dispatchEvent(COMPLETE);
-        // A blow that landed during the bite shows now, and its end answers in its turn.
-        blockingLoopEnded();
+        biteEnded();
     } else if (loop.loopId == ANIM_HIT) {
         hitLoopEnded();
     }
 }
 
-void CreatureLongFish::turnEnd() {
-    dir = -dir;
-    showMirrored(sprite(), dir < 0);
-    setAnimState(STATE_IDLE, true);
-    dispatchEvent(COMPLETE);
-}
-
-bool CreatureLongFish::startHitLoop() {
-    if (animState == STATE_ATTACK) {
-        return false;
-    }
-    setAnimState(STATE_HIT, true);
-    return true;
-}
-
-void CreatureLongFish::hitResolving(bool) {
-    setAnimState(STATE_IDLE, true);
-}
-
 void CreatureLongFish::showDeadLook() {
     sprite().setFrame(FRAME_DEAD);
-}
-
-void CreatureLongFish::onMoveStarted(TileNode*) {
-    setAnimState(STATE_SWIM);
-}
-
-void CreatureLongFish::onGlideSnap() {
-    if (animState == STATE_SWIM) {
-        setAnimState(STATE_IDLE);
-    }
 }
 
 void CreatureLongFish::update() {
@@ -182,35 +143,8 @@ TileNode* CreatureLongFish::stepAhead() const {
     return neighbour(originTile, dir > 0 ? E : W);
 }
 
-bool CreatureLongFish::isInColumn(TileNode* tile) const {
-    if (tile == nullptr || Game::actorMan == nullptr) {
-        return false;
-    }
-    return Game::actorMan->isPlayerInTile(tile) ||
-           Game::actorMan->isPlayerInTile(neighbour(tile, N)) ||
-           Game::actorMan->isPlayerInTile(neighbour(tile, S));
-}
-
-std::shared_ptr<TurnManagerIntention> CreatureLongFish::queryIntention() {
-    if (!beginQuery()) {
-        return intention(TurnManagerIntention::NONE);
-    }
-    auto chosen = chooseIntention();
-    if (chosen->type == TurnManagerIntention::MOVE && chosen->targetTile != nullptr) {
-        targetNode = chosen->targetTile;
-        return chosen;
-    }
-    targetNode = originTile;
-    // The diver (or someone asked before it) will be in its body: it swims ahead out of the way,
-    // keeping its claim.
-    bool claimed = false;
-    for (TileNode* tile : getAreaOccupied(originTile)) {
-        claimed = claimed || isTileOccupied(tile);
-    }
-    if (claimed && isOpen(ahead())) {
-        return intention(TurnManagerIntention::MOVE, stepAhead());
-    }
-    return chosen;
+TileNode* CreatureLongFish::wayOut() const {
+    return isOpen(ahead()) ? stepAhead() : nullptr;
 }
 
 std::shared_ptr<TurnManagerIntention> CreatureLongFish::chooseIntention() {
@@ -237,16 +171,16 @@ std::shared_ptr<TurnManagerIntention> CreatureLongFish::hunt() {
     TileNode* b = behind();
     const auto none = [this] { return intention(TurnManagerIntention::NONE); };
     const auto turn = [this] { return intention(TurnManagerIntention::TURN_AROUND); };
-    if (isInColumn(o) || isInColumn(east)) {
+    if (isDiverInColumn(o) || isDiverInColumn(east)) {
         if (isValidTile(a)) {
             return intention(TurnManagerIntention::MOVE, stepAhead());
         }
         return isValidTile(b) ? turn() : none();
     }
-    if (a != nullptr && isInColumn(a)) {
+    if (a != nullptr && isDiverInColumn(a)) {
         return actionPoints >= stats_.attackCost ? intention(TurnManagerIntention::ATTACK) : none();
     }
-    if (b != nullptr && isInColumn(b)) {
+    if (b != nullptr && isDiverInColumn(b)) {
         return actionPoints >= stats_.moveCost ? turn() : none();
     }
     if (actionPoints < stats_.moveCost) {
@@ -275,23 +209,6 @@ std::shared_ptr<TurnManagerIntention> CreatureLongFish::hunt() {
         return none();
     }
     return best == o ? turn() : intention(TurnManagerIntention::MOVE, best);
-}
-
-void CreatureLongFish::performOther(const std::shared_ptr<TurnManagerIntention>& chosen) {
-    if (chosen->type == TurnManagerIntention::ATTACK) {
-        setAnimState(STATE_ATTACK, true);
-        if (Game::combatMan != nullptr) {
-            auto self = std::static_pointer_cast<Actor>(shared_from_this());
-            Game::combatMan->attackPlayer(self, stats_.baseAttack, stats_.strength,
-                                          stats_.damageClass);
-        }
-        return;
-    }
-    if (chosen->type == TurnManagerIntention::TURN_AROUND) {
-        setAnimState(STATE_TURN, true);
-        return;
-    }
-    dispatchEvent(COMPLETE);
 }
 
 } // namespace game

@@ -3,7 +3,7 @@
 // column beyond its head and makes way for his step. Its hit shows as a loop of its own.
 #pragma once
 
-#include "game/creatures/Creature.h"
+#include "game/creatures/Swimmer.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,7 @@ class Event;
 
 namespace game {
 
-class CreatureLongFish : public Creature {
+class CreatureLongFish : public Swimmer {
 public:
     static constexpr std::int32_t ANIM_SWIM = 0;
     static constexpr std::int32_t ANIM_TURN = 1;
@@ -26,10 +26,6 @@ public:
     static constexpr std::int32_t FRAME_DEAD = 36;
 
     static inline const std::string STATE_IDLE = "idle right";
-    static inline const std::string STATE_SWIM = "swim";
-    static inline const std::string STATE_TURN = "turn";
-    static inline const std::string STATE_ATTACK = "attack";
-    static inline const std::string STATE_HIT = "hit";
     static inline const std::string SUBTYPE_ANGLERFISH = "Anglerfish";
     static inline const std::string SUBTYPE_MANTARAY = "MantaRay";
 
@@ -38,7 +34,6 @@ public:
     std::optional<std::string> type() const override;
     std::vector<TileNode*> getAreaOccupied(TileNode* newOrigin = nullptr) override;
     void update() override;
-    std::shared_ptr<TurnManagerIntention> queryIntention() override;
 
     const std::string& subType() const { return subType_; }
     bool isAttackOnSight() const { return attackOnSight; }
@@ -48,18 +43,12 @@ public:
 
 protected:
     std::shared_ptr<TurnManagerIntention> chooseIntention() override;
-    void performOther(const std::shared_ptr<TurnManagerIntention>& intention) override;
-    void onMoveStarted(TileNode* tile) override;
-    void onGlideSnap() override;
-    bool startHitLoop() override;
-    void hitResolving(bool survives) override;
+    void showLook(const std::string& state) override;
+    TileNode* wayOut() const override;
     void showDeadLook() override;
 
 private:
-    void setAnimState(const std::string& state, bool forced = false);
     void onLoopComplete(platform::Event& event);
-    void turnEnd();
-    bool isInColumn(TileNode* tile) const;
     TileNode* ahead() const;
     TileNode* behind() const;
     TileNode* stepAhead() const;

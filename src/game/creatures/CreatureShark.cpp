@@ -51,7 +51,8 @@ double rounded(double value) {
 } // namespace
 
 CreatureShark::CreatureShark(const ActorParts& parts)
-    : Creature(parts, Art{124, 62, 3, 12, true, -1}, SpawnRule::Corner, HitReaction::HitLoop) {
+    : Swimmer(parts, Art{124, 62, 3, 12, true, -1}, SpawnRule::Corner, HitReaction::HitLoop,
+              STATE_IDLE) {
     auto& bitmap = sprite();
     bitmap.addLoop(ANIM_IDLE_LEFT, heldRange(0, 9, 7), true);
     bitmap.addLoop(ANIM_SWIM_LEFT, heldRange(10, 17, 3), true);
@@ -100,14 +101,7 @@ bool CreatureShark::isDiverIn(TileNode* tile) const {
 
 // --- looks -------------------------------------------------------------------------------------
 
-void CreatureShark::setAnimState(const std::string& state, bool forced) {
-    if (state == animState) {
-        return;
-    }
-    if (!forced && (animState == STATE_ATTACK || animState == STATE_HIT)) {
-        return;
-    }
-    animState = state;
+void CreatureShark::showLook(const std::string& state) {
     if (state == STATE_SWIM) {
         sprite().play(ANIM_SWIM_LEFT);
     } else if (state == STATE_TURN) {
@@ -130,10 +124,7 @@ void CreatureShark::onLoopComplete(platform::Event& event) {
         turnEnd();
         break;
     case ANIM_ATTACK_NORMAL_LEFT:
-        setAnimState(STATE_IDLE, true);
-        dispatchEvent(COMPLETE);
-        // A blow that landed during the bite shows now, and its end answers in its turn.
-        blockingLoopEnded();
+        biteEnded();
         break;
     case ANIM_BASH_LEFT:
         setAnimState(STATE_IDLE, true);
@@ -147,39 +138,8 @@ void CreatureShark::onLoopComplete(platform::Event& event) {
     }
 }
 
-void CreatureShark::turnEnd() {
-    dir = -dir;
-    // The art faces left: facing right is the mirrored picture.
-    showMirrored(sprite(), dir > 0);
-    setAnimState(STATE_IDLE, true);
-    dispatchEvent(COMPLETE);
-}
-
-bool CreatureShark::startHitLoop() {
-    if (animState == STATE_ATTACK) {
-        return false;
-    }
-    // A bash or a turn under way is cut short: its strike or its turn never happens.
-    setAnimState(STATE_HIT, true);
-    return true;
-}
-
-void CreatureShark::hitResolving(bool) {
-    setAnimState(STATE_IDLE, true);
-}
-
 void CreatureShark::showDeadLook() {
     sprite().setFrame(ANIM_DEAD_LEFT);
-}
-
-void CreatureShark::onMoveStarted(TileNode*) {
-    setAnimState(STATE_SWIM);
-}
-
-void CreatureShark::onGlideSnap() {
-    if (animState == STATE_SWIM) {
-        setAnimState(STATE_IDLE);
-    }
 }
 
 void CreatureShark::lunge() {
@@ -318,18 +278,9 @@ std::shared_ptr<TurnManagerIntention> CreatureShark::chooseIntention() {
 
 void CreatureShark::performOther(const std::shared_ptr<TurnManagerIntention>& chosen) {
     if (chosen->type == TurnManagerIntention::ATTACK) {
-        setAnimState(STATE_ATTACK, true);
-        if (Game::combatMan != nullptr) {
-            auto self = std::static_pointer_cast<Actor>(shared_from_this());
-            if (Game::combatMan->attackPlayer(self, stats_.baseAttack, stats_.strength,
-                                              stats_.damageClass) > 0) {
-                hasHitPlayer = true;
-            }
+        if (bite() > 0) {
+            hasHitPlayer = true;
         }
-        return;
-    }
-    if (chosen->type == TurnManagerIntention::TURN_AROUND) {
-        setAnimState(STATE_TURN, true);
         return;
     }
     if (chosen->type == TurnManagerIntention::MINE) {
@@ -339,7 +290,7 @@ void CreatureShark::performOther(const std::shared_ptr<TurnManagerIntention>& ch
         setAnimState(STATE_BASH, true);
         return;
     }
-    dispatchEvent(COMPLETE);
+    Swimmer::performOther(chosen);
 }
 
 // --- the strike ----------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // defeated drops loot and may give the surprise achievement.
 #pragma once
 
-#include "game/creatures/Creature.h"
+#include "game/creatures/Swimmer.h"
 #include "utils/TutorialManager.h"
 
 #include <array>
@@ -18,7 +18,7 @@ class Event;
 
 namespace game {
 
-class CreatureShark : public Creature {
+class CreatureShark : public Swimmer {
 public:
     static constexpr std::int32_t ANIM_SWIM_LEFT = 0;
     static constexpr std::int32_t ANIM_TURN_RIGHT = 1;
@@ -33,11 +33,7 @@ public:
     static constexpr std::array<std::int32_t, 6> HIT_OFFSETS = {0, 12, -8, 0, -8, -4};
 
     static inline const std::string STATE_IDLE = "idle right";
-    static inline const std::string STATE_SWIM = "swim";
-    static inline const std::string STATE_TURN = "turn";
-    static inline const std::string STATE_ATTACK = "attack";
     static inline const std::string STATE_BASH = "bash";
-    static inline const std::string STATE_HIT = "hit";
 
     explicit CreatureShark(const ActorParts& parts);
 
@@ -52,20 +48,15 @@ public:
 protected:
     std::shared_ptr<TurnManagerIntention> chooseIntention() override;
     void performOther(const std::shared_ptr<TurnManagerIntention>& intention) override;
-    void onMoveStarted(TileNode* tile) override;
-    void onGlideSnap() override;
+    void showLook(const std::string& state) override;
     std::optional<std::string> firstSightStep() const override {
         return utils::TutorialManager::SHARK;
     }
-    bool startHitLoop() override;
-    void hitResolving(bool survives) override;
     void showDeadLook() override;
     void defeated() override;
 
 private:
-    void setAnimState(const std::string& state, bool forced = false);
     void onLoopComplete(platform::Event& event);
-    void turnEnd();
     void lunge();
     void bashTiles(const std::vector<TileNode*>& tileList);
     void dropLoot();

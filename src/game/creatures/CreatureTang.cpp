@@ -6,7 +6,6 @@
 #include "game/actors/Blast.h"
 #include "game/data/ActorData.h"
 #include "game/data/DataRecord.h"
-#include "game/dive/CombatManager.h"
 #include "game/dive/Game.h"
 #include "game/dive/TurnManagerIntention.h"
 #include "game/effects/MineExplodeEffect.h"
@@ -60,7 +59,8 @@ std::string propertyText(const DataRecord& record, const std::string& key) {
 } // namespace
 
 CreatureTang::CreatureTang(const ActorParts& parts)
-    : Creature(parts, Art{31, 31, 8, 5, true, 1}, SpawnRule::Centre, HitReaction::Wobble),
+    : Swimmer(parts, Art{31, 31, 8, 5, true, 1}, SpawnRule::Centre, HitReaction::Wobble,
+              STATE_IDLE),
       subType_(parts.text("subType").value_or("")),
       shoalBehaviour_(parts.text("shoalBehaviour").value_or("")),
       attackOnSight(parts.text("attackOnSight").value_or("") == "Yes") {
@@ -99,14 +99,7 @@ std::optional<std::string> CreatureTang::type() const {
 
 // --- looks -------------------------------------------------------------------------------------
 
-void CreatureTang::setAnimState(const std::string& state, bool forced) {
-    if (state == animState) {
-        return;
-    }
-    if (!forced && (animState == STATE_ATTACK || animState == STATE_HIT)) {
-        return;
-    }
-    animState = state;
+void CreatureTang::showLook(const std::string& state) {
     if (state == STATE_HIT) {
         sprite().setFrame(FRAME_HIT);
     } else if (state == STATE_SWIM) {
@@ -125,17 +118,8 @@ void CreatureTang::onLoopComplete(platform::Event& event) {
     if (loop.loopId == ANIM_TURN) {
         turnEnd();
     } else if (loop.loopId == ANIM_ATTACK) {
-        setAnimState(STATE_IDLE, true);
-        dispatchEvent(COMPLETE);
+        biteEnded();
     }
-}
-
-void CreatureTang::turnEnd() {
-    dir = -dir;
-    // The art faces right: facing left is the mirrored picture.
-    showMirrored(sprite(), dir < 0);
-    setAnimState(STATE_IDLE, true);
-    dispatchEvent(COMPLETE);
 }
 
 void CreatureTang::hitResolving(bool survives) {
@@ -146,16 +130,6 @@ void CreatureTang::hitResolving(bool survives) {
 
 void CreatureTang::showDeadLook() {
     sprite().setFrame(FRAME_DEAD);
-}
-
-void CreatureTang::onMoveStarted(TileNode*) {
-    setAnimState(STATE_SWIM);
-}
-
-void CreatureTang::onGlideSnap() {
-    if (animState == STATE_SWIM) {
-        setAnimState(STATE_IDLE);
-    }
 }
 
 platform::Point CreatureTang::glideOwnPoint() const {
@@ -289,31 +263,9 @@ void CreatureTang::worldEvent(Actor* sourceActor, const std::string& eventType,
 
 // --- the turn ----------------------------------------------------------------------------------
 
-std::shared_ptr<TurnManagerIntention> CreatureTang::queryIntention() {
-    if (!beginQuery()) {
-        return intention(TurnManagerIntention::NONE);
-    }
-    auto chosen = chooseIntention();
-    if (chosen->type == TurnManagerIntention::MOVE && chosen->targetTile != nullptr) {
-        targetNode = chosen->targetTile;
-        return chosen;
-    }
-    targetNode = originTile;
-    // Someone will be in its tile this turn: it swims ahead out of the way, keeping its claim.
+TileNode* CreatureTang::wayOut() const {
     TileNode* ahead = neighbour(originTile, dir > 0 ? E : W);
-    if (isTileOccupied(originTile) && isOpen(ahead)) {
-        return intention(TurnManagerIntention::MOVE, ahead);
-    }
-    return chosen;
-}
-
-bool CreatureTang::isInColumn(TileNode* tile) const {
-    if (tile == nullptr || Game::actorMan == nullptr) {
-        return false;
-    }
-    return Game::actorMan->isPlayerInTile(tile) ||
-           Game::actorMan->isPlayerInTile(neighbour(tile, N)) ||
-           Game::actorMan->isPlayerInTile(neighbour(tile, S));
+    return isOpen(ahead) ? ahead : nullptr;
 }
 
 std::shared_ptr<TurnManagerIntention> CreatureTang::chooseIntention() {
@@ -345,7 +297,7 @@ std::shared_ptr<TurnManagerIntention> CreatureTang::hunt() {
     TileNode* behind = neighbour(o, dir > 0 ? W : E);
     const auto none = [this] { return intention(TurnManagerIntention::NONE); };
     const auto turn = [this] { return intention(TurnManagerIntention::TURN_AROUND); };
-    if (isInColumn(o)) {
+    if (isDiverInColumn(o)) {
         TileNode* diver = Game::actorMan->getPlayerTile();
         TileNode* beside = neighbour(diver, dir > 0 ? E : W);
         if (isValidTile(beside)) {
@@ -362,10 +314,10 @@ std::shared_ptr<TurnManagerIntention> CreatureTang::hunt() {
         }
         return isOpen(behind) ? turn() : none();
     }
-    if (ahead != nullptr && isInColumn(ahead)) {
+    if (ahead != nullptr && isDiverInColumn(ahead)) {
         return actionPoints >= stats_.attackCost ? intention(TurnManagerIntention::ATTACK) : none();
     }
-    if (behind != nullptr && isInColumn(behind)) {
+    if (behind != nullptr && isDiverInColumn(behind)) {
         return actionPoints >= stats_.moveCost ? turn() : none();
     }
     if (actionPoints < stats_.moveCost) {
@@ -421,23 +373,6 @@ std::shared_ptr<TurnManagerIntention> CreatureTang::flee() {
         (best == behind || best == neighbour(behind, N) || best == neighbour(behind, S));
     return behindColumn ? intention(TurnManagerIntention::TURN_AROUND)
                         : intention(TurnManagerIntention::MOVE, best);
-}
-
-void CreatureTang::performOther(const std::shared_ptr<TurnManagerIntention>& chosen) {
-    if (chosen->type == TurnManagerIntention::ATTACK) {
-        setAnimState(STATE_ATTACK, true);
-        if (Game::combatMan != nullptr) {
-            auto self = std::static_pointer_cast<Actor>(shared_from_this());
-            Game::combatMan->attackPlayer(self, stats_.baseAttack, stats_.strength,
-                                          stats_.damageClass);
-        }
-        return;
-    }
-    if (chosen->type == TurnManagerIntention::TURN_AROUND) {
-        setAnimState(STATE_TURN, true);
-        return;
-    }
-    dispatchEvent(COMPLETE);
 }
 
 } // namespace game

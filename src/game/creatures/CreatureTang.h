@@ -3,7 +3,7 @@
 // Under the "FishExplode" perk a dying tang blasts its surroundings like a mine.
 #pragma once
 
-#include "game/creatures/Creature.h"
+#include "game/creatures/Swimmer.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +15,7 @@ class Event;
 
 namespace game {
 
-class CreatureTang : public Creature {
+class CreatureTang : public Swimmer {
 public:
     static constexpr std::int32_t ANIM_SWIM = 0;
     static constexpr std::int32_t ANIM_TURN = 1;
@@ -27,10 +27,6 @@ public:
     static constexpr int RECIPIENT_FIGHTABLE = 32;
 
     static inline const std::string STATE_IDLE = "idle";
-    static inline const std::string STATE_SWIM = "swim";
-    static inline const std::string STATE_TURN = "turn";
-    static inline const std::string STATE_ATTACK = "attack";
-    static inline const std::string STATE_HIT = "hit";
     static inline const std::string BEHAVIOURSTATE_FLEEING = "fleeing";
     static inline const std::string SHOAL_NONE = "None";
     static inline const std::string SHOAL_HUNT = "Hunt";
@@ -44,7 +40,6 @@ public:
 
     std::optional<std::string> type() const override;
     void update() override;
-    std::shared_ptr<TurnManagerIntention> queryIntention() override;
     void attacked() override;
     void damageResponse(std::int32_t strength, const std::string& damageClass) override;
     void worldEvent(Actor* sourceActor, const std::string& eventType,
@@ -57,22 +52,18 @@ public:
 
 protected:
     std::shared_ptr<TurnManagerIntention> chooseIntention() override;
-    void performOther(const std::shared_ptr<TurnManagerIntention>& intention) override;
+    void showLook(const std::string& state) override;
+    TileNode* wayOut() const override;
     platform::Point glideOwnPoint() const override;
     platform::Point glideTargetPoint(const TileNode& tile) const override;
-    void onMoveStarted(TileNode* tile) override;
-    void onGlideSnap() override;
     bool turnsHostile() const override { return false; }
     void hitResolving(bool survives) override;
     void showDeadLook() override;
 
 private:
-    void setAnimState(const std::string& state, bool forced = false);
     void onLoopComplete(platform::Event& event);
-    void turnEnd();
     void explodeLook();
     void blast();
-    bool isInColumn(TileNode* tile) const;
     std::shared_ptr<TurnManagerIntention> hunt();
     std::shared_ptr<TurnManagerIntention> flee();
 

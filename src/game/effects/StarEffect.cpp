@@ -1,18 +1,15 @@
-// Every star starts upwards and falls back under a steady pull while it shrinks and fades.
+// The dive's loot stars: the ring at the bitmap scale, following the camera.
 #include "game/effects/StarEffect.h"
 
 #include "Main.h"
 #include "game/effects/EffectCamera.h"
 
-#include <cmath>
-#include <numbers>
-
 namespace game {
 
 StarEffect::StarEffect(platform::DisplayObjectContainer* target, std::int32_t x, std::int32_t y,
                        std::int32_t /*cacheRandomCount*/)
-    : ParticleManager(target, static_cast<std::int32_t>(x - cameraX()),
-                      static_cast<std::int32_t>(y - cameraY())),
+    : StarRing(target, static_cast<std::int32_t>(x - cameraX()),
+               static_cast<std::int32_t>(y - cameraY())),
       worldPos(x, y) {
     if (starId == -1) {
         starId = addBitmapData(scaledArt(ART, Main::bitmapScaler));
@@ -35,23 +32,7 @@ std::int32_t StarEffect::update() {
 void StarEffect::burst(std::int32_t x, std::int32_t y, const std::string& type) {
     worldPos = {double(x), double(y)};
     pos = {worldPos.x - cameraX(), worldPos.y - cameraY()};
-    const double bs = Main::bitmapScaler;
-    const std::int32_t n = type == TYPE_LARGE ? LARGE_STARS : SMALL_STARS;
-    const auto picture = bitmapDataAt(starId);
-    for (std::int32_t i = 0; i < n; ++i) {
-        const double a = i * 2 * std::numbers::pi / n;
-        vorn::bitmapparticle::ParticleValues v;
-        v.velX = std::sin(a) * 2 * bs + (rand() - 0.5) * bs;
-        v.velY = std::cos(a) * bs - 2 * bs;
-        v.maxLife = static_cast<std::int32_t>(20 + 20 * rand());
-        v.driftY = 0.2 * bs;
-        v.startAlpha = 0.9;
-        v.endAlpha = 0;
-        v.startScaleX = v.startScaleY = 0.25;
-        v.endScaleX = v.endScaleY = 0.01;
-        emit<vorn::bitmapparticle::Particle>(&count, MAX_COUNT, picture, v);
-    }
-    isTriggered = true;
+    throwRing(type, Main::bitmapScaler, 20, starId, &count);
 }
 
 } // namespace game

@@ -101,25 +101,56 @@ CollectionScreen::CollectionScreen(bool isNesting) : MenuScreen(registerArt(DESI
     if (!holder) {
         return;
     }
+    readBuyers();
+    totalLabel = holder->getChildByName("CollectionTotal");
+    showTotal();
+    findDetails(*holder);
+    findListPanel(*holder);
+    listenToFrames();
+    placeCollector(*holder);
+    armDetails();
+    buildRow();
+    centreRow();
+    makeScroller();
+    wireInput();
+    focusNearestMiddle();
+    if (Main::inventory != nullptr) {
+        Main::inventory->clearNewItemStatus();
+    }
+    playIn();
+    armButton(holder->getChildByName("BackButton"), COLLECTION_SCREEN_BACK);
+    trackBackdrop(holder);
+    showLabels(*holder);
+    listenForScreenIn();
+}
 
+CollectionScreen::~CollectionScreen() = default;
+
+// --- the set-up --------------------------------------------------------------------------------
+
+void CollectionScreen::readBuyers() {
     // Read afresh at every opening: the market draws its bidders from it.
     if (auto bytes = utils::XMLManager::getBinaryXML(BUYERS_FILE)) {
         buyersData = std::make_unique<game::BuyersData>(*bytes);
     } else {
         platform::trace("Collection screen: no buyers table");
     }
+}
 
-    totalLabel = holder->getChildByName("CollectionTotal");
-    showTotal();
-
-    bubble = holder->getChildByNameAs<MovieClip>("CollectionDetails");
+// The speech bubble, waiting at its way in, and the holder of its details.
+void CollectionScreen::findDetails(DisplayObjectContainer& holder) {
+    bubble = holder.getChildByNameAs<MovieClip>("CollectionDetails");
     if (bubble) {
         bubble->gotoAndStop("in");
         holderClip = bubble->getChildByNameAs<MovieClip>("DetailsHolder");
         bubble->setMouseEnabled(false);
     }
+}
 
-    panel = holder->getChildByNameAs<DisplayObjectContainer>("ListPanel");
+// The row's panel: its area (masked), the area's hit zone and the scroll bar, which only shows
+// where the row stands.
+void CollectionScreen::findListPanel(DisplayObjectContainer& holder) {
+    panel = holder.getChildByNameAs<DisplayObjectContainer>("ListPanel");
     if (panel) {
         area = panel->getChildByNameAs<DisplayObjectContainer>("ListArea");
         areaMask = panel->getChildByName("ListAreaMask");
@@ -139,14 +170,20 @@ CollectionScreen::CollectionScreen(bool isNesting) : MenuScreen(registerArt(DESI
         itemScroller->setMouseEnabled(false);
         itemScroller->setMouseChildren(false);
     }
+}
 
+void CollectionScreen::listenToFrames() {
     addEventListener(
         Event::ENTER_FRAME, [this](Event&) { onFrame(); }, frameScope);
     addEventListener(
         Event::EXIT_FRAME, [this](Event&) { followSlide(); }, frameScope);
+}
 
-    auto normal = holder->getChildByNameAs<MovieClip>("CollectorNormal");
-    auto expertLook = holder->getChildByNameAs<MovieClip>("CollectorExpert");
+// The collector, or the loot expert when the profile shows him, standing on the screen's bottom
+// edge; he rests while the row moves.
+void CollectionScreen::placeCollector(DisplayObjectContainer& holder) {
+    auto normal = holder.getChildByNameAs<MovieClip>("CollectorNormal");
+    auto expertLook = holder.getChildByNameAs<MovieClip>("CollectorExpert");
     const bool showExpert =
         Main::preferences != nullptr && Main::preferences->isShowingLootExpert();
     if (normal) {
@@ -157,7 +194,7 @@ CollectionScreen::CollectionScreen(bool isNesting) : MenuScreen(registerArt(DESI
     }
     expertClip = showExpert ? expertLook : normal;
     if (normal) {
-        const double bottom = holder->globalToLocal(Point(0, Main::screenHeight)).y;
+        const double bottom = holder.globalToLocal(Point(0, Main::screenHeight)).y;
         const double y = bottom - normal->height() + COLLECTOR_OFFSET;
         normal->setY(y);
         if (expertLook) {
@@ -178,7 +215,11 @@ CollectionScreen::CollectionScreen(bool isNesting) : MenuScreen(registerArt(DESI
         expertClip->setMouseEnabled(false);
         expertClip->setMouseChildren(false);
     }
+}
 
+// The bubble beside the collector, showing the focused collection once its way out is done;
+// its texts let taps through and its sell button sells.
+void CollectionScreen::armDetails() {
     if (bubble) {
         if (expertClip) {
             bubble->setY(expertClip->y());
@@ -211,10 +252,10 @@ CollectionScreen::CollectionScreen(bool isNesting) : MenuScreen(registerArt(DESI
                 MouseEvent::CLICK, [this](Event&) { onSellTapped(); }, buttonScope);
         }
     }
+}
 
-    buildRow();
-    centreRow();
-
+// The scroller over the row's width (its hit zone's).
+void CollectionScreen::makeScroller() {
     contentWidth = hitZone ? hitZone->width() : LIST_PANEL_WIDTH;
     if (itemScroller) {
         itemScroller->contentHeight(contentWidth);
@@ -224,20 +265,11 @@ CollectionScreen::CollectionScreen(bool isNesting) : MenuScreen(registerArt(DESI
         std::make_unique<InertialScroller>(contentWidth, LIST_PANEL_WIDTH, false, [] {
             return static_cast<std::int32_t>(platform::clock().millis());
         });
+}
 
-    wireInput();
-
-    focusNearestMiddle();
-
-    if (Main::inventory != nullptr) {
-        Main::inventory->clearNewItemStatus();
-    }
-
-    playIn();
-    armButton(holder->getChildByName("BackButton"), COLLECTION_SCREEN_BACK);
-    trackBackdrop(holder);
-
-    labels().show(holder->getChildByName("CollectionLabel"));
+// The screen's labels, and the item label that a tapped item shows.
+void CollectionScreen::showLabels(DisplayObjectContainer& holder) {
+    labels().show(holder.getChildByName("CollectionLabel"));
     labels().show(totalLabel);
     label = platform::assets().createAs<MovieClip>(ITEM_LABEL_ART);
     if (label) {
@@ -245,6 +277,9 @@ CollectionScreen::CollectionScreen(bool isNesting) : MenuScreen(registerArt(DESI
         label->setMouseChildren(false);
         labelSnapshot = labels().show(label->getChildByName("Holder"));
     }
+}
+
+void CollectionScreen::listenForScreenIn() {
     addEventListener(
         ScreenEvent::SCREEN_IN,
         [this](Event& e) {
@@ -255,8 +290,6 @@ CollectionScreen::CollectionScreen(bool isNesting) : MenuScreen(registerArt(DESI
         },
         screenInScope);
 }
-
-CollectionScreen::~CollectionScreen() = default;
 
 // --- the row -----------------------------------------------------------------------------------
 

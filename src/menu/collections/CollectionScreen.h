@@ -133,9 +133,19 @@ private:
         int life = 0;
     };
 
+    // The construction's steps, in the order they run.
+    void readBuyers();
+    void findDetails(platform::DisplayObjectContainer& holder);
+    void findListPanel(platform::DisplayObjectContainer& holder);
+    void listenToFrames();
+    void placeCollector(platform::DisplayObjectContainer& holder);
+    void armDetails();
     void buildRow();
     void centreRow();
+    void makeScroller();
     void wireInput();
+    void showLabels(platform::DisplayObjectContainer& holder);
+    void listenForScreenIn();
     void onFrame();
     // Steps 4 and 5 of the frame while sliding: they read where the clips stand, so they wait
     // until the frame's timelines have moved them.

@@ -160,7 +160,29 @@ void MainMenu::onAddedToStage() {
     }
     isSetUp = true;
     auto panel = slider();
+    placeMessages();
+    markNewItems(panel);
+    armTaps(panel);
+    startWayIn();
+    const Point corner = makeScrollHolder();
+    const game::DataRecord* record = makeBoat();
+    armGullsAndBalloons();
+    scaleSpeeds();
+    showShipCoins();
+    makeCollector();
+    placeBoat();
+    armCollector();
+    makeBoatDiver();
+    shipBobber = std::make_unique<Bobber>(ship_, 1, 3 * Main::menuScaler);
+    makeDiveAnim();
+    makeWaves(record);
+    makeFader(corner);
+    listenToFrames();
+}
 
+// The tap-to-dive message centred on the screen; the menu not showing yet; the arrow lets taps
+// through.
+void MainMenu::placeMessages() {
     if (auto message = screenAsset->getChildByName(TAP_TO_DIVE)) {
         const double onScreen = message->width() * s;
         const Point left =
@@ -171,47 +193,58 @@ void MainMenu::onAddedToStage() {
     if (auto arrow = screenAsset->getChildByName(ARROW_ICON)) {
         arrow->setMouseEnabled(false);
     }
+}
 
-    if (panel && Main::inventory != nullptr) {
-        if (auto shop = panel->getChildByNameAs<MovieClip>("ShopButton");
-            shop && (Main::inventory->isNewShips() || Main::inventory->isNewSuits())) {
-            shop->gotoAndStop("UnlockedItems");
-        }
-        if (auto museum = panel->getChildByNameAs<MovieClip>("MuseumButton");
-            museum && Main::inventory->isAnyNewCollections()) {
-            museum->gotoAndStop("NewItems");
-        }
+// The shop and the museum buttons show when there is something new behind them.
+void MainMenu::markNewItems(const std::shared_ptr<MovieClip>& panel) {
+    if (!panel || Main::inventory == nullptr) {
+        return;
     }
+    if (auto shop = panel->getChildByNameAs<MovieClip>("ShopButton");
+        shop && (Main::inventory->isNewShips() || Main::inventory->isNewSuits())) {
+        shop->gotoAndStop("UnlockedItems");
+    }
+    if (auto museum = panel->getChildByNameAs<MovieClip>("MuseumButton");
+        museum && Main::inventory->isAnyNewCollections()) {
+        museum->gotoAndStop("NewItems");
+    }
+}
 
+// The scene's tap, the slider's buttons and toggles, and the slider's comings and goings.
+void MainMenu::armTaps(const std::shared_ptr<MovieClip>& panel) {
     startGameButton_->addEventListener(
         MouseEvent::CLICK, [this](Event&) { onDiveTap(); }, tapScope);
-    if (panel) {
-        for (const char* name :
-             {"ShopButton", "MuseumButton", "MissionsButton", "AchievementsButton", "MoreButton"}) {
-            armSliderButton(panel->getChildByName(name));
-        }
-        const bool muted = Main::preferences != nullptr && Main::preferences->soundMute();
-        for (const std::string& name : {SOUND_ON, SOUND_OFF}) {
-            if (auto toggle = panel->getChildByName(name)) {
-                toggle->setVisible((name == SOUND_OFF) == muted);
-                toggle->addEventListener(
-                    MouseEvent::CLICK, [this](Event&) { onSoundToggle(); }, tapScope);
-            }
-        }
-        if (auto social = panel->getChildByName(SOCIAL)) {
-            social->addEventListener(
-                MouseEvent::CLICK, [this](Event&) { send("Main menu social"); }, tapScope);
-        }
-        if (auto tab = panel->getChildByName(SHOW_HIDE)) {
-            tab->addEventListener(
-                MouseEvent::CLICK, [this](Event&) { onShowHide(); }, tapScope);
-        }
-        panel->addEventListener(
-            Event::ADDED, [this](Event& e) { onSliderChild(e, true); }, sliderScope);
-        panel->addEventListener(
-            Event::REMOVED, [this](Event& e) { onSliderChild(e, false); }, sliderScope);
+    if (!panel) {
+        return;
     }
+    for (const char* name :
+         {"ShopButton", "MuseumButton", "MissionsButton", "AchievementsButton", "MoreButton"}) {
+        armSliderButton(panel->getChildByName(name));
+    }
+    const bool muted = Main::preferences != nullptr && Main::preferences->soundMute();
+    for (const std::string& name : {SOUND_ON, SOUND_OFF}) {
+        if (auto toggle = panel->getChildByName(name)) {
+            toggle->setVisible((name == SOUND_OFF) == muted);
+            toggle->addEventListener(
+                MouseEvent::CLICK, [this](Event&) { onSoundToggle(); }, tapScope);
+        }
+    }
+    if (auto social = panel->getChildByName(SOCIAL)) {
+        social->addEventListener(
+            MouseEvent::CLICK, [this](Event&) { send("Main menu social"); }, tapScope);
+    }
+    if (auto tab = panel->getChildByName(SHOW_HIDE)) {
+        tab->addEventListener(
+            MouseEvent::CLICK, [this](Event&) { onShowHide(); }, tapScope);
+    }
+    panel->addEventListener(
+        Event::ADDED, [this](Event& e) { onSliderChild(e, true); }, sliderScope);
+    panel->addEventListener(
+        Event::REMOVED, [this](Event& e) { onSliderChild(e, false); }, sliderScope);
+}
 
+// Nested, the menu pans in from the left; otherwise the screen comes in from the right.
+void MainMenu::startWayIn() {
     if (isNesting) {
         screenAsset->gotoAndStop("MenuAppear");
         state_ = STATE_PAN_LEFT_IN;
@@ -220,7 +253,11 @@ void MainMenu::onAddedToStage() {
         screenAsset->gotoAndPlay("ScreenIn");
         state_ = STATE_PAN_RIGHT_IN;
     }
+}
 
+// The unscaled layer of the boat and the waves, under the menu art and over the scene's tap
+// area; returns the screen's top-left corner in the menu's coordinates.
+Point MainMenu::makeScrollHolder() {
     scrollHolder_ = platform::make<platform::Sprite>();
     const Point corner = globalToLocal(Point{0, 0});
     scrollHolder_->setX(corner.x);
@@ -230,7 +267,12 @@ void MainMenu::onAddedToStage() {
     scrollHolder_->setMouseEnabled(false);
     addChildAt(scrollHolder_, getChildIndex(screenAsset));
     addChildAt(startGameButton_, 0);
+    return corner;
+}
 
+// The equipped ship's boat, scaled and set on its line, with the dive animation in the place of
+// its diver marker; returns the ship's record (none when it has no boat).
+const game::DataRecord* MainMenu::makeBoat() {
     const std::string icon = Main::inventory != nullptr && Main::inventory->equippedShip()
                                  ? *Main::inventory->equippedShip()
                                  : std::string();
@@ -254,7 +296,6 @@ void MainMenu::onAddedToStage() {
     }
     shipX_ = static_cast<int>(Main::screenWidth / 2.0 - markerCentre * scaler);
     const int offsetY = record != nullptr ? record->integer("diveMenuOffsetY") : 0;
-    const int waterLevel = record != nullptr ? record->integer("diveMenuWaterLevel") : 0;
     shipY_ = static_cast<int>(offsetY * scaler + Main::menuOffsetY);
     ship_->setY(shipY_);
 
@@ -269,7 +310,12 @@ void MainMenu::onAddedToStage() {
             ship_->addChild(diver_);
         }
     }
+    return record;
+}
 
+// The boat's gulls and balloons play from a random frame and pop at a tap; its other clips let
+// taps through. A balloon brings the confetti.
+void MainMenu::armGullsAndBalloons() {
     for (int i = ship_->numChildren() - 1; i >= 0; --i) {
         auto child = ship_->getChildAt(i);
         auto clip = std::dynamic_pointer_cast<MovieClip>(child);
@@ -310,11 +356,15 @@ void MainMenu::onAddedToStage() {
             clip->setMouseChildren(false);
         }
     }
+}
 
+void MainMenu::scaleSpeeds() {
     boostButtonThreshold = BOOST_BUTTONS_THRESHOLD * Main::menuScaler;
     maxShipSpeed = MAX_SHIP_SPEED * s;
     minShipSpeed = MIN_SHIP_SPEED * s;
+}
 
+void MainMenu::showShipCoins() {
     const bool coins = Main::preferences != nullptr && Main::preferences->isShipCoinsAvailable();
     for (const char* name : {"ShipCoinsFront", "ShipCoinsBack"}) {
         if (auto pile = ship_->getChildByName(name)) {
@@ -322,7 +372,11 @@ void MainMenu::onAddedToStage() {
             pile->setMouseEnabled(false);
         }
     }
+}
 
+// The boat's collector, or the loot expert in his place when the profile shows him; he and the
+// boat diver wait still.
+void MainMenu::makeCollector() {
     collector_ = ship_->getChildByNameAs<MovieClip>("Collector");
     if (collector_ && Main::preferences != nullptr && Main::preferences->isShowingLootExpert()) {
         if (auto expert = platform::assets().createAs<MovieClip>("ShipLootExpert")) {
@@ -342,7 +396,9 @@ void MainMenu::onAddedToStage() {
     if (diver_) {
         diver_->stop();
     }
+}
 
+void MainMenu::placeBoat() {
     scrollHolder_->addChild(ship_);
     shipStartRightX = Main::screenWidth;
     // Coming back, the boat starts where the slider's way in puts it (far left, as the slider is
@@ -352,65 +408,80 @@ void MainMenu::onAddedToStage() {
                     ? shipStartRightX
                     : shipX_ + sliderDisplacement() * SHIP_TRANSITION_PARALLAX);
     initialShipX = static_cast<int>(ship_->x());
+}
 
+void MainMenu::armCollector() {
     if (collector_) {
         collector_->addEventListener(
             "bop", [](Event&) { playSound("bop"); }, sceneScope);
         collector_->addEventListener(
             "poke", [](Event&) { triggerGroup("poke"); }, sceneScope);
     }
+}
 
-    // The boat diver: the dressed diver stands with its top at the holder's origin.
-    if (diver_) {
-        if (auto holder =
-                diver_->getChildByNameAs<platform::DisplayObjectContainer>("PlayerHolder")) {
-            const double width = holder->width();
-            while (holder->numChildren() > 0) {
-                holder->removeChild(holder->getChildAt(0));
-            }
-            boatDiver_ = makeDressedDiver();
-            boatDiver_->setX(static_cast<int>(width / 2));
-            boatDiver_->setY(boatDiver_->height());
-            holder->addChild(boatDiver_);
-            boatDiver_->addEventListener(
-                game::Player::BOOST_PUSH, [this](Event&) { onBoostPush(); }, sceneScope);
-        }
-        diver_->addEventListener(
-            DIVER_LAUNCHED,
-            [this](Event&) {
-                diver_->setVisible(false);
-                const Point at = ship_->localToGlobal(Point{diver_->x(), diver_->y()});
-                if (waveEffect_) {
-                    waveEffect_->triggerDive(LAUNCH_ANIMS[static_cast<std::size_t>(animId_)],
-                                             static_cast<int>(at.x), static_cast<int>(at.y));
-                }
-            },
-            sceneScope);
+// The boat diver: the dressed diver stands with its top at the holder's origin. Its push starts
+// a boost; its launch hides it and splashes the waves.
+void MainMenu::makeBoatDiver() {
+    if (!diver_) {
+        return;
     }
-    shipBobber = std::make_unique<Bobber>(ship_, 1, 3 * Main::menuScaler);
+    if (auto holder = diver_->getChildByNameAs<platform::DisplayObjectContainer>("PlayerHolder")) {
+        const double width = holder->width();
+        while (holder->numChildren() > 0) {
+            holder->removeChild(holder->getChildAt(0));
+        }
+        boatDiver_ = makeDressedDiver();
+        boatDiver_->setX(static_cast<int>(width / 2));
+        boatDiver_->setY(boatDiver_->height());
+        holder->addChild(boatDiver_);
+        boatDiver_->addEventListener(
+            game::Player::BOOST_PUSH, [this](Event&) { onBoostPush(); }, sceneScope);
+    }
+    diver_->addEventListener(
+        DIVER_LAUNCHED,
+        [this](Event&) {
+            diver_->setVisible(false);
+            const Point at = ship_->localToGlobal(Point{diver_->x(), diver_->y()});
+            if (waveEffect_) {
+                waveEffect_->triggerDive(LAUNCH_ANIMS[static_cast<std::size_t>(animId_)],
+                                         static_cast<int>(at.x), static_cast<int>(at.y));
+            }
+        },
+        sceneScope);
+}
 
+// The dive that the waves show at a plain tap, its dressed diver, and its cues: the scroll, the
+// fade and the start of the game.
+void MainMenu::makeDiveAnim() {
     diverAnim_ = platform::assets().createAs<MovieClip>("DiveAnim");
-    if (diverAnim_) {
-        diverAnim_->setScaleX(scaler);
-        diverAnim_->setScaleY(scaler);
-        if (auto holder =
-                diverAnim_->getChildByNameAs<platform::DisplayObjectContainer>("PlayerHolder")) {
-            while (holder->numChildren() > 0) {
-                holder->removeChild(holder->getChildAt(0));
-            }
-            auto dressed = makeDressedDiver();
-            dressed->setX(dressed->width() / 2);
-            dressed->setY(dressed->height());
-            holder->addChild(dressed);
-        }
-        diverAnim_->addEventListener(
-            START_SCROLL, [this](Event&) { isScrolling_ = true; }, sceneScope);
-        diverAnim_->addEventListener(
-            START_FADE, [this](Event&) { isFading_ = true; }, sceneScope);
-        diverAnim_->addEventListener(
-            DIVE_ANIM_COMPLETE, [this](Event&) { send(START_GAME); }, sceneScope);
+    if (!diverAnim_) {
+        return;
     }
+    const double scaler = Main::menuScaler;
+    diverAnim_->setScaleX(scaler);
+    diverAnim_->setScaleY(scaler);
+    if (auto holder =
+            diverAnim_->getChildByNameAs<platform::DisplayObjectContainer>("PlayerHolder")) {
+        while (holder->numChildren() > 0) {
+            holder->removeChild(holder->getChildAt(0));
+        }
+        auto dressed = makeDressedDiver();
+        dressed->setX(dressed->width() / 2);
+        dressed->setY(dressed->height());
+        holder->addChild(dressed);
+    }
+    diverAnim_->addEventListener(
+        START_SCROLL, [this](Event&) { isScrolling_ = true; }, sceneScope);
+    diverAnim_->addEventListener(
+        START_FADE, [this](Event&) { isFading_ = true; }, sceneScope);
+    diverAnim_->addEventListener(
+        DIVE_ANIM_COMPLETE, [this](Event&) { send(START_GAME); }, sceneScope);
+}
 
+// The sea under the boat, at the ship's water level.
+void MainMenu::makeWaves(const game::DataRecord* record) {
+    const double scaler = Main::menuScaler;
+    const int waterLevel = record != nullptr ? record->integer("diveMenuWaterLevel") : 0;
     waveEffect_ =
         platform::make<WaveEffect>(static_cast<int>(ship_->width()), 200, 20, WATER_COLOUR, 0.75);
     waveEffect_->setX(ship_->x());
@@ -423,7 +494,11 @@ void MainMenu::onAddedToStage() {
     waveEffect_->setMouseEnabled(false);
     waveEffect_->setMouseChildren(false);
     scrollHolder_->addChild(waveEffect_);
+}
 
+// The screen-wide fader over everything, clear until the dive fades out; the scroll and the
+// fade at rest.
+void MainMenu::makeFader(const Point& corner) {
     fader_ = platform::make<platform::Sprite>();
     const Point bottomRight =
         globalToLocal(Point{double(Main::screenWidth), double(Main::screenHeight)});
@@ -437,7 +512,9 @@ void MainMenu::onAddedToStage() {
     isScrolling_ = false;
     isFading_ = false;
     scrollVelocity_ = 0;
+}
 
+void MainMenu::listenToFrames() {
     addEventListener(
         Event::ENTER_FRAME, [this](Event&) { onFrame(); }, screenScope);
     screenAsset->addEventListener(

@@ -16,8 +16,9 @@
 #include <vector>
 
 namespace game {
+class DataRecord;
 class Player;
-}
+} // namespace game
 
 namespace menu {
 
@@ -116,7 +117,25 @@ public:
     void dispose() override;
 
 private:
+    // The scene is built once, on the first arrival on the stage, in these steps.
     void onAddedToStage();
+    void placeMessages();
+    void markNewItems(const std::shared_ptr<platform::MovieClip>& panel);
+    void armTaps(const std::shared_ptr<platform::MovieClip>& panel);
+    void startWayIn();
+    platform::Point makeScrollHolder();
+    const game::DataRecord* makeBoat();
+    void armGullsAndBalloons();
+    void scaleSpeeds();
+    void showShipCoins();
+    void makeCollector();
+    void placeBoat();
+    void armCollector();
+    void makeBoatDiver();
+    void makeDiveAnim();
+    void makeWaves(const game::DataRecord* record);
+    void makeFader(const platform::Point& corner);
+    void listenToFrames();
     void onFrame();
     void stepBoat();
     void arrive();

@@ -2,22 +2,16 @@
 // menu star effects together keep at most 30 stars alive.
 #pragma once
 
-#include "vorn/bitmapparticle/ParticleManager.h"
+#include "game/effects/StarRing.h"
 
 #include <cstdint>
 #include <string>
 
 namespace menu {
 
-class MenuStarEffect : public vorn::bitmapparticle::ParticleManager {
+class MenuStarEffect : public game::StarRing {
 public:
-    static inline const std::string ART = "Particle_StarFivePoint";
-    static inline const std::string TYPE_SMALL = "small";
-    static inline const std::string TYPE_LARGE = "large";
-    static constexpr std::int32_t MAX_COUNT = 30;
     static constexpr std::int32_t SCALER = 4;
-    static constexpr std::int32_t SMALL_STARS = 8;
-    static constexpr std::int32_t LARGE_STARS = 18;
     static inline std::int32_t count = 0;
     // Its own slot, apart from the dive's star picture.
     static inline std::int32_t starId = -1;
@@ -27,12 +21,8 @@ public:
                    std::int32_t cacheRandomCount = 0);
 
     void dispose() override;
-    bool isFinished() const override { return isTriggered && activeList.empty(); }
     std::int32_t update() override;
     void burst(std::int32_t x, std::int32_t y, const std::string& type = TYPE_SMALL);
-
-private:
-    bool isTriggered = false;
 };
 
 } // namespace menu

@@ -20,8 +20,28 @@ using platform::DisplayObjectContainer;
 using platform::Event;
 using platform::MovieClip;
 
+namespace {
+// The ships table and the profile's answers for ships.
+const GearKind SHIPS{
+    []() -> const game::IdTable<game::DataRecord>* { return Main::ships; },
+    [](const std::string& icon) -> const game::DataRecord* {
+        return Main::ships ? Main::ships->getParamsByIconName(icon) : nullptr;
+    },
+    &utils::InventoryManager::isShipAvailable,
+    &utils::InventoryManager::isShipLocked,
+    &utils::InventoryManager::isShipNew,
+    &utils::InventoryManager::canAffordShip,
+    &utils::InventoryManager::getShipCost,
+    &utils::InventoryManager::equippedShip,
+    &utils::InventoryManager::buyShip,
+    &utils::InventoryManager::equipShip,
+    &utils::InventoryManager::clearNewShipStatus,
+    "Somehow attempting to equip the ship failed",
+};
+} // namespace
+
 ShipScreen::ShipScreen(bool isNesting)
-    : ShopGridScreen(Setup{DESIGN,
+    : GearShopScreen(Setup{DESIGN,
                            DETAILS,
                            PREFIX,
                            LIST_COL_MAX,
@@ -32,7 +52,7 @@ ShipScreen::ShipScreen(bool isNesting)
                            true,
                            true,
                            {}},
-                     isNesting) {
+                     SHIPS, isNesting) {
     construct();
     if (auto hitzone = detailsChild("PerkHitzone")) {
         hitzone->addEventListener(
@@ -41,60 +61,6 @@ ShipScreen::ShipScreen(bool isNesting)
 }
 
 ShipScreen::~ShipScreen() = default;
-
-std::vector<const game::DataRecord*> ShipScreen::listedItems() const {
-    std::vector<const game::DataRecord*> items;
-    if (Main::ships == nullptr) {
-        return items;
-    }
-    for (std::size_t id = 1; id < Main::ships->lookUp.size(); ++id) {
-        const game::DataRecord* record = Main::ships->lookUp[id].get();
-        if (record != nullptr && !record->text("iconName").empty()) {
-            items.push_back(record);
-        }
-    }
-    return items;
-}
-
-const game::DataRecord* ShipScreen::recordOf(const std::string& icon) const {
-    return Main::ships ? Main::ships->getParamsByIconName(icon) : nullptr;
-}
-
-bool ShipScreen::isOwned(const std::string& icon) const {
-    return Main::inventory && Main::inventory->isShipAvailable(icon);
-}
-
-bool ShipScreen::isLocked(const std::string& icon) const {
-    return !isOwned(icon) && Main::inventory && Main::inventory->isShipLocked(icon);
-}
-
-bool ShipScreen::isNew(const std::string& icon) const {
-    return Main::inventory && Main::inventory->isShipNew(icon);
-}
-
-std::optional<std::string> ShipScreen::equippedItem() const {
-    return Main::inventory ? Main::inventory->equippedShip() : std::nullopt;
-}
-
-bool ShipScreen::canAfford(const std::string& icon) const {
-    return Main::inventory && Main::inventory->canAffordShip(icon);
-}
-
-std::int32_t ShipScreen::costOf(const std::string& icon) const {
-    return Main::inventory ? Main::inventory->getShipCost(icon) : 0;
-}
-
-bool ShipScreen::buyItem(const std::string& icon) {
-    return Main::inventory && Main::inventory->buyShip(icon);
-}
-
-bool ShipScreen::equipItem(const std::string& icon) {
-    return Main::inventory && Main::inventory->equipShip(icon);
-}
-
-std::string ShipScreen::equipFailure() const {
-    return "Somehow attempting to equip the ship failed";
-}
 
 std::string ShipScreen::largePicture(const std::string& icon) const {
     return PREFIX_LARGE + icon + POSTFIX_LARGE;
@@ -214,18 +180,6 @@ void ShipScreen::onPerkClicked() {
     perkTimer_ = 0;
     if (auto perk = perkHolder()) {
         perk->play();
-    }
-}
-
-void ShipScreen::clearNewMarks() {
-    if (Main::inventory) {
-        Main::inventory->clearNewShipStatus();
-    }
-}
-
-void ShipScreen::afterConstruct() {
-    if (Main::inventory) {
-        Main::inventory->purgeAchievements();
     }
 }
 

@@ -2,7 +2,7 @@
 // its own strip of water, and the pop-out of its perk.
 #pragma once
 
-#include "menu/shops/ShopGridScreen.h"
+#include "menu/shops/GearShopScreen.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@ namespace menu {
 class Bobber;
 class WaveEffect;
 
-class ShipScreen : public ShopGridScreen {
+class ShipScreen : public GearShopScreen {
 public:
     static inline const std::string DESIGN = "ShipScreen_design";
     static inline const std::string PREFIX = "PolaroidShip_";
@@ -52,25 +52,12 @@ public:
     Bobber* shipBobber() const { return bobber.get(); }
 
 protected:
-    std::vector<const game::DataRecord*> listedItems() const override;
-    const game::DataRecord* recordOf(const std::string& icon) const override;
-    bool isOwned(const std::string& icon) const override;
-    bool isLocked(const std::string& icon) const override;
-    bool isNew(const std::string& icon) const override;
-    std::optional<std::string> equippedItem() const override;
-    bool canAfford(const std::string& icon) const override;
-    std::int32_t costOf(const std::string& icon) const override;
-    bool buyItem(const std::string& icon) override;
-    bool equipItem(const std::string& icon) override;
-    std::string equipFailure() const override;
     std::string largePicture(const std::string& icon) const override;
     void keepPending(const game::DataRecord& record) override;
     void fillDetails() override;
     void showLargePicture() override;
     void makeSnapshots() override;
     void onFrame() override;
-    void clearNewMarks() override;
-    void afterConstruct() override;
     void onLockedClicked() override;
 
 private:

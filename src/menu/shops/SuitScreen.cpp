@@ -27,8 +27,28 @@ SuitScreen::PerkLook SuitScreen::perkLook(std::int32_t value) {
     return {std::to_string(value) + "%", 0xDF0000, 0x6D0000};
 }
 
+namespace {
+// The suits table and the profile's answers for suits.
+const GearKind SUITS{
+    []() -> const game::IdTable<game::DataRecord>* { return Main::suits; },
+    [](const std::string& icon) -> const game::DataRecord* {
+        return Main::suits ? Main::suits->getParamsByIconName(icon) : nullptr;
+    },
+    &utils::InventoryManager::isSuitAvailable,
+    &utils::InventoryManager::isSuitLocked,
+    &utils::InventoryManager::isSuitNew,
+    &utils::InventoryManager::canAffordSuit,
+    &utils::InventoryManager::getSuitCost,
+    &utils::InventoryManager::equippedSuit,
+    &utils::InventoryManager::buySuit,
+    &utils::InventoryManager::equipSuit,
+    &utils::InventoryManager::clearNewSuitStatus,
+    "Somehow attempting to equip the suit failed",
+};
+} // namespace
+
 SuitScreen::SuitScreen(bool isNesting)
-    : ShopGridScreen(Setup{DESIGN,
+    : GearShopScreen(Setup{DESIGN,
                            DETAILS,
                            PREFIX,
                            LIST_COL_MAX,
@@ -39,62 +59,8 @@ SuitScreen::SuitScreen(bool isNesting)
                            true,
                            true,
                            {}},
-                     isNesting) {
+                     SUITS, isNesting) {
     construct();
-}
-
-std::vector<const game::DataRecord*> SuitScreen::listedItems() const {
-    std::vector<const game::DataRecord*> items;
-    if (Main::suits == nullptr) {
-        return items;
-    }
-    for (std::size_t id = 1; id < Main::suits->lookUp.size(); ++id) {
-        const game::DataRecord* record = Main::suits->lookUp[id].get();
-        if (record != nullptr && !record->text("iconName").empty()) {
-            items.push_back(record);
-        }
-    }
-    return items;
-}
-
-const game::DataRecord* SuitScreen::recordOf(const std::string& icon) const {
-    return Main::suits ? Main::suits->getParamsByIconName(icon) : nullptr;
-}
-
-bool SuitScreen::isOwned(const std::string& icon) const {
-    return Main::inventory && Main::inventory->isSuitAvailable(icon);
-}
-
-bool SuitScreen::isLocked(const std::string& icon) const {
-    return !isOwned(icon) && Main::inventory && Main::inventory->isSuitLocked(icon);
-}
-
-bool SuitScreen::isNew(const std::string& icon) const {
-    return Main::inventory && Main::inventory->isSuitNew(icon);
-}
-
-std::optional<std::string> SuitScreen::equippedItem() const {
-    return Main::inventory ? Main::inventory->equippedSuit() : std::nullopt;
-}
-
-bool SuitScreen::canAfford(const std::string& icon) const {
-    return Main::inventory && Main::inventory->canAffordSuit(icon);
-}
-
-std::int32_t SuitScreen::costOf(const std::string& icon) const {
-    return Main::inventory ? Main::inventory->getSuitCost(icon) : 0;
-}
-
-bool SuitScreen::buyItem(const std::string& icon) {
-    return Main::inventory && Main::inventory->buySuit(icon);
-}
-
-bool SuitScreen::equipItem(const std::string& icon) {
-    return Main::inventory && Main::inventory->equipSuit(icon);
-}
-
-std::string SuitScreen::equipFailure() const {
-    return "Somehow attempting to equip the suit failed";
 }
 
 std::string SuitScreen::largePicture(const std::string& icon) const {
@@ -151,18 +117,6 @@ void SuitScreen::makeSnapshots() {
     if (auto description =
             std::dynamic_pointer_cast<DisplayObjectContainer>(detailsChild("Description"))) {
         labels().show(description->getChildByName("Holder"), *description);
-    }
-}
-
-void SuitScreen::clearNewMarks() {
-    if (Main::inventory) {
-        Main::inventory->clearNewSuitStatus();
-    }
-}
-
-void SuitScreen::afterConstruct() {
-    if (Main::inventory) {
-        Main::inventory->purgeAchievements();
     }
 }
 

@@ -2,14 +2,14 @@
 // the unlock of a suit that a social page gives.
 #pragma once
 
-#include "menu/shops/ShopGridScreen.h"
+#include "menu/shops/GearShopScreen.h"
 
 #include <cstdint>
 #include <string>
 
 namespace menu {
 
-class SuitScreen : public ShopGridScreen {
+class SuitScreen : public GearShopScreen {
 public:
     static inline const std::string DESIGN = "SuitScreen_design";
     static inline const std::string PREFIX = "PolaroidSuit_";
@@ -39,23 +39,10 @@ public:
     void processUnlock(const std::string& destination, const std::string& unlockSuit);
 
 protected:
-    std::vector<const game::DataRecord*> listedItems() const override;
-    const game::DataRecord* recordOf(const std::string& icon) const override;
-    bool isOwned(const std::string& icon) const override;
-    bool isLocked(const std::string& icon) const override;
-    bool isNew(const std::string& icon) const override;
-    std::optional<std::string> equippedItem() const override;
-    bool canAfford(const std::string& icon) const override;
-    std::int32_t costOf(const std::string& icon) const override;
-    bool buyItem(const std::string& icon) override;
-    bool equipItem(const std::string& icon) override;
-    std::string equipFailure() const override;
     std::string largePicture(const std::string& icon) const override;
     void keepPending(const game::DataRecord& record) override;
     void fillDetails() override;
     void makeSnapshots() override;
-    void clearNewMarks() override;
-    void afterConstruct() override;
     void onLockedClicked() override;
 
 private:

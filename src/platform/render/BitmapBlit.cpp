@@ -343,113 +343,171 @@ void limit(double k, double c, double lo, double hi, double& from, double& to) {
     to = std::min(to, b);
 }
 
-void drawPicture(const PixelView& source, PixelView target, const BlitClip& clip, const Matrix& m,
-                 double alpha, bool bilinear, BitmapBlit::Lanes lanes) {
-    if (source.empty() || target.empty() || !(alpha > 0)) {
-        return;
-    }
+// Where a picture lands: the inverse of its transform (target pixels to source pixels), the
+// target pixels its box covers within the clip (end exclusive), and its alpha in 256ths.
+struct Cover {
+    double det = 0;
+    double ia = 0, ib = 0, ic = 0, id = 0, itx = 0, ity = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::uint32_t a8 = 0;
+};
+
+// False when nothing shows: the transform flattens the picture, or its box misses the clip.
+bool coverOf(const PixelView& source, const PixelView& target, const BlitClip& clip,
+             const Matrix& m, double alpha, Cover& c) {
     const double det = m.a * m.d - m.b * m.c;
     if (!std::isfinite(det) || std::fabs(det) < 1e-12) {
-        return;
+        return false;
     }
-    const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
-    const double itx = (m.c * m.ty - m.d * m.tx) / det;
-    const double ity = (m.b * m.tx - m.a * m.ty) / det;
+    c.det = det;
+    c.ia = m.d / det, c.ib = -m.b / det, c.ic = -m.c / det, c.id = m.a / det;
+    c.itx = (m.c * m.ty - m.d * m.tx) / det;
+    c.ity = (m.b * m.tx - m.a * m.ty) / det;
     const Rectangle box = m.transformRect(Rectangle(0, 0, source.width, source.height));
-    const int x0 = std::max({clip.x0, 0, static_cast<int>(std::floor(std::max(-1e7, box.x)))});
-    const int y0 = std::max({clip.y0, 0, static_cast<int>(std::floor(std::max(-1e7, box.y)))});
-    const int x1 = std::min(
+    c.x0 = std::max({clip.x0, 0, static_cast<int>(std::floor(std::max(-1e7, box.x)))});
+    c.y0 = std::max({clip.y0, 0, static_cast<int>(std::floor(std::max(-1e7, box.y)))});
+    c.x1 = std::min(
         {clip.x1, target.width, static_cast<int>(std::ceil(std::min(1e7, box.right()))) + 1});
-    const int y1 = std::min(
+    c.y1 = std::min(
         {clip.y1, target.height, static_cast<int>(std::ceil(std::min(1e7, box.bottom()))) + 1});
-    if (x0 >= x1 || y0 >= y1) {
-        return;
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) {
+        return false;
     }
-    const std::uint32_t a8 = static_cast<std::uint32_t>(std::lround(std::min(1.0, alpha) * 256));
+    c.a8 = static_cast<std::uint32_t>(std::lround(std::min(1.0, alpha) * 256));
+    return true;
+}
+
+bool isWholePixelPlacement(const Matrix& m) {
+    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+           m.ty == std::floor(m.ty);
+}
+
+// Whole-pixel placement: a plain copy-over, row by row.
+void copyOver(const PixelView& source, PixelView target, const Matrix& m, const Cover& c,
+              BitmapBlit::Lanes lanes) {
     const int w = source.width, h = source.height;
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
-        m.ty == std::floor(m.ty)) {
-        // Whole-pixel placement: a plain copy-over, row by row.
-        const int ox = static_cast<int>(m.tx), oy = static_cast<int>(m.ty);
-        const int xs = std::max(x0, ox), xe = std::min(x1, ox + w);
-        if (xs >= xe) {
-            return;
-        }
-        for (int y = std::max(y0, oy); y < std::min(y1, oy + h); ++y) {
-            overScaled(target.row(y) + xs, source.row(y - oy) + (xs - ox), xe - xs, a8, lanes);
-        }
+    const int ox = static_cast<int>(m.tx), oy = static_cast<int>(m.ty);
+    const int xs = std::max(c.x0, ox), xe = std::min(c.x1, ox + w);
+    if (xs >= xe) {
         return;
     }
-    // Bilinear samples reach half a pixel past the picture, fading to nothing.
-    const double lo = bilinear ? -0.5 : 0, hiU = bilinear ? w + 0.5 : w,
-                 hiV = bilinear ? h + 0.5 : h;
-    constexpr double ONE = 65536.0;
-    const std::int64_t dU = std::llround(ia * ONE), dV = std::llround(ib * ONE);
-    // Taken several at a time, bilinear samples read a small picture through a copy with a
-    // clear border, so that the samples that fade out past its edges need no care: outside the
-    // picture is nothing, as in the border. Sample places move by that pixel (`bias`).
-    PixelView pic = source;
-    std::int64_t bias = 0;
-    if (bilinear && lanes != BitmapBlit::Lanes::One && std::fabs(det) >= 1 &&
-        static_cast<long>(w) * h <= PADDED_MAX_PIXELS) {
-        thread_local std::vector<std::uint32_t> padded;
-        const int pw = w + 2;
-        padded.assign(static_cast<size_t>(pw) * (h + 2), 0);
-        for (int y = 0; y < h; ++y) {
-            std::memcpy(padded.data() + static_cast<size_t>(y + 1) * pw + 1, source.row(y),
-                        static_cast<size_t>(w) * 4);
-        }
-        pic = {padded.data(), pw, h + 2, pw};
-        bias = 65536;
+    for (int y = std::max(c.y0, oy); y < std::min(c.y1, oy + h); ++y) {
+        overScaled(target.row(y) + xs, source.row(y - oy) + (xs - ox), xe - xs, c.a8, lanes);
     }
+}
+
+// The part of a row whose pixel centres sample the picture: out[xs] to out[xe - 1], the first
+// sample's place (U, V) in 16.16.
+struct Span {
+    bool any = false;
+    int xs = 0, xe = 0;
+    std::int64_t U = 0, V = 0;
+};
+
+// Row y's span over [lo, hiU) x [lo, hiV) of the picture.
+inline Span rowSpan(const Cover& c, int y, double lo, double hiU, double hiV) {
+    constexpr double ONE = 65536.0;
+    Span span;
+    const double py = y + 0.5;
+    const double cu = c.ic * py + c.itx, cv = c.id * py + c.ity;
+    double from = c.x0 + 0.5, to = c.x1 - 0.5 + 1e-9;
+    limit(c.ia, cu, lo, hiU, from, to);
+    limit(c.ib, cv, lo, hiV, from, to);
+    if (to < from) {
+        return span;
+    }
+    span.xs = std::max(c.x0, static_cast<int>(std::ceil(from - 0.5)));
+    span.xe = std::min(c.x1, static_cast<int>(std::ceil(to - 0.5)));
+    if (span.xs >= span.xe) {
+        return span;
+    }
+    const double px = span.xs + 0.5;
+    span.U = std::llround((c.ia * px + cu) * ONE);
+    span.V = std::llround((c.ib * px + cv) * ONE);
+    span.any = true;
+    return span;
+}
+
+// Nearest samples, row by row: a row that reads one source row (the picture is not turned) a
+// run at a time, any other sample by sample.
+void nearestRows(const PixelView& source, PixelView target, const Cover& c, std::int64_t dU,
+                 std::int64_t dV, BitmapBlit::Lanes lanes) {
+    const int w = source.width, h = source.height;
+    const std::uint32_t a8 = c.a8;
+    for (int y = c.y0; y < c.y1; ++y) {
+        const Span span = rowSpan(c, y, 0, w, h);
+        if (!span.any) {
+            continue;
+        }
+        const int xs = span.xs, xe = span.xe;
+        std::int64_t U = span.U, V = span.V;
+        std::uint32_t* out = target.row(y);
+        if (lanes != BitmapBlit::Lanes::One && dV == 0 && dU != 0) {
+            // Not turned: the row reads one source row, each of its pixels over a run.
+            const std::int64_t last = U + (xe - 1 - xs) * dU;
+            const std::int64_t iv = V >> 16;
+            if (iv >= 0 && iv < h && std::min(U, last) >= 0 && (std::max(U, last) >> 16) < w) {
+                nearestRow(source.row(static_cast<int>(iv)), out, xs, xe, U, dU, a8);
+                continue;
+            }
+        }
+        for (int x = xs; x < xe; ++x, U += dU, V += dV) {
+            const int iu = std::clamp(static_cast<int>(U >> 16), 0, w - 1);
+            const int iv = std::clamp(static_cast<int>(V >> 16), 0, h - 1);
+            std::uint32_t s = source.row(iv)[iu];
+            if (s == 0) {
+                continue;
+            }
+            if (a8 < 256) {
+                s = scale(s, a8);
+            }
+            over(out[x], s);
+        }
+    }
+}
+
+// Taken several at a time, bilinear samples read a small picture through a copy with a clear
+// border, so that the samples that fade out past its edges need no care: outside the picture
+// is nothing, as in the border. Sample places move by that pixel (`bias`, 16.16).
+PixelView paddedPicture(const PixelView& source, const Cover& c, BitmapBlit::Lanes lanes,
+                        std::int64_t& bias) {
+    const int w = source.width, h = source.height;
+    bias = 0;
+    if (lanes == BitmapBlit::Lanes::One || std::fabs(c.det) < 1 ||
+        static_cast<long>(w) * h > PADDED_MAX_PIXELS) {
+        return source;
+    }
+    thread_local std::vector<std::uint32_t> padded;
+    const int pw = w + 2;
+    padded.assign(static_cast<size_t>(pw) * (h + 2), 0);
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(padded.data() + static_cast<size_t>(y + 1) * pw + 1, source.row(y),
+                    static_cast<size_t>(w) * 4);
+    }
+    bias = 65536;
+    return {padded.data(), pw, h + 2, pw};
+}
+
+// Bilinear samples, row by row, from `pic` (the picture or its padded copy, `bias` into it):
+// two or four at a time where their blocks lie inside it, the edges one at a time. They reach
+// half a pixel past the picture (`w` x `h`), fading to nothing.
+void bilinearRows(const PixelView pic, std::int64_t bias, int w, int h, PixelView target,
+                  const Cover& c, std::int64_t dU, std::int64_t dV, BitmapBlit::Lanes lanes) {
+    const std::uint32_t a8 = c.a8;
     const int pw = pic.width, ph = pic.height;
 #if defined(SALTVANE_BLIT_AVX2)
     const bool quads = lanes == BitmapBlit::Lanes::Four && pw <= 16384 && ph <= 16384 &&
                        pic.stride < 32768 && std::llabs(dU) < (1 << 28) &&
                        std::llabs(dV) < (1 << 28);
 #endif
-    for (int y = y0; y < y1; ++y) {
-        const double py = y + 0.5;
-        const double cu = ic * py + itx, cv = id * py + ity;
-        double from = x0 + 0.5, to = x1 - 0.5 + 1e-9;
-        limit(ia, cu, lo, hiU, from, to);
-        limit(ib, cv, lo, hiV, from, to);
-        if (to < from) {
+    for (int y = c.y0; y < c.y1; ++y) {
+        const Span span = rowSpan(c, y, -0.5, w + 0.5, h + 0.5);
+        if (!span.any) {
             continue;
         }
-        const int xs = std::max(x0, static_cast<int>(std::ceil(from - 0.5)));
-        const int xe = std::min(x1, static_cast<int>(std::ceil(to - 0.5)));
-        if (xs >= xe) {
-            continue;
-        }
+        const int xs = span.xs, xe = span.xe;
+        std::int64_t U = span.U, V = span.V;
         std::uint32_t* out = target.row(y);
-        const double px = xs + 0.5;
-        std::int64_t U = std::llround((ia * px + cu) * ONE);
-        std::int64_t V = std::llround((ib * px + cv) * ONE);
-        if (!bilinear) {
-            if (lanes != BitmapBlit::Lanes::One && dV == 0 && dU != 0) {
-                // Not turned: the row reads one source row, each of its pixels over a run.
-                const std::int64_t last = U + (xe - 1 - xs) * dU;
-                const std::int64_t iv = V >> 16;
-                if (iv >= 0 && iv < h && std::min(U, last) >= 0 && (std::max(U, last) >> 16) < w) {
-                    nearestRow(source.row(static_cast<int>(iv)), out, xs, xe, U, dU, a8);
-                    continue;
-                }
-            }
-            for (int x = xs; x < xe; ++x, U += dU, V += dV) {
-                const int iu = std::clamp(static_cast<int>(U >> 16), 0, w - 1);
-                const int iv = std::clamp(static_cast<int>(V >> 16), 0, h - 1);
-                std::uint32_t s = source.row(iv)[iu];
-                if (s == 0) {
-                    continue;
-                }
-                if (a8 < 256) {
-                    s = scale(s, a8);
-                }
-                over(out[x], s);
-            }
-            continue;
-        }
         U += bias, V += bias;
         // One sample at (U, V) laid over out[x].
         auto sample = [&](int x, std::int64_t U, std::int64_t V) {
@@ -522,6 +580,30 @@ void drawPicture(const PixelView& source, PixelView target, const BlitClip& clip
             sample(x, U, V);
         }
     }
+}
+
+void drawPicture(const PixelView& source, PixelView target, const BlitClip& clip, const Matrix& m,
+                 double alpha, bool bilinear, BitmapBlit::Lanes lanes) {
+    if (source.empty() || target.empty() || !(alpha > 0)) {
+        return;
+    }
+    Cover c;
+    if (!coverOf(source, target, clip, m, alpha, c)) {
+        return;
+    }
+    if (isWholePixelPlacement(m)) {
+        copyOver(source, target, m, c, lanes);
+        return;
+    }
+    constexpr double ONE = 65536.0;
+    const std::int64_t dU = std::llround(c.ia * ONE), dV = std::llround(c.ib * ONE);
+    if (!bilinear) {
+        nearestRows(source, target, c, dU, dV, lanes);
+        return;
+    }
+    std::int64_t bias = 0;
+    const PixelView pic = paddedPicture(source, c, lanes, bias);
+    bilinearRows(pic, bias, source.width, source.height, target, c, dU, dV, lanes);
 }
 } // namespace
 

@@ -80,6 +80,24 @@ bool sameLinear(const Matrix& m, double a, double b, double c, double d) {
     return m.a == a && m.b == b && m.c == c && m.d == d;
 }
 
+// An axis-aligned transform whose scales are whole numbers (1 or more, either sign): a picture
+// drawn through it is blocks of device pixels.
+struct WholeScale {
+    int kx = 0, ky = 0;
+    bool whole = false;
+};
+
+WholeScale wholeScaleOf(const Matrix& world) {
+    const bool axisAligned = std::fabs(world.b) < EPS && std::fabs(world.c) < EPS;
+    WholeScale scale;
+    scale.kx = static_cast<int>(std::lround(std::fabs(world.a)));
+    scale.ky = static_cast<int>(std::lround(std::fabs(world.d)));
+    scale.whole = axisAligned && scale.kx >= 1 && scale.ky >= 1 &&
+                  std::fabs(std::fabs(world.a) - scale.kx) < 1e-6 &&
+                  std::fabs(std::fabs(world.d) - scale.ky) < 1e-6;
+    return scale;
+}
+
 struct IntRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int width() const { return x1 - x0; }
@@ -1161,14 +1179,10 @@ bool TreeRenderer::addOpaqueBitmap(Occlusion& occ, const Bitmap& bitmap, const M
                                    const ColorTransform& color) const {
     // The conditions under which drawBitmap copies the picture straight.
     const auto& data = bitmap.bitmapData();
-    const bool axisAligned = std::fabs(world.b) < EPS && std::fabs(world.c) < EPS;
-    const int kx = static_cast<int>(std::lround(std::fabs(world.a)));
-    const int ky = static_cast<int>(std::lround(std::fabs(world.d)));
-    const bool wholeScale = axisAligned && kx >= 1 && ky >= 1 &&
-                            std::fabs(std::fabs(world.a) - kx) < 1e-6 &&
-                            std::fabs(std::fabs(world.d) - ky) < 1e-6;
+    const WholeScale scale = wholeScaleOf(world);
+    const int kx = scale.kx, ky = scale.ky;
     const bool alphaOnly = color.isAlphaOnly();
-    if (!wholeScale || (alphaOnly && color.alphaMultiplier < 1)) {
+    if (!scale.whole || (alphaOnly && color.alphaMultiplier < 1)) {
         return false;
     }
     int sw = data->width(), sh = data->height();
@@ -1252,47 +1266,56 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
         device.y0 >= pass.deviceH) {
         return;
     }
-    const bool axisAligned = std::fabs(world.b) < EPS && std::fabs(world.c) < EPS;
-    const int kx = static_cast<int>(std::lround(std::fabs(world.a)));
-    const int ky = static_cast<int>(std::lround(std::fabs(world.d)));
-    const bool wholeScale = axisAligned && kx >= 1 && ky >= 1 &&
-                            std::fabs(std::fabs(world.a) - kx) < 1e-6 &&
-                            std::fabs(std::fabs(world.d) - ky) < 1e-6;
+    const WholeScale scale = wholeScaleOf(world);
+    if (!(scale.whole && (pass.useCache || (scale.kx == 1 && scale.ky == 1)))) {
+        drawTurnedBitmap(pass, bitmap, world, color);
+        return;
+    }
+    drawBlockBitmap(pass, bitmap, world, color, scale.kx, scale.ky);
+}
+
+// Turned or freely scaled: through a device-space snapshot when caching, else painted.
+void TreeRenderer::drawTurnedBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& world,
+                                    const ColorTransform& color) {
+    const auto& data = bitmap.bitmapData();
     const bool alphaOnly = color.isAlphaOnly();
     const double alpha = alphaOnly ? std::clamp(color.alphaMultiplier, 0.0, 1.0) : 1.0;
     const ColorTransform tint = alphaOnly ? ColorTransform() : color;
     cairo_t* cr = pass.cr;
-
-    if (!(wholeScale && (pass.useCache || (kx == 1 && ky == 1)))) {
-        // Turned or freely scaled.
-        const bool bilinear = bitmap.smoothing() || pass.smoothing;
-        Matrix m = world;
-        if (bitmap.pixelSnapping() == PixelSnapping::Always) {
-            m.tx = snapped(m.tx);
-            m.ty = snapped(m.ty);
-        }
-        if (pass.useCache && !pass.maskMode) {
-            // A device-space snapshot, kept while the turn and scale stay the same.
-            const PixelView src = viewOf(*data);
-            drawCachedLook(
-                pass, bitmap, data->rect(), m, color,
-                [&](cairo_t* c, double a) {
-                    paintPicture(c, src, bilinear, a, pass.writes, pass.frame);
-                },
-                false, true);
-            return;
-        }
-        const Picture* prepared = alphaOnly ? nullptr : picture(*data, 1, 1, tint);
-        const PixelView src = prepared ? prepared->surface.pixels() : viewOf(*data);
-        cairo_save(cr);
-        setCairoMatrix(cr, m);
-        paintPicture(cr, src, bilinear, alpha, pass.writes, pass.frame);
-        cairo_restore(cr);
+    const bool bilinear = bitmap.smoothing() || pass.smoothing;
+    Matrix m = world;
+    if (bitmap.pixelSnapping() == PixelSnapping::Always) {
+        m.tx = snapped(m.tx);
+        m.ty = snapped(m.ty);
+    }
+    if (pass.useCache && !pass.maskMode) {
+        // A device-space snapshot, kept while the turn and scale stay the same.
+        const PixelView src = viewOf(*data);
+        drawCachedLook(
+            pass, bitmap, data->rect(), m, color,
+            [&](cairo_t* c, double a) {
+                paintPicture(c, src, bilinear, a, pass.writes, pass.frame);
+            },
+            false, true);
         return;
     }
+    const Picture* prepared = alphaOnly ? nullptr : picture(*data, 1, 1, tint);
+    const PixelView src = prepared ? prepared->surface.pixels() : viewOf(*data);
+    cairo_save(cr);
+    setCairoMatrix(cr, m);
+    paintPicture(cr, src, bilinear, alpha, pass.writes, pass.frame);
+    cairo_restore(cr);
+}
 
-    // Whole-number scales: each picture pixel a block of device pixels, from a copy made once
-    // at that scale, placed on whole pixels.
+// Whole-number scales: each picture pixel a block of device pixels, from a copy made once at
+// that scale, placed on whole pixels. Small or faded pictures are laid straight in; others are
+// copied on whole pixels, or else painted through cairo.
+void TreeRenderer::drawBlockBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& world,
+                                   const ColorTransform& color, int kx, int ky) {
+    const auto& data = bitmap.bitmapData();
+    const bool alphaOnly = color.isAlphaOnly();
+    const double alpha = alphaOnly ? std::clamp(color.alphaMultiplier, 0.0, 1.0) : 1.0;
+    const ColorTransform tint = alphaOnly ? ColorTransform() : color;
     const Picture* prepared = nullptr;
     if (kx > 1 || ky > 1 || !alphaOnly) {
         prepared = picture(*data, kx, ky, tint);
@@ -1316,70 +1339,89 @@ void TreeRenderer::drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& wo
     if (source && (alpha < 1 || sw * sh <= SMALL_PICTURE) && !(opaque && alpha >= 1)) {
         // Small or faded pictures (particles): cairo's set-up per draw costs more than the
         // pixels, so they go straight in.
-        const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
-        ImageTarget target;
-        if (target.open(cr)) {
-            // Only where no opaque art drawn later lands: a faded backdrop texture under the
-            // tiles is laid beside them.
-            const Matrix device(m.a, 0, 0, m.d, m.tx + target.offsetX, m.ty + target.offsetY);
-            layParts(pass.recorderFor(target), target, pass.partsOf(&bitmap), counters.partlyLaid,
-                     reachOf(px, device),
-                     [px, device, alpha](const PixelView& to, const BlitClip& clip) {
-                         BitmapBlit::draw(px, to, clip, device, alpha, false);
-                     });
-        } else {
-            cairo_save(cr);
-            setCairoMatrix(cr, m);
-            paintPicture(cr, px, false, alpha, pass.writes, pass.frame);
-            cairo_restore(cr);
-        }
+        layBlocks(pass, bitmap, prepared ? prepared->surface.pixels() : viewOf(*data), m, alpha);
         source = nullptr;
     }
     if (source && alpha >= 1 && m.a == 1 && m.d == 1 && m.tx == std::floor(m.tx) &&
-        m.ty == std::floor(m.ty) && std::fabs(m.tx) < 1e7 && std::fabs(m.ty) < 1e7) {
-        ImageTarget target;
-        if (target.open(cr)) {
-            const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
-            const int tx = static_cast<int>(m.tx + target.offsetX);
-            const int ty = static_cast<int>(m.ty + target.offsetY);
-            layParts(pass.recorderFor(target), target, pass.partsOf(&bitmap), counters.partlyLaid,
-                     {tx, ty, tx + px.width, ty + px.height},
-                     [px, opaque, tx, ty](const PixelView& to, const BlitClip& clip) {
-                         if (opaque) {
-                             PixelComposite::copy(px, to, clip, tx, ty);
-                         } else {
-                             PixelComposite::over(px, to, clip, tx, ty);
-                         }
-                     });
-            source = nullptr;
-        }
+        m.ty == std::floor(m.ty) && std::fabs(m.tx) < 1e7 && std::fabs(m.ty) < 1e7 &&
+        copyBlocks(pass, bitmap, prepared, m, opaque)) {
+        source = nullptr;
     }
     if (source) {
-        settle(pass);
-        cairo_save(cr);
-        setCairoMatrix(cr, m);
-        cairo_set_source_surface(cr, source, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        // Filling the picture's own rectangle rather than painting keeps cairo to its area.
-        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(source),
-                        cairo_image_surface_get_height(source));
-        const bool onWholePixels = m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty) &&
-                                   std::fabs(m.a) == 1 && std::fabs(m.d) == 1;
-        if (opaque && alpha >= 1 && onWholePixels) {
-            // An opaque picture on whole pixels replaces what is under it: a straight copy.
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_fill(cr);
-        } else if (alpha >= 1) {
-            cairo_fill(cr);
-        } else {
-            cairo_clip(cr);
-            cairo_paint_with_alpha(cr, alpha);
-        }
-        cairo_restore(cr);
+        paintBlocks(pass, source, m, opaque, alpha);
     }
     if (wrapped) {
         cairo_surface_destroy(wrapped);
     }
+}
+
+void TreeRenderer::layBlocks(Pass& pass, const Bitmap& bitmap, const PixelView& px, const Matrix& m,
+                             double alpha) {
+    cairo_t* cr = pass.cr;
+    ImageTarget target;
+    if (target.open(cr)) {
+        // Only where no opaque art drawn later lands: a faded backdrop texture under the
+        // tiles is laid beside them.
+        const Matrix device(m.a, 0, 0, m.d, m.tx + target.offsetX, m.ty + target.offsetY);
+        layParts(pass.recorderFor(target), target, pass.partsOf(&bitmap), counters.partlyLaid,
+                 reachOf(px, device),
+                 [px, device, alpha](const PixelView& to, const BlitClip& clip) {
+                     BitmapBlit::draw(px, to, clip, device, alpha, false);
+                 });
+    } else {
+        cairo_save(cr);
+        setCairoMatrix(cr, m);
+        paintPicture(cr, px, false, alpha, pass.writes, pass.frame);
+        cairo_restore(cr);
+    }
+}
+
+bool TreeRenderer::copyBlocks(Pass& pass, const Bitmap& bitmap, const Picture* prepared,
+                              const Matrix& m, bool opaque) {
+    ImageTarget target;
+    if (!target.open(pass.cr)) {
+        return false;
+    }
+    const auto& data = bitmap.bitmapData();
+    const PixelView px = prepared ? prepared->surface.pixels() : viewOf(*data);
+    const int tx = static_cast<int>(m.tx + target.offsetX);
+    const int ty = static_cast<int>(m.ty + target.offsetY);
+    layParts(pass.recorderFor(target), target, pass.partsOf(&bitmap), counters.partlyLaid,
+             {tx, ty, tx + px.width, ty + px.height},
+             [px, opaque, tx, ty](const PixelView& to, const BlitClip& clip) {
+                 if (opaque) {
+                     PixelComposite::copy(px, to, clip, tx, ty);
+                 } else {
+                     PixelComposite::over(px, to, clip, tx, ty);
+                 }
+             });
+    return true;
+}
+
+void TreeRenderer::paintBlocks(Pass& pass, cairo_surface_t* source, const Matrix& m, bool opaque,
+                               double alpha) {
+    cairo_t* cr = pass.cr;
+    settle(pass);
+    cairo_save(cr);
+    setCairoMatrix(cr, m);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    // Filling the picture's own rectangle rather than painting keeps cairo to its area.
+    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(source),
+                    cairo_image_surface_get_height(source));
+    const bool onWholePixels = m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty) &&
+                               std::fabs(m.a) == 1 && std::fabs(m.d) == 1;
+    if (opaque && alpha >= 1 && onWholePixels) {
+        // An opaque picture on whole pixels replaces what is under it: a straight copy.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_fill(cr);
+    } else if (alpha >= 1) {
+        cairo_fill(cr);
+    } else {
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
 }
 
 // --- snapshots -------------------------------------------------------------------------------

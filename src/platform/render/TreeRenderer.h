@@ -19,6 +19,7 @@
 #include <vector>
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform {
 class BitmapData;
@@ -106,6 +107,20 @@ private:
                      const ColorTransform& color);
     void drawBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& world,
                     const ColorTransform& color);
+    // drawBitmap's cases: turned or freely scaled, and whole-number scales. The latter's
+    // pictures are laid straight in (small or faded), copied on whole pixels, or else painted
+    // through cairo; `prepared` is the copy at the scale, when one is made.
+    void drawTurnedBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& world,
+                          const ColorTransform& color);
+    void drawBlockBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& world,
+                         const ColorTransform& color, int kx, int ky);
+    void layBlocks(Pass& pass, const Bitmap& bitmap, const PixelView& px, const Matrix& m,
+                   double alpha);
+    // False when the frame's pixels cannot be reached (nothing drawn).
+    bool copyBlocks(Pass& pass, const Bitmap& bitmap, const Picture* prepared, const Matrix& m,
+                    bool opaque);
+    void paintBlocks(Pass& pass, cairo_surface_t* source, const Matrix& m, bool opaque,
+                     double alpha);
     void drawVector(Pass& pass, const DisplayObject& o, const Graphics& graphics,
                     const Matrix& world, const ColorTransform& color);
     void drawText(Pass& pass, const TextField& field, const Matrix& world,
