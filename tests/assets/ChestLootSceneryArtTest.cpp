@@ -208,7 +208,9 @@ TEST_F(ArtFixture, TheClamsPearlHolderShowsAGoldPearlOnItsGoldFrame) {
 void expectDrawn(utils::BitmapDataManager& cache, const std::string& name) {
     SCOPED_TRACE(name);
     platform::TraceCapture traces;
-    auto picture = cache.getBMD(name);
+    auto sheet = cache.getBMD(name);
+    ASSERT_TRUE(sheet);
+    auto picture = sheet->picture();
     ASSERT_TRUE(picture);
     EXPECT_GE(picture->width(), 24);
     EXPECT_LE(picture->width(), 124);

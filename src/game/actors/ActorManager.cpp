@@ -202,26 +202,35 @@ std::shared_ptr<Actor> ActorManager::createActor(const std::shared_ptr<ActorDef>
         if (bananas) {
             artClass = "Loot_Banana";
         }
-        std::shared_ptr<platform::BitmapData> sheet;
-        if (Game::bitmapDataMan != nullptr) {
-            sheet =
-                found->second.art == ArtKind::SharedSheet
-                    ? Game::bitmapDataMan->getBMD(artClass, Main::bitmapScaler, Main::bitmapScaler)
-                    : Game::bitmapDataMan->getBMD(artClass);
+        if (Game::bitmapDataMan == nullptr) {
+            break;
         }
-        if (sheet) {
-            parts.art = platform::make<platform::Bitmap>(sheet);
+        if (found->second.art == ArtKind::SharedSheet) {
+            // Only the cells the actor shows are drawn at the art scale, as it shows them.
+            parts.sheet =
+                Game::bitmapDataMan->getBMD(artClass, Main::bitmapScaler, Main::bitmapScaler);
+        } else if (auto sheet = Game::bitmapDataMan->getBMD(artClass)) {
+            if (auto picture = sheet->picture()) {
+                parts.art = platform::make<platform::Bitmap>(picture);
+            } else {
+                Game::bitmapDataMan->freeBMD(sheet);
+            }
         }
         break;
     }
     case ArtKind::None:
         break;
     }
-    if (found->second.art != ArtKind::None && !parts.art) {
+    if (found->second.art != ArtKind::None && !parts.art && !parts.sheet) {
         platform::trace("No art " + artClass + " for the actor " + recordName(*def));
         return nullptr;
     }
-    return slot->second(parts);
+    auto actor = slot->second(parts);
+    if (!actor && parts.sheet && Game::bitmapDataMan != nullptr) {
+        // Nobody took the sheet: its use is handed back at once.
+        Game::bitmapDataMan->freeBMD(parts.sheet);
+    }
+    return actor;
 }
 
 platform::Sprite* ActorManager::layerOf(const std::string& word) const {

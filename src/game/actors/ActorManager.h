@@ -20,6 +20,10 @@ class DisplayObject;
 class Sprite;
 } // namespace platform
 
+namespace vorn::utils {
+class ScaledSheet;
+}
+
 namespace game {
 
 class Actor;
@@ -34,6 +38,9 @@ struct ActorParts {
     std::shared_ptr<ActorDef> def;
     TileNode* originTile = nullptr;
     std::shared_ptr<platform::DisplayObject> art;
+    // For the kinds drawn from a shared sprite sheet (their `art` is then none): the sheet from
+    // the dive's bitmap cache, which the actor hands back when it goes.
+    std::shared_ptr<vorn::utils::ScaledSheet> sheet = nullptr;
     // The four property forms.
     bool flagTrue(const std::string& key) const;
     bool flagYes(const std::string& key) const;

@@ -16,6 +16,7 @@
 #include "vorn/utils/AnimBitmap.h"
 #include "vorn/utils/AnimEvent.h"
 #include "vorn/utils/AudioManager.h"
+#include "vorn/utils/ScaledSheet.h"
 
 #include <utility>
 #include <vector>
@@ -24,10 +25,7 @@ namespace game {
 
 namespace {
 std::shared_ptr<vorn::utils::AnimBitmap> lanternSprite(const ActorParts& parts) {
-    std::shared_ptr<platform::BitmapData> sheet;
-    if (auto* picture = dynamic_cast<platform::Bitmap*>(parts.art.get())) {
-        sheet = picture->bitmapData();
-    }
+    std::shared_ptr<vorn::utils::ScaledSheet> sheet = parts.sheet;
     const std::int32_t w = Lantern::CELL_WIDTH * Main::bitmapScaler;
     const std::int32_t h = Lantern::CELL_HEIGHT * Main::bitmapScaler;
     // The grid is counted in cells, four to a row.

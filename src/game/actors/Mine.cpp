@@ -18,21 +18,19 @@
 #include "utils/TutorialManager.h"
 #include "vorn/utils/AnimBitmap.h"
 #include "vorn/utils/AudioManager.h"
+#include "vorn/utils/ScaledSheet.h"
 
 #include <utility>
 
 namespace game {
 
 namespace {
-std::shared_ptr<platform::BitmapData> sheetOf(const ActorParts& parts) {
-    if (auto* picture = dynamic_cast<platform::Bitmap*>(parts.art.get())) {
-        return picture->bitmapData();
-    }
-    return nullptr;
+std::shared_ptr<vorn::utils::ScaledSheet> sheetOf(const ActorParts& parts) {
+    return parts.sheet;
 }
 
 std::shared_ptr<vorn::utils::AnimBitmap>
-mineSprite(const std::shared_ptr<platform::BitmapData>& sheet) {
+mineSprite(const std::shared_ptr<vorn::utils::ScaledSheet>& sheet) {
     const std::int32_t cell = Mine::CELL_WIDTH * Main::bitmapScaler;
     const std::int32_t height = sheet ? sheet->height() : Main::tileHeight;
     // The grid is counted in cells: 8 to a row, one row.
@@ -60,7 +58,7 @@ double cameraY() {
 Mine::Mine(const ActorParts& parts) : Mine(parts, mineSprite(sheetOf(parts)), sheetOf(parts)) {}
 
 Mine::Mine(const ActorParts& parts, std::shared_ptr<vorn::utils::AnimBitmap> sprite,
-           std::shared_ptr<platform::BitmapData> sheet)
+           std::shared_ptr<vorn::utils::ScaledSheet> sheet)
     // Never mirrored, whatever the placement says.
     : Actor(parts.def->x, parts.def->y, parts.def->rotation, false, false, parts.def->zOrder,
             parts.def->instanceName, parts.def->toughness, sprite, parts.originTile, parts.def),

@@ -16,7 +16,8 @@ class BitmapData;
 
 namespace vorn::utils {
 class AnimBitmap;
-}
+class ScaledSheet;
+} // namespace vorn::utils
 
 namespace game {
 
@@ -57,14 +58,14 @@ public:
 
 private:
     Mine(const ActorParts& parts, std::shared_ptr<vorn::utils::AnimBitmap> sprite,
-         std::shared_ptr<platform::BitmapData> sheet);
+         std::shared_ptr<vorn::utils::ScaledSheet> sheet);
     TileNode* getAnchorTile() const;
     void setAnimState(std::int32_t state);
     // The effect, the sound, the flash and the shake; the first trigger only.
     void setOff();
 
     std::shared_ptr<vorn::utils::AnimBitmap> sprite_;
-    std::shared_ptr<platform::BitmapData> sheet;
+    std::shared_ptr<vorn::utils::ScaledSheet> sheet;
     std::int32_t pictureWidth = 0;
     bool isDisposed = false;
 };

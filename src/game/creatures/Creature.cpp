@@ -23,6 +23,7 @@
 #include "utils/TutorialManager.h"
 #include "vorn/utils/AnimBitmap.h"
 #include "vorn/utils/AnimBitmapDual.h"
+#include "vorn/utils/ScaledSheet.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -88,9 +89,7 @@ CreatureStats CreatureStats::fromParts(const ActorParts& parts) {
 Creature::Body Creature::makeBody(const ActorParts& parts, const Art& art,
                                   const SecondGrid* second) {
     Body body;
-    if (auto* picture = dynamic_cast<platform::Bitmap*>(parts.art.get())) {
-        body.sheet = picture->bitmapData();
-    }
+    body.sheet = parts.sheet;
     const std::int32_t scaler = Main::bitmapScaler;
     const std::int32_t cw = art.cellWidth * scaler;
     const std::int32_t ch = art.cellHeight * scaler;

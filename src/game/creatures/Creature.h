@@ -24,6 +24,7 @@ class Sprite;
 namespace vorn::utils {
 class AnimBitmap;
 class AnimBitmapDual;
+class ScaledSheet;
 } // namespace vorn::utils
 
 namespace game {
@@ -241,7 +242,7 @@ private:
         std::shared_ptr<vorn::utils::AnimBitmapDual> dual;
         std::shared_ptr<platform::DisplayObject> picture;
         std::shared_ptr<platform::DisplayObject> render;
-        std::shared_ptr<platform::BitmapData> sheet;
+        std::shared_ptr<vorn::utils::ScaledSheet> sheet;
     };
     static Body makeBody(const ActorParts& parts, const Art& art, const SecondGrid* second);
     Creature(const ActorParts& parts, const Art& art, SpawnRule spawnRule, HitReaction hitReaction,
@@ -250,7 +251,7 @@ private:
 
     std::shared_ptr<vorn::utils::AnimBitmap> sprite_;
     std::shared_ptr<vorn::utils::AnimBitmapDual> dual_;
-    std::shared_ptr<platform::BitmapData> sheet;
+    std::shared_ptr<vorn::utils::ScaledSheet> sheet;
     std::shared_ptr<platform::Sprite> holder;
     std::int32_t pictureWidth_ = 0;
     std::int32_t pictureHeight_ = 0;

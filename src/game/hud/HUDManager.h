@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 
 #include "game/hud/HUDPopUpRecord.h"
@@ -18,6 +19,7 @@
 
 namespace platform {
 class Bitmap;
+class BitmapData;
 class DisplayObject;
 class DisplayObjectContainer;
 class MovieClip;
@@ -33,6 +35,7 @@ class HUDCoinAnimEntry;
 class HUDPathSegment;
 class HUDTools;
 class PopOffEntry;
+class PopUpLooks;
 class TileNode;
 
 class HUDManager : public platform::EventDispatcher {
@@ -227,6 +230,10 @@ public:
     static constexpr std::int32_t LOCATION_FOUND_BONUS = 200;
     static constexpr std::uint32_t PAUSE_BLOCKER_COLOUR = 0x000000;
     static constexpr double PAUSE_BLOCKER_ALPHA = 0.7;
+    // Side of the dimming's tile, in screen pixels.
+    static constexpr int PAUSE_BLOCKER_TILE = 64;
+    // Frames before the next radio pop-up's looks start to be drawn, one a frame.
+    static constexpr int PREPARE_DELAY_FRAMES = 30;
     // What the pop-up clips send.
     static inline const std::string MESSAGE_DONE = "message done";
     static inline const std::string FADE_TO_NEXT_DONE = "fade to next done";
@@ -356,6 +363,14 @@ private:
 
     // Pop-ups and toasts.
     void buildPopUpLayers();
+    // Puts the dimming on the screen's device pixels, one picture pixel to one screen pixel.
+    void placePauseBlocker();
+    // Makes the next radio pop-up and starts drawing its looks, a few each frame.
+    void prepareRadioPopUp();
+    // The radio pop-up made ahead, or a new one; its looks come with it.
+    std::shared_ptr<platform::MovieClip> takeRadioPopUp();
+    // The HUD layer's matrix on screen, and a pop-up's at (x, y) on it.
+    platform::Matrix popUpPlace(double x, double y) const;
     void disposePopUps();
     std::shared_ptr<platform::MovieClip> makePopUp(const std::string& className);
     void openPopUp(const std::shared_ptr<platform::MovieClip>& clip,
@@ -387,6 +402,8 @@ private:
     bool isShowingAchievement = false;
     std::shared_ptr<platform::MovieClip> achievementPopUp;
     std::shared_ptr<platform::Sprite> pauseBlocker;
+    // The dimming's colour, a small picture laid over the screen tile by tile.
+    std::shared_ptr<platform::BitmapData> pauseBlockerTile;
     std::int32_t pauseBlockerRefCount = 0;
     std::shared_ptr<platform::MovieClip> collectionPopUp;
     std::shared_ptr<platform::MovieClip> rewardPopUp;
@@ -409,6 +426,12 @@ private:
     platform::ListenerScope popUpScope;
     platform::ListenerScope toastScope;
     platform::ListenerScope traySlideScope;
+    // The radio pop-up made ahead for the next message, its looks drawn a few a frame while the
+    // dive runs, and the looks of the pop-up on show.
+    std::shared_ptr<platform::MovieClip> readyRadio;
+    std::shared_ptr<PopUpLooks> readyRadioLooks;
+    std::shared_ptr<PopUpLooks> openLooks;
+    platform::ListenerScope prepareScope;
 
     // Coin labels, the collectable banner, pop-offs.
     void setUpCoinLabels();

@@ -10,10 +10,14 @@
 #include "game/hud/HUDManager.h"
 #include "game/hud/HUDTools.h"
 #include "game/hud/PopUpArt.h"
+#include "game/hud/PopUpLooks.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/RenderHooks.h"
+#include "platform/display/Shape.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
@@ -31,6 +35,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace game {
 
@@ -134,13 +139,33 @@ void centreIn(platform::DisplayObjectContainer& marker, platform::DisplayObject&
 void HUDManager::buildPopUpLayers() {
     // Pop-ups are made for a 640-unit-high screen and centred on taller ones.
     popOffsetY_ = static_cast<std::int32_t>(screenBottom() / 2 - 320);
+    // The dimming is a translucent black over the whole screen. Filled as one shape it was a
+    // new screen-sized picture drawn on the frame it first showed, and again after every long
+    // spell unseen (50-150 ms at 3840 x 2160); laid tile by tile from a small picture it draws
+    // nothing. The tile is the fill itself, drawn once here, so the pixels are the fill's.
+    auto fill = platform::make<platform::Shape>();
+    fill->graphics().beginFill(PAUSE_BLOCKER_COLOUR, PAUSE_BLOCKER_ALPHA);
+    fill->graphics().drawRect(0, 0, PAUSE_BLOCKER_TILE, PAUSE_BLOCKER_TILE);
+    fill->graphics().endFill();
+    pauseBlockerTile =
+        std::make_shared<platform::BitmapData>(PAUSE_BLOCKER_TILE, PAUSE_BLOCKER_TILE, true, 0);
+    if (platform::renderHooks() != nullptr) {
+        pauseBlockerTile->draw(*fill);
+    } else {
+        // No renderer (tools without one): the fill's colour, rounded as a renderer does.
+        const auto alpha = static_cast<std::uint32_t>(PAUSE_BLOCKER_ALPHA * 255 + 0.5);
+        pauseBlockerTile->fillRect(pauseBlockerTile->rect(), (alpha << 24) | PAUSE_BLOCKER_COLOUR);
+    }
     pauseBlocker = platform::make<platform::Sprite>();
-    auto& g = pauseBlocker->graphics();
-    g.beginFill(PAUSE_BLOCKER_COLOUR, PAUSE_BLOCKER_ALPHA);
-    g.drawRect(screenLeft(), 0, screenRight() - screenLeft(), screenBottom());
-    g.endFill();
+    pauseBlocker->graphics().beginBitmapFill(pauseBlockerTile, nullptr, true, false);
+    pauseBlocker->graphics().drawRect(0, 0, Main::screenWidth, Main::screenHeight);
+    pauseBlocker->graphics().endFill();
+    placePauseBlocker();
     // It takes the taps, so nothing below it answers while it shows.
     pauseBlocker->setMouseEnabled(true);
+    // The lesson cards of the first dives, and every radio message after, find their looks
+    // drawn while the dive runs rather than on the frame they come in.
+    prepareRadioPopUp();
     if (hudTools) {
         hudTools->addEventListener(
             HUDTools::ANIM_START, [this](platform::Event&) { onTrayAnimStart(); }, scope);
@@ -150,6 +175,10 @@ void HUDManager::buildPopUpLayers() {
 }
 
 void HUDManager::disposePopUps() {
+    prepareScope.reset();
+    readyRadioLooks.reset();
+    readyRadio.reset();
+    openLooks.reset();
     popUpScope.reset();
     toastScope.reset();
     traySlideScope.reset();
@@ -173,6 +202,56 @@ std::shared_ptr<platform::MovieClip> HUDManager::makePopUp(const std::string& cl
     return clip;
 }
 
+platform::Matrix HUDManager::popUpPlace(double x, double y) const {
+    const platform::Matrix layer = layerRef ? layerRef->concatenatedMatrix() : platform::Matrix();
+    return platform::Matrix::product(platform::Matrix(1, 0, 0, 1, x, y), layer);
+}
+
+void HUDManager::prepareRadioPopUp() {
+    prepareScope.reset();
+    readyRadioLooks.reset();
+    readyRadio = Main::radioMessages != nullptr
+                     ? platform::assets().createAs<platform::MovieClip>("RadioPopUp")
+                     : nullptr;
+    if (!readyRadio || !layerRef) {
+        readyRadio.reset();
+        return;
+    }
+    // Every message puts its own portrait in the holder.
+    if (auto holder = readyRadio->getChildByNameAs<platform::MovieClip>("AnimHolder")) {
+        PopUpArt::removePlaceholder(container(part(holder, {"CharacterHolder", "PortraitHolder"})));
+    }
+    readyRadioLooks =
+        std::make_shared<PopUpLooks>(readyRadio, popUpPlace(RADIO_X, RADIO_Y + popOffsetY_));
+    // One look a frame, from a second on: the frame that starts the dive or closes a pop-up has
+    // work of its own, and the largest look (the panel, 9 MB at 3840 x 2160) costs a few
+    // milliseconds.
+    auto wait = std::make_shared<int>(PREPARE_DELAY_FRAMES);
+    layerRef->addEventListener(
+        platform::Event::ENTER_FRAME,
+        [this, wait](platform::Event&) {
+            if (--*wait > 0) {
+                return;
+            }
+            if (!readyRadioLooks || readyRadioLooks->prepare(1)) {
+                prepareScope.reset();
+            }
+        },
+        prepareScope);
+}
+
+std::shared_ptr<platform::MovieClip> HUDManager::takeRadioPopUp() {
+    prepareScope.reset();
+    openLooks.reset();
+    if (!readyRadio) {
+        prepareRadioPopUp();
+        prepareScope.reset();
+    }
+    auto clip = std::move(readyRadio);
+    openLooks = std::move(readyRadioLooks);
+    return clip;
+}
+
 void HUDManager::openPopUp(const std::shared_ptr<platform::MovieClip>& clip,
                            const std::shared_ptr<platform::MovieClip>& outClip,
                            const std::string& done, double x, double y) {
@@ -193,6 +272,11 @@ void HUDManager::openPopUp(const std::shared_ptr<platform::MovieClip>& clip,
     clip->setY(y);
     if (layerRef) {
         layerRef->addChild(clip);
+    }
+    if (openLooks) {
+        // Whatever was not drawn ahead is drawn now, before the pop-up's first frame shows.
+        openLooks->prepare();
+        openLooks->follow();
     }
     isPopUpShowing_ = true;
 }
@@ -236,6 +320,8 @@ void HUDManager::onPopUpOut() {
         owned->dispose();
     }
     popUpParts.clear();
+    const bool wasRadio = radioMessageClip != nullptr;
+    openLooks.reset();
     openClip.reset();
     animClip.reset();
     okButton.reset();
@@ -250,6 +336,10 @@ void HUDManager::onPopUpOut() {
     messageBottlePopUp.reset();
     vinylPopUp.reset();
     isAnswering = false;
+    if (wasRadio && !readyRadio) {
+        // The next message's pop-up, drawn over the frames to come.
+        prepareRadioPopUp();
+    }
     pumpQueue(openDoneEvent);
 }
 
@@ -309,7 +399,10 @@ void HUDManager::showRadioMessage(const std::string& id, std::int32_t locationId
     }
     const RadioMessageRecord* record =
         Main::radioMessages != nullptr ? Main::radioMessages->getParamsByName(id) : nullptr;
-    auto clip = record != nullptr ? makePopUp("RadioPopUp") : nullptr;
+    auto clip = record != nullptr ? takeRadioPopUp() : nullptr;
+    if (record != nullptr && !clip) {
+        clip = makePopUp("RadioPopUp");
+    }
     if (!clip) {
         // Nothing to show: the dive must not wait on it, so the queue moves on as if it closed.
         if (record == nullptr) {
@@ -332,13 +425,24 @@ void HUDManager::showRadioMessage(const std::string& id, std::int32_t locationId
     if (!holder) {
         holder = clip;
     }
+    std::shared_ptr<platform::DisplayObject> portraitArt;
     if (auto* portraits = container(part(holder, {"CharacterHolder", "PortraitHolder"}))) {
         PopUpArt::removePlaceholder(portraits);
-        portraits->addChild(PopUpArt::make(portrait));
+        portraitArt = PopUpArt::make(portrait);
+        portraits->addChild(portraitArt);
     }
     speechLabel = part(holder, {"Speech", "Label"});
     const std::string* first = record->line(1);
     setLabel(speechLabel, first != nullptr ? withBreaks(*first) : std::string());
+    if (openLooks) {
+        // The message's own looks, drawn now: the pop-up's first frame shows nothing yet.
+        if (portraitArt) {
+            openLooks->add(*portraitArt);
+        }
+        if (speechLabel) {
+            openLooks->refresh(*speechLabel);
+        }
+    }
     okButton = part(holder, {"OkButton"});
     nextButton = part(holder, {"NextButton"});
     if (nextButton) {
@@ -351,7 +455,14 @@ void HUDManager::showRadioMessage(const std::string& id, std::int32_t locationId
     // The art's keyframes show both buttons again as they fade; each frame, before it is drawn,
     // only the button of the line stays.
     holder->addEventListener(
-        platform::Event::EXIT_FRAME, [this](platform::Event&) { keepRadioButtons(); }, popUpScope);
+        platform::Event::EXIT_FRAME,
+        [this](platform::Event&) {
+            keepRadioButtons();
+            if (openLooks) {
+                openLooks->follow();
+            }
+        },
+        popUpScope);
     showRadioButtons();
     play(POP_UP_ON_SOUND);
     radioMessageClip = clip;
@@ -388,6 +499,10 @@ void HUDManager::onFadeToNextDone() {
                                            : nullptr;
     const std::string* line = record != nullptr ? record->line(currRadioLine) : nullptr;
     setLabel(speechLabel, line != nullptr ? withBreaks(*line) : std::string());
+    if (openLooks && speechLabel) {
+        // Drawn while the line is faded out: the frames that fade it in draw nothing new.
+        openLooks->refresh(*speechLabel);
+    }
     setAnswering(true);
     showRadioButtons();
 }
@@ -675,10 +790,29 @@ void HUDManager::showVinylPopUp(const std::string& id) {
 
 // --- the dimming layer -------------------------------------------------------------------------
 
+void HUDManager::placePauseBlocker() {
+    if (!pauseBlocker) {
+        return;
+    }
+    // The layer's scale undone exactly, so the tiles land one to one on screen pixels.
+    const platform::Matrix layer = layerRef ? layerRef->concatenatedMatrix() : platform::Matrix();
+    double scale = layer.a != 0 ? 1 / layer.a : 1;
+    for (double next : {std::nextafter(scale, 0.0), std::nextafter(scale, 2 * scale)}) {
+        if (layer.a * scale != 1 && layer.a * next == 1) {
+            scale = next;
+        }
+    }
+    pauseBlocker->setScaleX(scale);
+    pauseBlocker->setScaleY(scale);
+    pauseBlocker->setX(layer.a != 0 ? -layer.tx / layer.a : screenLeft());
+    pauseBlocker->setY(layer.d != 0 ? -layer.ty / layer.d : 0);
+}
+
 void HUDManager::showPauseBlocker() {
     platform::trace("Show pause blocker");
     if (layerRef && pauseBlocker) {
         layerRef->addChild(pauseBlocker);
+        placePauseBlocker();
     }
     ++pauseBlockerRefCount;
     // A toast and an open bottle stay readable above the dimming.

@@ -4,17 +4,16 @@
 #include "platform/display/BitmapData.h"
 #include "vorn/utils/AnimEvent.h"
 #include "vorn/utils/AnimSprite.h"
-#include "vorn/utils/SheetCells.h"
+#include "vorn/utils/ScaledSheet.h"
 
 namespace vorn::utils {
 
-AnimBitmap::AnimBitmap(std::shared_ptr<platform::BitmapData> spriteSheet, std::int32_t cellWidth,
+AnimBitmap::AnimBitmap(std::shared_ptr<ScaledSheet> spriteSheet, std::int32_t cellWidth,
                        std::int32_t cellHeight, std::int32_t pageWidth, std::int32_t pageHeight,
                        std::int32_t gridLineWidth)
-    : Bitmap(std::make_shared<platform::BitmapData>(cellWidth, cellHeight, true, 0)),
-      animSprite_(std::make_shared<AnimSprite>(std::move(spriteSheet), cellWidth, cellHeight,
-                                               pageWidth, pageHeight, gridLineWidth)),
-      ownCanvas(bitmapData()) {
+    : spriteSheet_(std::move(spriteSheet)),
+      animSprite_(std::make_shared<AnimSprite>(nullptr, cellWidth, cellHeight, pageWidth,
+                                               pageHeight, gridLineWidth)) {
     setFrame(0);
     auto forward = [this](platform::Event& event) {
         const auto* anim = dynamic_cast<const AnimEvent*>(&event);
@@ -25,16 +24,21 @@ AnimBitmap::AnimBitmap(std::shared_ptr<platform::BitmapData> spriteSheet, std::i
     animSprite_->addEventListener(AnimEvent::LOOP_INTERRUPTED, forward, listening);
 }
 
+AnimBitmap::AnimBitmap(const std::shared_ptr<platform::BitmapData>& spriteSheet,
+                       std::int32_t cellWidth, std::int32_t cellHeight, std::int32_t pageWidth,
+                       std::int32_t pageHeight, std::int32_t gridLineWidth)
+    : AnimBitmap(ScaledSheet::of(spriteSheet), cellWidth, cellHeight, pageWidth, pageHeight,
+                 gridLineWidth) {}
+
 AnimBitmap::~AnimBitmap() = default;
 
 void AnimBitmap::dispose(bool isDisposeBitmapData) {
     listening.reset();
     Bitmap::dispose();
-    animSprite_->dispose(isDisposeBitmapData);
-}
-
-const std::shared_ptr<platform::BitmapData>& AnimBitmap::spriteSheetBitmapData() const {
-    return animSprite_->bitmapData;
+    animSprite_->dispose(false);
+    if (isDisposeBitmapData && spriteSheet_) {
+        spriteSheet_->dispose();
+    }
 }
 
 void AnimBitmap::addLoop(std::int32_t loopId, std::vector<std::int32_t> frameList, bool isLoop) {
@@ -78,8 +82,8 @@ std::int32_t AnimBitmap::loop() const {
 
 void AnimBitmap::draw() {
     // Clipped to the sheet: a cell beyond it leaves the canvas as it was.
-    SheetCells::show(*this, ownCanvas, animSprite_->bitmapData, animSprite_->rect,
-                     platform::Point(0, 0));
+    ScaledSheet::show(*this, ownCanvas, animSprite_->cellWidth, animSprite_->cellHeight,
+                      spriteSheet_, animSprite_->rect, platform::Point(0, 0));
 }
 
 } // namespace vorn::utils

@@ -12,10 +12,15 @@
 namespace vorn::utils {
 
 class AnimSprite;
+class ScaledSheet;
 
 class AnimBitmap : public platform::Bitmap {
 public:
-    AnimBitmap(std::shared_ptr<platform::BitmapData> spriteSheet, std::int32_t cellWidth,
+    AnimBitmap(std::shared_ptr<ScaledSheet> spriteSheet, std::int32_t cellWidth,
+               std::int32_t cellHeight, std::int32_t pageWidth, std::int32_t pageHeight,
+               std::int32_t gridLineWidth = 0);
+    // A picture as the sheet, at its own size.
+    AnimBitmap(const std::shared_ptr<platform::BitmapData>& spriteSheet, std::int32_t cellWidth,
                std::int32_t cellHeight, std::int32_t pageWidth, std::int32_t pageHeight,
                std::int32_t gridLineWidth = 0);
     ~AnimBitmap() override;
@@ -24,7 +29,7 @@ public:
     void dispose(bool isDisposeBitmapData);
     // A display tree taken down keeps the sheet: others share it.
     void dispose() override { dispose(false); }
-    const std::shared_ptr<platform::BitmapData>& spriteSheetBitmapData() const;
+    const std::shared_ptr<ScaledSheet>& spriteSheetBitmapData() const { return spriteSheet_; }
 
     void addLoop(std::int32_t loopId, std::vector<std::int32_t> frameList, bool isLoop = false);
     // Starts the loop; the picture changes only at the first update that moves the frame.
@@ -44,9 +49,11 @@ public:
 private:
     void draw();
 
+    // The stepper maps frames to cells; the sheet they are cut from is held here.
+    std::shared_ptr<ScaledSheet> spriteSheet_;
     std::shared_ptr<AnimSprite> animSprite_;
-    // Shows cells that reach past the sheet; whole cells are shared with every bitmap of the
-    // sheet.
+    // Shows cells that reach past the sheet, made when first needed; whole cells are shared
+    // with every bitmap of the sheet.
     std::shared_ptr<platform::BitmapData> ownCanvas;
     platform::ListenerScope listening;
 };

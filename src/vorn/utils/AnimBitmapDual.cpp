@@ -4,26 +4,26 @@
 #include "platform/display/BitmapData.h"
 #include "vorn/utils/AnimEvent.h"
 #include "vorn/utils/AnimSprite.h"
-#include "vorn/utils/SheetCells.h"
+#include "vorn/utils/ScaledSheet.h"
 
 #include <algorithm>
 
 namespace vorn::utils {
 
-AnimBitmapDual::AnimBitmapDual(std::shared_ptr<platform::BitmapData> spriteSheet,
-                               std::int32_t cellWidth1, std::int32_t cellHeight1,
-                               std::int32_t pageWidth1, std::int32_t pageHeight1,
-                               std::int32_t cellWidth2, std::int32_t cellHeight2,
-                               std::int32_t pageWidth2, std::int32_t pageHeight2,
-                               std::int32_t sheet1X, std::int32_t sheet1Y, std::int32_t sheet2X,
-                               std::int32_t sheet2Y)
-    : Bitmap(std::make_shared<platform::BitmapData>(std::max(cellWidth1, cellWidth2),
-                                                    std::max(cellHeight1, cellHeight2), true, 0)),
-      animSprite1_(std::make_shared<AnimSprite>(spriteSheet, cellWidth1, cellHeight1, pageWidth1,
-                                                pageHeight1)),
-      animSprite2_(std::make_shared<AnimSprite>(spriteSheet, cellWidth2, cellHeight2, pageWidth2,
-                                                pageHeight2)),
-      copyPoint1(sheet1X, sheet1Y), copyPoint2(sheet2X, sheet2Y), ownCanvas(bitmapData()) {
+AnimBitmapDual::AnimBitmapDual(std::shared_ptr<ScaledSheet> spriteSheet, std::int32_t cellWidth1,
+                               std::int32_t cellHeight1, std::int32_t pageWidth1,
+                               std::int32_t pageHeight1, std::int32_t cellWidth2,
+                               std::int32_t cellHeight2, std::int32_t pageWidth2,
+                               std::int32_t pageHeight2, std::int32_t sheet1X, std::int32_t sheet1Y,
+                               std::int32_t sheet2X, std::int32_t sheet2Y)
+    : spriteSheet_(std::move(spriteSheet)),
+      animSprite1_(
+          std::make_shared<AnimSprite>(nullptr, cellWidth1, cellHeight1, pageWidth1, pageHeight1)),
+      animSprite2_(
+          std::make_shared<AnimSprite>(nullptr, cellWidth2, cellHeight2, pageWidth2, pageHeight2)),
+      copyPoint1(sheet1X, sheet1Y), copyPoint2(sheet2X, sheet2Y),
+      canvasWidth(std::max(cellWidth1, cellWidth2)),
+      canvasHeight(std::max(cellHeight1, cellHeight2)) {
     currSprite = animSprite1_.get();
     currCopyPoint = &copyPoint1;
     setFrame(0);
@@ -39,18 +39,28 @@ AnimBitmapDual::AnimBitmapDual(std::shared_ptr<platform::BitmapData> spriteSheet
     }
 }
 
+AnimBitmapDual::AnimBitmapDual(const std::shared_ptr<platform::BitmapData>& spriteSheet,
+                               std::int32_t cellWidth1, std::int32_t cellHeight1,
+                               std::int32_t pageWidth1, std::int32_t pageHeight1,
+                               std::int32_t cellWidth2, std::int32_t cellHeight2,
+                               std::int32_t pageWidth2, std::int32_t pageHeight2,
+                               std::int32_t sheet1X, std::int32_t sheet1Y, std::int32_t sheet2X,
+                               std::int32_t sheet2Y)
+    : AnimBitmapDual(ScaledSheet::of(spriteSheet), cellWidth1, cellHeight1, pageWidth1, pageHeight1,
+                     cellWidth2, cellHeight2, pageWidth2, pageHeight2, sheet1X, sheet1Y, sheet2X,
+                     sheet2Y) {}
+
 AnimBitmapDual::~AnimBitmapDual() = default;
 
 void AnimBitmapDual::dispose(bool isDisposeBitmapData) {
     listening.reset();
     Bitmap::dispose();
-    // Both steppers share the one sheet: it is freed once, when asked.
-    animSprite1_->dispose(isDisposeBitmapData);
+    animSprite1_->dispose(false);
     animSprite2_->dispose(false);
-}
-
-const std::shared_ptr<platform::BitmapData>& AnimBitmapDual::spriteSheetBitmapData() const {
-    return currSprite->bitmapData;
+    // Both grids share the one sheet: it is freed once, when asked.
+    if (isDisposeBitmapData && spriteSheet_) {
+        spriteSheet_->dispose();
+    }
 }
 
 void AnimBitmapDual::addLoop(std::int32_t sheetIdx, std::int32_t loopId,
@@ -82,7 +92,10 @@ void AnimBitmapDual::setSheet(std::int32_t value) {
     if (value == sheetId || (value != 1 && value != 2)) {
         return;
     }
-    if (bitmapData() && ownCanvas) {
+    if (!isDisposed()) {
+        if (!ownCanvas) {
+            ownCanvas = std::make_shared<platform::BitmapData>(canvasWidth, canvasHeight, true, 0);
+        }
         ownCanvas->fillRect(ownCanvas->rect(), 0x00000000);
         setBitmapData(ownCanvas);
     }
@@ -114,7 +127,8 @@ std::int32_t AnimBitmapDual::loop() const {
 
 void AnimBitmapDual::draw() {
     // Clipped to the sheet: a cell beyond it leaves the canvas as it was.
-    SheetCells::show(*this, ownCanvas, currSprite->bitmapData, currSprite->rect, *currCopyPoint);
+    ScaledSheet::show(*this, ownCanvas, canvasWidth, canvasHeight, spriteSheet_, currSprite->rect,
+                      *currCopyPoint);
 }
 
 } // namespace vorn::utils

@@ -8,6 +8,7 @@
 #include "platform/render/Install.h"
 #include "utils/BitmapDataManager.h"
 #include "vorn/utils/AnimBitmap.h"
+#include "vorn/utils/ScaledSheet.h"
 
 #include <filesystem>
 
@@ -50,7 +51,7 @@ public:
 
 struct SheetWorld : ActorWorld {
     utils::BitmapDataManager cache;
-    std::shared_ptr<platform::BitmapData> givenSheet;
+    std::shared_ptr<vorn::utils::ScaledSheet> givenSheet;
 
     void SetUp() override {
         ActorWorld::SetUp();
@@ -63,8 +64,7 @@ struct SheetWorld : ActorWorld {
         ASSERT_TRUE(loaded);
         game::Game::bitmapDataMan = &cache;
         game::ActorManager::setMaker(SHEET_BEHAVIOUR, [this](const game::ActorParts& parts) {
-            auto picture = std::dynamic_pointer_cast<platform::Bitmap>(parts.art);
-            givenSheet = picture ? picture->bitmapData() : nullptr;
+            givenSheet = parts.sheet;
             return std::make_shared<SheetActor>(parts, platform::make<vorn::utils::AnimBitmap>(
                                                            givenSheet, CELL * Main::bitmapScaler,
                                                            CELL * Main::bitmapScaler, COLUMNS, 2,

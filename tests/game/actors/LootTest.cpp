@@ -270,7 +270,7 @@ TEST_F(LootGrid, TheRulesReadTheTableNameNotTheInstanceOrPlacementName) {
 
 TEST_F(LootGrid, BananasReplaceOnlyTheFloatingStandardPictures) {
     usePerk("Bananas");
-    const auto banana = bitmaps->getBMD("Loot_Banana");
+    const auto banana = bitmaps->getBMD("Loot_Banana")->picture();
     ASSERT_NE(banana, nullptr);
     auto pictureOf = [](const game::Actor* a) {
         auto b = std::dynamic_pointer_cast<platform::Bitmap>(a->renderObject);

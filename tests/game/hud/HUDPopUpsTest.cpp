@@ -142,10 +142,20 @@ struct HUDPopUpsTest : DiveHarness {
         return hud().popUpClip() != clip;
     }
 
+    // The one portrait in the holder; the picture that shows it, drawn ahead, has no name.
     std::shared_ptr<platform::DisplayObject> portrait() const {
         auto* holder =
             container(find(hud().popUpAnimClip(), {"CharacterHolder", "PortraitHolder"}));
-        return holder != nullptr && holder->numChildren() == 1 ? holder->getChildAt(0) : nullptr;
+        std::shared_ptr<platform::DisplayObject> found;
+        for (int i = 0; holder != nullptr && i < holder->numChildren(); ++i) {
+            if (!holder->getChildAt(i)->name().empty()) {
+                if (found) {
+                    return nullptr;
+                }
+                found = holder->getChildAt(i);
+            }
+        }
+        return found;
     }
 
     int indexOf(const std::shared_ptr<platform::DisplayObject>& object) const {

@@ -6,7 +6,7 @@
 #include "platform/trace/Trace.h"
 #include "vorn/utils/AnimBitmapDual.h"
 #include "vorn/utils/AnimEvent.h"
-#include "vorn/utils/SheetCells.h"
+#include "vorn/utils/ScaledSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -164,18 +164,38 @@ TEST_F(OneGrid, ACellReachingPastTheSheetKeepsWhatWasShownBeyondIt) {
     EXPECT_EQ(wide->bitmapData(), frameOne);
 }
 
-TEST(SheetCells, ASheetFreedOrDisposedLetsItsCellsGo) {
-    const std::size_t before = vorn::utils::SheetCells::heldSheets();
+TEST(ScaledSheet, BitmapsOfOnePictureShareOneSheetAndItsCells) {
+    auto sheet = numberedSheet(4, 3);
+    auto first = platform::make<AnimBitmap>(sheet, CELL, CELL, 4, 3);
+    auto second = platform::make<AnimBitmap>(sheet, CELL, CELL, 4, 3);
+    EXPECT_EQ(first->spriteSheetBitmapData(), second->spriteSheetBitmapData());
+    first->setFrame(5);
+    const long drawn = first->spriteSheetBitmapData()->drawn();
+    second->setFrame(5);
+    EXPECT_EQ(second->bitmapData(), first->bitmapData()) << "one picture for both";
+    EXPECT_EQ(first->spriteSheetBitmapData()->drawn(), drawn);
+    // Drawn on again, the picture's cells are cut anew.
+    sheet->fillRect(platform::Rectangle(CELL, CELL, CELL, CELL), 0xFF000063);
+    second->setFrame(0);
+    second->setFrame(5);
+    EXPECT_EQ(shownAt(*second), 0x62);
+    EXPECT_NE(second->bitmapData(), first->bitmapData());
+}
+
+TEST(ScaledSheet, ASheetFreedOrDisposedLetsItsPictureAndCellsGo) {
+    std::weak_ptr<vorn::utils::ScaledSheet> gone;
     {
         auto sheet = numberedSheet(4, 3);
         auto bitmap = platform::make<AnimBitmap>(sheet, CELL, CELL, 4, 3);
-        EXPECT_EQ(vorn::utils::SheetCells::heldSheets(), before + 1);
+        gone = bitmap->spriteSheetBitmapData();
     }
-    EXPECT_EQ(vorn::utils::SheetCells::heldSheets(), before) << "freed";
+    EXPECT_TRUE(gone.expired()) << "freed with the last bitmap";
     auto sheet = numberedSheet(4, 3);
     auto bitmap = platform::make<AnimBitmap>(sheet, CELL, CELL, 4, 3);
     bitmap->dispose(true);
-    EXPECT_EQ(vorn::utils::SheetCells::heldSheets(), before) << "disposed";
+    EXPECT_TRUE(sheet->isDisposed());
+    EXPECT_TRUE(bitmap->spriteSheetBitmapData()->isDisposed());
+    EXPECT_EQ(bitmap->spriteSheetBitmapData()->bytes(), 0u);
 }
 
 TEST(OneGridTree, ATreeTakenDownKeepsTheSharedSheet) {
