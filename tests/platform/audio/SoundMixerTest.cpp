@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -319,7 +320,12 @@ TEST(SoundMixer, AudioThreadRendersWhileTheGameThreadPlaysAndStops) {
         }
         mixer.pump();
     }
-    while (blocks < 50) {
+    // Blocks rendered before the first play do not count: on a loaded machine the audio thread
+    // can render its first fifty before the game thread starts and then sleep through every
+    // play. Two whole blocks begun after the last play end every sound of it (at most 1,092
+    // frames each).
+    const long afterLastPlay = blocks + 3;
+    while (blocks < std::max(50L, afterLastPlay)) {
         std::this_thread::yield();
     }
     running = false;
