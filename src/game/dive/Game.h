@@ -215,8 +215,57 @@ protected:
     void gameLoop();
 
 private:
+    // The initialisation's steps, in the order they run (the ship perks' gifts, below, come
+    // between the dive's statistics and the input).
     void initialise();
+    void registerSounds();
+    void makeShadowManager();
+    void makeTilePool();
+    void makeGenerator();
+    void makeCamera();
+    void makeBackdrop();
+    void makeBackgroundLayer();
+    void makePressArea();
+    void makeTileGrid();
+    void readDrillStrength();
+    void makeMidgroundLayer();
+    void placeDiver();
+    void openStartShaft();
+    void listenToDiver();
+    void makeForegroundLayer();
+    void centreCamera();
+    void startFadeIn();
+    void makeTileShake();
+    void makeTurnEngine();
+    void makeCombat();
+    void makeImageCache();
+    void makeActors();
+    void makeLootPicker();
+    void makeCreaturePicker();
+    void makeChestPicker();
+    void makePopTexts();
+    void makeEffects();
+    void burstBoostedArrival();
+    void startDiverBubbles();
     void listenToHud();
+    void fillAir();
+    void listenToHints();
+    void clearBuffs();
+    void enterStartZone();
+    void startDiveStats();
+    void listenToInput();
+    void listenToDiverFadeOut();
+    void startFrameTick();
+    // Parts of the steps.
+    bool isBoosted() const;
+    // A layer over the press area that lets the presses through to it, added on top.
+    std::shared_ptr<platform::Sprite> addLayer();
+    // The tile at the camera's centre, or null.
+    TileNode* cameraTile() const;
+    void listenToKeys();
+    void listenToPresses();
+    void listenForFirstSwipe();
+
     // The tray's boosts and an emergency delivery's: "air up", "att up", "def up".
     void onAirUp();
     void onAttUp();
