@@ -487,9 +487,9 @@ void Game::listenToHud() {
     Main::hudMan->addEventListener(
         HUDManager::HUD_BUTTON_UP, [this](Event&) { onHudButtonUp(); }, hudScope);
     Main::hudMan->addEventListener(
-        HUDManager::DEF_UP, [this](Event&) { onDefUp(); }, hudScope);
+        HUDManager::DEF_UP, [this](Event&) { onBuffUp(DEFENCE_BUFF); }, hudScope);
     Main::hudMan->addEventListener(
-        HUDManager::ATT_UP, [this](Event&) { onAttUp(); }, hudScope);
+        HUDManager::ATT_UP, [this](Event&) { onBuffUp(ATTACK_BUFF); }, hudScope);
     Main::hudMan->addEventListener(
         HUDManager::AIR_UP, [this](Event&) { onAirUp(); }, hudScope);
     Main::hudMan->addEventListener(
@@ -1250,7 +1250,7 @@ void Game::useAir(std::int32_t amount) {
     // Once a dive, also over a defence buff already on; no defence boost is counted.
     if (activePerk() == utils::InventoryManager::SHIP_PERK_AUTODEFENCE && !hasBonusDef &&
         share <= AUTO_DEFENCE_AIR) {
-        switchOnDefBuff();
+        switchOnBuff(DEFENCE_BUFF);
         hasBonusDef = true;
     }
     if (Main::playerStats != nullptr) {
@@ -1264,58 +1264,64 @@ void Game::useAir(std::int32_t amount) {
     }
 }
 
-void Game::switchOnAttBuff() {
-    playSound(SOUND_ATT_BUFF);
+// What tells the attack buff from the defence buff.
+struct Game::Buff {
+    std::int32_t Game::*countdown;
+    bool Player::*isOn;
+    const std::string& sound;
+    void (Player::*activate)();
+    void (Player::*clear)();
+    void (HUDManager::*showProgress)(std::int32_t);
+    void (utils::PlayerStats::*reportUsed)();
+    const std::string& useHint;
+};
+
+const Game::Buff Game::ATTACK_BUFF{&Game::attBuffCountdown,
+                                   &Player::isAttBuff,
+                                   SOUND_ATT_BUFF,
+                                   &Player::activateAttackBuff,
+                                   &Player::clearAttackBuff,
+                                   &HUDManager::setAttBuffProgress,
+                                   &utils::PlayerStats::reportAttackBuffUsed,
+                                   HINT_USE_ATTACK_BOOST};
+const Game::Buff Game::DEFENCE_BUFF{&Game::defBuffCountdown,
+                                    &Player::isDefBuff,
+                                    SOUND_DEF_BUFF,
+                                    &Player::activateDefenceBuff,
+                                    &Player::clearDefenceBuff,
+                                    &HUDManager::setDefBuffProgress,
+                                    &utils::PlayerStats::reportDefenceBuffUsed,
+                                    HINT_USE_DEFENCE_BOOST};
+
+void Game::switchOnBuff(const Buff& buff) {
+    playSound(buff.sound);
     if (player_) {
-        player_->activateAttackBuff();
+        ((*player_).*buff.activate)();
     }
-    attBuffCountdown = BUFF_DURATION;
+    this->*buff.countdown = BUFF_DURATION;
     if (Main::hudMan != nullptr) {
-        Main::hudMan->setAttBuffProgress(0);
+        (Main::hudMan->*buff.showProgress)(0);
     }
 }
 
-void Game::switchOnDefBuff() {
-    playSound(SOUND_DEF_BUFF);
-    if (player_) {
-        player_->activateDefenceBuff();
-    }
-    defBuffCountdown = BUFF_DURATION;
-    if (Main::hudMan != nullptr) {
-        Main::hudMan->setDefBuffProgress(0);
-    }
-}
-
-void Game::wearAttBuff() {
-    if (attBuffCountdown <= 0) {
+void Game::wearBuff(const Buff& buff) {
+    std::int32_t& left = this->*buff.countdown;
+    if (left <= 0) {
         return;
     }
-    if (--attBuffCountdown == 0 && player_) {
-        player_->clearAttackBuff();
+    if (--left == 0 && player_) {
+        ((*player_).*buff.clear)();
     }
     if (Main::hudMan != nullptr) {
-        Main::hudMan->setAttBuffProgress((BUFF_DURATION - attBuffCountdown) * 100 / BUFF_DURATION);
-    }
-}
-
-void Game::wearDefBuff() {
-    if (defBuffCountdown <= 0) {
-        return;
-    }
-    if (--defBuffCountdown == 0 && player_) {
-        player_->clearDefenceBuff();
-    }
-    if (Main::hudMan != nullptr) {
-        Main::hudMan->setDefBuffProgress((BUFF_DURATION - defBuffCountdown) * 100 / BUFF_DURATION);
+        (Main::hudMan->*buff.showProgress)((BUFF_DURATION - left) * 100 / BUFF_DURATION);
     }
 }
 
 void Game::activateBuffs() {
-    if (player_ && !player_->isAttBuff) {
-        switchOnAttBuff();
-    }
-    if (player_ && !player_->isDefBuff) {
-        switchOnDefBuff();
+    for (const Buff* buff : {&ATTACK_BUFF, &DEFENCE_BUFF}) {
+        if (player_ && !((*player_).*buff->isOn)) {
+            switchOnBuff(*buff);
+        }
     }
 }
 
@@ -1339,23 +1345,13 @@ void Game::onAirUp() {
     }
 }
 
-void Game::onAttUp() {
-    switchOnAttBuff();
+void Game::onBuffUp(const Buff& buff) {
+    switchOnBuff(buff);
     if (Main::playerStats != nullptr) {
-        Main::playerStats->reportAttackBuffUsed();
+        (Main::playerStats->*buff.reportUsed)();
     }
     if (Main::tutorialMan != nullptr) {
-        Main::tutorialMan->cancelStep(HINT_USE_ATTACK_BOOST);
-    }
-}
-
-void Game::onDefUp() {
-    switchOnDefBuff();
-    if (Main::playerStats != nullptr) {
-        Main::playerStats->reportDefenceBuffUsed();
-    }
-    if (Main::tutorialMan != nullptr) {
-        Main::tutorialMan->cancelStep(HINT_USE_DEFENCE_BOOST);
+        Main::tutorialMan->cancelStep(buff.useHint);
     }
 }
 
@@ -1428,7 +1424,7 @@ void Game::onPlayerReceivedDamage(const CombatEvent& event) {
     }
     const std::int32_t airBefore = Main::hudMan != nullptr ? Main::hudMan->currAir() : 0;
     useAir(event.damageDealt);
-    wearDefBuff();
+    wearBuff(DEFENCE_BUFF);
     // Only the hit that emptied the air names the creature.
     if (airBefore > 0 && Main::hudMan != nullptr && Main::hudMan->currAir() <= 0 &&
         Main::playerStats != nullptr) {
@@ -1452,7 +1448,7 @@ void Game::onPlayerMisses(const CombatEvent& event) {
     } else {
         platform::trace("A miss on no creature");
     }
-    wearAttBuff();
+    wearBuff(ATTACK_BUFF);
     if (heldSupply(utils::InventoryManager::SUPPLY_TYPE_ATTACK_BUFF) > 0) {
         requestHint(HINT_USE_ATTACK_BOOST);
     }
@@ -1473,7 +1469,7 @@ void Game::onCreatureReceivedDamage(const CombatEvent& event) {
     } else {
         platform::trace("Damage to no creature");
     }
-    wearAttBuff();
+    wearBuff(ATTACK_BUFF);
     if (heldSupply(utils::InventoryManager::SUPPLY_TYPE_ATTACK_BUFF) > 0) {
         requestHint(HINT_USE_ATTACK_BOOST);
     } else if (Main::playerStats != nullptr &&

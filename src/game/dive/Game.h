@@ -215,6 +215,12 @@ protected:
     void gameLoop();
 
 private:
+    // The attack or the defence buff: its countdown, its calls on the diver, the HUD and the
+    // statistics, its sound and its hint.
+    struct Buff;
+    static const Buff ATTACK_BUFF;
+    static const Buff DEFENCE_BUFF;
+
     // The initialisation's steps, in the order they run (the ship perks' gifts, below, come
     // between the dive's statistics and the input).
     void initialise();
@@ -268,13 +274,11 @@ private:
 
     // The tray's boosts and an emergency delivery's: "air up", "att up", "def up".
     void onAirUp();
-    void onAttUp();
-    void onDefUp();
+    void onBuffUp(const Buff& buff);
     void onKeyUsed();
-    void switchOnAttBuff();
-    void switchOnDefBuff();
-    void wearAttBuff();
-    void wearDefBuff();
+    // On for its full length, or one turn of it worn off.
+    void switchOnBuff(const Buff& buff);
+    void wearBuff(const Buff& buff);
     // The four combat results.
     void onPlayerReceivedDamage(const CombatEvent& event);
     void onPlayerMisses(const CombatEvent& event);
