@@ -16,27 +16,14 @@
 #include "game/hud/HUDManager.h"
 #include "game/world/TileLayer.h"
 #include "game/world/TileNode.h"
-#include "platform/assets/AssetLibrary.h"
-#include "platform/device/Device.h"
-#include "platform/display/Stage.h"
-#include "platform/files/AppFiles.h"
-#include "platform/gameservice/FakeGameService.h"
-#include "platform/random/Random.h"
-#include "platform/render/Install.h"
-#include "platform/store/LocalStore.h"
-#include "platform/time/Clock.h"
-#include "platform/trace/Trace.h"
+#include "support/BenchDive.h"
 #include "support/FrameShare.h"
-#include "utils/TutorialManager.h"
-#include "vorn/framework/SaveSettings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,56 +31,8 @@
 namespace {
 
 // The hub started at 1920x1080, a plain dive past its fade-in with the diver settled.
-struct Dive {
-    std::filesystem::path home;
-    platform::ManualClock clock;
-    platform::ClockScope useClock{clock};
-    platform::FakeGameService service;
-    platform::TraceCapture quiet;
-    std::shared_ptr<platform::Stage> stage;
-    std::shared_ptr<Main> hub;
-
-    Dive() {
-        platform::setInstallDir(SALTVANE_RUNTIME_DIR);
-        platform::render::install();
-        if (!platform::assets().loaded()) {
-            platform::assets().loadInstalled();
-        }
-        home = std::filesystem::temp_directory_path() /
-               ("saltvane-creatures-bench-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(home);
-        platform::random().seed(1);
-        platform::device().reset();
-        platform::device().setScreenSize(1920, 1080);
-        platform::device().setFullScreenSize(1920, 1080);
-        platform::device().setDensity(160);
-        platform::device().setActive(true);
-        stage = platform::make<platform::Stage>(1920, 1080);
-        stage->setFrameRate(30);
-        hub = platform::make<Main>(std::make_unique<vorn::framework::SaveSettings>(
-                                       platform::LocalStore::openAt(home, "Settings"), "Settings",
-                                       [this] { return clock.millis(); }),
-                                   &service);
-        stage->addChild(hub);
-        // A new profile's first hint would pause the dive being measured.
-        Main::tutorialMan->setDiveLink(nullptr);
-        hub->startGame("No boost");
-        ticks(160);
-    }
-    ~Dive() {
-        hub->dispose();
-        stage->dispose();
-        service.dispose();
-        platform::device().reset();
-        std::error_code ec;
-        std::filesystem::remove_all(home, ec);
-    }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            stage->tick();
-            clock.advance(1000.0 / 30.0);
-        }
-    }
+struct Dive : benchsupport::BenchDive {
+    Dive() : BenchDive("creatures-bench", 1920, 1080, "No boost", 160) {}
 };
 
 game::TileNode* step(game::TileNode* t, int dir) {

@@ -19,23 +19,14 @@
 #include "game/world/PathFinder.h"
 #include "game/world/TileLayer.h"
 #include "game/world/TileNode.h"
-#include "platform/assets/AssetLibrary.h"
-#include "platform/device/Device.h"
 #include "platform/display/Stage.h"
-#include "platform/files/AppFiles.h"
-#include "platform/gameservice/FakeGameService.h"
 #include "platform/input/Keyboard.h"
-#include "platform/random/Random.h"
 #include "platform/render/BackBuffer.h"
-#include "platform/render/Install.h"
 #include "platform/render/TreeRenderer.h"
-#include "platform/store/LocalStore.h"
-#include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
+#include "support/BenchDive.h"
 #include "support/FrameClock.h"
 #include "support/FrameShare.h"
-#include "utils/TutorialManager.h"
-#include "vorn/framework/SaveSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +34,6 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -55,56 +45,9 @@
 namespace {
 
 // The hub started on a stage of that size, a plain dive running past its fade-in.
-struct Dive {
-    std::filesystem::path home;
-    platform::ManualClock clock;
-    platform::ClockScope useClock{clock};
-    platform::FakeGameService service;
-    platform::TraceCapture quiet;
-    std::shared_ptr<platform::Stage> stage;
-    std::shared_ptr<Main> hub;
-
-    Dive(int width, int height, const std::string& boost = "No boost") {
-        platform::setInstallDir(SALTVANE_RUNTIME_DIR);
-        platform::render::install();
-        if (!platform::assets().loaded()) {
-            platform::assets().loadInstalled();
-        }
-        home = std::filesystem::temp_directory_path() /
-               ("saltvane-dive-bench-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(home);
-        platform::random().seed(1);
-        platform::device().reset();
-        platform::device().setScreenSize(width, height);
-        platform::device().setFullScreenSize(width, height);
-        platform::device().setDensity(160);
-        platform::device().setActive(true);
-        stage = platform::make<platform::Stage>(width, height);
-        stage->setFrameRate(30);
-        hub = platform::make<Main>(std::make_unique<vorn::framework::SaveSettings>(
-                                       platform::LocalStore::openAt(home, "Settings"), "Settings",
-                                       [this] { return clock.millis(); }),
-                                   &service);
-        stage->addChild(hub);
-        // A new profile's first hint would pause the dive being measured.
-        Main::tutorialMan->setDiveLink(nullptr);
-        hub->startGame(boost);
-        ticks(101);
-    }
-    ~Dive() {
-        hub->dispose();
-        stage->dispose();
-        service.dispose();
-        platform::device().reset();
-        std::error_code ec;
-        std::filesystem::remove_all(home, ec);
-    }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            stage->tick();
-            clock.advance(1000.0 / 30.0);
-        }
-    }
+struct Dive : benchsupport::BenchDive {
+    Dive(int width, int height, const std::string& boost = "No boost")
+        : BenchDive("dive-bench", width, height, boost, 101) {}
     // Holds an arrow key; the key goes in with the next tick.
     void hold(std::uint32_t key, bool down) { stage->queueKey(down, key); }
 };

@@ -106,6 +106,11 @@ std::string damageText(const CombatEvent& event) {
     return event.damageDealt > 0 ? "-" + std::to_string(event.damageDealt) : "0";
 }
 
+// The top of the seabed's first row, in world pixels.
+std::int32_t floorLevel() {
+    return Game::SEABED_DEPTH * Main::tileHeight;
+}
+
 // The spawn pickers outlive their dive: they stay published until the next dive replaces them.
 std::unique_ptr<CreatureSpawnManager> lastCreatureSpawnMan;
 std::unique_ptr<ActorSpawnManager> lastActorSpawnMan;
@@ -165,70 +170,138 @@ void Game::initialise() {
         return;
     }
     initialised = true;
-    const int tileW = Main::tileWidth;
-    const int tileH = Main::tileHeight;
-    const std::int32_t floorLevel = SEABED_DEPTH * tileH;
+    // Later steps use what earlier ones made; the test hook follows each, numbered from 1.
+    static constexpr void (Game::*STEPS[])() = {
+        &Game::registerSounds,
+        &Game::makeShadowManager,
+        &Game::makeTilePool,
+        &Game::makeGenerator,
+        &Game::makeCamera,
+        &Game::makeBackdrop,
+        &Game::makeBackgroundLayer,
+        &Game::makePressArea,
+        &Game::makeTileGrid,
+        &Game::readDrillStrength,
+        &Game::makeMidgroundLayer,
+        &Game::placeDiver,
+        &Game::openStartShaft,
+        &Game::listenToDiver,
+        &Game::makeForegroundLayer,
+        &Game::centreCamera,
+        &Game::startFadeIn,
+        &Game::makeTileShake,
+        &Game::makeTurnEngine,
+        &Game::makeCombat,
+        &Game::makeImageCache,
+        &Game::makeActors,
+        &Game::makeLootPicker,
+        &Game::makeCreaturePicker,
+        &Game::makeChestPicker,
+        &Game::makePopTexts,
+        &Game::makeEffects,
+        &Game::burstBoostedArrival,
+        &Game::startDiverBubbles,
+        &Game::listenToHud,
+        &Game::fillAir,
+        &Game::listenToHints,
+        &Game::clearBuffs,
+        &Game::enterStartZone,
+        &Game::startDiveStats,
+        &Game::giveShipPerkGifts,
+        &Game::listenToInput,
+        &Game::listenToDiverFadeOut,
+        &Game::startFrameTick,
+    };
+    for (std::size_t i = 0; i < std::size(STEPS); ++i) {
+        (this->*STEPS[i])();
+        initStepDone(static_cast<int>(i + 1));
+    }
+}
 
-    // 1
+bool Game::isBoosted() const {
+    return boostType_ == SUPER_BOOST || boostType_ == TURBO_BOOST;
+}
+
+std::shared_ptr<platform::Sprite> Game::addLayer() {
+    auto layer = platform::make<platform::Sprite>();
+    layer->setMouseEnabled(false);
+    layer->setMouseChildren(false);
+    addChild(layer);
+    return layer;
+}
+
+TileNode* Game::cameraTile() const {
+    return tileLayer1->getTileAt(viewPort->focusX(), viewPort->focusY());
+}
+
+void Game::registerSounds() {
     if (Main::audio != nullptr) {
         DiveSounds::registerSounds(*Main::audio);
     }
-    initStepDone(1);
-    // 2
+}
+
+void Game::makeShadowManager() {
     shadowManOwned = std::make_unique<TileShadowManager>();
     shadowMan = shadowManOwned.get();
-    initStepDone(2);
-    // 3
+}
+
+void Game::makeTilePool() {
     tilePoolManOwned = std::make_unique<TilePoolManager>(tileTypes, Main::bitmapScaler);
     tilePoolMan = tilePoolManOwned.get();
-    initStepDone(3);
-    // 4
+}
+
+void Game::makeGenerator() {
     contentGenerator_ = std::make_unique<ContentGenerator>(tileTypes, genParams, templateData,
-                                                           locationData, tilePoolMan, floorLevel);
-    initStepDone(4);
-    // 5: a plain dive's camera top at its start row, a boosted one's bottom.
+                                                           locationData, tilePoolMan, floorLevel());
+}
+
+// A plain dive's camera top at its start row, a boosted one's bottom.
+void Game::makeCamera() {
     viewPortOwned = std::make_unique<Viewport>(0, 0, Main::screenWidth, Main::screenHeight);
     viewPort = viewPortOwned.get();
-    viewPort->y = boostType_ == SUPER_BOOST || boostType_ == TURBO_BOOST
-                      ? boostDepth_ - viewPort->height
-                      : boostDepth_;
-    initStepDone(5);
-    // 6
+    viewPort->y = isBoosted() ? boostDepth_ - viewPort->height : boostDepth_;
+}
+
+void Game::makeBackdrop() {
     std::vector<double> stops;
     std::vector<std::uint32_t> colours;
     for (const auto& stop : genParams.depthColours) {
-        stops.push_back(double(stop.depth) * tileH);
+        stops.push_back(double(stop.depth) * Main::tileHeight);
         colours.push_back(stop.rgb);
     }
     farBackground_ = platform::make<OceanBackground>(viewPort, std::move(stops), std::move(colours),
                                                      Main::isHighQuality);
     bkTint = farBackground_->update(true);
     addChildAt(farBackground_, 0);
-    initStepDone(6);
-    // 7
-    backgroundOwned = platform::make<platform::Sprite>();
-    backgroundOwned->setMouseEnabled(false);
-    backgroundOwned->setMouseChildren(false);
+}
+
+void Game::makeBackgroundLayer() {
+    backgroundOwned = addLayer();
     background = backgroundOwned.get();
-    addChild(backgroundOwned);
-    initStepDone(7);
-    // 8: a transparent fill over the whole screen takes the presses anywhere.
+}
+
+// A transparent fill over the whole screen takes the presses anywhere.
+void Game::makePressArea() {
     holder = platform::make<platform::Sprite>();
     holder->graphics().beginFill(0, 0);
     holder->graphics().drawRect(0, 0, Main::screenWidth, Main::screenHeight);
     holder->graphics().endFill();
     addChild(holder);
-    initStepDone(8);
-    // 9
-    tileLayerOwned = std::make_unique<TileLayer>(this, holder, viewPort, tilePoolMan,
-                                                 contentGenerator_.get(), tileW, tileH, floorLevel);
+}
+
+void Game::makeTileGrid() {
+    tileLayerOwned =
+        std::make_unique<TileLayer>(this, holder, viewPort, tilePoolMan, contentGenerator_.get(),
+                                    Main::tileWidth, Main::tileHeight, floorLevel());
     tileLayer1 = tileLayerOwned.get();
-    if (boostType_ == SUPER_BOOST || boostType_ == TURBO_BOOST) {
-        tileLayer1->setBoostChannel(viewPort->focusX(), DIVE_CHANNEL_WIDTH * tileW, boostDepth_);
+    if (isBoosted()) {
+        tileLayer1->setBoostChannel(viewPort->focusX(), DIVE_CHANNEL_WIDTH * Main::tileWidth,
+                                    boostDepth_);
     }
     tileLayer1->populate();
-    initStepDone(9);
-    // 10
+}
+
+void Game::readDrillStrength() {
     const DataRecord* drill =
         upgrades && Main::inventory
             ? upgrades->getParamsByTypeAndLevel("drill", Main::inventory->drillUpgradeLevel())
@@ -239,239 +312,162 @@ void Game::initialise() {
         platform::trace("No drill upgrade record; the drill takes 1 a contact");
         drillStrength_ = 1;
     }
-    initStepDone(10);
-    // 11
-    midgroundOwned = platform::make<platform::Sprite>();
-    midgroundOwned->setMouseEnabled(false);
-    midgroundOwned->setMouseChildren(false);
+}
+
+void Game::makeMidgroundLayer() {
+    midgroundOwned = addLayer();
     midground = midgroundOwned.get();
-    addChild(midgroundOwned);
-    initStepDone(11);
-    // 12: the diver sinks from the centre of the camera's tile.
-    {
-        const std::string suit =
-            Main::inventory ? Main::inventory->equippedSuit().value_or("") : std::string();
-        player_ = platform::make<Player>(
-            platform::assets().create(DIVER_ART), suit,
-            Main::inventory ? Main::inventory->drillUpgradeLevel() : 1, drillStrength_,
-            Main::inventory ? Main::inventory->gunUpgradeLevel() : 1, true, viewPort, tileLayer1);
-    }
-    TileNode* startTile = tileLayer1->getTileAt(viewPort->focusX(), viewPort->focusY());
-    const double startX = startTile != nullptr ? startTile->pos.x + tileW / 2 : viewPort->focusX();
+}
+
+// The diver sinks from the centre of the camera's tile.
+void Game::placeDiver() {
+    const std::string suit =
+        Main::inventory ? Main::inventory->equippedSuit().value_or("") : std::string();
+    player_ = platform::make<Player>(
+        platform::assets().create(DIVER_ART), suit,
+        Main::inventory ? Main::inventory->drillUpgradeLevel() : 1, drillStrength_,
+        Main::inventory ? Main::inventory->gunUpgradeLevel() : 1, true, viewPort, tileLayer1);
+    TileNode* startTile = cameraTile();
+    const double startX =
+        startTile != nullptr ? startTile->pos.x + Main::tileWidth / 2 : viewPort->focusX();
     if (startTile == nullptr) {
         platform::trace("Tile not found");
     }
     player_->setDivePos({std::trunc(startX), double(viewPort->focusY())});
     midgroundOwned->addChild(player_);
-    initStepDone(12);
-    // 13: a plain dive starts in a shaft of open water up to the first block's top row.
-    if (boostType_ != SUPER_BOOST && boostType_ != TURBO_BOOST && startTile != nullptr) {
-        std::vector<TileNode*> shaft;
-        for (TileNode* tile = startTile; tile != nullptr; tile = tile->leaves[TileNode::NORTH]) {
-            shaft.push_back(tile);
-        }
-        tileLayer1->removeTiles(shaft);
+}
+
+// A plain dive starts in a shaft of open water up to the first block's top row.
+void Game::openStartShaft() {
+    TileNode* startTile = cameraTile();
+    if (isBoosted() || startTile == nullptr) {
+        return;
     }
-    initStepDone(13);
-    // 14
+    std::vector<TileNode*> shaft;
+    for (TileNode* tile = startTile; tile != nullptr; tile = tile->leaves[TileNode::NORTH]) {
+        shaft.push_back(tile);
+    }
+    tileLayer1->removeTiles(shaft);
+}
+
+void Game::listenToDiver() {
     player_->addEventListener(
         Player::ENTER_LOCATION, [this](Event&) { onEnterLocation(); }, playerScope);
     player_->addEventListener(
         Player::DRILL_CONTACT, [this](Event&) { onDrillContact(); }, playerScope);
-    initStepDone(14);
-    // 15
-    foregroundOwned = platform::make<platform::Sprite>();
-    foregroundOwned->setMouseEnabled(false);
-    foregroundOwned->setMouseChildren(false);
+}
+
+void Game::makeForegroundLayer() {
+    foregroundOwned = addLayer();
     foreground = foregroundOwned.get();
-    addChild(foregroundOwned);
-    initStepDone(15);
-    // 16: the camera's x is raised to 0 here only; later the world reaches into negative x.
+}
+
+// The camera's x is raised to 0 here only; later the world reaches into negative x.
+void Game::centreCamera() {
     viewPort->setFocusX(player_->worldX());
     viewPort->setFocusY(player_->worldY());
     if (viewPort->x < 0) {
         viewPort->x = 0;
     }
     tileLayer1->initViewport();
-    initStepDone(16);
-    // 17
+}
+
+void Game::startFadeIn() {
     isFadeIn = true;
     isFadeOut = false;
     fader = makeFader(1);
     addChild(fader);
-    initStepDone(17);
-    // 18
+}
+
+void Game::makeTileShake() {
     tileWobbler_ = std::make_unique<Wobbler>();
-    initStepDone(18);
-    // 19
+}
+
+void Game::makeTurnEngine() {
     turnManOwned = std::make_unique<TurnManager>(this, player_.get());
     turnMan = turnManOwned.get();
-    initStepDone(19);
-    // 20
+}
+
+void Game::makeCombat() {
     combatManOwned = std::make_unique<CombatManager>(player_.get());
     combatMan = combatManOwned.get();
-    {
-        using Answer = void (Game::*)(const CombatEvent&);
-        const std::pair<const std::string*, Answer> answers[] = {
-            {&CombatManager::PLAYER_RECEIVED_DAMAGE, &Game::onPlayerReceivedDamage},
-            {&CombatManager::PLAYER_MISSES, &Game::onPlayerMisses},
-            {&CombatManager::CREATURE_RECEIVED_DAMAGE, &Game::onCreatureReceivedDamage},
-            {&CombatManager::CREATURE_MISSES, &Game::onCreatureMisses}};
-        for (const auto& [type, answer] : answers) {
-            combatMan->addEventListener(
-                *type,
-                [this, answer = answer](Event& e) {
-                    if (auto* combat = dynamic_cast<CombatEvent*>(&e)) {
-                        (this->*answer)(*combat);
-                    } else {
-                        platform::trace("A combat result without its record:", e.type());
-                    }
-                },
-                combatScope);
-        }
+    using Answer = void (Game::*)(const CombatEvent&);
+    const std::pair<const std::string*, Answer> answers[] = {
+        {&CombatManager::PLAYER_RECEIVED_DAMAGE, &Game::onPlayerReceivedDamage},
+        {&CombatManager::PLAYER_MISSES, &Game::onPlayerMisses},
+        {&CombatManager::CREATURE_RECEIVED_DAMAGE, &Game::onCreatureReceivedDamage},
+        {&CombatManager::CREATURE_MISSES, &Game::onCreatureMisses}};
+    for (const auto& [type, answer] : answers) {
+        combatMan->addEventListener(
+            *type,
+            [this, answer = answer](Event& e) {
+                if (auto* combat = dynamic_cast<CombatEvent*>(&e)) {
+                    (this->*answer)(*combat);
+                } else {
+                    platform::trace("A combat result without its record:", e.type());
+                }
+            },
+            combatScope);
     }
-    initStepDone(20);
-    // 21
+}
+
+void Game::makeImageCache() {
     bitmapDataManOwned = std::make_unique<utils::BitmapDataManager>();
     bitmapDataMan = bitmapDataManOwned.get();
-    initStepDone(21);
-    // 22
+}
+
+void Game::makeActors() {
     installLootAndSceneryMakers();
     registerSpawnerMakers();
     registerMineLanternMakers();
     actorManOwned = std::make_unique<ActorManager>(this, viewPort, player_.get());
     actorMan = actorManOwned.get();
     CreatureFactory::install();
-    initStepDone(22);
-    // 23
+}
+
+void Game::makeLootPicker() {
     lootManOwned = std::make_unique<LootManager>(loot);
     lootMan = lootManOwned.get();
-    initStepDone(23);
-    // 24
+}
+
+void Game::makeCreaturePicker() {
     lastCreatureSpawnMan = std::make_unique<CreatureSpawnManager>(creatures);
     creatureSpawnMan = lastCreatureSpawnMan.get();
-    initStepDone(24);
-    // 25
+}
+
+void Game::makeChestPicker() {
     lastActorSpawnMan = std::make_unique<ActorSpawnManager>(actors);
     actorSpawnMan = lastActorSpawnMan.get();
-    initStepDone(25);
-    // 26: pop texts go on the dive itself, above its layers.
+}
+
+// Pop texts go on the dive itself, above its layers.
+void Game::makePopTexts() {
     popTextMan_ = std::make_unique<PopTextManager>(this, viewPort);
-    initStepDone(26);
-    // 27
+}
+
+void Game::makeEffects() {
     vfxManOwned = std::make_unique<VisualEffectManager>();
     vfxMan = vfxManOwned.get();
-    initStepDone(27);
-    // 28: a boosted diver arrives in a burst of bubbles from the opened bell.
-    if (boostType_ == SUPER_BOOST || boostType_ == TURBO_BOOST) {
-        const std::int32_t x = player_->worldX();
-        const std::int32_t y = player_->worldY() + BOOST_BUBBLE_DROP * Main::bitmapScaler;
-        vfxMan->spawnEffect<BubbleEffect>(foreground, x, y)->burst(x, y);
-        vfxMan
-            ->addEffect(std::make_unique<DiveBellExplodeEffect>(foreground, x, y,
-                                                                boostType_ == TURBO_BOOST))
-            ->trigger(x, y);
+}
+
+// A boosted diver arrives in a burst of bubbles from the opened bell.
+void Game::burstBoostedArrival() {
+    if (!isBoosted()) {
+        return;
     }
-    initStepDone(28);
-    // 29
+    const std::int32_t x = player_->worldX();
+    const std::int32_t y = player_->worldY() + BOOST_BUBBLE_DROP * Main::bitmapScaler;
+    vfxMan->spawnEffect<BubbleEffect>(foreground, x, y)->burst(x, y);
+    vfxMan
+        ->addEffect(
+            std::make_unique<DiveBellExplodeEffect>(foreground, x, y, boostType_ == TURBO_BOOST))
+        ->trigger(x, y);
+}
+
+void Game::startDiverBubbles() {
     playerBubbles_ = vfxMan->spawnEffect<BubbleEffect>(
         foreground, player_->worldX(), player_->worldY() - BUBBLE_POINT_SCALE * Main::bitmapScaler);
     playerBubbles_->startFlow(BubbleEffect::FLOW_TYPE_PLAYER);
-    initStepDone(29);
-    // 30
-    listenToHud();
-    initStepDone(30);
-    // 31: the air upgrade's capacity plus the suit's bonus, a truncated percentage of it.
-    if (Main::hudMan != nullptr) {
-        const DataRecord* air =
-            upgrades && Main::inventory
-                ? upgrades->getParamsByTypeAndLevel("air", Main::inventory->airUpgradeLevel())
-                : nullptr;
-        std::int32_t maxAir = air != nullptr ? air->intProperty("airAmount") : 0;
-        if (air == nullptr) {
-            platform::trace("No air upgrade record; the dive has no air");
-        }
-        const double bonus = Main::inventory ? Main::inventory->activeAirPerkBonus() / 100.0 : 0;
-        maxAir += static_cast<std::int32_t>(maxAir * bonus);
-        Main::hudMan->setMaxAir(maxAir);
-        Main::hudMan->setCurrAir(maxAir);
-    }
-    initStepDone(31);
-    // 32: a hint step shows its radio message.
-    if (Main::tutorialMan != nullptr) {
-        Main::tutorialMan->addEventListener(
-            utils::TutorialEvent::STEP_TRIGGERED,
-            [this](Event& e) {
-                if (auto* step = dynamic_cast<utils::TutorialEvent*>(&e)) {
-                    onStepTriggered(*step);
-                }
-            },
-            tutorialScope);
-    }
-    initStepDone(32);
-    // 33
-    attBuffCountdown = 0;
-    defBuffCountdown = 0;
-    initStepDone(33);
-    // 34
-    chooseStartZone(double(player_->worldY()) / tileH);
-    if (Main::audio != nullptr && !musicId_.empty()) {
-        Main::audio->musicFadeTo(musicId_);
-    }
-    initStepDone(34);
-    // 35
-    if (Main::playerStats != nullptr) {
-        Main::playerStats->startDive();
-        Main::playerStats->depthEntered(depthId_);
-    }
-    initStepDone(35);
-    // 36
-    giveShipPerkGifts();
-    initStepDone(36);
-    // 37: presses on the world are turned into turns by the dive's input, still to come.
-    isUpHeld = isDownHeld = isLeftHeld = isRightHeld = false;
-    if (platform::Stage* onStage = stage()) {
-        onStage->addEventListener(
-            platform::KeyboardEvent::KEY_DOWN, [this](Event& e) { onKeyDown(e); }, keyScope);
-        onStage->addEventListener(
-            platform::KeyboardEvent::KEY_UP, [this](Event& e) { onKeyUp(e); }, keyScope);
-    }
-    // Each press handler takes the pointer's stage point.
-    const auto onPointer = [this](const std::string& type, void (Game::*handler)(double, double)) {
-        holder->addEventListener(
-            type,
-            [this, handler](Event& e) {
-                if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
-                    (this->*handler)(m->stageX, m->stageY);
-                }
-            },
-            holderScope);
-    };
-    onPointer(platform::MouseEvent::MOUSE_DOWN, &Game::onPress);
-    onPointer(platform::MouseEvent::MOUSE_MOVE, &Game::onPointerMove);
-    onPointer(platform::MouseEvent::MOUSE_UP, &Game::onRelease);
-    if (platform::Multitouch::supportsGestureEvents() && Main::tutorialMan != nullptr &&
-        !Main::tutorialMan->isStepCompleted(NO_SWIPE_STEP)) {
-        holder->addEventListener(
-            platform::TransformGestureEvent::GESTURE_SWIPE,
-            [this](Event&) {
-                holder->removeEventListener(platform::TransformGestureEvent::GESTURE_SWIPE,
-                                            holderScope);
-                if (Main::tutorialMan != nullptr) {
-                    Main::tutorialMan->triggerStep(NO_SWIPE_STEP, true);
-                }
-            },
-            holderScope);
-    }
-    initStepDone(37);
-    // 38
-    player_->addEventListener(
-        Player::FADE_OUT, [this](Event&) { onFadeOut(); }, playerScope);
-    initStepDone(38);
-    // 39
-    addEventListener(
-        Event::ENTER_FRAME, [this](Event&) { gameLoop(); }, tickScope);
-    initStepDone(39);
 }
 
 void Game::listenToHud() {
@@ -491,13 +487,128 @@ void Game::listenToHud() {
     Main::hudMan->addEventListener(
         HUDManager::HUD_BUTTON_UP, [this](Event&) { onHudButtonUp(); }, hudScope);
     Main::hudMan->addEventListener(
-        HUDManager::DEF_UP, [this](Event&) { onDefUp(); }, hudScope);
+        HUDManager::DEF_UP, [this](Event&) { onBuffUp(DEFENCE_BUFF); }, hudScope);
     Main::hudMan->addEventListener(
-        HUDManager::ATT_UP, [this](Event&) { onAttUp(); }, hudScope);
+        HUDManager::ATT_UP, [this](Event&) { onBuffUp(ATTACK_BUFF); }, hudScope);
     Main::hudMan->addEventListener(
         HUDManager::AIR_UP, [this](Event&) { onAirUp(); }, hudScope);
     Main::hudMan->addEventListener(
         HUDManager::KEY_USED, [this](Event&) { onKeyUsed(); }, hudScope);
+}
+
+// The air upgrade's capacity plus the suit's bonus, a truncated percentage of it.
+void Game::fillAir() {
+    if (Main::hudMan == nullptr) {
+        return;
+    }
+    const DataRecord* air =
+        upgrades && Main::inventory
+            ? upgrades->getParamsByTypeAndLevel("air", Main::inventory->airUpgradeLevel())
+            : nullptr;
+    std::int32_t maxAir = air != nullptr ? air->intProperty("airAmount") : 0;
+    if (air == nullptr) {
+        platform::trace("No air upgrade record; the dive has no air");
+    }
+    const double bonus = Main::inventory ? Main::inventory->activeAirPerkBonus() / 100.0 : 0;
+    maxAir += static_cast<std::int32_t>(maxAir * bonus);
+    Main::hudMan->setMaxAir(maxAir);
+    Main::hudMan->setCurrAir(maxAir);
+}
+
+// A hint step shows its radio message.
+void Game::listenToHints() {
+    if (Main::tutorialMan == nullptr) {
+        return;
+    }
+    Main::tutorialMan->addEventListener(
+        utils::TutorialEvent::STEP_TRIGGERED,
+        [this](Event& e) {
+            if (auto* step = dynamic_cast<utils::TutorialEvent*>(&e)) {
+                onStepTriggered(*step);
+            }
+        },
+        tutorialScope);
+}
+
+void Game::clearBuffs() {
+    attBuffCountdown = 0;
+    defBuffCountdown = 0;
+}
+
+void Game::enterStartZone() {
+    chooseStartZone(double(player_->worldY()) / Main::tileHeight);
+    if (Main::audio != nullptr && !musicId_.empty()) {
+        Main::audio->musicFadeTo(musicId_);
+    }
+}
+
+void Game::startDiveStats() {
+    if (Main::playerStats != nullptr) {
+        Main::playerStats->startDive();
+        Main::playerStats->depthEntered(depthId_);
+    }
+}
+
+// Presses on the world are turned into turns by the dive's input, still to come.
+void Game::listenToInput() {
+    isUpHeld = isDownHeld = isLeftHeld = isRightHeld = false;
+    listenToKeys();
+    listenToPresses();
+    listenForFirstSwipe();
+}
+
+void Game::listenToKeys() {
+    if (platform::Stage* onStage = stage()) {
+        onStage->addEventListener(
+            platform::KeyboardEvent::KEY_DOWN, [this](Event& e) { onKeyDown(e); }, keyScope);
+        onStage->addEventListener(
+            platform::KeyboardEvent::KEY_UP, [this](Event& e) { onKeyUp(e); }, keyScope);
+    }
+}
+
+// Each press handler takes the pointer's stage point.
+void Game::listenToPresses() {
+    const auto onPointer = [this](const std::string& type, void (Game::*handler)(double, double)) {
+        holder->addEventListener(
+            type,
+            [this, handler](Event& e) {
+                if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) {
+                    (this->*handler)(m->stageX, m->stageY);
+                }
+            },
+            holderScope);
+    };
+    onPointer(platform::MouseEvent::MOUSE_DOWN, &Game::onPress);
+    onPointer(platform::MouseEvent::MOUSE_MOVE, &Game::onPointerMove);
+    onPointer(platform::MouseEvent::MOUSE_UP, &Game::onRelease);
+}
+
+// Until the gestures hint is done, the first swipe completes it.
+void Game::listenForFirstSwipe() {
+    if (!platform::Multitouch::supportsGestureEvents() || Main::tutorialMan == nullptr ||
+        Main::tutorialMan->isStepCompleted(NO_SWIPE_STEP)) {
+        return;
+    }
+    holder->addEventListener(
+        platform::TransformGestureEvent::GESTURE_SWIPE,
+        [this](Event&) {
+            holder->removeEventListener(platform::TransformGestureEvent::GESTURE_SWIPE,
+                                        holderScope);
+            if (Main::tutorialMan != nullptr) {
+                Main::tutorialMan->triggerStep(NO_SWIPE_STEP, true);
+            }
+        },
+        holderScope);
+}
+
+void Game::listenToDiverFadeOut() {
+    player_->addEventListener(
+        Player::FADE_OUT, [this](Event&) { onFadeOut(); }, playerScope);
+}
+
+void Game::startFrameTick() {
+    addEventListener(
+        Event::ENTER_FRAME, [this](Event&) { gameLoop(); }, tickScope);
 }
 
 std::shared_ptr<platform::Bitmap> Game::makeFader(double alpha) const {
@@ -1139,7 +1250,7 @@ void Game::useAir(std::int32_t amount) {
     // Once a dive, also over a defence buff already on; no defence boost is counted.
     if (activePerk() == utils::InventoryManager::SHIP_PERK_AUTODEFENCE && !hasBonusDef &&
         share <= AUTO_DEFENCE_AIR) {
-        switchOnDefBuff();
+        switchOnBuff(DEFENCE_BUFF);
         hasBonusDef = true;
     }
     if (Main::playerStats != nullptr) {
@@ -1153,58 +1264,64 @@ void Game::useAir(std::int32_t amount) {
     }
 }
 
-void Game::switchOnAttBuff() {
-    playSound(SOUND_ATT_BUFF);
+// What tells the attack buff from the defence buff.
+struct Game::Buff {
+    std::int32_t Game::*countdown;
+    bool Player::*isOn;
+    const std::string& sound;
+    void (Player::*activate)();
+    void (Player::*clear)();
+    void (HUDManager::*showProgress)(std::int32_t);
+    void (utils::PlayerStats::*reportUsed)();
+    const std::string& useHint;
+};
+
+const Game::Buff Game::ATTACK_BUFF{&Game::attBuffCountdown,
+                                   &Player::isAttBuff,
+                                   SOUND_ATT_BUFF,
+                                   &Player::activateAttackBuff,
+                                   &Player::clearAttackBuff,
+                                   &HUDManager::setAttBuffProgress,
+                                   &utils::PlayerStats::reportAttackBuffUsed,
+                                   HINT_USE_ATTACK_BOOST};
+const Game::Buff Game::DEFENCE_BUFF{&Game::defBuffCountdown,
+                                    &Player::isDefBuff,
+                                    SOUND_DEF_BUFF,
+                                    &Player::activateDefenceBuff,
+                                    &Player::clearDefenceBuff,
+                                    &HUDManager::setDefBuffProgress,
+                                    &utils::PlayerStats::reportDefenceBuffUsed,
+                                    HINT_USE_DEFENCE_BOOST};
+
+void Game::switchOnBuff(const Buff& buff) {
+    playSound(buff.sound);
     if (player_) {
-        player_->activateAttackBuff();
+        ((*player_).*buff.activate)();
     }
-    attBuffCountdown = BUFF_DURATION;
+    this->*buff.countdown = BUFF_DURATION;
     if (Main::hudMan != nullptr) {
-        Main::hudMan->setAttBuffProgress(0);
+        (Main::hudMan->*buff.showProgress)(0);
     }
 }
 
-void Game::switchOnDefBuff() {
-    playSound(SOUND_DEF_BUFF);
-    if (player_) {
-        player_->activateDefenceBuff();
-    }
-    defBuffCountdown = BUFF_DURATION;
-    if (Main::hudMan != nullptr) {
-        Main::hudMan->setDefBuffProgress(0);
-    }
-}
-
-void Game::wearAttBuff() {
-    if (attBuffCountdown <= 0) {
+void Game::wearBuff(const Buff& buff) {
+    std::int32_t& left = this->*buff.countdown;
+    if (left <= 0) {
         return;
     }
-    if (--attBuffCountdown == 0 && player_) {
-        player_->clearAttackBuff();
+    if (--left == 0 && player_) {
+        ((*player_).*buff.clear)();
     }
     if (Main::hudMan != nullptr) {
-        Main::hudMan->setAttBuffProgress((BUFF_DURATION - attBuffCountdown) * 100 / BUFF_DURATION);
-    }
-}
-
-void Game::wearDefBuff() {
-    if (defBuffCountdown <= 0) {
-        return;
-    }
-    if (--defBuffCountdown == 0 && player_) {
-        player_->clearDefenceBuff();
-    }
-    if (Main::hudMan != nullptr) {
-        Main::hudMan->setDefBuffProgress((BUFF_DURATION - defBuffCountdown) * 100 / BUFF_DURATION);
+        (Main::hudMan->*buff.showProgress)((BUFF_DURATION - left) * 100 / BUFF_DURATION);
     }
 }
 
 void Game::activateBuffs() {
-    if (player_ && !player_->isAttBuff) {
-        switchOnAttBuff();
-    }
-    if (player_ && !player_->isDefBuff) {
-        switchOnDefBuff();
+    for (const Buff* buff : {&ATTACK_BUFF, &DEFENCE_BUFF}) {
+        if (player_ && !((*player_).*buff->isOn)) {
+            switchOnBuff(*buff);
+        }
     }
 }
 
@@ -1228,23 +1345,13 @@ void Game::onAirUp() {
     }
 }
 
-void Game::onAttUp() {
-    switchOnAttBuff();
+void Game::onBuffUp(const Buff& buff) {
+    switchOnBuff(buff);
     if (Main::playerStats != nullptr) {
-        Main::playerStats->reportAttackBuffUsed();
+        (Main::playerStats->*buff.reportUsed)();
     }
     if (Main::tutorialMan != nullptr) {
-        Main::tutorialMan->cancelStep(HINT_USE_ATTACK_BOOST);
-    }
-}
-
-void Game::onDefUp() {
-    switchOnDefBuff();
-    if (Main::playerStats != nullptr) {
-        Main::playerStats->reportDefenceBuffUsed();
-    }
-    if (Main::tutorialMan != nullptr) {
-        Main::tutorialMan->cancelStep(HINT_USE_DEFENCE_BOOST);
+        Main::tutorialMan->cancelStep(buff.useHint);
     }
 }
 
@@ -1317,7 +1424,7 @@ void Game::onPlayerReceivedDamage(const CombatEvent& event) {
     }
     const std::int32_t airBefore = Main::hudMan != nullptr ? Main::hudMan->currAir() : 0;
     useAir(event.damageDealt);
-    wearDefBuff();
+    wearBuff(DEFENCE_BUFF);
     // Only the hit that emptied the air names the creature.
     if (airBefore > 0 && Main::hudMan != nullptr && Main::hudMan->currAir() <= 0 &&
         Main::playerStats != nullptr) {
@@ -1341,7 +1448,7 @@ void Game::onPlayerMisses(const CombatEvent& event) {
     } else {
         platform::trace("A miss on no creature");
     }
-    wearAttBuff();
+    wearBuff(ATTACK_BUFF);
     if (heldSupply(utils::InventoryManager::SUPPLY_TYPE_ATTACK_BUFF) > 0) {
         requestHint(HINT_USE_ATTACK_BOOST);
     }
@@ -1362,7 +1469,7 @@ void Game::onCreatureReceivedDamage(const CombatEvent& event) {
     } else {
         platform::trace("Damage to no creature");
     }
-    wearAttBuff();
+    wearBuff(ATTACK_BUFF);
     if (heldSupply(utils::InventoryManager::SUPPLY_TYPE_ATTACK_BUFF) > 0) {
         requestHint(HINT_USE_ATTACK_BOOST);
     } else if (Main::playerStats != nullptr &&

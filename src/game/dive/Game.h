@@ -215,17 +215,70 @@ protected:
     void gameLoop();
 
 private:
+    // The attack or the defence buff: its countdown, its calls on the diver, the HUD and the
+    // statistics, its sound and its hint.
+    struct Buff;
+    static const Buff ATTACK_BUFF;
+    static const Buff DEFENCE_BUFF;
+
+    // The initialisation's steps, in the order they run (the ship perks' gifts, below, come
+    // between the dive's statistics and the input).
     void initialise();
+    void registerSounds();
+    void makeShadowManager();
+    void makeTilePool();
+    void makeGenerator();
+    void makeCamera();
+    void makeBackdrop();
+    void makeBackgroundLayer();
+    void makePressArea();
+    void makeTileGrid();
+    void readDrillStrength();
+    void makeMidgroundLayer();
+    void placeDiver();
+    void openStartShaft();
+    void listenToDiver();
+    void makeForegroundLayer();
+    void centreCamera();
+    void startFadeIn();
+    void makeTileShake();
+    void makeTurnEngine();
+    void makeCombat();
+    void makeImageCache();
+    void makeActors();
+    void makeLootPicker();
+    void makeCreaturePicker();
+    void makeChestPicker();
+    void makePopTexts();
+    void makeEffects();
+    void burstBoostedArrival();
+    void startDiverBubbles();
     void listenToHud();
+    void fillAir();
+    void listenToHints();
+    void clearBuffs();
+    void enterStartZone();
+    void startDiveStats();
+    void listenToInput();
+    void listenToDiverFadeOut();
+    void startFrameTick();
+    // Parts of the steps.
+    bool isBoosted() const;
+    // A layer over the press area that lets the presses through to it, added on top.
+    std::shared_ptr<platform::Sprite> addLayer();
+    // The tile at the camera's centre, or null.
+    TileNode* cameraTile() const;
+    void listenToKeys();
+    void listenToPresses();
+    void listenForFirstSwipe();
+
     // The tray's boosts and an emergency delivery's: "air up", "att up", "def up".
     void onAirUp();
-    void onAttUp();
-    void onDefUp();
+    void onBuffUp(const Buff& buff);
     void onKeyUsed();
-    void switchOnAttBuff();
-    void switchOnDefBuff();
-    void wearAttBuff();
-    void wearDefBuff();
+    // On for its full length, or one turn of it worn off.
+    void switchOnBuff(const Buff& buff);
+    void wearBuff(const Buff& buff);
     // The four combat results.
     void onPlayerReceivedDamage(const CombatEvent& event);
     void onPlayerMisses(const CombatEvent& event);

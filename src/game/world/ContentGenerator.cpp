@@ -18,6 +18,7 @@
 #include "platform/trace/Trace.h"
 
 #include <cmath>
+#include <utility>
 
 namespace game {
 
@@ -224,134 +225,167 @@ bool isOpen(const TileNode* tile) {
 bool isSolid(const TileNode* tile) {
     return tile && tile->isSolid;
 }
+
+bool hasOpenSide(const TileNode& node) {
+    return isOpen(node.leaves[TileNode::EAST]) || isOpen(node.leaves[TileNode::WEST]);
+}
+
+// Small fish always; crabs and chests on rock; tall jellies over open water; long fish with water
+// either side. One draw picks among them.
+const std::string& pickActorKind(const TileNode& node) {
+    const TileNode* east = node.leaves[TileNode::EAST];
+    const TileNode* south = node.leaves[TileNode::SOUTH];
+    const TileNode* west = node.leaves[TileNode::WEST];
+    std::vector<const std::string*> candidates{&ContentGenerator::SMALL_FISH};
+    if (isSolid(south)) {
+        if (isSolid(south->leaves[TileNode::EAST]) || isSolid(south->leaves[TileNode::WEST])) {
+            candidates.push_back(&ContentGenerator::CRAB);
+        }
+        candidates.push_back(&ContentGenerator::SMALL_CHEST);
+        if ((isOpen(east) && isSolid(east->leaves[TileNode::SOUTH])) ||
+            (isOpen(west) && isSolid(west->leaves[TileNode::SOUTH]))) {
+            candidates.push_back(&ContentGenerator::CHEST);
+        }
+    } else if (south) {
+        candidates.push_back(&ContentGenerator::TALL_JELLY);
+    }
+    if (isOpen(east) && isOpen(west)) {
+        candidates.push_back(&ContentGenerator::LONG_FISH);
+    }
+    return *candidates[static_cast<size_t>(platform::random().uniform() * candidates.size())];
+}
+
+// A small chest stands on its own tile's floor, a large one on the open east neighbour's when
+// there is one.
+std::pair<std::int32_t, std::int32_t> chestAnchor(const std::string& kind, const TileNode& node) {
+    const std::int32_t tw = Main::tileWidth;
+    const std::int32_t th = Main::tileHeight;
+    if (kind == ContentGenerator::SMALL_CHEST) {
+        return {static_cast<std::int32_t>(static_cast<std::int32_t>(node.pos.x) + tw / 2.0),
+                static_cast<std::int32_t>(node.pos.y) + th};
+    }
+    const TileNode* east = node.leaves[TileNode::EAST];
+    const TileNode* anchor = isOpen(east) ? east : &node;
+    return {static_cast<std::int32_t>(anchor->pos.x),
+            static_cast<std::int32_t>(anchor->pos.y) + th};
+}
+
+// The picture's bottom centre onto the anchor point.
+void standOn(Actor& actor, std::int32_t anchorX, std::int32_t anchorY) {
+    const platform::DisplayObject* space = actor.renderObject->parent();
+    const platform::Rectangle bounds =
+        actor.renderObject->getBounds(space ? space : actor.renderObject.get());
+    const double originX = Game::viewPort ? Game::viewPort->x : 0;
+    const double originY = Game::viewPort ? Game::viewPort->y : 0;
+    const auto centreX = static_cast<std::int32_t>(bounds.left() + bounds.width / 2 + originX);
+    const auto bottom = static_cast<std::int32_t>(bounds.bottom() + originY);
+    const std::int32_t dx = anchorX - centreX;
+    const std::int32_t dy = anchorY - bottom;
+    actor.worldX += dx;
+    actor.worldY += dy;
+    actor.renderObject->setX(actor.renderObject->x() + dx);
+    actor.renderObject->setY(actor.renderObject->y() + dy);
+}
+
+bool hasRoomForLargeFish(const TileNode& node) {
+    const TileNode* north = node.leaves[TileNode::NORTH];
+    const TileNode* west = node.leaves[TileNode::WEST];
+    return (north && north->leaves[TileNode::WEST]) || (west && west->leaves[TileNode::NORTH]);
+}
+
+const std::string& creatureKind(const std::string& kind) {
+    if (kind == ContentGenerator::LONG_FISH) {
+        return CreatureSpawnManager::LONG_FISH;
+    }
+    if (kind == ContentGenerator::TALL_JELLY) {
+        return CreatureSpawnManager::TALL_JELLYFISH;
+    }
+    if (kind == ContentGenerator::CRAB) {
+        return CreatureSpawnManager::CRAB;
+    }
+    return CreatureSpawnManager::SMALL_FISH;
+}
 } // namespace
 
 void ContentGenerator::generateActors(const std::vector<TileNode*>& nodeList) {
-    const bool hasDepth = depthId >= 1 && depthId < static_cast<std::int32_t>(actorChances.size());
-    const std::int32_t chance = hasDepth ? actorChances[depthId] : 0;
-    const std::int32_t tw = Main::tileWidth;
-    const std::int32_t th = Main::tileHeight;
+    const std::int32_t chance = actorChance();
     auto& random = platform::random();
     for (TileNode* node : nodeList) {
-        if (!(random.uniform() * 100 <= chance)) {
+        if (!(random.uniform() * 100 <= chance) || node->isSolid) {
             continue;
         }
-        if (node->isSolid) {
-            continue;
-        }
-        TileNode* north = node->leaves[TileNode::NORTH];
-        TileNode* east = node->leaves[TileNode::EAST];
-        TileNode* south = node->leaves[TileNode::SOUTH];
-        TileNode* west = node->leaves[TileNode::WEST];
-        if (!isOpen(east) && !isOpen(west)) {
+        if (!hasOpenSide(*node)) {
             return;
         }
-        std::vector<const std::string*> candidates{&SMALL_FISH};
-        if (isSolid(south)) {
-            if (isSolid(south->leaves[TileNode::EAST]) || isSolid(south->leaves[TileNode::WEST])) {
-                candidates.push_back(&CRAB);
-            }
-            candidates.push_back(&SMALL_CHEST);
-            if ((isOpen(east) && isSolid(east->leaves[TileNode::SOUTH])) ||
-                (isOpen(west) && isSolid(west->leaves[TileNode::SOUTH]))) {
-                candidates.push_back(&CHEST);
-            }
-        } else if (south) {
-            candidates.push_back(&TALL_JELLY);
-        }
-        if (isOpen(east) && isOpen(west)) {
-            candidates.push_back(&LONG_FISH);
-        }
-        const bool roomForLargeFish =
-            (north && north->leaves[TileNode::WEST]) || (west && west->leaves[TileNode::NORTH]);
-        const std::string& kind =
-            *candidates[static_cast<size_t>(random.uniform() * candidates.size())];
-        const std::int32_t row = th > 0 ? static_cast<std::int32_t>(node->pos.y / th) : 0;
-        const auto nodeX = static_cast<std::int32_t>(node->pos.x);
-        const auto nodeY = static_cast<std::int32_t>(node->pos.y);
-
+        const std::string& kind = pickActorKind(*node);
+        const std::int32_t row =
+            Main::tileHeight > 0 ? static_cast<std::int32_t>(node->pos.y / Main::tileHeight) : 0;
         if (kind == SMALL_CHEST || kind == CHEST) {
-            if (!Game::actorSpawnMan) {
-                continue;
-            }
-            std::shared_ptr<ActorDef> record = Game::actorSpawnMan->generate(
-                kind == CHEST ? ActorSpawnManager::NORMAL_CHEST : ActorSpawnManager::SMALL_CHEST,
-                row);
-            if (!record) {
-                continue;
-            }
-            std::int32_t anchorX = 0;
-            std::int32_t anchorY = 0;
-            if (kind == SMALL_CHEST) {
-                anchorX = static_cast<std::int32_t>(nodeX + tw / 2.0);
-                anchorY = nodeY + th;
-            } else {
-                const TileNode* anchor = isOpen(east) ? east : node;
-                anchorX = static_cast<std::int32_t>(anchor->pos.x);
-                anchorY = static_cast<std::int32_t>(anchor->pos.y) + th;
-            }
-            std::shared_ptr<ActorDef> copy =
-                record->instantiateAt(anchorX, anchorY, "Dynamic_Actor_" + std::to_string(actorId));
-            ++actorId;
-            copy->layer = ActorDef::LAYER_BACKGROUND;
-            Actor* actor = Game::actorMan ? Game::actorMan->spawnAutoActor(copy) : nullptr;
-            if (!actor) {
-                continue;
-            }
-            if (actor->renderObject) {
-                // The picture's bottom centre onto the anchor point.
-                const platform::DisplayObject* space = actor->renderObject->parent();
-                const platform::Rectangle bounds =
-                    actor->renderObject->getBounds(space ? space : actor->renderObject.get());
-                const double originX = Game::viewPort ? Game::viewPort->x : 0;
-                const double originY = Game::viewPort ? Game::viewPort->y : 0;
-                const auto centreX =
-                    static_cast<std::int32_t>(bounds.left() + bounds.width / 2 + originX);
-                const auto bottom = static_cast<std::int32_t>(bounds.bottom() + originY);
-                const std::int32_t dx = anchorX - centreX;
-                const std::int32_t dy = anchorY - bottom;
-                actor->worldX += dx;
-                actor->worldY += dy;
-                actor->renderObject->setX(actor->renderObject->x() + dx);
-                actor->renderObject->setY(actor->renderObject->y() + dy);
-            }
-            Game::actorMan->insertActorIntoWorldData(*actor);
-            actor->isRemove = true;
-            continue;
-        }
-
-        const std::string* creatureKind = &CreatureSpawnManager::SMALL_FISH;
-        if (kind == LONG_FISH) {
-            creatureKind = &CreatureSpawnManager::LONG_FISH;
-        } else if (kind == TALL_JELLY) {
-            creatureKind = &CreatureSpawnManager::TALL_JELLYFISH;
-        } else if (kind == CRAB) {
-            creatureKind = &CreatureSpawnManager::CRAB;
-        }
-        if (!Game::creatureSpawnMan) {
-            continue;
-        }
-        std::shared_ptr<ActorDef> record = Game::creatureSpawnMan->generate(*creatureKind, row);
-        if (!record) {
-            continue;
-        }
-        record->x = nodeX;
-        record->y = nodeY;
-        record->layer = ActorDef::LAYER_MIDGROUND;
-        record->instanceName = "Dynamic_Actor_" + std::to_string(actorId);
-        ++actorId;
-        if (kind == SMALL_FISH && (record->behaviour == ActorDef::BEHAVIOUR_CREATUREPUFFERFISH ||
-                                   record->behaviour == ActorDef::BEHAVIOUR_CREATUREMUTOID)) {
-            if (!roomForLargeFish) {
-                return;
-            }
-            record->x -= tw;
-            record->y -= th;
-        }
-        if (Game::actorMan) {
-            Game::actorMan->spawnAutoActor(record);
+            placeChest(kind, *node, row);
+        } else if (!placeCreature(kind, *node, row)) {
+            return;
         }
     }
+}
+
+std::int32_t ContentGenerator::actorChance() const {
+    const bool hasDepth = depthId >= 1 && depthId < static_cast<std::int32_t>(actorChances.size());
+    return hasDepth ? actorChances[depthId] : 0;
+}
+
+void ContentGenerator::placeChest(const std::string& kind, const TileNode& node, std::int32_t row) {
+    if (!Game::actorSpawnMan) {
+        return;
+    }
+    std::shared_ptr<ActorDef> record = Game::actorSpawnMan->generate(
+        kind == CHEST ? ActorSpawnManager::NORMAL_CHEST : ActorSpawnManager::SMALL_CHEST, row);
+    if (!record) {
+        return;
+    }
+    const auto [anchorX, anchorY] = chestAnchor(kind, node);
+    std::shared_ptr<ActorDef> copy =
+        record->instantiateAt(anchorX, anchorY, "Dynamic_Actor_" + std::to_string(actorId));
+    ++actorId;
+    copy->layer = ActorDef::LAYER_BACKGROUND;
+    Actor* actor = Game::actorMan ? Game::actorMan->spawnAutoActor(copy) : nullptr;
+    if (!actor) {
+        return;
+    }
+    if (actor->renderObject) {
+        standOn(*actor, anchorX, anchorY);
+    }
+    Game::actorMan->insertActorIntoWorldData(*actor);
+    actor->isRemove = true;
+}
+
+bool ContentGenerator::placeCreature(const std::string& kind, const TileNode& node,
+                                     std::int32_t row) {
+    if (!Game::creatureSpawnMan) {
+        return true;
+    }
+    std::shared_ptr<ActorDef> record = Game::creatureSpawnMan->generate(creatureKind(kind), row);
+    if (!record) {
+        return true;
+    }
+    record->x = static_cast<std::int32_t>(node.pos.x);
+    record->y = static_cast<std::int32_t>(node.pos.y);
+    record->layer = ActorDef::LAYER_MIDGROUND;
+    record->instanceName = "Dynamic_Actor_" + std::to_string(actorId);
+    ++actorId;
+    // A small fish that comes up as a pufferfish or a mutoid is large: it takes the tile up and
+    // to the left as well, and with no room for it the pass ends.
+    if (kind == SMALL_FISH && (record->behaviour == ActorDef::BEHAVIOUR_CREATUREPUFFERFISH ||
+                               record->behaviour == ActorDef::BEHAVIOUR_CREATUREMUTOID)) {
+        if (!hasRoomForLargeFish(node)) {
+            return false;
+        }
+        record->x -= Main::tileWidth;
+        record->y -= Main::tileHeight;
+    }
+    if (Game::actorMan) {
+        Game::actorMan->spawnAutoActor(record);
+    }
+    return true;
 }
 
 bool ContentGenerator::generatePrefab(const std::string& type, std::int32_t x, std::int32_t y,

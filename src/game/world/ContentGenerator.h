@@ -94,6 +94,12 @@ private:
         std::uint32_t minedColour = 0;
     };
     const TileInfo* info(std::int32_t tileId) const;
+    // The actor pass's steps: the current depth's chance, then on each node drawn a chest or a
+    // creature of the kind picked, from the spawn pickers for its row.
+    std::int32_t actorChance() const;
+    void placeChest(const std::string& kind, const TileNode& node, std::int32_t row);
+    // False when a large fish has no room: the pass ends there.
+    bool placeCreature(const std::string& kind, const TileNode& node, std::int32_t row);
 
     const TileData& tileTypes;
     const GenParamsData& genParams;

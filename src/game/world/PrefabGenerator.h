@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,8 +16,10 @@
 
 namespace game {
 
+class ActorDef;
 class ContentGenerator;
 class DepthBandManager;
+class PrefabCell;
 class PrefabData;
 class PrefabGrid;
 
@@ -59,6 +62,26 @@ public:
     const std::deque<TileNode>& allNodes() const { return nodes; }
 
 private:
+    // The prefab chosen: its grid (null for none), its set's file name for trace lines, its id.
+    struct Chosen {
+        const PrefabGrid* grid = nullptr;
+        std::string setName;
+        std::int32_t id = 0;
+    };
+    // The records placed so far in one prefab, by their templates' names.
+    using PlacedRecords = std::map<std::string, std::shared_ptr<ActorDef>>;
+
+    // The building's steps: the choice, the size, then row by row each cell's node, its corner
+    // and its items.
+    Chosen choose(const std::string& type, std::int32_t depth);
+    std::int32_t measure(const PrefabGrid& grid, std::int32_t x, const std::string& direction);
+    TileNode* buildRow(const Chosen& chosen, std::int32_t r, std::int32_t left, std::int32_t top,
+                       TileNode* rowAbove, PlacedRecords& placed);
+    TileNode* makeNode(const Chosen& chosen, const PrefabCell& cell, std::int32_t cellX,
+                       std::int32_t cellY, const TileNode* north, const TileNode* west);
+    void noteCorner(TileNode* node, std::int32_t r, std::int32_t c);
+    void placeActors(const std::vector<std::shared_ptr<const ActorDef>>& items, TileNode& node,
+                     PlacedRecords& placed);
     // The tile type id of a numeric cell code, or -1 with a trace line when the code names no
     // tile type (the cell is then built as a generated block).
     std::int32_t knownTileId(const std::string& code, const std::string& set,

@@ -35,6 +35,62 @@ void link(TileNode* a, int side, TileNode* b) {
     b->leaves[opposite(side)] = a;
 }
 
+// How far along `along` a point lies: the figure grows as one walks that way.
+double progress(const platform::Point& p, int along) {
+    switch (along) {
+    case N:
+        return -p.y;
+    case E:
+        return p.x;
+    case S:
+        return p.y;
+    default:
+        return -p.x;
+    }
+}
+
+// The place of the next tile on that side.
+platform::Point beside(const platform::Point& p, int side, double w, double h) {
+    switch (side) {
+    case N:
+        return {p.x, p.y - h};
+    case E:
+        return {p.x + w, p.y};
+    case S:
+        return {p.x, p.y + h};
+    default:
+        return {p.x - w, p.y};
+    }
+}
+
+// Whether the line beyond a growth corner on its `out` side, walked `along` to the other growth
+// corner's line, is missing or has a tile not linked back to the grid: then the grid grows there.
+bool needsGrowth(const TileNode* corner, int out, int along, const TileNode* far) {
+    const TileNode* t = corner->leaves[out];
+    if (!t) {
+        return true;
+    }
+    const double end = progress(far->pos, along);
+    for (; progress(t->pos, along) < end; t = t->leaves[along]) {
+        const TileNode* next = t->leaves[along];
+        if (!next || !next->leaves[opposite(out)]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A visible corner and its growth corner step together to their `side` neighbours, when both
+// have one.
+bool stepCorners(TileNode*& visible, TileNode*& growth, int side) {
+    if (!visible->leaves[side] || !growth->leaves[side]) {
+        return false;
+    }
+    visible = visible->leaves[side];
+    growth = growth->leaves[side];
+    return true;
+}
+
 void setLeft(platform::Rectangle& rect, double left) {
     const double right = rect.right();
     rect.x = left;
@@ -389,108 +445,46 @@ TileDef* TileLayer::getTileDef(const TileNode* tileNode) const {
 
 void TileLayer::stepLeft() {
     if (viewPort->x < topLeftNode->pos.x) {
-        bool needed = !growTopLeftNode->leaves[W];
-        for (TileNode* t = growTopLeftNode->leaves[W]; !needed && t;) {
-            if (!(t->pos.y < growBottomRightNode->pos.y)) {
-                break;
-            }
-            TileNode* next = t->leaves[S];
-            if (!next || !next->leaves[E]) {
-                needed = true;
-            }
-            t = next;
-        }
-        if (needed) {
+        if (needsGrowth(growTopLeftNode, W, S, growBottomRightNode)) {
             const bool newTerritory = growTopLeftNode->pos.x - tileWidth < mapBounds.left();
             growLeft();
-            if (newTerritory && growTopLeftNode->leaves[W]) {
-                TileNode* attach = growTopLeftNode->leaves[W];
-                while (attach && attach->pos.y < topLeftNode->pos.y) {
-                    attach = attach->leaves[S];
-                }
-                const auto offset = static_cast<std::int32_t>(platform::random().uniform() *
-                                                              (viewPort->height / tileHeight));
-                if (attach) {
-                    prefabLeft(attach, offset);
-                }
+            if (newTerritory) {
+                offerPrefab(growTopLeftNode->leaves[W], S, viewPort->height / tileHeight,
+                            &TileLayer::prefabLeft);
             }
         }
-        if (topLeftNode->leaves[W] && growTopLeftNode->leaves[W]) {
-            topLeftNode = topLeftNode->leaves[W];
-            growTopLeftNode = growTopLeftNode->leaves[W];
-            for (TileNode* t = topLeftNode; t && t->pos.y <= bottomRightNode->pos.y;
-                 t = t->leaves[S]) {
-                newlyVisible.push_back(t);
-            }
+        if (stepCorners(topLeftNode, growTopLeftNode, W)) {
+            showLine(topLeftNode, S, bottomRightNode);
         }
     } else if (viewPort->x > topLeftNode->pos.x + tileWidth) {
-        if (topLeftNode->leaves[E] && growTopLeftNode->leaves[E]) {
-            topLeftNode = topLeftNode->leaves[E];
-            growTopLeftNode = growTopLeftNode->leaves[E];
-        }
+        stepCorners(topLeftNode, growTopLeftNode, E);
     }
 }
 
 void TileLayer::stepRight() {
     if (viewPort->right() > bottomRightNode->pos.x + tileWidth) {
-        bool needed = !growBottomRightNode->leaves[E];
-        for (TileNode* t = growBottomRightNode->leaves[E]; !needed && t;) {
-            if (!(t->pos.y > growTopLeftNode->pos.y)) {
-                break;
-            }
-            TileNode* next = t->leaves[N];
-            if (!next || !next->leaves[W]) {
-                needed = true;
-            }
-            t = next;
-        }
-        if (needed) {
+        if (needsGrowth(growBottomRightNode, E, N, growTopLeftNode)) {
             const bool newTerritory =
                 growBottomRightNode->pos.x + 2 * tileWidth > mapBounds.right();
             growRight();
-            if (newTerritory && growBottomRightNode->leaves[E]) {
-                TileNode* attach = growBottomRightNode->leaves[E];
-                while (attach && attach->pos.y > topLeftNode->pos.y) {
-                    attach = attach->leaves[N];
-                }
-                const auto offset = static_cast<std::int32_t>(platform::random().uniform() *
-                                                              (viewPort->height / tileHeight));
-                if (attach) {
-                    prefabRight(attach, offset);
-                }
+            if (newTerritory) {
+                offerPrefab(growBottomRightNode->leaves[E], N, viewPort->height / tileHeight,
+                            &TileLayer::prefabRight);
             }
         }
-        if (bottomRightNode->leaves[E] && growBottomRightNode->leaves[E]) {
-            bottomRightNode = bottomRightNode->leaves[E];
-            growBottomRightNode = growBottomRightNode->leaves[E];
-            for (TileNode* t = bottomRightNode; t && t->pos.y >= topLeftNode->pos.y;
-                 t = t->leaves[N]) {
-                newlyVisible.push_back(t);
-            }
+        if (stepCorners(bottomRightNode, growBottomRightNode, E)) {
+            showLine(bottomRightNode, N, topLeftNode);
         }
     } else if (viewPort->right() < bottomRightNode->pos.x) {
-        if (bottomRightNode->leaves[W] && growBottomRightNode->leaves[W]) {
-            bottomRightNode = bottomRightNode->leaves[W];
-            growBottomRightNode = growBottomRightNode->leaves[W];
-        }
+        stepCorners(bottomRightNode, growBottomRightNode, W);
     }
 }
 
 void TileLayer::stepUp() {
     if (viewPort->y < topLeftNode->pos.y) {
         if (topLeftNode->pos.y > floorLevel) {
-            bool needed = !growTopLeftNode->leaves[N];
-            for (TileNode* t = growTopLeftNode->leaves[N]; !needed && t;) {
-                if (!(t->pos.x < growBottomRightNode->pos.x)) {
-                    break;
-                }
-                TileNode* next = t->leaves[E];
-                if (!next || !next->leaves[S]) {
-                    needed = true;
-                }
-                t = next;
-            }
-            if (needed && growTopLeftNode->pos.y > floorLevel) {
+            if (needsGrowth(growTopLeftNode, N, E, growBottomRightNode) &&
+                growTopLeftNode->pos.y > floorLevel) {
                 growTop();
             }
             if (topLeftNode->leaves[N]) {
@@ -499,10 +493,7 @@ void TileLayer::stepUp() {
                 if (north && north->pos.y >= floorLevel) {
                     growTopLeftNode = north;
                 }
-                for (TileNode* t = topLeftNode; t && t->pos.x <= bottomRightNode->pos.x;
-                     t = t->leaves[E]) {
-                    newlyVisible.push_back(t);
-                }
+                showLine(topLeftNode, E, bottomRightNode);
             }
         } else if (topLeftNode->pos.y == floorLevel && growTopLeftNode->pos.y == floorLevel) {
             // Joins the open row to a seabed that was first reached from below.
@@ -530,40 +521,17 @@ void TileLayer::stepUp() {
 
 void TileLayer::stepDown() {
     if (viewPort->bottom() > bottomRightNode->pos.y + tileHeight) {
-        bool needed = !growBottomRightNode->leaves[S];
-        for (TileNode* t = growBottomRightNode->leaves[S]; !needed && t;) {
-            if (!(t->pos.x > growTopLeftNode->pos.x)) {
-                break;
-            }
-            TileNode* next = t->leaves[W];
-            if (!next || !next->leaves[N]) {
-                needed = true;
-            }
-            t = next;
-        }
-        if (needed) {
+        if (needsGrowth(growBottomRightNode, S, W, growTopLeftNode)) {
             const bool newTerritory =
                 growBottomRightNode->pos.y + 2 * tileHeight > mapBounds.bottom();
             growBottom();
-            if (newTerritory && growBottomRightNode->leaves[S]) {
-                TileNode* attach = growBottomRightNode->leaves[S];
-                while (attach && attach->pos.x > topLeftNode->pos.x) {
-                    attach = attach->leaves[W];
-                }
-                const auto offset = static_cast<std::int32_t>(platform::random().uniform() *
-                                                              (viewPort->width / tileWidth));
-                if (attach) {
-                    prefabBottom(attach, offset);
-                }
+            if (newTerritory) {
+                offerPrefab(growBottomRightNode->leaves[S], W, viewPort->width / tileWidth,
+                            &TileLayer::prefabBottom);
             }
         }
-        if (bottomRightNode->leaves[S] && growBottomRightNode->leaves[S]) {
-            bottomRightNode = bottomRightNode->leaves[S];
-            growBottomRightNode = growBottomRightNode->leaves[S];
-            for (TileNode* t = bottomRightNode; t && t->pos.x >= topLeftNode->pos.x;
-                 t = t->leaves[W]) {
-                newlyVisible.push_back(t);
-            }
+        if (stepCorners(bottomRightNode, growBottomRightNode, S)) {
+            showLine(bottomRightNode, W, topLeftNode);
         }
     } else if (viewPort->bottom() < bottomRightNode->pos.y) {
         TileNode* north = bottomRightNode->leaves[N];
@@ -574,17 +542,117 @@ void TileLayer::stepDown() {
     }
 }
 
+void TileLayer::showLine(TileNode* from, int along, const TileNode* far) {
+    const double end = progress(far->pos, along);
+    for (TileNode* t = from; t && progress(t->pos, along) <= end; t = t->leaves[along]) {
+        newlyVisible.push_back(t);
+    }
+}
+
+void TileLayer::offerPrefab(TileNode* first, int along, double span,
+                            void (TileLayer::*attach)(TileNode*, std::int32_t)) {
+    if (!first) {
+        return;
+    }
+    const double start = progress(topLeftNode->pos, along);
+    TileNode* at = first;
+    while (at && progress(at->pos, along) < start) {
+        at = at->leaves[along];
+    }
+    const auto offset = static_cast<std::int32_t>(platform::random().uniform() * span);
+    if (at) {
+        (this->*attach)(at, offset);
+    }
+}
+
 // --- prefab attachment ----------------------------------------------------------------------
 
-TileNode* TileLayer::makeFiller(double x, double y, const TileNode* n, const TileNode* e,
-                                const TileNode* w, bool forceTopEdge, bool setDepth) {
-    if (setDepth) {
-        contentGenRef->setDepth(static_cast<std::int32_t>(y / tileHeight));
+TileNode* TileLayer::makeFiller(const TileNode* line, int out, int along,
+                                const TileNode* previous) {
+    const platform::Point at = beside(line->pos, out, tileWidth, tileHeight);
+    contentGenRef->setDepth(static_cast<std::int32_t>(at.y / tileHeight));
+    const TileNode* around[4] = {};
+    around[opposite(out)] = line;
+    around[opposite(along)] = previous;
+    return generateTile(at.x, at.y, around[N], around[E], around[S], around[W], at.y == floorLevel);
+}
+
+void TileLayer::joinPrefab(TileNode* line, std::int32_t k, TileNode* nearCorner, int out, int along,
+                           bool traced) {
+    // The fillers between the line and a prefab that starts k tiles along it, open on every
+    // side but the line's.
+    TileNode* last = nullptr;
+    for (std::int32_t i = 0; i < k; ++i) {
+        TileNode* filler = makeFiller(line, out, along, last);
+        link(line, out, filler);
+        if (last) {
+            link(last, along, filler);
+        }
+        for (int side : {N, E, S, W}) {
+            if (side != opposite(out)) {
+                openSide(side).push_back(filler);
+            }
+        }
+        last = filler;
+        line = line->leaves[along];
     }
-    return generateTile(x, y, n, e, nullptr, w, forceTopEdge);
+    if (last) {
+        link(last, along, nearCorner);
+    }
+    // The prefab's near side and the line walked together: fillers where the line runs on (to
+    // one tile past the view), the prefab's side left open where it runs on.
+    const double reach =
+        along == S ? bottomRightNode->pos.y + tileHeight : bottomRightNode->pos.x + tileWidth;
+    TileNode* p = nearCorner;
+    TileNode* a = line;
+    do {
+        if (p && a) {
+            if (traced) {
+                platform::trace(NORMAL_STITCH);
+            }
+            link(a, out, p);
+            last = p;
+            p = p->leaves[along];
+            a = a->leaves[along];
+        } else if (p) {
+            if (traced) {
+                platform::trace(PREFAB_OVERSHOOT);
+            }
+            openSide(opposite(out)).push_back(p);
+            last = p;
+            p = p->leaves[along];
+        } else if (a) {
+            if (traced) {
+                platform::trace(PREFAB_UNDERSHOOT);
+            }
+            TileNode* filler = makeFiller(a, out, along, last);
+            if (last) {
+                link(last, along, filler);
+            }
+            link(a, out, filler);
+            openSide(out).push_back(filler);
+            last = filler;
+            a = a->leaves[along];
+        } else {
+            break;
+        }
+    } while (p || (a && progress(a->pos, along) <= reach));
+    if (last) {
+        openSide(along).push_back(last);
+    }
 }
 
 namespace {
+// From `from` walked `along` to `to`, both included.
+void fileRun(TileNode* from, const TileNode* to, int along, std::vector<TileNode*>& list) {
+    for (TileNode* t = from; t; t = t->leaves[along]) {
+        list.push_back(t);
+        if (t == to) {
+            break;
+        }
+    }
+}
+
 // The cells of a prefab's bottom row that have no south link yet.
 void fileOpenBottom(TileNode* bottomLeft, const TileNode* bottomRight,
                     std::vector<TileNode*>& edgesB) {
@@ -597,6 +665,15 @@ void fileOpenBottom(TileNode* bottomLeft, const TileNode* bottomRight,
         }
     }
 }
+
+// How many tiles, at most `most`, the line runs on from `from` along `along`.
+std::int32_t stepsAlong(const TileNode* from, int along, std::int32_t most) {
+    std::int32_t k = 0;
+    for (const TileNode* t = from; k < most && t->leaves[along]; t = t->leaves[along]) {
+        ++k;
+    }
+    return k;
+}
 } // namespace
 
 void TileLayer::prefabLeft(TileNode* attachNode, std::int32_t offset) {
@@ -605,11 +682,7 @@ void TileLayer::prefabLeft(TileNode* attachNode, std::int32_t offset) {
     }
     const double tw = tileWidth;
     const double th = tileHeight;
-    TileNode* line = attachNode;
-    std::int32_t k = 0;
-    for (TileNode* t = attachNode; k < offset && t->leaves[S]; t = t->leaves[S]) {
-        ++k;
-    }
+    const std::int32_t k = stepsAlong(attachNode, S, offset);
     const auto px = static_cast<std::int32_t>(attachNode->pos.x - tw);
     const auto py = static_cast<std::int32_t>(attachNode->pos.y + k * th);
     bool made = false;
@@ -627,70 +700,10 @@ void TileLayer::prefabLeft(TileNode* attachNode, std::int32_t offset) {
     }
     platform::trace(REQUESTED_OFFSET, offset, ACTUAL_OFFSET, k);
     const auto corners = contentGenRef->prefabCorners;
-    growSeabedLeft(attachNode->pos.x - contentGenRef->prefabWidth);
-
-    TileNode* previous = nullptr;
-    for (std::int32_t i = 0; i < k; ++i) {
-        TileNode* filler = makeFiller(line->pos.x - tw, line->pos.y, previous, line, nullptr,
-                                      line->pos.y == floorLevel);
-        link(filler, E, line);
-        if (previous) {
-            link(previous, S, filler);
-        }
-        edgesT.push_back(filler);
-        edgesL.push_back(filler);
-        edgesB.push_back(filler);
-        previous = filler;
-        line = line->leaves[S];
-    }
-    TileNode* p = corners[1];
-    if (previous) {
-        link(previous, S, p);
-    }
-    TileNode* a = line;
-    TileNode* last = previous;
-    do {
-        if (p && a) {
-            platform::trace(NORMAL_STITCH);
-            link(p, E, a);
-            last = p;
-            p = p->leaves[S];
-            a = a->leaves[S];
-        } else if (p) {
-            platform::trace(PREFAB_OVERSHOOT);
-            edgesR.push_back(p);
-            last = p;
-            p = p->leaves[S];
-        } else if (a) {
-            platform::trace(PREFAB_UNDERSHOOT);
-            TileNode* filler =
-                makeFiller(a->pos.x - tw, a->pos.y, last, a, nullptr, a->pos.y == floorLevel);
-            if (last) {
-                link(last, S, filler);
-            }
-            link(filler, E, a);
-            edgesL.push_back(filler);
-            last = filler;
-            a = a->leaves[S];
-        } else {
-            break;
-        }
-    } while (p || (a && a->pos.y <= bottomRightNode->pos.y + th));
-    if (last) {
-        edgesB.push_back(last);
-    }
-    for (TileNode* t = corners[0]; t; t = t->leaves[E]) {
-        edgesT.push_back(t);
-        if (t == corners[1]) {
-            break;
-        }
-    }
-    for (TileNode* t = corners[0]; t; t = t->leaves[S]) {
-        edgesL.push_back(t);
-        if (t == corners[3]) {
-            break;
-        }
-    }
+    growSeabed(W, attachNode->pos.x - contentGenRef->prefabWidth);
+    joinPrefab(attachNode, k, corners[1], W, S, true);
+    fileRun(corners[0], corners[1], E, edgesT);
+    fileRun(corners[0], corners[3], S, edgesL);
     fileOpenBottom(corners[3], corners[2], edgesB);
     setLeft(mapBounds, corners[0]->pos.x);
     setBottom(mapBounds, std::max(mapBounds.bottom(), corners[2]->pos.y + th));
@@ -702,11 +715,7 @@ void TileLayer::prefabRight(TileNode* attachNode, std::int32_t offset) {
     }
     const double tw = tileWidth;
     const double th = tileHeight;
-    TileNode* line = attachNode;
-    std::int32_t k = 0;
-    for (TileNode* t = attachNode; k < offset && t->leaves[S]; t = t->leaves[S]) {
-        ++k;
-    }
+    const std::int32_t k = stepsAlong(attachNode, S, offset);
     const auto px = static_cast<std::int32_t>(attachNode->pos.x + tw);
     const auto py = static_cast<std::int32_t>(attachNode->pos.y + k * th);
     const std::string& kind = platform::random().uniform() > 0.5 ? PrefabGenerator::TYPE_LOCATION
@@ -715,67 +724,10 @@ void TileLayer::prefabRight(TileNode* attachNode, std::int32_t offset) {
         return;
     }
     const auto corners = contentGenRef->prefabCorners;
-    growSeabedRight(attachNode->pos.x + contentGenRef->prefabWidth);
-
-    TileNode* previous = nullptr;
-    for (std::int32_t i = 0; i < k; ++i) {
-        TileNode* filler = makeFiller(line->pos.x + tw, line->pos.y, previous, nullptr, line,
-                                      line->pos.y == floorLevel);
-        link(line, E, filler);
-        if (previous) {
-            link(previous, S, filler);
-        }
-        edgesT.push_back(filler);
-        edgesR.push_back(filler);
-        edgesB.push_back(filler);
-        previous = filler;
-        line = line->leaves[S];
-    }
-    TileNode* p = corners[0];
-    if (previous) {
-        link(previous, S, p);
-    }
-    TileNode* a = line;
-    TileNode* last = previous;
-    do {
-        if (p && a) {
-            link(a, E, p);
-            last = p;
-            p = p->leaves[S];
-            a = a->leaves[S];
-        } else if (p) {
-            edgesL.push_back(p);
-            last = p;
-            p = p->leaves[S];
-        } else if (a) {
-            TileNode* filler =
-                makeFiller(a->pos.x + tw, a->pos.y, last, nullptr, a, a->pos.y == floorLevel);
-            if (last) {
-                link(last, S, filler);
-            }
-            link(a, E, filler);
-            edgesR.push_back(filler);
-            last = filler;
-            a = a->leaves[S];
-        } else {
-            break;
-        }
-    } while (p || (a && a->pos.y <= bottomRightNode->pos.y + th));
-    if (last) {
-        edgesB.push_back(last);
-    }
-    for (TileNode* t = corners[0]; t; t = t->leaves[E]) {
-        edgesT.push_back(t);
-        if (t == corners[1]) {
-            break;
-        }
-    }
-    for (TileNode* t = corners[1]; t; t = t->leaves[S]) {
-        edgesR.push_back(t);
-        if (t == corners[2]) {
-            break;
-        }
-    }
+    growSeabed(E, attachNode->pos.x + contentGenRef->prefabWidth);
+    joinPrefab(attachNode, k, corners[0], E, S, false);
+    fileRun(corners[0], corners[1], E, edgesT);
+    fileRun(corners[1], corners[2], S, edgesR);
     fileOpenBottom(corners[3], corners[2], edgesB);
     setRight(mapBounds, corners[1]->pos.x + tw);
     setBottom(mapBounds, std::max(mapBounds.bottom(), corners[2]->pos.y + th));
@@ -787,11 +739,7 @@ void TileLayer::prefabBottom(TileNode* attachNode, std::int32_t offset) {
     }
     const double tw = tileWidth;
     const double th = tileHeight;
-    TileNode* line = attachNode;
-    std::int32_t k = 0;
-    for (TileNode* t = attachNode; k < offset && t->leaves[E]; t = t->leaves[E]) {
-        ++k;
-    }
+    const std::int32_t k = stepsAlong(attachNode, E, offset);
     const auto px = static_cast<std::int32_t>(attachNode->pos.x + k * tw);
     const auto py = static_cast<std::int32_t>(attachNode->pos.y + th);
     const std::string& kind = platform::random().uniform() > 0.5 ? PrefabGenerator::TYPE_LOCATION
@@ -800,67 +748,12 @@ void TileLayer::prefabBottom(TileNode* attachNode, std::int32_t offset) {
         return;
     }
     const auto corners = contentGenRef->prefabCorners;
-    growSeabedRight(attachNode->pos.x + contentGenRef->prefabWidth + (k - 1) * tw);
-    const double fillerY = attachNode->pos.y + th;
-    contentGenRef->setDepth(static_cast<std::int32_t>(fillerY / th));
-
-    TileNode* previous = nullptr;
-    for (std::int32_t i = 0; i < k; ++i) {
-        TileNode* filler = makeFiller(line->pos.x, fillerY, line, nullptr, previous, false, false);
-        link(line, S, filler);
-        if (previous) {
-            link(previous, E, filler);
-        }
-        edgesR.push_back(filler);
-        edgesL.push_back(filler);
-        edgesB.push_back(filler);
-        previous = filler;
-        line = line->leaves[E];
-    }
-    TileNode* p = corners[0];
-    if (previous) {
-        link(previous, E, p);
-    }
-    TileNode* a = line;
-    TileNode* last = previous;
-    do {
-        if (p && a) {
-            link(a, S, p);
-            last = p;
-            p = p->leaves[E];
-            a = a->leaves[E];
-        } else if (p) {
-            edgesT.push_back(p);
-            last = p;
-            p = p->leaves[E];
-        } else if (a) {
-            TileNode* filler = makeFiller(a->pos.x, a->pos.y + th, a, nullptr, last, false, false);
-            if (last) {
-                link(last, E, filler);
-            }
-            link(a, S, filler);
-            edgesB.push_back(filler);
-            last = filler;
-            a = a->leaves[E];
-        } else {
-            break;
-        }
-    } while (p || (a && a->pos.x <= bottomRightNode->pos.x + tw));
-    if (last) {
-        edgesR.push_back(last);
-    }
-    for (TileNode* t = corners[1]; t; t = t->leaves[S]) {
-        edgesR.push_back(t);
-        if (t == corners[2]) {
-            break;
-        }
-    }
-    for (TileNode* t = corners[0]; t; t = t->leaves[S]) {
-        edgesL.push_back(t);
-        if (t == corners[3]) {
-            break;
-        }
-    }
+    growSeabed(E, attachNode->pos.x + contentGenRef->prefabWidth + (k - 1) * tw);
+    // The fillers' row, also for the actor pass after this refresh when there are none.
+    contentGenRef->setDepth(static_cast<std::int32_t>((attachNode->pos.y + th) / th));
+    joinPrefab(attachNode, k, corners[0], S, E, false);
+    fileRun(corners[1], corners[2], S, edgesR);
+    fileRun(corners[0], corners[3], S, edgesL);
     fileOpenBottom(corners[3], corners[2], edgesB);
     setBottom(mapBounds, corners[2]->pos.y + th);
     setRight(mapBounds, std::max(mapBounds.right(), corners[1]->pos.x + tw));
@@ -871,93 +764,59 @@ void TileLayer::prefabBottom(TileNode* attachNode, std::int32_t offset) {
 void TileLayer::growLeft() {
     const double newX = growTopLeftNode->pos.x - tileWidth;
     setLeft(mapBounds, std::min(mapBounds.left(), newX));
-    growSeabedLeft(newX);
-    growLine.clear();
-    stitchEdgeList.clear();
-    ignoreEdgeList.clear();
-    TileNode* previous = nullptr;
-    for (TileNode* g = growTopLeftNode; g && g->pos.y <= growBottomRightNode->pos.y;
-         g = g->leaves[S]) {
-        growLine.push_back(g);
-        TileNode* entry = g->leaves[W];
-        if (!entry) {
-            contentGenRef->setDepth(static_cast<std::int32_t>(g->pos.y / tileHeight));
-            entry =
-                generateTile(newX, g->pos.y, previous, g, nullptr, nullptr, g->pos.y == floorLevel);
-            generatedTiles.push_back(entry);
-        }
-        stitchEdgeList.push_back(entry);
-        previous = g;
-    }
-    stitchLine(S, E);
+    growSeabed(W, newX);
+    growBeside(growTopLeftNode, W, S, growBottomRightNode, newX);
 }
 
 void TileLayer::growRight() {
     const double newX = growBottomRightNode->pos.x + tileWidth;
     setRight(mapBounds, std::max(mapBounds.right(), newX + tileWidth));
-    growSeabedRight(newX);
-    growLine.clear();
-    stitchEdgeList.clear();
-    ignoreEdgeList.clear();
-    TileNode* previous = nullptr;
-    for (TileNode* g = growBottomRightNode; g && g->pos.y >= growTopLeftNode->pos.y;
-         g = g->leaves[N]) {
-        growLine.push_back(g);
-        TileNode* entry = g->leaves[E];
-        if (!entry) {
-            contentGenRef->setDepth(static_cast<std::int32_t>(g->pos.y / tileHeight));
-            entry =
-                generateTile(newX, g->pos.y, nullptr, nullptr, previous, g, g->pos.y == floorLevel);
-            generatedTiles.push_back(entry);
-        }
-        stitchEdgeList.push_back(entry);
-        previous = g;
-    }
-    stitchLine(N, W);
+    growSeabed(E, newX);
+    growBeside(growBottomRightNode, E, N, growTopLeftNode, newX);
 }
 
 void TileLayer::growTop() {
     const double newY = growTopLeftNode->pos.y - tileHeight;
     setTop(mapBounds, std::min(mapBounds.top(), newY));
-    growLine.clear();
-    stitchEdgeList.clear();
-    ignoreEdgeList.clear();
-    contentGenRef->setDepth(static_cast<std::int32_t>(newY / tileHeight));
-    TileNode* previous = nullptr;
-    for (TileNode* g = growTopLeftNode; g && g->pos.x <= growBottomRightNode->pos.x;
-         g = g->leaves[E]) {
-        growLine.push_back(g);
-        TileNode* entry = g->leaves[N];
-        if (!entry) {
-            entry = generateTile(g->pos.x, newY, nullptr, nullptr, g, previous, newY == floorLevel);
-            generatedTiles.push_back(entry);
-        }
-        stitchEdgeList.push_back(entry);
-        previous = g;
-    }
-    stitchLine(E, S);
+    growBeside(growTopLeftNode, N, E, growBottomRightNode, newY);
 }
 
 void TileLayer::growBottom() {
     const double newY = growBottomRightNode->pos.y + tileHeight;
     setBottom(mapBounds, std::max(mapBounds.bottom(), newY + tileHeight));
+    growBeside(growBottomRightNode, S, W, growTopLeftNode, newY);
+}
+
+void TileLayer::growBeside(TileNode* start, int out, int along, const TileNode* far, double at) {
     growLine.clear();
     stitchEdgeList.clear();
     ignoreEdgeList.clear();
-    contentGenRef->setDepth(static_cast<std::int32_t>(newY / tileHeight));
+    // A row is all at one depth; a column's tiles take their own rows' depths.
+    const bool isColumn = along == N || along == S;
+    if (!isColumn) {
+        contentGenRef->setDepth(static_cast<std::int32_t>(at / tileHeight));
+    }
+    const double end = progress(far->pos, along);
     TileNode* previous = nullptr;
-    for (TileNode* g = growBottomRightNode; g && g->pos.x >= growTopLeftNode->pos.x;
-         g = g->leaves[W]) {
+    for (TileNode* g = start; g && progress(g->pos, along) <= end; g = g->leaves[along]) {
         growLine.push_back(g);
-        TileNode* entry = g->leaves[S];
+        TileNode* entry = g->leaves[out];
         if (!entry) {
-            entry = generateTile(g->pos.x, newY, g, previous, nullptr, nullptr, false);
+            const double x = isColumn ? at : g->pos.x;
+            const double y = isColumn ? g->pos.y : at;
+            if (isColumn) {
+                contentGenRef->setDepth(static_cast<std::int32_t>(y / tileHeight));
+            }
+            const TileNode* around[4] = {};
+            around[opposite(out)] = g;
+            around[opposite(along)] = previous;
+            entry = generateTile(x, y, around[N], around[E], around[S], around[W], y == floorLevel);
             generatedTiles.push_back(entry);
         }
         stitchEdgeList.push_back(entry);
         previous = g;
     }
-    stitchLine(W, N);
+    stitchLine(along, opposite(out));
 }
 
 std::vector<TileNode*>& TileLayer::openSide(int side) {
@@ -1038,25 +897,16 @@ void TileLayer::stitchLine(int along, int toLine) {
     joinEnd(stitchEdgeList.back(), along);
 }
 
-void TileLayer::growSeabedLeft(double targetX) {
-    while (floorLeftNode && floorLeftNode->pos.x > targetX) {
-        TileNode* open = makeOpenRowTile(floorLeftNode->pos.x - tileWidth);
-        link(open, E, floorLeftNode);
-        edgesL.push_back(open);
+void TileLayer::growSeabed(int out, double targetX) {
+    TileNode*& end = out == W ? floorLeftNode : floorRightNode;
+    const double target = progress(platform::Point(targetX, 0), out);
+    while (end && progress(end->pos, out) < target) {
+        TileNode* open = makeOpenRowTile(beside(end->pos, out, tileWidth, tileHeight).x);
+        link(end, out, open);
+        openSide(out).push_back(open);
         edgesT.push_back(open);
         edgesB.push_back(open);
-        floorLeftNode = open;
-    }
-}
-
-void TileLayer::growSeabedRight(double targetX) {
-    while (floorRightNode && floorRightNode->pos.x < targetX) {
-        TileNode* open = makeOpenRowTile(floorRightNode->pos.x + tileWidth);
-        link(floorRightNode, E, open);
-        edgesR.push_back(open);
-        edgesT.push_back(open);
-        edgesB.push_back(open);
-        floorRightNode = open;
+        end = open;
     }
 }
 

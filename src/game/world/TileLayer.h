@@ -128,20 +128,37 @@ private:
     // A drawing record for the tile, with an image at the bottom of `target` when it has an id.
     void drawTile(TileNode* tile);
     void posTiles();
-    // A filler tile on a prefab's line at (x, y), at its own row's depth unless `setDepth` is
-    // false, tested against the channel.
-    TileNode* makeFiller(double x, double y, const TileNode* n, const TileNode* e,
-                         const TileNode* w, bool forceTopEdge, bool setDepth = true);
+    // A refresh's steps on each side: the corners follow the camera, growing the grid first
+    // where the line beyond them is not whole.
     void stepLeft();
     void stepRight();
     void stepUp();
     void stepDown();
+    // The tiles from `from` walked `along` to the line of the corner `far` come into view.
+    void showLine(TileNode* from, int along, const TileNode* far);
+    // A line grown into new territory may bring a prefab beside it (the `attach` of its side),
+    // from where the line from `first` walked `along` meets the top-left visible corner's row or
+    // column, a random number of tiles below `span` further along.
+    void offerPrefab(TileNode* first, int along, double span,
+                     void (TileLayer::*attach)(TileNode*, std::int32_t));
+    // A filler beside the tile `line` on its `out` side, after `previous` on a run walked
+    // `along`: at its own row's depth, tested against the channel.
+    TileNode* makeFiller(const TileNode* line, int out, int along, const TileNode* previous);
+    // A prefab's near side, from `nearCorner`, stitched to the line from `line` on its `out`
+    // side: `k` fillers first, then the two walked `along` together, fillers where the line runs
+    // on and the prefab's side left open where it runs on; `traced` writes a line for each step.
+    void joinPrefab(TileNode* line, std::int32_t k, TileNode* nearCorner, int out, int along,
+                    bool traced);
     void growLeft();
     void growRight();
     void growTop();
     void growBottom();
-    void growSeabedLeft(double targetX);
-    void growSeabedRight(double targetX);
+    // The new line beside the growth line on its `out` side (its x, or its y for a row, is
+    // `at`), from `start` walked `along` to the line of the growth corner `far`: places already
+    // filled keep their tiles, the others are generated; then the line is stitched in.
+    void growBeside(TileNode* start, int out, int along, const TileNode* far, double at);
+    // The open row above the seabed reaches to `targetX` on its `out` side (west or east).
+    void growSeabed(int out, double targetX);
     static void removeEdges(std::vector<TileNode*>& list, const TileNode* tile);
     // The first entry of the list standing exactly at `findEdgeNode`, or null.
     TileNode* findEdges(const std::vector<TileNode*>& list) const;
