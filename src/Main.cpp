@@ -396,8 +396,6 @@ void Main::registerClasses() {
     registry.addScreen<menu::ShipScreen>("menu.ShipScreen");
     registry.addScreen<menu::UpgradeScreen>("menu.UpgradeScreen");
     registry.addScreen<menu::SuppliesScreen>("menu.SuppliesScreen");
-    // The other names of SCREENS and POP_UPS join here as their classes are built, and their
-    // events as rows of routes() below.
 }
 
 namespace {

@@ -201,9 +201,8 @@ const std::vector<Leg>& legs() {
 
 // Lines that only a fault writes.
 const std::vector<std::string> ERROR_LINES = {
-    "not registered", "FAILING SAFE",         "not recognised", "Screen call not built yet",
-    "made nothing",   "write failed",         "not a clip",     "Alert:",
-    "missing",        "Input script bad line"};
+    "not registered", "FAILING SAFE", "not recognised", "made nothing",         "write failed",
+    "not a clip",     "Alert:",       "missing",        "Input script bad line"};
 
 std::vector<std::string> shownIn(const std::string& log) {
     std::vector<std::string> names;

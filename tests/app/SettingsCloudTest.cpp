@@ -79,7 +79,6 @@ TEST_F(SettingsCloud, ACloudSaveIntoANewSlotThenItsLoadReplacesTheProfile) {
     EXPECT_LT(created, saved);
     EXPECT_LT(saved, opened);
     EXPECT_EQ(log.find("Alert:"), std::string::npos) << "nothing went wrong";
-    EXPECT_EQ(log.find("Screen call not built yet"), std::string::npos);
 
     // The profile before the load kept the switch on; the loaded one has it off again.
     std::filesystem::path backup;
