@@ -212,9 +212,10 @@ void Game::initialise() {
         &Game::listenToDiverFadeOut,
         &Game::startFrameTick,
     };
-    for (std::size_t i = 0; i < std::size(STEPS); ++i) {
-        (this->*STEPS[i])();
-        initStepDone(static_cast<int>(i + 1));
+    int done = 0;
+    for (const auto step : STEPS) {
+        (this->*step)();
+        initStepDone(++done);
     }
 }
 
