@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace game {
 
@@ -98,6 +99,130 @@ platform::Rectangle boundsInLayer(const platform::DisplayObject& art) {
 
 std::string recordName(const ActorDef& def) {
     return def.instanceName.value_or(def.defName);
+}
+
+// A ray's walk over the grid, tile by tile: its run and rise, the point where it entered the tile
+// it is in, and how many of the columns and rows between its ends it has crossed.
+struct RayWalk {
+    double tw;
+    double th;
+    double dx;
+    double dy;
+    double px;
+    double py;
+    TileNode* tile;
+    std::int32_t nx;
+    std::int32_t ny;
+    std::int32_t cx = 0;
+    std::int32_t cy = 0;
+};
+
+RayWalk startWalk(TileNode& from, const TileNode& to, std::int32_t startX, std::int32_t startY,
+                  std::int32_t endX, std::int32_t endY) {
+    const double tw = Main::tileWidth;
+    const double th = Main::tileHeight;
+    return RayWalk{tw,
+                   th,
+                   static_cast<double>(endX - startX),
+                   static_cast<double>(endY - startY),
+                   static_cast<double>(startX),
+                   static_cast<double>(startY),
+                   &from,
+                   static_cast<std::int32_t>(std::abs(to.pos.x - from.pos.x) / tw),
+                   static_cast<std::int32_t>(std::abs(to.pos.y - from.pos.y) / th)};
+}
+
+// Where the ray leaves its tile through the left or right side (v) and through the top or
+// bottom (h), and how far off each is; a pixel apart, the two count as the corner.
+struct TileExits {
+    double vx;
+    double vy;
+    double hx;
+    double hy;
+    std::int64_t dV;
+    std::int64_t dH;
+};
+
+TileExits exitsOf(const RayWalk& r) {
+    const TileNode& c = *r.tile;
+    TileExits x{};
+    if (r.dx != 0) {
+        x.vx = r.dx > 0 ? c.pos.x + r.tw - 1 : c.pos.x;
+        x.vy = std::trunc(r.py + (r.dy / r.dx) * (x.vx - r.px));
+    } else {
+        x.vx = r.px;
+        x.vy = r.dy > 0 ? c.pos.y + r.th - 1 : c.pos.y;
+    }
+    if (r.dy != 0) {
+        x.hy = r.dy > 0 ? c.pos.y + r.th - 1 : c.pos.y;
+        x.hx = std::trunc(r.px + (r.dx / r.dy) * (x.hy - r.py));
+    } else {
+        x.hy = r.py;
+        x.hx = r.dx > 0 ? c.pos.x + r.tw - 1 : c.pos.x;
+    }
+    x.dV = static_cast<std::int64_t>(std::hypot(x.vx - r.px, x.vy - r.py));
+    x.dH = static_cast<std::int64_t>(std::hypot(x.hx - r.px, x.hy - r.py));
+    if (std::llabs(x.dV - x.dH) == 1) {
+        x.dH = x.dV;
+    }
+    return x;
+}
+
+// The tile the ray goes into (null off the grid), and the tile whose corner it went through
+// when it crossed a column and a row at once.
+struct Crossing {
+    TileNode* next;
+    const TileNode* corner;
+};
+
+// Over the nearer side into the next row or column, or through the corner when both are as
+// near; the walk moves on to the exit point.
+Crossing crossTile(RayWalk& r, const TileExits& x) {
+    TileNode* c = r.tile;
+    if (x.dV > x.dH) {
+        TileNode* next = x.hy > r.py ? c->leaves[S] : c->leaves[N];
+        r.px = x.hx;
+        r.py = x.hy;
+        ++r.cy;
+        return {next, nullptr};
+    }
+    if (x.dH > x.dV) {
+        TileNode* next = r.dx > 0 ? c->leaves[E] : c->leaves[W];
+        r.px = x.vx;
+        r.py = x.vy;
+        ++r.cx;
+        return {next, nullptr};
+    }
+    TileNode* next = c;
+    bool movedX = false;
+    bool movedY = false;
+    if (r.dx != 0 && next) {
+        next = r.dx > 0 ? next->leaves[E] : next->leaves[W];
+        ++r.cx;
+        movedX = true;
+    }
+    if (r.dy != 0 && next) {
+        next = r.dy > 0 ? next->leaves[S] : next->leaves[N];
+        ++r.cy;
+        movedY = true;
+    }
+    r.px = x.hx;
+    r.py = x.hy;
+    return {next, movedX && movedY ? c : nullptr};
+}
+
+// The two tiles beside the corner of `k` that a ray of that run and rise goes through.
+std::pair<TileNode*, TileNode*> besideCorner(const TileNode& k, double dx, double dy) {
+    if (dx > 0 && dy > 0) {
+        return {k.leaves[E], k.leaves[S]};
+    }
+    if (dx > 0) {
+        return {k.leaves[E], k.leaves[N]};
+    }
+    if (dy > 0) {
+        return {k.leaves[S], k.leaves[W]};
+    }
+    return {k.leaves[W], k.leaves[N]};
 }
 } // namespace
 
@@ -656,110 +781,30 @@ platform::Point ActorManager::castRay(std::int32_t startX, std::int32_t startY, 
         rayLeftGrid = true;
         return platform::Point(startX, startY);
     }
-    const double tw = Main::tileWidth;
-    const double th = Main::tileHeight;
-    const auto nx = static_cast<std::int32_t>(std::abs(e->pos.x - s->pos.x) / tw);
-    const auto ny = static_cast<std::int32_t>(std::abs(e->pos.y - s->pos.y) / th);
-    const double dx = endX - startX;
-    const double dy = endY - startY;
-    double px = startX;
-    double py = startY;
-    TileNode* c = s;
-    std::int32_t cx = 0;
-    std::int32_t cy = 0;
-    while (cx < nx || cy < ny) {
-        double vx, vy, hx, hy;
-        if (dx != 0) {
-            vx = dx > 0 ? c->pos.x + tw - 1 : c->pos.x;
-            vy = std::trunc(py + (dy / dx) * (vx - px));
-        } else {
-            vx = px;
-            vy = dy > 0 ? c->pos.y + th - 1 : c->pos.y;
-        }
-        if (dy != 0) {
-            hy = dy > 0 ? c->pos.y + th - 1 : c->pos.y;
-            hx = std::trunc(px + (dx / dy) * (hy - py));
-        } else {
-            hy = py;
-            hx = dx > 0 ? c->pos.x + tw - 1 : c->pos.x;
-        }
-        auto dV = static_cast<std::int64_t>(std::hypot(vx - px, vy - py));
-        auto dH = static_cast<std::int64_t>(std::hypot(hx - px, hy - py));
-        if (std::llabs(dV - dH) == 1) {
-            dH = dV;
-        }
-        TileNode* next = nullptr;
-        if (dV > dH) {
-            next = hy > py ? c->leaves[S] : c->leaves[N];
-            px = hx;
-            py = hy;
-            ++cy;
-        } else if (dH > dV) {
-            next = dx > 0 ? c->leaves[E] : c->leaves[W];
-            px = vx;
-            py = vy;
-            ++cx;
-        } else {
-            TileNode* k = c;
-            next = c;
-            bool movedX = false;
-            bool movedY = false;
-            if (dx != 0 && next) {
-                next = dx > 0 ? next->leaves[E] : next->leaves[W];
-                ++cx;
-                movedX = true;
+    RayWalk ray = startWalk(*s, *e, startX, startY, endX, endY);
+    while (ray.cx < ray.nx || ray.cy < ray.ny) {
+        const Crossing crossing = crossTile(ray, exitsOf(ray));
+        if (crossing.corner != nullptr) {
+            const auto [first, second] = besideCorner(*crossing.corner, ray.dx, ray.dy);
+            if (blocks(first) && blocks(second)) {
+                // Both sides shut: it stops in the corner, on the second side's account.
+                blockingTile = second;
+                rayLeftGrid = second == nullptr;
+                return platform::Point(ray.px, ray.py);
             }
-            if (dy != 0 && next) {
-                next = dy > 0 ? next->leaves[S] : next->leaves[N];
-                ++cy;
-                movedY = true;
-            }
-            px = hx;
-            py = hy;
-            if (movedX && movedY) {
-                TileNode* first = nullptr;
-                TileNode* second = nullptr;
-                if (dx > 0 && dy > 0) {
-                    first = k->leaves[E];
-                    second = k->leaves[S];
-                } else if (dx > 0) {
-                    first = k->leaves[E];
-                    second = k->leaves[N];
-                } else if (dy > 0) {
-                    first = k->leaves[S];
-                    second = k->leaves[W];
-                } else {
-                    first = k->leaves[W];
-                    second = k->leaves[N];
-                }
-                if (blocks(first)) {
-                    blockingTile = first;
-                }
-                if (blocks(second)) {
-                    blockingTile = second;
-                }
-                if (blocks(first) && blocks(second)) {
-                    if (blockingTile == nullptr) {
-                        rayLeftGrid = true;
-                    }
-                    return platform::Point(px, py);
-                }
-                // One open side: the corner passes, whatever it named.
-                blockingTile = nullptr;
-            }
+            // One open side: the corner passes.
         }
-        if (next == nullptr) {
+        if (crossing.next == nullptr) {
             // A ray that meets no tile cannot be called clear.
             rayLeftGrid = true;
-            return platform::Point(px, py);
+            return platform::Point(ray.px, ray.py);
         }
-        c = next;
-        if (c->isSolid) {
-            blockingTile = c;
-            return platform::Point(px, py);
+        ray.tile = crossing.next;
+        if (ray.tile->isSolid) {
+            blockingTile = ray.tile;
+            return platform::Point(ray.px, ray.py);
         }
     }
-    blockingTile = nullptr;
     return end;
 }
 
