@@ -317,9 +317,28 @@ public:
 private:
     void onAnimOutDone();
     void onPauseClick();
-    void refreshDepthSnapshot();
-    void refreshCoinSnapshot();
+    // The steps of the build, in their order.
+    void makeHudClip();
+    void showAir();
+    void showDepth();
+    void showCoins();
+    void putHudOnLayer();
+    void makeTray();
+    void armTray();
+    void armPauseButton();
+    void takePathLayer(std::shared_ptr<platform::DisplayObjectContainer> pathLayer);
+    void makeTapRipple();
+    void makeTips();
     std::shared_ptr<platform::MovieClip> makeTip(const std::string& name) const;
+    // A snapshot of the HUD's text on the HUD clip, where the text would show; null without the
+    // text.
+    std::shared_ptr<utils::FilterDisplayObject>
+    addSnapshot(const std::shared_ptr<platform::DisplayObject>& text);
+    // Draws the snapshot again from its text.
+    static void refreshSnapshot(const std::shared_ptr<utils::FilterDisplayObject>& snapshot,
+                                const std::shared_ptr<platform::DisplayObject>& text);
+    // The pause button and the tray stop answering taps, or answer again.
+    void setFrozen(bool frozen);
 
     std::shared_ptr<platform::DisplayObjectContainer> layerRef;
     std::shared_ptr<platform::MovieClip> hud;
@@ -437,6 +456,9 @@ private:
     void setUpCoinLabels();
     void showCollectName(const std::string& name);
     void onCollectNameDone();
+    // A pop-off's or float-off's start: at the layer's scale over the world point, under
+    // everything else on the layer.
+    void launch(const std::shared_ptr<platform::DisplayObject>& obj, double x, double y);
     void updatePopOffs();
     void updateFloatOffs();
     void updateCoinLabels();
