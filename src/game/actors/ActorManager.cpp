@@ -92,6 +92,38 @@ template <class T> void swapOut(std::vector<T*>& list, const T* item) {
     }
 }
 
+// Each actor of the list not marked for removal, from the last: what `visit` does may take
+// actors off the list.
+template <class Visit> void eachLive(const std::vector<Actor*>& list, Visit visit) {
+    for (size_t i = list.size(); i-- > 0;) {
+        if (i >= list.size()) {
+            continue;
+        }
+        Actor* actor = list[i];
+        if (!actor->isRemove) {
+            visit(*actor);
+        }
+    }
+}
+
+double cameraX() {
+    return Game::viewPort ? Game::viewPort->x : 0;
+}
+
+double cameraY() {
+    return Game::viewPort ? Game::viewPort->y : 0;
+}
+
+// The art on the screen where the actor stands, under a camera at (camX, camY).
+void followCamera(Actor& actor, double camX, double camY) {
+    actor.setScreenX(static_cast<std::int32_t>(actor.worldX - camX));
+    actor.setScreenY(static_cast<std::int32_t>(actor.worldY - camY));
+}
+
+platform::Point tileCentre(const TileNode& t) {
+    return platform::Point(t.pos.x + Main::tileWidth / 2.0, t.pos.y + Main::tileHeight / 2.0);
+}
+
 platform::Rectangle boundsInLayer(const platform::DisplayObject& art) {
     const platform::DisplayObject* space = art.parent();
     return art.getBounds(space ? space : &art);
@@ -420,43 +452,40 @@ Actor* ActorManager::spawnWorldActor(const std::shared_ptr<ActorDef>& def) {
             return nullptr;
         }
     }
-    std::shared_ptr<Actor> actor = createActor(def);
+    std::shared_ptr<Actor> actor = build(def);
     if (!actor) {
         return nullptr;
     }
-    if (!actor->actorDef) {
-        actor->actorDef = def;
-    }
     // A layer that is no layer word draws on the foreground.
     placeArt(*actor, def->layer);
-    list(actor);
-    ++spawnDepth;
-    actor->spawned();
-    if (--spawnDepth == 0) {
-        leaving.clear();
-    }
-    return actor.get();
+    return bringIn(actor);
 }
 
 Actor* ActorManager::spawnAutoActor(const std::shared_ptr<ActorDef>& record) {
     if (!record) {
         return nullptr;
     }
-    std::shared_ptr<Actor> actor = createActor(record);
+    std::shared_ptr<Actor> actor = build(record);
     if (!actor) {
         return nullptr;
-    }
-    if (!actor->actorDef) {
-        actor->actorDef = record;
     }
     if (record->layer != ActorDef::LAYER_BACKGROUND && record->layer != ActorDef::LAYER_MIDGROUND) {
         record->layer = ActorDef::LAYER_FOREGROUND;
     }
     placeArt(*actor, record->layer);
-    const double camX = Game::viewPort ? Game::viewPort->x : 0;
-    const double camY = Game::viewPort ? Game::viewPort->y : 0;
-    actor->setScreenX(static_cast<std::int32_t>(actor->worldX - camX));
-    actor->setScreenY(static_cast<std::int32_t>(actor->worldY - camY));
+    followCamera(*actor, cameraX(), cameraY());
+    return bringIn(actor);
+}
+
+std::shared_ptr<Actor> ActorManager::build(const std::shared_ptr<ActorDef>& def) {
+    std::shared_ptr<Actor> actor = createActor(def);
+    if (actor && !actor->actorDef) {
+        actor->actorDef = def;
+    }
+    return actor;
+}
+
+Actor* ActorManager::bringIn(const std::shared_ptr<Actor>& actor) {
     list(actor);
     ++spawnDepth;
     actor->spawned();
@@ -474,26 +503,21 @@ void ActorManager::takeOff(size_t index, bool keepOrder) {
     }
     if (keepOrder) {
         activeList.erase(activeList.begin() + static_cast<std::ptrdiff_t>(index));
-        spliceOut(screenList, raw);
-        spliceOut(tapList, raw);
-        spliceOut(updateList, raw);
-        spliceOut(collideList, raw);
     } else {
         activeList[index] = activeList.back();
         activeList.pop_back();
-        swapOut(screenList, raw);
-        swapOut(tapList, raw);
-        swapOut(updateList, raw);
-        swapOut(collideList, raw);
     }
+    // Off the other lists the same way, their order kept or not.
+    void (*const drop)(std::vector<Actor*>&, const Actor*) =
+        keepOrder ? spliceOut<Actor> : swapOut<Actor>;
+    drop(screenList, raw);
+    drop(tapList, raw);
+    drop(updateList, raw);
+    drop(collideList, raw);
     if (Game::turnMan != nullptr) {
         Game::turnMan->unregisterActor(raw);
     }
-    if (keepOrder) {
-        spliceOut(fightList, raw);
-    } else {
-        swapOut(fightList, raw);
-    }
+    drop(fightList, raw);
     actor->dispose();
     // An actor removed inside a spawn lives until the spawn returns.
     if (spawnDepth > 0) {
@@ -528,38 +552,17 @@ int ActorManager::useCount(const std::string& instanceName) const {
 }
 
 void ActorManager::update() {
-    const double camX = Game::viewPort ? Game::viewPort->x : 0;
-    const double camY = Game::viewPort ? Game::viewPort->y : 0;
-    for (size_t i = screenList.size(); i-- > 0;) {
-        if (i >= screenList.size()) {
-            continue;
-        }
-        Actor* actor = screenList[i];
-        if (!actor->isRemove) {
-            actor->setScreenX(static_cast<std::int32_t>(actor->worldX - camX));
-            actor->setScreenY(static_cast<std::int32_t>(actor->worldY - camY));
-        }
-    }
-    for (size_t i = updateList.size(); i-- > 0;) {
-        if (i >= updateList.size()) {
-            continue;
-        }
-        Actor* actor = updateList[i];
-        if (!actor->isRemove) {
-            actor->update();
-        }
-    }
+    const double camX = cameraX();
+    const double camY = cameraY();
+    eachLive(screenList, [camX, camY](Actor& actor) { followCamera(actor, camX, camY); });
+    eachLive(updateList, [](Actor& actor) { actor.update(); });
     if (player != nullptr) {
         const platform::Rectangle diver = player->collisionBounds();
-        for (size_t i = collideList.size(); i-- > 0;) {
-            if (i >= collideList.size()) {
-                continue;
+        eachLive(collideList, [&diver](Actor& actor) {
+            if (diver.intersects(actor.collisionBounds())) {
+                actor.collided();
             }
-            Actor* actor = collideList[i];
-            if (!actor->isRemove && diver.intersects(actor->collisionBounds())) {
-                actor->collided();
-            }
-        }
+        });
     }
     for (size_t i = activeList.size(); i-- > 0;) {
         if (i < activeList.size() && activeList[i]->isRemove) {
@@ -590,8 +593,8 @@ void ActorManager::insertActorIntoWorldData(Actor& actor) {
     if (!actor.actorDef || !actor.renderObject) {
         return;
     }
-    const double camX = Game::viewPort ? Game::viewPort->x : 0;
-    const double camY = Game::viewPort ? Game::viewPort->y : 0;
+    const double camX = cameraX();
+    const double camY = cameraY();
     const std::int32_t tw = std::max(1, Main::tileWidth);
     const std::int32_t th = std::max(1, Main::tileHeight);
     platform::Rectangle b = boundsInLayer(*actor.renderObject);
@@ -917,8 +920,7 @@ unsigned ActorManager::getPlayerRelativePos(const platform::Point& point) const 
 }
 
 platform::Point ActorManager::playerTileCentre() const {
-    TileNode* t = getPlayerTile();
-    return platform::Point(t->pos.x + Main::tileWidth / 2.0, t->pos.y + Main::tileHeight / 2.0);
+    return tileCentre(*getPlayerTile());
 }
 
 std::int32_t ActorManager::distanceToPlayer(const platform::Point& point) const {
@@ -929,16 +931,18 @@ std::int32_t ActorManager::distanceToPlayer(const platform::Point& point) const 
     return static_cast<std::int32_t>(std::hypot(c.x - point.x, c.y - point.y));
 }
 
-TileNode* ActorManager::nearestTileToPlayer(const std::vector<TileNode*>& tiles, bool ignoreSolid) {
+TileNode* ActorManager::pickTile(const std::vector<TileNode*>& tiles, bool ignoreSolid,
+                                 bool nearest) const {
     TileNode* best = nullptr;
     std::int32_t bestDistance = 0;
     for (TileNode* t : tiles) {
         if (t == nullptr || (ignoreSolid && t->isSolid)) {
             continue;
         }
-        const std::int32_t d = distanceToPlayer(
-            platform::Point(t->pos.x + Main::tileWidth / 2.0, t->pos.y + Main::tileHeight / 2.0));
-        if (best == nullptr || d < bestDistance) {
+        const std::int32_t d = distanceToPlayer(tileCentre(*t));
+        // The nearest takes the first tile it meets; the furthest only a tile some way off.
+        const bool better = nearest ? (best == nullptr || d < bestDistance) : d > bestDistance;
+        if (better) {
             best = t;
             bestDistance = d;
         }
@@ -946,22 +950,13 @@ TileNode* ActorManager::nearestTileToPlayer(const std::vector<TileNode*>& tiles,
     return best;
 }
 
+TileNode* ActorManager::nearestTileToPlayer(const std::vector<TileNode*>& tiles, bool ignoreSolid) {
+    return pickTile(tiles, ignoreSolid, true);
+}
+
 TileNode* ActorManager::furthestTileFromPlayer(const std::vector<TileNode*>& tiles,
                                                bool ignoreSolid) {
-    TileNode* best = nullptr;
-    std::int32_t bestDistance = 0;
-    for (TileNode* t : tiles) {
-        if (t == nullptr || (ignoreSolid && t->isSolid)) {
-            continue;
-        }
-        const std::int32_t d = distanceToPlayer(
-            platform::Point(t->pos.x + Main::tileWidth / 2.0, t->pos.y + Main::tileHeight / 2.0));
-        if (d > bestDistance) {
-            best = t;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return pickTile(tiles, ignoreSolid, false);
 }
 
 std::vector<Actor*> ActorManager::getActorsInTiles(const std::vector<TileNode*>& tiles) {
