@@ -264,33 +264,29 @@ std::int32_t InventoryCollections::collectionCount() const {
 }
 
 std::int32_t InventoryCollections::completeCollectionCount() const {
-    if (!context.tables.collections) {
-        platform::trace("Collections was not avaiable!");
-        return -1;
-    }
-    std::int32_t complete = 0;
-    for (std::int32_t id = context.tables.collections->count; id >= 1; --id) {
-        const game::CollectionRecord* record = context.tables.collections->getParamsById(id);
-        if (record && isCollectionCompleted(record->text("iconName"))) {
-            ++complete;
-        }
-    }
-    return complete;
+    return countCollections(
+        [this](const std::string& name) { return isCollectionCompleted(name); });
 }
 
 std::int32_t InventoryCollections::uniqueCollectionsFinished() const {
+    return countCollections(
+        [this](const std::string& name) { return getCollectionRating(name) >= 1; });
+}
+
+std::int32_t
+InventoryCollections::countCollections(const std::function<bool(const std::string&)>& test) const {
     if (!context.tables.collections) {
         platform::trace("Collections was not avaiable!");
         return -1;
     }
-    std::int32_t finished = 0;
+    std::int32_t count = 0;
     for (std::int32_t id = context.tables.collections->count; id >= 1; --id) {
         const game::CollectionRecord* record = context.tables.collections->getParamsById(id);
-        if (record && getCollectionRating(record->text("iconName")) >= 1) {
-            ++finished;
+        if (record && test(record->text("iconName"))) {
+            ++count;
         }
     }
-    return finished;
+    return count;
 }
 
 bool InventoryCollections::isCollectionCompleted(const std::string& collectionName) const {

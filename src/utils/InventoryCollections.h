@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,6 +64,8 @@ public:
 
 private:
     const game::CollectionRecord* collectionRecord(const std::string& collectionName) const;
+    // How many of the table's collections pass `test` by their name; -1 without the table.
+    std::int32_t countCollections(const std::function<bool(const std::string&)>& test) const;
     void markCollectionStarted(const std::string& collectionName);
     void markCollectionNew(const std::string& collectionName);
     void storeItems();

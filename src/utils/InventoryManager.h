@@ -19,12 +19,6 @@
 
 namespace utils {
 
-class SaveProxy;
-class AchievementReporter;
-class StatsReporter;
-class HintStepReporter;
-class DiveLink;
-
 // The inventory's rules live in four parts behind this one face: coins and ranks
 // (InventoryCoins), consumables and supplies (InventorySupplies), gear (InventoryGear), and
 // collections and the market (InventoryCollections). This class holds the save keys and names,

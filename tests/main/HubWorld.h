@@ -7,23 +7,14 @@
 #include "game/hud/HUDManager.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/popups/MissionCompletePopUp.h"
-#include "platform/TempFolder.h"
-#include "platform/assets/AssetLibrary.h"
 #include "platform/audio/SoundMixer.h"
-#include "platform/device/Device.h"
-#include "platform/display/Stage.h"
 #include "platform/files/AppFiles.h"
-#include "platform/gameservice/FakeGameService.h"
 #include "platform/input/KeyboardEvent.h"
-#include "platform/random/Random.h"
-#include "platform/render/Install.h"
-#include "platform/store/LocalStore.h"
-#include "platform/time/Clock.h"
 #include "platform/trace/Trace.h"
+#include "support/HubStage.h"
 #include "utils/TutorialManager.h"
 #include "vorn/framework/Screen.h"
 #include "vorn/framework/ScreenEvent.h"
-#include "vorn/framework/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -73,77 +64,32 @@ inline const std::map<std::string, std::string>& standInExits() {
     return exits;
 }
 
-struct HubWorld : ::testing::Test {
-    testing_support::TempFolder dir;
-    platform::ManualClock clock;
-    std::unique_ptr<platform::ClockScope> useClock;
-    std::shared_ptr<platform::Stage> stage;
-    std::shared_ptr<Main> hub;
-    std::unique_ptr<platform::FakeGameService> service =
-        std::make_unique<platform::FakeGameService>();
+struct HubWorld : testing_support::HubStage {
     std::vector<std::string> heard;
-    int tick = 0;
     // Runs on the new hub before it goes on the stage (where its start-up runs).
     std::function<void(Main&)> beforeStartUp;
-
-    static void SetUpTestSuite() {
-        platform::render::install();
-        if (!platform::assets().loaded()) {
-            platform::assets().loadInstalled();
-        }
-    }
-
-    void SetUp() override {
-        useClock = std::make_unique<platform::ClockScope>(clock);
-        // The missions a new profile draws come from the shared random source: each case starts
-        // it as a process does, whatever ran before it.
-        platform::random().seed(1);
-    }
 
     void TearDown() override {
         stop();
         platform::setFileAccessLog(nullptr);
-        platform::device().reset();
-        vorn::framework::ScreenMetrics::reset();
-        useClock.reset();
+        releaseDevice();
     }
 
     // Ends the run (the store stays) and gives the next one a fresh service.
     void stop() {
-        if (hub) {
-            hub->dispose();
-            hub.reset();
-        }
-        if (stage) {
-            stage->dispose();
-            stage.reset();
-        }
+        disposeHub();
         // Nothing pulls the shared mixer in these tests, so what a run left sounding, and every
         // voice the hub stopped (its release fade never rendered), would hold its channel into
         // the next run, within a test as across tests: all 32 fill up and later sounds never
         // start.
         platform::SoundMixer::shared().stopAll();
-        service->dispose();
-        service = std::make_unique<platform::FakeGameService>();
+        renewService();
         heard.clear();
-        tick = 0;
-    }
-
-    std::unique_ptr<vorn::framework::SaveSettings> openStore() {
-        return std::make_unique<vorn::framework::SaveSettings>(
-            platform::LocalStore::openAt(dir.path(), "Settings"), "Settings",
-            [this] { return clock.millis(); });
     }
 
     // Builds the hub on a stage of that size; the start-up runs as it goes on the stage.
     void start(int width = 960, int height = 640, double density = 160, bool withService = true) {
-        platform::device().reset();
-        platform::device().setScreenSize(width, height);
-        platform::device().setFullScreenSize(width, height);
-        platform::device().setDensity(density);
-        platform::device().setActive(true);
-        stage = platform::make<platform::Stage>(width, height);
-        stage->setFrameRate(30);
+        makeStage(width, height, density);
         hub = platform::make<Main>(openStore(), withService ? service.get() : nullptr);
         for (const std::string& type :
              {ScreenEvent::BUTTON_CLICKED, ScreenEvent::SCREEN_OUT, ScreenEvent::SCREEN_INIT}) {
@@ -167,13 +113,6 @@ struct HubWorld : ::testing::Test {
         }
     }
 
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            ++tick;
-            stage->tick();
-            clock.advance(1000.0 / 30.0);
-        }
-    }
     // Runs until the tick count reaches `frame` (the tick on which frame `frame` plays).
     void tickTo(int frame) { ticks(frame - tick); }
 

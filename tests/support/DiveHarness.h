@@ -9,21 +9,11 @@
 #include "game/data/GenParamsData.h"
 #include "game/dive/Game.h"
 #include "game/hud/HUDManager.h"
-#include "platform/TempFolder.h"
-#include "platform/assets/AssetLibrary.h"
 #include "platform/audio/SoundMixer.h"
-#include "platform/device/Device.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
 #include "platform/files/AppFiles.h"
-#include "platform/gameservice/FakeGameService.h"
-#include "platform/random/Random.h"
-#include "platform/render/Install.h"
-#include "platform/store/LocalStore.h"
-#include "platform/time/Clock.h"
+#include "support/HubStage.h"
 #include "utils/TutorialManager.h"
-#include "vorn/framework/SaveSettings.h"
-#include "vorn/framework/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -32,56 +22,25 @@
 
 namespace divetest {
 
-struct DiveHarness : ::testing::Test {
-    testing_support::TempFolder dir;
-    platform::ManualClock clock;
-    std::unique_ptr<platform::ClockScope> useClock;
-    std::shared_ptr<platform::Stage> stage;
-    std::shared_ptr<Main> hub;
-    std::unique_ptr<platform::FakeGameService> service =
-        std::make_unique<platform::FakeGameService>();
+struct DiveHarness : testing_support::HubStage {
     // A dive the test built itself (`startOwnDive`), with the HUD it made for it.
     std::shared_ptr<game::Game> ownDive;
     std::unique_ptr<game::HUDManager> ownHud;
     std::shared_ptr<platform::Sprite> ownHudLayer;
     std::shared_ptr<platform::Sprite> ownPathLayer;
-    int tick = 0;
-
-    static void SetUpTestSuite() {
-        platform::render::install();
-        if (!platform::assets().loaded()) {
-            platform::assets().loadInstalled();
-        }
-    }
-
-    void SetUp() override {
-        useClock = std::make_unique<platform::ClockScope>(clock);
-        platform::random().seed(1);
-    }
 
     void TearDown() override {
         stopHub();
         // Nothing pulls the shared mixer in these tests, so what a test left sounding would hold
         // its channel into the next test: all 32 fill up and later sounds never start.
         platform::SoundMixer::shared().stopAll();
-        platform::device().reset();
-        vorn::framework::ScreenMetrics::reset();
-        useClock.reset();
+        releaseDevice();
     }
 
     // The hub's start-up on a screen of that size; the splash is up, no dive yet.
     void startHub(int width = 960, int height = 640, double density = 160) {
-        platform::device().reset();
-        platform::device().setScreenSize(width, height);
-        platform::device().setFullScreenSize(width, height);
-        platform::device().setDensity(density);
-        platform::device().setActive(true);
-        stage = platform::make<platform::Stage>(width, height);
-        stage->setFrameRate(30);
-        hub = platform::make<Main>(std::make_unique<vorn::framework::SaveSettings>(
-                                       platform::LocalStore::openAt(dir.path(), "Settings"),
-                                       "Settings", [this] { return clock.millis(); }),
-                                   service.get());
+        makeStage(width, height, density);
+        hub = platform::make<Main>(openStore(), service.get());
         stage->addChild(hub);
         ASSERT_NE(Main::tileTypes, nullptr) << "the start-up read no tables";
         // A new profile's hints would stop the dives these tests drive; the hint tests link
@@ -141,29 +100,12 @@ struct DiveHarness : ::testing::Test {
 
     void stopHub() {
         endOwnDive();
-        if (hub) {
-            hub->dispose();
-            hub.reset();
-        }
-        if (stage) {
-            stage->dispose();
-            stage.reset();
-        }
-        service->dispose();
-        service = std::make_unique<platform::FakeGameService>();
-        tick = 0;
+        disposeHub();
+        renewService();
     }
 
     game::Game& game() const { return *Main::gameModule; }
     game::HUDManager& hud() const { return *Main::hudMan; }
-
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) {
-            ++tick;
-            stage->tick();
-            clock.advance(1000.0 / 30.0);
-        }
-    }
 
     // Key down or up, dispatched by the next tick.
     void key(std::uint32_t keyCode, bool down) { stage->queueKey(down, keyCode); }

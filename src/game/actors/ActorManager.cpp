@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace game {
 
@@ -91,6 +92,38 @@ template <class T> void swapOut(std::vector<T*>& list, const T* item) {
     }
 }
 
+// Each actor of the list not marked for removal, from the last: what `visit` does may take
+// actors off the list.
+template <class Visit> void eachLive(const std::vector<Actor*>& list, Visit visit) {
+    for (size_t i = list.size(); i-- > 0;) {
+        if (i >= list.size()) {
+            continue;
+        }
+        Actor* actor = list[i];
+        if (!actor->isRemove) {
+            visit(*actor);
+        }
+    }
+}
+
+double cameraX() {
+    return Game::viewPort ? Game::viewPort->x : 0;
+}
+
+double cameraY() {
+    return Game::viewPort ? Game::viewPort->y : 0;
+}
+
+// The art on the screen where the actor stands, under a camera at (camX, camY).
+void followCamera(Actor& actor, double camX, double camY) {
+    actor.setScreenX(static_cast<std::int32_t>(actor.worldX - camX));
+    actor.setScreenY(static_cast<std::int32_t>(actor.worldY - camY));
+}
+
+platform::Point tileCentre(const TileNode& t) {
+    return platform::Point(t.pos.x + Main::tileWidth / 2.0, t.pos.y + Main::tileHeight / 2.0);
+}
+
 platform::Rectangle boundsInLayer(const platform::DisplayObject& art) {
     const platform::DisplayObject* space = art.parent();
     return art.getBounds(space ? space : &art);
@@ -98,6 +131,130 @@ platform::Rectangle boundsInLayer(const platform::DisplayObject& art) {
 
 std::string recordName(const ActorDef& def) {
     return def.instanceName.value_or(def.defName);
+}
+
+// A ray's walk over the grid, tile by tile: its run and rise, the point where it entered the tile
+// it is in, and how many of the columns and rows between its ends it has crossed.
+struct RayWalk {
+    double tw;
+    double th;
+    double dx;
+    double dy;
+    double px;
+    double py;
+    TileNode* tile;
+    std::int32_t nx;
+    std::int32_t ny;
+    std::int32_t cx = 0;
+    std::int32_t cy = 0;
+};
+
+RayWalk startWalk(TileNode& from, const TileNode& to, std::int32_t startX, std::int32_t startY,
+                  std::int32_t endX, std::int32_t endY) {
+    const double tw = Main::tileWidth;
+    const double th = Main::tileHeight;
+    return RayWalk{tw,
+                   th,
+                   static_cast<double>(endX - startX),
+                   static_cast<double>(endY - startY),
+                   static_cast<double>(startX),
+                   static_cast<double>(startY),
+                   &from,
+                   static_cast<std::int32_t>(std::abs(to.pos.x - from.pos.x) / tw),
+                   static_cast<std::int32_t>(std::abs(to.pos.y - from.pos.y) / th)};
+}
+
+// Where the ray leaves its tile through the left or right side (v) and through the top or
+// bottom (h), and how far off each is; a pixel apart, the two count as the corner.
+struct TileExits {
+    double vx;
+    double vy;
+    double hx;
+    double hy;
+    std::int64_t dV;
+    std::int64_t dH;
+};
+
+TileExits exitsOf(const RayWalk& r) {
+    const TileNode& c = *r.tile;
+    TileExits x{};
+    if (r.dx != 0) {
+        x.vx = r.dx > 0 ? c.pos.x + r.tw - 1 : c.pos.x;
+        x.vy = std::trunc(r.py + (r.dy / r.dx) * (x.vx - r.px));
+    } else {
+        x.vx = r.px;
+        x.vy = r.dy > 0 ? c.pos.y + r.th - 1 : c.pos.y;
+    }
+    if (r.dy != 0) {
+        x.hy = r.dy > 0 ? c.pos.y + r.th - 1 : c.pos.y;
+        x.hx = std::trunc(r.px + (r.dx / r.dy) * (x.hy - r.py));
+    } else {
+        x.hy = r.py;
+        x.hx = r.dx > 0 ? c.pos.x + r.tw - 1 : c.pos.x;
+    }
+    x.dV = static_cast<std::int64_t>(std::hypot(x.vx - r.px, x.vy - r.py));
+    x.dH = static_cast<std::int64_t>(std::hypot(x.hx - r.px, x.hy - r.py));
+    if (std::llabs(x.dV - x.dH) == 1) {
+        x.dH = x.dV;
+    }
+    return x;
+}
+
+// The tile the ray goes into (null off the grid), and the tile whose corner it went through
+// when it crossed a column and a row at once.
+struct Crossing {
+    TileNode* next;
+    const TileNode* corner;
+};
+
+// Over the nearer side into the next row or column, or through the corner when both are as
+// near; the walk moves on to the exit point.
+Crossing crossTile(RayWalk& r, const TileExits& x) {
+    TileNode* c = r.tile;
+    if (x.dV > x.dH) {
+        TileNode* next = x.hy > r.py ? c->leaves[S] : c->leaves[N];
+        r.px = x.hx;
+        r.py = x.hy;
+        ++r.cy;
+        return {next, nullptr};
+    }
+    if (x.dH > x.dV) {
+        TileNode* next = r.dx > 0 ? c->leaves[E] : c->leaves[W];
+        r.px = x.vx;
+        r.py = x.vy;
+        ++r.cx;
+        return {next, nullptr};
+    }
+    TileNode* next = c;
+    bool movedX = false;
+    bool movedY = false;
+    if (r.dx != 0 && next) {
+        next = r.dx > 0 ? next->leaves[E] : next->leaves[W];
+        ++r.cx;
+        movedX = true;
+    }
+    if (r.dy != 0 && next) {
+        next = r.dy > 0 ? next->leaves[S] : next->leaves[N];
+        ++r.cy;
+        movedY = true;
+    }
+    r.px = x.hx;
+    r.py = x.hy;
+    return {next, movedX && movedY ? c : nullptr};
+}
+
+// The two tiles beside the corner of `k` that a ray of that run and rise goes through.
+std::pair<TileNode*, TileNode*> besideCorner(const TileNode& k, double dx, double dy) {
+    if (dx > 0 && dy > 0) {
+        return {k.leaves[E], k.leaves[S]};
+    }
+    if (dx > 0) {
+        return {k.leaves[E], k.leaves[N]};
+    }
+    if (dy > 0) {
+        return {k.leaves[S], k.leaves[W]};
+    }
+    return {k.leaves[W], k.leaves[N]};
 }
 } // namespace
 
@@ -295,43 +452,40 @@ Actor* ActorManager::spawnWorldActor(const std::shared_ptr<ActorDef>& def) {
             return nullptr;
         }
     }
-    std::shared_ptr<Actor> actor = createActor(def);
+    std::shared_ptr<Actor> actor = build(def);
     if (!actor) {
         return nullptr;
     }
-    if (!actor->actorDef) {
-        actor->actorDef = def;
-    }
     // A layer that is no layer word draws on the foreground.
     placeArt(*actor, def->layer);
-    list(actor);
-    ++spawnDepth;
-    actor->spawned();
-    if (--spawnDepth == 0) {
-        leaving.clear();
-    }
-    return actor.get();
+    return bringIn(actor);
 }
 
 Actor* ActorManager::spawnAutoActor(const std::shared_ptr<ActorDef>& record) {
     if (!record) {
         return nullptr;
     }
-    std::shared_ptr<Actor> actor = createActor(record);
+    std::shared_ptr<Actor> actor = build(record);
     if (!actor) {
         return nullptr;
-    }
-    if (!actor->actorDef) {
-        actor->actorDef = record;
     }
     if (record->layer != ActorDef::LAYER_BACKGROUND && record->layer != ActorDef::LAYER_MIDGROUND) {
         record->layer = ActorDef::LAYER_FOREGROUND;
     }
     placeArt(*actor, record->layer);
-    const double camX = Game::viewPort ? Game::viewPort->x : 0;
-    const double camY = Game::viewPort ? Game::viewPort->y : 0;
-    actor->setScreenX(static_cast<std::int32_t>(actor->worldX - camX));
-    actor->setScreenY(static_cast<std::int32_t>(actor->worldY - camY));
+    followCamera(*actor, cameraX(), cameraY());
+    return bringIn(actor);
+}
+
+std::shared_ptr<Actor> ActorManager::build(const std::shared_ptr<ActorDef>& def) {
+    std::shared_ptr<Actor> actor = createActor(def);
+    if (actor && !actor->actorDef) {
+        actor->actorDef = def;
+    }
+    return actor;
+}
+
+Actor* ActorManager::bringIn(const std::shared_ptr<Actor>& actor) {
     list(actor);
     ++spawnDepth;
     actor->spawned();
@@ -349,26 +503,21 @@ void ActorManager::takeOff(size_t index, bool keepOrder) {
     }
     if (keepOrder) {
         activeList.erase(activeList.begin() + static_cast<std::ptrdiff_t>(index));
-        spliceOut(screenList, raw);
-        spliceOut(tapList, raw);
-        spliceOut(updateList, raw);
-        spliceOut(collideList, raw);
     } else {
         activeList[index] = activeList.back();
         activeList.pop_back();
-        swapOut(screenList, raw);
-        swapOut(tapList, raw);
-        swapOut(updateList, raw);
-        swapOut(collideList, raw);
     }
+    // Off the other lists the same way, their order kept or not.
+    void (*const drop)(std::vector<Actor*>&, const Actor*) =
+        keepOrder ? spliceOut<Actor> : swapOut<Actor>;
+    drop(screenList, raw);
+    drop(tapList, raw);
+    drop(updateList, raw);
+    drop(collideList, raw);
     if (Game::turnMan != nullptr) {
         Game::turnMan->unregisterActor(raw);
     }
-    if (keepOrder) {
-        spliceOut(fightList, raw);
-    } else {
-        swapOut(fightList, raw);
-    }
+    drop(fightList, raw);
     actor->dispose();
     // An actor removed inside a spawn lives until the spawn returns.
     if (spawnDepth > 0) {
@@ -403,38 +552,17 @@ int ActorManager::useCount(const std::string& instanceName) const {
 }
 
 void ActorManager::update() {
-    const double camX = Game::viewPort ? Game::viewPort->x : 0;
-    const double camY = Game::viewPort ? Game::viewPort->y : 0;
-    for (size_t i = screenList.size(); i-- > 0;) {
-        if (i >= screenList.size()) {
-            continue;
-        }
-        Actor* actor = screenList[i];
-        if (!actor->isRemove) {
-            actor->setScreenX(static_cast<std::int32_t>(actor->worldX - camX));
-            actor->setScreenY(static_cast<std::int32_t>(actor->worldY - camY));
-        }
-    }
-    for (size_t i = updateList.size(); i-- > 0;) {
-        if (i >= updateList.size()) {
-            continue;
-        }
-        Actor* actor = updateList[i];
-        if (!actor->isRemove) {
-            actor->update();
-        }
-    }
+    const double camX = cameraX();
+    const double camY = cameraY();
+    eachLive(screenList, [camX, camY](Actor& actor) { followCamera(actor, camX, camY); });
+    eachLive(updateList, [](Actor& actor) { actor.update(); });
     if (player != nullptr) {
         const platform::Rectangle diver = player->collisionBounds();
-        for (size_t i = collideList.size(); i-- > 0;) {
-            if (i >= collideList.size()) {
-                continue;
+        eachLive(collideList, [&diver](Actor& actor) {
+            if (diver.intersects(actor.collisionBounds())) {
+                actor.collided();
             }
-            Actor* actor = collideList[i];
-            if (!actor->isRemove && diver.intersects(actor->collisionBounds())) {
-                actor->collided();
-            }
-        }
+        });
     }
     for (size_t i = activeList.size(); i-- > 0;) {
         if (i < activeList.size() && activeList[i]->isRemove) {
@@ -465,8 +593,8 @@ void ActorManager::insertActorIntoWorldData(Actor& actor) {
     if (!actor.actorDef || !actor.renderObject) {
         return;
     }
-    const double camX = Game::viewPort ? Game::viewPort->x : 0;
-    const double camY = Game::viewPort ? Game::viewPort->y : 0;
+    const double camX = cameraX();
+    const double camY = cameraY();
     const std::int32_t tw = std::max(1, Main::tileWidth);
     const std::int32_t th = std::max(1, Main::tileHeight);
     platform::Rectangle b = boundsInLayer(*actor.renderObject);
@@ -656,110 +784,30 @@ platform::Point ActorManager::castRay(std::int32_t startX, std::int32_t startY, 
         rayLeftGrid = true;
         return platform::Point(startX, startY);
     }
-    const double tw = Main::tileWidth;
-    const double th = Main::tileHeight;
-    const auto nx = static_cast<std::int32_t>(std::abs(e->pos.x - s->pos.x) / tw);
-    const auto ny = static_cast<std::int32_t>(std::abs(e->pos.y - s->pos.y) / th);
-    const double dx = endX - startX;
-    const double dy = endY - startY;
-    double px = startX;
-    double py = startY;
-    TileNode* c = s;
-    std::int32_t cx = 0;
-    std::int32_t cy = 0;
-    while (cx < nx || cy < ny) {
-        double vx, vy, hx, hy;
-        if (dx != 0) {
-            vx = dx > 0 ? c->pos.x + tw - 1 : c->pos.x;
-            vy = std::trunc(py + (dy / dx) * (vx - px));
-        } else {
-            vx = px;
-            vy = dy > 0 ? c->pos.y + th - 1 : c->pos.y;
-        }
-        if (dy != 0) {
-            hy = dy > 0 ? c->pos.y + th - 1 : c->pos.y;
-            hx = std::trunc(px + (dx / dy) * (hy - py));
-        } else {
-            hy = py;
-            hx = dx > 0 ? c->pos.x + tw - 1 : c->pos.x;
-        }
-        auto dV = static_cast<std::int64_t>(std::hypot(vx - px, vy - py));
-        auto dH = static_cast<std::int64_t>(std::hypot(hx - px, hy - py));
-        if (std::llabs(dV - dH) == 1) {
-            dH = dV;
-        }
-        TileNode* next = nullptr;
-        if (dV > dH) {
-            next = hy > py ? c->leaves[S] : c->leaves[N];
-            px = hx;
-            py = hy;
-            ++cy;
-        } else if (dH > dV) {
-            next = dx > 0 ? c->leaves[E] : c->leaves[W];
-            px = vx;
-            py = vy;
-            ++cx;
-        } else {
-            TileNode* k = c;
-            next = c;
-            bool movedX = false;
-            bool movedY = false;
-            if (dx != 0 && next) {
-                next = dx > 0 ? next->leaves[E] : next->leaves[W];
-                ++cx;
-                movedX = true;
+    RayWalk ray = startWalk(*s, *e, startX, startY, endX, endY);
+    while (ray.cx < ray.nx || ray.cy < ray.ny) {
+        const Crossing crossing = crossTile(ray, exitsOf(ray));
+        if (crossing.corner != nullptr) {
+            const auto [first, second] = besideCorner(*crossing.corner, ray.dx, ray.dy);
+            if (blocks(first) && blocks(second)) {
+                // Both sides shut: it stops in the corner, on the second side's account.
+                blockingTile = second;
+                rayLeftGrid = second == nullptr;
+                return platform::Point(ray.px, ray.py);
             }
-            if (dy != 0 && next) {
-                next = dy > 0 ? next->leaves[S] : next->leaves[N];
-                ++cy;
-                movedY = true;
-            }
-            px = hx;
-            py = hy;
-            if (movedX && movedY) {
-                TileNode* first = nullptr;
-                TileNode* second = nullptr;
-                if (dx > 0 && dy > 0) {
-                    first = k->leaves[E];
-                    second = k->leaves[S];
-                } else if (dx > 0) {
-                    first = k->leaves[E];
-                    second = k->leaves[N];
-                } else if (dy > 0) {
-                    first = k->leaves[S];
-                    second = k->leaves[W];
-                } else {
-                    first = k->leaves[W];
-                    second = k->leaves[N];
-                }
-                if (blocks(first)) {
-                    blockingTile = first;
-                }
-                if (blocks(second)) {
-                    blockingTile = second;
-                }
-                if (blocks(first) && blocks(second)) {
-                    if (blockingTile == nullptr) {
-                        rayLeftGrid = true;
-                    }
-                    return platform::Point(px, py);
-                }
-                // One open side: the corner passes, whatever it named.
-                blockingTile = nullptr;
-            }
+            // One open side: the corner passes.
         }
-        if (next == nullptr) {
+        if (crossing.next == nullptr) {
             // A ray that meets no tile cannot be called clear.
             rayLeftGrid = true;
-            return platform::Point(px, py);
+            return platform::Point(ray.px, ray.py);
         }
-        c = next;
-        if (c->isSolid) {
-            blockingTile = c;
-            return platform::Point(px, py);
+        ray.tile = crossing.next;
+        if (ray.tile->isSolid) {
+            blockingTile = ray.tile;
+            return platform::Point(ray.px, ray.py);
         }
     }
-    blockingTile = nullptr;
     return end;
 }
 
@@ -872,8 +920,7 @@ unsigned ActorManager::getPlayerRelativePos(const platform::Point& point) const 
 }
 
 platform::Point ActorManager::playerTileCentre() const {
-    TileNode* t = getPlayerTile();
-    return platform::Point(t->pos.x + Main::tileWidth / 2.0, t->pos.y + Main::tileHeight / 2.0);
+    return tileCentre(*getPlayerTile());
 }
 
 std::int32_t ActorManager::distanceToPlayer(const platform::Point& point) const {
@@ -884,16 +931,18 @@ std::int32_t ActorManager::distanceToPlayer(const platform::Point& point) const 
     return static_cast<std::int32_t>(std::hypot(c.x - point.x, c.y - point.y));
 }
 
-TileNode* ActorManager::nearestTileToPlayer(const std::vector<TileNode*>& tiles, bool ignoreSolid) {
+TileNode* ActorManager::pickTile(const std::vector<TileNode*>& tiles, bool ignoreSolid,
+                                 bool nearest) const {
     TileNode* best = nullptr;
     std::int32_t bestDistance = 0;
     for (TileNode* t : tiles) {
         if (t == nullptr || (ignoreSolid && t->isSolid)) {
             continue;
         }
-        const std::int32_t d = distanceToPlayer(
-            platform::Point(t->pos.x + Main::tileWidth / 2.0, t->pos.y + Main::tileHeight / 2.0));
-        if (best == nullptr || d < bestDistance) {
+        const std::int32_t d = distanceToPlayer(tileCentre(*t));
+        // The nearest takes the first tile it meets; the furthest only a tile some way off.
+        const bool better = nearest ? (best == nullptr || d < bestDistance) : d > bestDistance;
+        if (better) {
             best = t;
             bestDistance = d;
         }
@@ -901,22 +950,13 @@ TileNode* ActorManager::nearestTileToPlayer(const std::vector<TileNode*>& tiles,
     return best;
 }
 
+TileNode* ActorManager::nearestTileToPlayer(const std::vector<TileNode*>& tiles, bool ignoreSolid) {
+    return pickTile(tiles, ignoreSolid, true);
+}
+
 TileNode* ActorManager::furthestTileFromPlayer(const std::vector<TileNode*>& tiles,
                                                bool ignoreSolid) {
-    TileNode* best = nullptr;
-    std::int32_t bestDistance = 0;
-    for (TileNode* t : tiles) {
-        if (t == nullptr || (ignoreSolid && t->isSolid)) {
-            continue;
-        }
-        const std::int32_t d = distanceToPlayer(
-            platform::Point(t->pos.x + Main::tileWidth / 2.0, t->pos.y + Main::tileHeight / 2.0));
-        if (d > bestDistance) {
-            best = t;
-            bestDistance = d;
-        }
-    }
-    return best;
+    return pickTile(tiles, ignoreSolid, false);
 }
 
 std::vector<Actor*> ActorManager::getActorsInTiles(const std::vector<TileNode*>& tiles) {

@@ -153,9 +153,15 @@ private:
     std::shared_ptr<Actor> createActor(const std::shared_ptr<ActorDef>& def);
     platform::Sprite* layerOf(const std::string& word) const;
     void placeArt(Actor& actor, const std::string& layer);
+    // A new actor for the record, which becomes its record when its class kept none.
+    std::shared_ptr<Actor> build(const std::shared_ptr<ActorDef>& def);
+    // Listed, then told it is spawned; what leaves the lists meanwhile lives until it returns.
+    Actor* bringIn(const std::shared_ptr<Actor>& actor);
     void list(const std::shared_ptr<Actor>& actor);
     void takeOff(size_t activeIndex, bool keepOrder);
     platform::Point playerTileCentre() const;
+    // The nearest tile to the diver, or the furthest, of those not solid when so asked.
+    TileNode* pickTile(const std::vector<TileNode*>& tiles, bool ignoreSolid, bool nearest) const;
 
     std::vector<std::shared_ptr<Actor>> activeList;
     // Actors that left the lists during a spawn; kept until the spawn returns.

@@ -4,7 +4,6 @@
 #include "Main.h"
 #include "game/actors/ActorManager.h"
 #include "game/actors/Blast.h"
-#include "game/dive/CombatManager.h"
 #include "game/dive/Game.h"
 #include "game/effects/MineExplodeEffect.h"
 #include "game/effects/VisualEffectManager.h"
@@ -46,13 +45,8 @@ void RefineryCore::attacked() {
         dispatchEvent(COMPLETE);
         return;
     }
-    std::int32_t damage = 0;
-    bool miss = false;
-    if (Game::combatMan != nullptr) {
-        auto self = std::static_pointer_cast<Actor>(shared_from_this());
-        damage = Game::combatMan->attackCreature(self, stats_.defence);
-        miss = Game::combatMan->isMiss();
-    }
+    // Rolled even when the shot goes unanswered: every harpoon takes its draws.
+    const Shot shot = takeShot();
     if (isHitAnim) {
         // Already fused or shaking: nobody else would answer this shot.
         dispatchEvent(COMPLETE);
@@ -61,10 +55,10 @@ void RefineryCore::attacked() {
     if (toughness <= 0) {
         showExplosion();
     }
-    if (damage > 0) {
+    if (shot.damage > 0) {
         flash();
     }
-    if (miss) {
+    if (shot.miss) {
         dispatchEvent(COMPLETE);
         return;
     }

@@ -64,6 +64,31 @@ std::int32_t truncated(double value) {
 double scaledSpeed(double units) {
     return units * Main::bitmapScaler / 3.0;
 }
+
+// The way word for a step of (dx, dy): up or down, then right or left; a step straight along
+// neither axis gets `still`.
+std::string directionWord(double dx, double dy, const char* still) {
+    const char* v = dy > 0 ? "d" : (dy < 0 ? "u" : "");
+    if (dx > 0) {
+        return std::string(v) + "r";
+    }
+    if (dx < 0) {
+        return std::string(v) + "l";
+    }
+    return *v != '\0' ? std::string(v) : std::string(still);
+}
+
+// The tile's neighbour on the side that `at` has passed along one axis, where the tile spans
+// [start, start + size); the tile itself while `at` is within it or there is no neighbour.
+TileNode* stepAcross(TileNode& tile, double at, double start, double size, int before, int after) {
+    TileNode* next = nullptr;
+    if (at < start) {
+        next = tile.leaves[before];
+    } else if (at >= start + size) {
+        next = tile.leaves[after];
+    }
+    return next != nullptr ? next : &tile;
+}
 } // namespace
 
 Player::Player(std::shared_ptr<platform::DisplayObject> playerAsset, std::string suitName,
@@ -313,16 +338,7 @@ void Player::move(TileNode* tile) {
     const TileNode* from = mapNode_ != nullptr ? mapNode_ : tile;
     const double dx = targetSnapX - from->pos.x;
     const double dy = tile->pos.y - from->pos.y;
-    const char* v = dy > 0 ? "d" : (dy < 0 ? "u" : "");
-    std::string direction;
-    if (dx > 0) {
-        direction = std::string(v) + "r";
-    } else if (dx < 0) {
-        direction = std::string(v) + "l";
-    } else {
-        direction = *v != '\0' ? std::string(v) : std::string("n");
-    }
-    swim(direction);
+    swim(directionWord(dx, dy, "n"));
     behaviourState_ = STATE_MOVING;
     isMovingToFollowPoint = true;
 }
@@ -401,25 +417,11 @@ void Player::trackTile() {
     if (mapNode_ == nullptr) {
         return;
     }
-    TileNode* next = nullptr;
-    if (posX < mapNode_->pos.x) {
-        next = mapNode_->leaves[TileNode::WEST];
-    } else if (posX >= mapNode_->pos.x + Main::tileWidth) {
-        next = mapNode_->leaves[TileNode::EAST];
-    }
-    if (next != nullptr) {
-        mapNode_ = next;
-    }
-    next = nullptr;
+    mapNode_ = stepAcross(*mapNode_, posX, mapNode_->pos.x, Main::tileWidth, TileNode::WEST,
+                          TileNode::EAST);
     const auto yc = truncated(posY - Main::tileHeight / 2.0);
-    if (yc < mapNode_->pos.y) {
-        next = mapNode_->leaves[TileNode::NORTH];
-    } else if (yc >= mapNode_->pos.y + Main::tileHeight) {
-        next = mapNode_->leaves[TileNode::SOUTH];
-    }
-    if (next != nullptr) {
-        mapNode_ = next;
-    }
+    mapNode_ = stepAcross(*mapNode_, yc, mapNode_->pos.y, Main::tileHeight, TileNode::NORTH,
+                          TileNode::SOUTH);
 }
 
 void Player::reportAttackAnew() {
@@ -596,15 +598,7 @@ void Player::mineBlockingTile() {
     if (std::abs(dx) <= WOBBLE_SLACK) {
         dx = 0;
     }
-    const char* v = dy > 0 ? "d" : (dy < 0 ? "u" : "");
-    std::string direction;
-    if (dx > 0) {
-        direction = std::string(v) + "r";
-    } else if (dx < 0) {
-        direction = std::string(v) + "l";
-    } else {
-        direction = dy < 0 ? "u" : "d";
-    }
+    const std::string direction = directionWord(dx, dy, "d");
     if (isWeaponOut_) {
         queuedActionType_ = MINE_QUEUED;
         queuedActionState = direction;
@@ -1127,44 +1121,43 @@ void Player::addBuffPair(const std::string& front, const std::string& rear, bool
     place(rear, false);
 }
 
-void Player::activateDefenceBuff() {
+void Player::showBuffs(bool defenceFirst) {
     clearBuffAnims();
-    isDefBuff = true;
-    addBuffPair(DEF_BUFF_FRONT, DEF_BUFF_REAR, false);
-    if (isAttBuff) {
-        addBuffPair(ATT_BUFF_FRONT, ATT_BUFF_REAR, false);
-    } else {
-        addBuffPair(DEF_BUFF_FRONT, DEF_BUFF_REAR, true);
+    const bool leadHeld = defenceFirst ? isDefBuff : isAttBuff;
+    if (!leadHeld) {
+        return;
     }
+    const bool otherHeld = defenceFirst ? isAttBuff : isDefBuff;
+    const std::string& leadFront = defenceFirst ? DEF_BUFF_FRONT : ATT_BUFF_FRONT;
+    const std::string& leadRear = defenceFirst ? DEF_BUFF_REAR : ATT_BUFF_REAR;
+    addBuffPair(leadFront, leadRear, false);
+    // Both held show one of each; one held shows its own twice, the second a little behind.
+    if (otherHeld) {
+        addBuffPair(defenceFirst ? ATT_BUFF_FRONT : DEF_BUFF_FRONT,
+                    defenceFirst ? ATT_BUFF_REAR : DEF_BUFF_REAR, false);
+    } else {
+        addBuffPair(leadFront, leadRear, true);
+    }
+}
+
+void Player::activateDefenceBuff() {
+    isDefBuff = true;
+    showBuffs(true);
 }
 
 void Player::activateAttackBuff() {
-    clearBuffAnims();
     isAttBuff = true;
-    addBuffPair(ATT_BUFF_FRONT, ATT_BUFF_REAR, false);
-    if (isDefBuff) {
-        addBuffPair(DEF_BUFF_FRONT, DEF_BUFF_REAR, false);
-    } else {
-        addBuffPair(ATT_BUFF_FRONT, ATT_BUFF_REAR, true);
-    }
+    showBuffs(false);
 }
 
 void Player::clearDefenceBuff() {
-    clearBuffAnims();
     isDefBuff = false;
-    if (isAttBuff) {
-        addBuffPair(ATT_BUFF_FRONT, ATT_BUFF_REAR, false);
-        addBuffPair(ATT_BUFF_FRONT, ATT_BUFF_REAR, true);
-    }
+    showBuffs(false);
 }
 
 void Player::clearAttackBuff() {
-    clearBuffAnims();
     isAttBuff = false;
-    if (isDefBuff) {
-        addBuffPair(DEF_BUFF_FRONT, DEF_BUFF_REAR, false);
-        addBuffPair(DEF_BUFF_FRONT, DEF_BUFF_REAR, true);
-    }
+    showBuffs(true);
 }
 
 // --- hits, supplies and the attach point ---------------------------------------------------

@@ -279,6 +279,8 @@ private:
     void showWeaponLook(platform::MovieClip& weapon);
     void addBuffPair(const std::string& front, const std::string& rear, bool second);
     void clearBuffAnims();
+    // The buff clips for the buffs held, the defence's or the attack's first.
+    void showBuffs(bool defenceFirst);
     void removeBeam();
     void advanceHitTint();
     void advanceShake();

@@ -78,6 +78,22 @@ void setText(const std::shared_ptr<platform::DisplayObject>& field, const std::s
     }
 }
 
+// A label's new text, in the format its art gave it.
+void setTextKeepingFormat(const std::shared_ptr<platform::DisplayObject>& field,
+                          const std::string& text) {
+    if (auto* label = dynamic_cast<platform::TextField*>(field.get())) {
+        const auto format = label->getTextFormat();
+        label->setText(text);
+        label->setTextFormat(format);
+    }
+}
+
+// A snapshot drawn again from its text, at the text's new size.
+void redraw(utils::FilterDisplayObject& snapshot) {
+    snapshot.defineFilterSize();
+    snapshot.refresh();
+}
+
 double cameraX() {
     return Game::viewPort != nullptr ? Game::viewPort->x : 0;
 }
@@ -107,18 +123,41 @@ double HUDManager::screenBottom() {
 HUDManager::HUDManager(std::shared_ptr<platform::DisplayObjectContainer> hudLayer,
                        std::shared_ptr<platform::DisplayObjectContainer> pathLayer)
     : layerRef(std::move(hudLayer)) {
-    // 1. The layer itself takes no taps.
+    makeHudClip();
+    showAir();
+    showDepth();
+    showCoins();
+    putHudOnLayer();
+    makeTray();
+    armTray();
+    armPauseButton();
+    // The dimming layer, the pop-up queues and the toasts' place beside the tray.
+    buildPopUpLayers();
+    takePathLayer(std::move(pathLayer));
+    makeTapRipple();
+    makeTips();
+    // The white-out, then the coin labels, the banner and the pop-offs' floor.
+    buildWhiteOut();
+    setUpCoinLabels();
+}
+
+HUDManager::~HUDManager() = default;
+
+// The layer itself takes no taps; the HUD clip at the screen's top left.
+void HUDManager::makeHudClip() {
     if (layerRef) {
         layerRef->setMouseEnabled(false);
     }
-    // 2. The HUD clip.
     hud = platform::assets().createAs<platform::MovieClip>("HUDAsset");
     if (!hud) {
         hud = platform::make<platform::MovieClip>();
     }
     hud->setX(screenLeft() + HUD_LEFT_MARGIN);
     hud->setY(HUD_TOP_MARGIN);
-    // 3. Air.
+}
+
+// The air icon of the upgrade level; the bar full, its shadow at its end, no warning.
+void HUDManager::showAir() {
     if (auto icon = hud->getChildByNameAs<platform::MovieClip>("AirIcon")) {
         const std::int32_t level =
             Main::inventory != nullptr ? Main::inventory->airUpgradeLevel() : 0;
@@ -134,29 +173,57 @@ HUDManager::HUDManager(std::shared_ptr<platform::DisplayObjectContainer> hudLaye
     if (lowAir) {
         lowAir->setVisible(false);
     }
-    // 4. Depth, 5. coins: each through its snapshot.
+}
+
+// The depth and the coins are shown through snapshots of their texts.
+void HUDManager::showDepth() {
     depthValue = childOf(asContainer(hud->getChildByName("Depth")), "Value");
     setText(depthValue, depthText_);
-    if (depthValue) {
-        filterDepth = platform::make<utils::FilterDisplayObject>(depthValue);
-        refreshDepthSnapshot();
-        hud->addChild(filterDepth);
-    }
+    filterDepth = addSnapshot(depthValue);
+}
+
+void HUDManager::showCoins() {
     coinValue = childOf(asContainer(hud->getChildByName("Coins")), "Value");
     displayCoinValue_ = Main::inventory != nullptr ? Main::inventory->coinTotal() : 0;
     coinText_ = Main::formatCoinCount(displayCoinValue_);
     setText(coinValue, coinText_);
-    if (coinValue) {
-        filterCoins = platform::make<utils::FilterDisplayObject>(coinValue);
-        refreshCoinSnapshot();
-        hud->addChild(filterCoins);
+    filterCoins = addSnapshot(coinValue);
+}
+
+std::shared_ptr<utils::FilterDisplayObject>
+HUDManager::addSnapshot(const std::shared_ptr<platform::DisplayObject>& text) {
+    if (!text) {
+        return nullptr;
     }
-    // 6. Nothing in the clip takes taps; then it goes on the layer.
+    auto snapshot = platform::make<utils::FilterDisplayObject>(text);
+    refreshSnapshot(snapshot, text);
+    hud->addChild(snapshot);
+    return snapshot;
+}
+
+void HUDManager::refreshSnapshot(const std::shared_ptr<utils::FilterDisplayObject>& snapshot,
+                                 const std::shared_ptr<platform::DisplayObject>& text) {
+    if (!snapshot || !text) {
+        return;
+    }
+    redraw(*snapshot);
+    // The text sits inside its panel; the snapshot lies on the HUD clip.
+    if (auto* parent = text->parent()) {
+        snapshot->setX(snapshot->x() + parent->x());
+        snapshot->setY(snapshot->y() + parent->y());
+    }
+}
+
+// Nothing in the clip takes taps; then it goes on the layer.
+void HUDManager::putHudOnLayer() {
     noInput(*hud);
     if (layerRef) {
         layerRef->addChild(hud);
     }
-    // 7. The tray, its bounds' bottom on the screen's bottom.
+}
+
+// The tray, its bounds' bottom on the screen's bottom.
+void HUDManager::makeTray() {
     hudTools =
         platform::make<HUDTools>(platform::assets().createAs<platform::MovieClip>("HUDToolsAsset"));
     if (layerRef) {
@@ -165,7 +232,10 @@ HUDManager::HUDManager(std::shared_ptr<platform::DisplayObjectContainer> hudLaye
         const auto bounds = hudTools->getBounds(layerRef.get());
         hudTools->setY(screenBottom() - bounds.height + (hudTools->y() - bounds.y));
     }
-    // 8. The tray's events.
+}
+
+// The tray's boosts and its taps go on to the dive.
+void HUDManager::armTray() {
     for (const std::string* type : {&AIR_UP, &ATT_UP, &DEF_UP}) {
         const std::string name = *type;
         hudTools->addEventListener(
@@ -174,33 +244,41 @@ HUDManager::HUDManager(std::shared_ptr<platform::DisplayObjectContainer> hudLaye
     hudTools->addEventListener(
         platform::MouseEvent::MOUSE_UP, [this](platform::Event&) { dispatchEvent(HUD_BUTTON_UP); },
         scope);
-    // 9. Only the pause button takes taps.
+}
+
+// Only the pause button takes taps; it stands at the screen's right edge.
+void HUDManager::armPauseButton() {
     hud->setMouseChildren(true);
     pauseButton = hud->getChildByName("PauseButton");
-    if (pauseButton) {
-        pauseButton->setMouseEnabled(true);
-        if (auto* c = asContainer(pauseButton)) {
-            c->setMouseChildren(true);
-        }
-        pauseButton->addEventListener(
-            platform::MouseEvent::CLICK, [this](platform::Event&) { onPauseClick(); }, scope);
-        pauseButton->addEventListener(
-            platform::MouseEvent::MOUSE_UP,
-            [this](platform::Event&) { dispatchEvent(HUD_BUTTON_UP); }, scope);
-        const double right =
-            hud->globalToLocal(layerRef ? layerRef->localToGlobal({screenRight(), 0})
-                                        : platform::Point{screenRight(), 0})
-                .x;
-        pauseButton->setX(right - pauseButton->width() - HUD_RIGHT_MARGIN);
+    if (!pauseButton) {
+        return;
     }
-    // 10. The dimming layer, the pop-up queues and the toasts' place beside the tray.
-    buildPopUpLayers();
-    // 11. The path layer, the ripple and the tips.
+    pauseButton->setMouseEnabled(true);
+    if (auto* c = asContainer(pauseButton)) {
+        c->setMouseChildren(true);
+    }
+    pauseButton->addEventListener(
+        platform::MouseEvent::CLICK, [this](platform::Event&) { onPauseClick(); }, scope);
+    pauseButton->addEventListener(
+        platform::MouseEvent::MOUSE_UP, [this](platform::Event&) { dispatchEvent(HUD_BUTTON_UP); },
+        scope);
+    const double right = hud->globalToLocal(layerRef ? layerRef->localToGlobal({screenRight(), 0})
+                                                     : platform::Point{screenRight(), 0})
+                             .x;
+    pauseButton->setX(right - pauseButton->width() - HUD_RIGHT_MARGIN);
+}
+
+// The path layer takes no taps.
+void HUDManager::takePathLayer(std::shared_ptr<platform::DisplayObjectContainer> pathLayer) {
     playerPathLayer = std::move(pathLayer);
     if (playerPathLayer) {
         playerPathLayer->setMouseEnabled(false);
         playerPathLayer->setMouseChildren(false);
     }
+}
+
+// The ripple at a third of the art scale, stopped until a press.
+void HUDManager::makeTapRipple() {
     tapIcon_ = platform::assets().createAs<platform::MovieClip>("HUD_TapRipple");
     if (!tapIcon_) {
         tapIcon_ = platform::make<platform::MovieClip>();
@@ -211,17 +289,15 @@ HUDManager::HUDManager(std::shared_ptr<platform::DisplayObjectContainer> hudLaye
     tapIcon_->stop();
     tapIcon_->addEventListener(
         "anim out done", [this](platform::Event&) { onAnimOutDone(); }, scope);
+}
+
+void HUDManager::makeTips() {
     toolTipAttack = makeTip("TapHelpAttack");
     toolTipAttackBlocked = makeTip("TapHelpAttackFade");
     toolTipOpen = makeTip("TapHelpOpen");
     toolTipBash = makeTip("TapHelpBash");
     toolTipUseKey = makeTip("TapHelpUseKey");
-    // 10 (the white-out, the coin labels and the banner) and 12 (the pop-offs).
-    buildWhiteOut();
-    setUpCoinLabels();
 }
-
-HUDManager::~HUDManager() = default;
 
 std::shared_ptr<platform::MovieClip> HUDManager::makeTip(const std::string& name) const {
     auto clip = platform::assets().createAs<platform::MovieClip>(name);
@@ -233,31 +309,6 @@ std::shared_ptr<platform::MovieClip> HUDManager::makeTip(const std::string& name
     clip->setScaleX(Main::bitmapScaler / 4.0);
     clip->setScaleY(Main::bitmapScaler / 4.0);
     return clip;
-}
-
-void HUDManager::refreshDepthSnapshot() {
-    if (!filterDepth) {
-        return;
-    }
-    filterDepth->defineFilterSize();
-    filterDepth->refresh();
-    // The text sits inside its panel; the snapshot lies on the HUD clip.
-    if (auto* parent = depthValue->parent()) {
-        filterDepth->setX(filterDepth->x() + parent->x());
-        filterDepth->setY(filterDepth->y() + parent->y());
-    }
-}
-
-void HUDManager::refreshCoinSnapshot() {
-    if (!filterCoins) {
-        return;
-    }
-    filterCoins->defineFilterSize();
-    filterCoins->refresh();
-    if (auto* parent = coinValue->parent()) {
-        filterCoins->setX(filterCoins->x() + parent->x());
-        filterCoins->setY(filterCoins->y() + parent->y());
-    }
 }
 
 void HUDManager::setCurrAir(std::int32_t value) {
@@ -292,7 +343,7 @@ void HUDManager::incAir(std::int32_t amount) {
 void HUDManager::setDepth(std::int32_t value) {
     depthText_ = std::to_string(value) + "M";
     setText(depthValue, depthText_);
-    refreshDepthSnapshot();
+    refreshSnapshot(filterDepth, depthValue);
 }
 
 double HUDManager::alpha() const {
@@ -319,35 +370,31 @@ void HUDManager::setVisible(bool value) {
 }
 
 void HUDManager::freeze() {
-    if (isFrozen_) {
-        return;
-    }
-    if (auto button = std::dynamic_pointer_cast<platform::SimpleButton>(pauseButton)) {
-        button->setEnabled(false);
-    }
-    if (pauseButton) {
-        pauseButton->setMouseEnabled(false);
-    }
-    if (hudTools) {
-        hudTools->freeze();
-    }
-    isFrozen_ = true;
+    setFrozen(true);
 }
 
 void HUDManager::unfreeze() {
-    if (!isFrozen_) {
+    setFrozen(false);
+}
+
+void HUDManager::setFrozen(bool frozen) {
+    if (isFrozen_ == frozen) {
         return;
     }
     if (auto button = std::dynamic_pointer_cast<platform::SimpleButton>(pauseButton)) {
-        button->setEnabled(true);
+        button->setEnabled(!frozen);
     }
     if (pauseButton) {
-        pauseButton->setMouseEnabled(true);
+        pauseButton->setMouseEnabled(!frozen);
     }
     if (hudTools) {
-        hudTools->unfreeze();
+        if (frozen) {
+            hudTools->freeze();
+        } else {
+            hudTools->unfreeze();
+        }
     }
-    isFrozen_ = false;
+    isFrozen_ = frozen;
 }
 
 void HUDManager::onPauseClick() {
@@ -718,14 +765,9 @@ void HUDManager::setUpCoinLabels() {
 void HUDManager::triggerCollectAnim(std::int32_t x, std::int32_t y, std::int32_t coinCount,
                                     const std::optional<std::string>& collectionName) {
     // 1. The template reads the amount.
-    if (auto* label = dynamic_cast<platform::TextField*>(coinTemplateLabel.get())) {
-        const auto format = label->getTextFormat();
-        label->setText(Main::formatCoinCount(coinCount));
-        label->setTextFormat(format);
-    }
+    setTextKeepingFormat(coinTemplateLabel, Main::formatCoinCount(coinCount));
     if (coinTemplateFilter) {
-        coinTemplateFilter->defineFilterSize();
-        coinTemplateFilter->refresh();
+        redraw(*coinTemplateFilter);
     }
     // 2. The label's clip shows one picture of the template. It is drawn at the screen's scale
     // and shown at the layer's, so it stays sharp on large screens.
@@ -805,7 +847,7 @@ void HUDManager::refreshCoins(std::int32_t increment) {
     }
     coinText_ = Main::formatCoinCount(displayCoinValue_);
     setText(coinValue, coinText_);
-    refreshCoinSnapshot();
+    refreshSnapshot(filterCoins, coinValue);
 }
 
 std::string HUDManager::collectableName() const {
@@ -820,14 +862,9 @@ void HUDManager::showCollectName(const std::string& name) {
         return;
     }
     isCollectNameAnim = true;
-    if (auto* label = dynamic_cast<platform::TextField*>(bannerLabel.get())) {
-        const auto format = label->getTextFormat();
-        label->setText(name);
-        label->setTextFormat(format);
-    }
+    setTextKeepingFormat(bannerLabel, name);
     if (filterCollectionName) {
-        filterCollectionName->defineFilterSize();
-        filterCollectionName->refresh();
+        redraw(*filterCollectionName);
     }
     banner->gotoAndPlay(2);
 }
@@ -847,16 +884,9 @@ void HUDManager::triggerPopOffAnim(std::shared_ptr<platform::DisplayObject> obj,
         return;
     }
     const double s = Main::bitmapScaler / 3.0;
-    obj->setScaleX(1 / Main::menuScaler);
-    obj->setScaleY(1 / Main::menuScaler);
-    const auto p = screenPointOf(x, y);
-    obj->setX(p.x);
-    obj->setY(p.y);
+    launch(obj, x, y);
     const double r = platform::random().cosmeticUniform();
     const double vx = (r * MAX_POP_VEL_X * 2 - MAX_POP_VEL_X) * s;
-    if (layerRef) {
-        layerRef->addChildAt(obj, 0);
-    }
     popOffList.push_back(std::make_unique<PopOffEntry>(obj, x, y, vx, -INITIAL_POP_VEL_Y * s));
 }
 
@@ -866,6 +896,12 @@ void HUDManager::triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> ob
         return;
     }
     const double s = Main::bitmapScaler / 3.0;
+    launch(obj, x, y);
+    floatOffList.push_back(
+        std::make_unique<PopOffEntry>(obj, x, y, -FLOAT_VEL_X * s, -FLOAT_VEL_Y * s));
+}
+
+void HUDManager::launch(const std::shared_ptr<platform::DisplayObject>& obj, double x, double y) {
     obj->setScaleX(1 / Main::menuScaler);
     obj->setScaleY(1 / Main::menuScaler);
     const auto p = screenPointOf(x, y);
@@ -874,8 +910,6 @@ void HUDManager::triggerFloatOffAnim(std::shared_ptr<platform::DisplayObject> ob
     if (layerRef) {
         layerRef->addChildAt(obj, 0);
     }
-    floatOffList.push_back(
-        std::make_unique<PopOffEntry>(obj, x, y, -FLOAT_VEL_X * s, -FLOAT_VEL_Y * s));
 }
 
 void HUDManager::updatePopOffs() {
@@ -912,16 +946,21 @@ void HUDManager::updateFloatOffs() {
 }
 
 void HUDManager::updateCoinLabels() {
+    // A label over its find's screen point.
+    const auto atFind = [this](HUDCoinAnimEntry& e) {
+        const auto p = screenPointOf(e.worldX, e.worldY);
+        e.renderObj->setX(p.x);
+        e.renderObj->setY(p.y);
+        e.baseX = p.x;
+        e.baseY = p.y;
+        return p;
+    };
     for (std::size_t i = coinList.size(); i-- > 0;) {
         HUDCoinAnimEntry& e = *coinList[i];
         platform::MovieClip& clip = *e.renderObj;
         if (e.state == HUDCoinAnimEntry::STAND_BY) {
             if (--e.standbyTimer <= 0) {
-                const auto p = screenPointOf(e.worldX, e.worldY);
-                clip.setX(p.x);
-                clip.setY(p.y);
-                e.baseX = p.x;
-                e.baseY = p.y;
+                const auto p = atFind(e);
                 e.setStartDistance(distanceBetween(p.x, p.y, coinCollectPos.x, coinCollectPos.y));
                 e.state = HUDCoinAnimEntry::DRIFT_UP;
                 clip.setVisible(true);
@@ -929,11 +968,7 @@ void HUDManager::updateCoinLabels() {
             }
         } else if (e.state == HUDCoinAnimEntry::DRIFT_UP) {
             // It stays with the find while the camera moves.
-            const auto p = screenPointOf(e.worldX, e.worldY);
-            clip.setX(p.x);
-            clip.setY(p.y);
-            e.baseX = p.x;
-            e.baseY = p.y;
+            atFind(e);
         } else {
             ++e.lifeTimer;
             e.baseX += e.velocityX;

@@ -317,9 +317,28 @@ public:
 private:
     void onAnimOutDone();
     void onPauseClick();
-    void refreshDepthSnapshot();
-    void refreshCoinSnapshot();
+    // The steps of the build, in their order.
+    void makeHudClip();
+    void showAir();
+    void showDepth();
+    void showCoins();
+    void putHudOnLayer();
+    void makeTray();
+    void armTray();
+    void armPauseButton();
+    void takePathLayer(std::shared_ptr<platform::DisplayObjectContainer> pathLayer);
+    void makeTapRipple();
+    void makeTips();
     std::shared_ptr<platform::MovieClip> makeTip(const std::string& name) const;
+    // A snapshot of the HUD's text on the HUD clip, where the text would show; null without the
+    // text.
+    std::shared_ptr<utils::FilterDisplayObject>
+    addSnapshot(const std::shared_ptr<platform::DisplayObject>& text);
+    // Draws the snapshot again from its text.
+    static void refreshSnapshot(const std::shared_ptr<utils::FilterDisplayObject>& snapshot,
+                                const std::shared_ptr<platform::DisplayObject>& text);
+    // The pause button and the tray stop answering taps, or answer again.
+    void setFrozen(bool frozen);
 
     std::shared_ptr<platform::DisplayObjectContainer> layerRef;
     std::shared_ptr<platform::MovieClip> hud;
@@ -380,6 +399,27 @@ private:
     void pumpQueue(const std::string& done);
     void showRecord(const HUDPopUpRecord& record);
     void queue(HUDPopUpRecord record);
+    // The pop-up's clip when it opens now, after the `note` line; null when it waits behind the
+    // one on show (queued as `record`) or its art is missing (passed over).
+    std::shared_ptr<platform::MovieClip> popUpOrQueue(HUDPopUpRecord record,
+                                                      const std::string& className,
+                                                      const std::string& done,
+                                                      const std::string& note = {});
+    // A pop-up that cannot show: the queue goes on, or its last done event goes out.
+    void passOver(const std::string& done);
+    // A snapshot of `text` in `into`, freed with the pop-up.
+    void keepSnapshot(platform::DisplayObjectContainer& into,
+                      const std::shared_ptr<platform::DisplayObject>& text);
+    // The title and the text holder of the pop-up's message, each shown through a snapshot.
+    void keepTextSnapshots(const std::shared_ptr<platform::MovieClip>& clip,
+                           const std::shared_ptr<platform::DisplayObject>& title,
+                           const std::shared_ptr<platform::DisplayObject>& holder);
+    // The icon holder takes no taps; its marker on `frame`.
+    std::shared_ptr<platform::MovieClip>
+    iconMarker(const std::shared_ptr<platform::MovieClip>& clip, const std::string& frame);
+    // A large picture of the library in slices, in `into` (when there is one), freed with the
+    // pop-up.
+    void addSlices(platform::DisplayObjectContainer* into, const std::string& picture);
     void onFadeToNextDone();
     void showRadioButtons();
     void keepRadioButtons();
@@ -437,6 +477,9 @@ private:
     void setUpCoinLabels();
     void showCollectName(const std::string& name);
     void onCollectNameDone();
+    // A pop-off's or float-off's start: at the layer's scale over the world point, under
+    // everything else on the layer.
+    void launch(const std::shared_ptr<platform::DisplayObject>& obj, double x, double y);
     void updatePopOffs();
     void updateFloatOffs();
     void updateCoinLabels();

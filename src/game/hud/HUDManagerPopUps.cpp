@@ -202,6 +202,71 @@ std::shared_ptr<platform::MovieClip> HUDManager::makePopUp(const std::string& cl
     return clip;
 }
 
+std::shared_ptr<platform::MovieClip> HUDManager::popUpOrQueue(HUDPopUpRecord record,
+                                                              const std::string& className,
+                                                              const std::string& done,
+                                                              const std::string& note) {
+    if (isPopUpShowing_) {
+        queue(std::move(record));
+        return nullptr;
+    }
+    if (!note.empty()) {
+        platform::trace(note);
+    }
+    auto clip = makePopUp(className);
+    if (!clip) {
+        passOver(done);
+    }
+    return clip;
+}
+
+void HUDManager::passOver(const std::string& done) {
+    // The dive must not wait on a pop-up that cannot show: the queue moves on as if it closed.
+    if (!isPumping) {
+        pumpQueue(done);
+    }
+}
+
+void HUDManager::keepSnapshot(platform::DisplayObjectContainer& into,
+                              const std::shared_ptr<platform::DisplayObject>& text) {
+    auto snapshot = platform::make<utils::FilterDisplayObject>(text);
+    into.addChild(snapshot);
+    popUpParts.push_back(snapshot);
+}
+
+std::shared_ptr<platform::MovieClip>
+HUDManager::iconMarker(const std::shared_ptr<platform::MovieClip>& clip, const std::string& frame) {
+    noTaps(part(clip, {"IconHolder"}));
+    auto marker =
+        std::dynamic_pointer_cast<platform::MovieClip>(part(clip, {"IconHolder", "IconMarker"}));
+    if (marker) {
+        marker->gotoAndStop(frame);
+    }
+    return marker;
+}
+
+void HUDManager::keepTextSnapshots(const std::shared_ptr<platform::MovieClip>& clip,
+                                   const std::shared_ptr<platform::DisplayObject>& title,
+                                   const std::shared_ptr<platform::DisplayObject>& holder) {
+    if (auto* message = container(part(clip, {"Message"}))) {
+        for (const auto& text : {title, holder}) {
+            if (text) {
+                keepSnapshot(*message, text);
+            }
+        }
+    }
+}
+
+void HUDManager::addSlices(platform::DisplayObjectContainer* into, const std::string& picture) {
+    auto slicer = platform::make<vorn::utils::BitmapSlicer>(
+        PopUpArt::picture(picture), vorn::utils::BitmapSlicer::DEFAULT_SLICE_SIZE,
+        vorn::utils::BitmapSlicer::DEFAULT_SLICE_OVERLAP, true);
+    if (into != nullptr) {
+        into->addChild(slicer);
+    }
+    popUpParts.push_back(slicer);
+}
+
 platform::Matrix HUDManager::popUpPlace(double x, double y) const {
     const platform::Matrix layer = layerRef ? layerRef->concatenatedMatrix() : platform::Matrix();
     return platform::Matrix::product(platform::Matrix(1, 0, 0, 1, x, y), layer);
@@ -404,13 +469,10 @@ void HUDManager::showRadioMessage(const std::string& id, std::int32_t locationId
         clip = makePopUp("RadioPopUp");
     }
     if (!clip) {
-        // Nothing to show: the dive must not wait on it, so the queue moves on as if it closed.
         if (record == nullptr) {
             platform::trace("Unknown radio message:", id);
         }
-        if (!isPumping) {
-            pumpQueue(RADIO_MESSAGE_DONE);
-        }
+        passOver(RADIO_MESSAGE_DONE);
         return;
     }
     currRadioLine = 1;
@@ -515,15 +577,8 @@ std::string HUDManager::radioText() const {
 // --- the help note ---------------------------------------------------------------------------
 
 void HUDManager::showHelpNote() {
-    if (isPopUpShowing_) {
-        queue({POPUPTYPE_HELPNOTE, {}, -1, {}, {}});
-        return;
-    }
-    auto clip = makePopUp("HelpNotePopup");
+    auto clip = popUpOrQueue({POPUPTYPE_HELPNOTE, {}, -1, {}, {}}, "HelpNotePopup", HELP_NOTE_DONE);
     if (!clip) {
-        if (!isPumping) {
-            pumpQueue(HELP_NOTE_DONE);
-        }
         return;
     }
     helpNote = clip->getChildByNameAs<platform::MovieClip>("Note");
@@ -604,25 +659,13 @@ std::string HUDManager::rewardText(const std::string& rewardType, const std::str
 
 void HUDManager::showRewardPopUp(const std::string& rewardType, const std::string& contentType,
                                  const std::string& contentId) {
-    if (isPopUpShowing_) {
-        queue({POPUPTYPE_REWARD, rewardType, -1, contentType, contentId});
-        return;
-    }
-    platform::trace("Show reward");
-    auto clip = makePopUp("RewardPopUp");
+    auto clip = popUpOrQueue({POPUPTYPE_REWARD, rewardType, -1, contentType, contentId},
+                             "RewardPopUp", REWARD_MESSAGE_DONE, "Show reward");
     if (!clip) {
-        if (!isPumping) {
-            pumpQueue(REWARD_MESSAGE_DONE);
-        }
         return;
     }
     const bool isUnlock = rewardType == REWARD_CONTENT_UNLOCK;
-    noTaps(part(clip, {"IconHolder"}));
-    auto marker =
-        std::dynamic_pointer_cast<platform::MovieClip>(part(clip, {"IconHolder", "IconMarker"}));
-    if (marker) {
-        marker->gotoAndStop(isUnlock ? std::string("Other") : baseRewardType(rewardType));
-    }
+    auto marker = iconMarker(clip, isUnlock ? std::string("Other") : baseRewardType(rewardType));
     auto title = part(clip, {"Message", "Title"});
     auto holder = part(clip, {"Message", "Holder"});
     setLabel(part(title, {"Label"}), "YOUR REWARD");
@@ -637,38 +680,18 @@ void HUDManager::showRewardPopUp(const std::string& rewardType, const std::strin
         marker->addChild(polaroid);
         centreIn(*marker, *polaroid, w, h);
     }
-    if (auto* message = container(part(clip, {"Message"}))) {
-        for (const auto& text : {title, holder}) {
-            if (text) {
-                auto snapshot = platform::make<utils::FilterDisplayObject>(text);
-                message->addChild(snapshot);
-                popUpParts.push_back(snapshot);
-            }
-        }
-    }
+    keepTextSnapshots(clip, title, holder);
     rewardPopUp = clip;
     openPopUp(clip, clip, REWARD_MESSAGE_DONE, 0, popOffsetY_);
 }
 
 void HUDManager::showCollectionPopUp(const std::string& name) {
-    if (isPopUpShowing_) {
-        queue({POPUPTYPE_COLLECTION, name, -1, {}, {}});
-        return;
-    }
-    platform::trace("Show collection pop up");
-    auto clip = makePopUp("CollectionCompletePopUp");
+    auto clip = popUpOrQueue({POPUPTYPE_COLLECTION, name, -1, {}, {}}, "CollectionCompletePopUp",
+                             COLLECTION_MESSAGE_DONE, "Show collection pop up");
     if (!clip) {
-        if (!isPumping) {
-            pumpQueue(COLLECTION_MESSAGE_DONE);
-        }
         return;
     }
-    noTaps(part(clip, {"IconHolder"}));
-    auto marker =
-        std::dynamic_pointer_cast<platform::MovieClip>(part(clip, {"IconHolder", "IconMarker"}));
-    if (marker) {
-        marker->gotoAndStop("Other");
-    }
+    auto marker = iconMarker(clip, "Other");
     const CollectionRecord* record = Main::collections != nullptr
                                          ? Main::collections->getParamsByCollectionIconName(name)
                                          : nullptr;
@@ -678,15 +701,7 @@ void HUDManager::showCollectionPopUp(const std::string& name) {
     auto title = part(clip, {"Message", "Title"});
     auto holder = part(clip, {"Message", "Holder"});
     setLabel(part(holder, {"Label"}), record != nullptr ? upper(record->text("name")) : "");
-    if (auto* message = container(part(clip, {"Message"}))) {
-        for (const auto& text : {title, holder}) {
-            if (text) {
-                auto snapshot = platform::make<utils::FilterDisplayObject>(text);
-                message->addChild(snapshot);
-                popUpParts.push_back(snapshot);
-            }
-        }
-    }
+    keepTextSnapshots(clip, title, holder);
     if (marker) {
         const double w = marker->width();
         const double h = marker->height();
@@ -700,50 +715,30 @@ void HUDManager::showCollectionPopUp(const std::string& name) {
 }
 
 void HUDManager::showAllCollectionsCompletePopUp() {
-    if (isPopUpShowing_) {
-        queue({POPUPTYPE_ALL_COLLECTIONS_COMPLETE, {}, -1, {}, {}});
-        return;
-    }
-    platform::trace("Show all collections pop up");
-    auto clip = makePopUp("AllLootCollectedPopUp");
+    auto clip =
+        popUpOrQueue({POPUPTYPE_ALL_COLLECTIONS_COMPLETE, {}, -1, {}, {}}, "AllLootCollectedPopUp",
+                     ALL_COLLECTION_MESSAGE_DONE, "Show all collections pop up");
     if (!clip) {
-        if (!isPumping) {
-            pumpQueue(ALL_COLLECTION_MESSAGE_DONE);
-        }
         return;
     }
     if (auto message = clip->getChildByName("Message")) {
-        auto snapshot = platform::make<utils::FilterDisplayObject>(message);
-        clip->addChild(snapshot);
-        popUpParts.push_back(snapshot);
+        keepSnapshot(*clip, message);
     }
     allCollectionPopUp = clip;
     openPopUp(clip, clip, ALL_COLLECTION_MESSAGE_DONE, 0, popOffsetY_);
 }
 
 void HUDManager::showMessageBottlePopUp(const std::string& id) {
-    if (isPopUpShowing_) {
-        queue({POPUPTYPE_MESSAGEBOTTLE, id, -1, {}, {}});
-        return;
-    }
-    auto clip = makePopUp("BottleMessagePopUp");
+    auto clip = popUpOrQueue({POPUPTYPE_MESSAGEBOTTLE, id, -1, {}, {}}, "BottleMessagePopUp",
+                             MESSAGE_BOTTLE_DONE);
     if (!clip) {
-        if (!isPumping) {
-            pumpQueue(MESSAGE_BOTTLE_DONE);
-        }
         return;
     }
     auto messageHolder = part(clip, {"Scroll", "MessageHolder"});
     auto* holder = container(messageHolder);
     PopUpArt::removePlaceholder(holder);
     if (std::find(BOTTLE_IDS.begin(), BOTTLE_IDS.end(), id) != BOTTLE_IDS.end()) {
-        auto slicer = platform::make<vorn::utils::BitmapSlicer>(
-            PopUpArt::picture("MessageImage_" + id), vorn::utils::BitmapSlicer::DEFAULT_SLICE_SIZE,
-            vorn::utils::BitmapSlicer::DEFAULT_SLICE_OVERLAP, true);
-        if (holder != nullptr) {
-            holder->addChild(slicer);
-        }
-        popUpParts.push_back(slicer);
+        addSlices(holder, "MessageImage_" + id);
     } else {
         platform::trace("Unrecognised message bottle type");
     }
@@ -755,15 +750,8 @@ void HUDManager::showMessageBottlePopUp(const std::string& id) {
 }
 
 void HUDManager::showVinylPopUp(const std::string& id) {
-    if (isPopUpShowing_) {
-        queue({POPUPTYPE_VINYL, id, -1, {}, {}});
-        return;
-    }
-    auto clip = makePopUp("RecordPopUp");
+    auto clip = popUpOrQueue({POPUPTYPE_VINYL, id, -1, {}, {}}, "RecordPopUp", VINYL_DONE);
     if (!clip) {
-        if (!isPumping) {
-            pumpQueue(VINYL_DONE);
-        }
         return;
     }
     auto* sleeve = container(part(clip, {"RecordOpen", "RecordSleeve"}));
@@ -771,16 +759,8 @@ void HUDManager::showVinylPopUp(const std::string& id) {
     PopUpArt::removePlaceholder(sleeve);
     PopUpArt::removePlaceholder(disc);
     if (std::find(RECORD_IDS.begin(), RECORD_IDS.end(), id) != RECORD_IDS.end()) {
-        for (const auto& [into, prefix] :
-             {std::pair{sleeve, "RecordSleeve_"}, std::pair{disc, "RecordDisc_"}}) {
-            auto slicer = platform::make<vorn::utils::BitmapSlicer>(
-                PopUpArt::picture(prefix + id), vorn::utils::BitmapSlicer::DEFAULT_SLICE_SIZE,
-                vorn::utils::BitmapSlicer::DEFAULT_SLICE_OVERLAP, true);
-            if (into != nullptr) {
-                into->addChild(slicer);
-            }
-            popUpParts.push_back(slicer);
-        }
+        addSlices(sleeve, "RecordSleeve_" + id);
+        addSlices(disc, "RecordDisc_" + id);
     } else {
         platform::trace("Unrecognised vinyl type");
     }

@@ -39,6 +39,11 @@ bool isDiveOver() {
     return Main::gameModule == nullptr || Main::gameModule->isDiveComplete();
 }
 
+// A tap on a boost spends one from the inventory, unless the tray is frozen or the dive over.
+bool spends(bool isFrozen, bool (utils::InventoryManager::*use)()) {
+    return !isFrozen && !isDiveOver() && Main::inventory != nullptr && (Main::inventory->*use)();
+}
+
 void playSound(const std::string& id) {
     if (Main::audio != nullptr) {
         Main::audio->play(id);
@@ -262,8 +267,7 @@ void HUDTools::setDefBuffProgress(std::int32_t value) {
 }
 
 void HUDTools::onAirTap() {
-    if (isFrozen_ || isDiveOver() || Main::inventory == nullptr ||
-        !Main::inventory->useAirBoost()) {
+    if (!spends(isFrozen_, &utils::InventoryManager::useAirBoost)) {
         return;
     }
     refreshAir();
@@ -271,8 +275,7 @@ void HUDTools::onAirTap() {
 }
 
 void HUDTools::onAttTap() {
-    if (isFrozen_ || isDiveOver() || Main::inventory == nullptr ||
-        !Main::inventory->useAttackBuff()) {
+    if (!spends(isFrozen_, &utils::InventoryManager::useAttackBuff)) {
         return;
     }
     isAttBuffActive_ = true;
@@ -282,8 +285,7 @@ void HUDTools::onAttTap() {
 }
 
 void HUDTools::onDefTap() {
-    if (isFrozen_ || isDiveOver() || Main::inventory == nullptr ||
-        !Main::inventory->useDefenceBuff()) {
+    if (!spends(isFrozen_, &utils::InventoryManager::useDefenceBuff)) {
         return;
     }
     isDefBuffActive_ = true;

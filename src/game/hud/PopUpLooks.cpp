@@ -174,6 +174,8 @@ void PopUpLooks::draw(Look& look) {
     const int w = static_cast<int>(std::ceil(r.right() + 1)) - look.originX;
     const int h = static_cast<int>(std::ceil(r.bottom() + 1)) - look.originY;
     auto pixels = std::make_shared<platform::BitmapData>(w, h, true, 0);
+    const platform::Matrix m = platform::Matrix::product(
+        linear, platform::Matrix(1, 0, 0, 1, -look.originX, -look.originY));
     if (auto* shape = dynamic_cast<platform::Shape*>(object.get())) {
         const platform::Graphics& drawing =
             look.drawing ? look.drawing->graphics() : shape->graphics();
@@ -181,8 +183,6 @@ void PopUpLooks::draw(Look& look) {
             // Drawn from the kept drawing: the shape itself shows nothing.
             shape->graphics().copyFrom(drawing);
         }
-        const platform::Matrix m = platform::Matrix::product(
-            linear, platform::Matrix(1, 0, 0, 1, -look.originX, -look.originY));
         pixels->draw(*shape, &m);
         if (!look.drawing) {
             look.drawing = platform::make<platform::Shape>();
@@ -190,8 +190,6 @@ void PopUpLooks::draw(Look& look) {
         }
         shape->graphics().clear();
     } else {
-        const platform::Matrix m = platform::Matrix::product(
-            linear, platform::Matrix(1, 0, 0, 1, -look.originX, -look.originY));
         pixels->draw(*object, &m);
         if (!look.picture) {
             look.wanted = object->visible();

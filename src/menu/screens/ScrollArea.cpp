@@ -43,51 +43,27 @@ void ScrollArea::attach(const std::shared_ptr<platform::DisplayObject>& area,
     }
     const platform::DisplayObject* into = &space;
     InertialScroller* target = &scroller;
-    auto at = [into](Event& e, int& x, int& y) {
-        auto& m = static_cast<MouseEvent&>(e);
-        const platform::Point p = into->globalToLocal({m.stageX, m.stageY});
-        x = static_cast<int>(p.x);
-        y = static_cast<int>(p.y);
+    // The pointer where it falls in `space`, to the scroller; `onlyHeld` passes it only while the
+    // button is down.
+    auto forward = [&area, this, into, target](const std::string& type, auto report,
+                                               bool onlyHeld) {
+        area->addEventListener(
+            type,
+            [into, target, report, onlyHeld](Event& e) {
+                auto& m = static_cast<MouseEvent&>(e);
+                if (onlyHeld && !m.buttonDown) {
+                    return;
+                }
+                const platform::Point p = into->globalToLocal({m.stageX, m.stageY});
+                (target->*report)(static_cast<int>(p.x), static_cast<int>(p.y));
+            },
+            scope);
     };
-    area->addEventListener(
-        MouseEvent::MOUSE_DOWN,
-        [at, target](Event& e) {
-            int x = 0;
-            int y = 0;
-            at(e, x, y);
-            target->reportMouseDown(x, y);
-        },
-        scope);
-    area->addEventListener(
-        MouseEvent::MOUSE_MOVE,
-        [at, target](Event& e) {
-            int x = 0;
-            int y = 0;
-            at(e, x, y);
-            target->reportMouseMove(x, y);
-        },
-        scope);
-    area->addEventListener(
-        MouseEvent::MOUSE_UP,
-        [at, target](Event& e) {
-            int x = 0;
-            int y = 0;
-            at(e, x, y);
-            target->reportMouseUp(x, y);
-        },
-        scope);
-    area->addEventListener(
-        MouseEvent::ROLL_OUT,
-        [at, target](Event& e) {
-            if (!static_cast<MouseEvent&>(e).buttonDown) {
-                return;
-            }
-            int x = 0;
-            int y = 0;
-            at(e, x, y);
-            target->reportMouseUp(x, y);
-        },
-        scope);
+    forward(MouseEvent::MOUSE_DOWN, &InertialScroller::reportMouseDown, false);
+    forward(MouseEvent::MOUSE_MOVE, &InertialScroller::reportMouseMove, false);
+    forward(MouseEvent::MOUSE_UP, &InertialScroller::reportMouseUp, false);
+    // Dragged off the area, the drag lets go there.
+    forward(MouseEvent::ROLL_OUT, &InertialScroller::reportMouseUp, true);
 }
 
 double ScrollArea::barPos(double pos, double content, double view) {

@@ -28,6 +28,7 @@
 #include "game/data/UpgradesData.h"
 #include "platform/files/AppFiles.h"
 #include "platform/trace/Trace.h"
+#include "utils/MissionManager.h"
 #include "utils/XMLManager.h"
 
 using utils::XMLManager;
@@ -800,42 +801,9 @@ TEST(RealContent, RadioMessagesUrgingTheDiverDown) {
 TEST(RealContent, MissionsCoverEveryStatistic) {
     const Content& c = content();
     expectContiguous(*c.missions, "missions");
-    const std::set<std::string> stats{"depth",
-                                      "locationsFound",
-                                      "creaturesDefeated",
-                                      "totalCreaturesDefeated",
-                                      "defeatedByCreatures",
-                                      "lootValue",
-                                      "duration",
-                                      "blocksMined",
-                                      "normalChestsOpened",
-                                      "lockedChestsOpened",
-                                      "lockedChestsBashed",
-                                      "pearlsCollected",
-                                      "goldPearlsCollected",
-                                      "oreCollected",
-                                      "lootItemsCollected",
-                                      "airUsed",
-                                      "attackBuffsUsed",
-                                      "defenceBuffsUsed",
-                                      "airBoostersUsed",
-                                      "superBoostsUsed",
-                                      "turboBoostsUsed",
-                                      "playerNormalHits",
-                                      "playerCriticalHits",
-                                      "playerMisses",
-                                      "creatureNormalHits",
-                                      "creatureCriticalHits",
-                                      "creatureMisses",
-                                      "minesDetonated",
-                                      "mineChain",
-                                      "refineryCoresDestroyed",
-                                      "lanternsActivated",
-                                      "maxLanternCombo",
-                                      "lanternKills",
-                                      "probesCollected",
-                                      "pufferKills",
-                                      "crystalsCollected"};
+    // The names the dive reports; each must stand in some goal, and no goal may name another.
+    const auto& names = utils::MissionManager::statisticNames();
+    const std::set<std::string> stats(names.begin(), names.end());
     ASSERT_EQ(stats.size(), 36u);
     std::set<std::string> covered;
     std::map<std::string, int> difficulties;

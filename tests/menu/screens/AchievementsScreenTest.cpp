@@ -269,6 +269,36 @@ TEST_F(AchievementsScreenWorld, ADragScrollsTheListAndAQuickTapDoesNot) {
     EXPECT_DOUBLE_EQ(screen->holder()->y(), -screen->scroller()->scrollPos());
 }
 
+// A drag that leaves the list with the button down lets go there; leaving it with the button up
+// starts nothing.
+TEST_F(AchievementsScreenWorld, ADragThatLeavesTheListLetsGo) {
+    auto* screen = open();
+    ASSERT_NE(screen, nullptr);
+    ticks(20); // the slide in
+    const auto& idle = vorn::ui::InertialScroller::STATE_IDLE;
+    const auto& dragging = vorn::ui::InertialScroller::STATE_DRAGGING;
+
+    stage->queuePointer(platform::PointerKind::Move, 480, 400);
+    ticks(1);
+    stage->queuePointer(platform::PointerKind::Move, 5, 5);
+    ticks(1);
+    EXPECT_EQ(screen->scroller()->state(), idle);
+
+    stage->queuePointer(platform::PointerKind::Down, 480, 500);
+    ticks(6);
+    for (int y = 460; y >= 380; y -= 40) {
+        stage->queuePointer(platform::PointerKind::Move, 480, y);
+        ticks(1);
+    }
+    ASSERT_EQ(screen->scroller()->state(), dragging);
+    stage->queuePointer(platform::PointerKind::Move, 5, 5);
+    ticks(1);
+    EXPECT_NE(screen->scroller()->state(), dragging);
+    stage->queuePointer(platform::PointerKind::Up, 5, 5);
+    ticks(1);
+    EXPECT_NE(screen->scroller()->state(), dragging);
+}
+
 TEST_F(AchievementsScreenWorld, BackSendsTheProfileBackNameAndTheHubReturns) {
     registerStandIns(true);
     hub->gotoScreen(Main::MAIN_MENU, true);
