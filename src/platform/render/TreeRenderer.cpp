@@ -1432,12 +1432,13 @@ bool TreeRenderer::laysBlocks(const BitmapData& data, const Matrix& world,
         !(world.d > 0)) {
         return false;
     }
-    // Where a scaled copy would be laid over the frame (faded, or small and translucent), and a
-    // single pixel stretched over an area (a fade's colour), which the copy would replace it with.
+    // Where a scaled copy would be laid over the frame (faded, or translucent: the dive's
+    // texture, 50 MB at 3840x2160 as a copy), and a single pixel stretched over an area (a
+    // fade's colour), which the copy would replace it with. Opaque pictures at full alpha keep
+    // their copies: those are copied straight into the frame.
     const double alpha = std::clamp(color.alphaMultiplier, 0.0, 1.0);
-    const long scaled = static_cast<long>(data.width()) * kx * data.height() * ky;
     const bool onePixel = data.width() == 1 && data.height() == 1;
-    return alpha < 1 || onePixel || (!data.opaque() && scaled <= SMALL_PICTURE);
+    return alpha < 1 || onePixel || !data.opaque();
 }
 
 void TreeRenderer::drawBlockBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& world,

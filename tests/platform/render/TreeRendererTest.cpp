@@ -280,6 +280,19 @@ TEST(LeanLooks, DrawTheSamePixelsAsWholeSnapshots) {
              st.addChild(top);
          },
          false, true},
+        {"large translucent picture scaled, full alpha, art over part of it",
+         [&](Stage& st) {
+             auto b = make<Bitmap>(checker2x2());
+             b->setScaleX(110);
+             b->setScaleY(90);
+             b->setX(25);
+             b->setY(-7);
+             st.addChild(b);
+             auto top = make<Shape>();
+             fill(*top, 60, 40, 50, 70, 0x30C050, 1);
+             st.addChild(top);
+         },
+         false, true},
         {"translucent picture scaled, faded",
          [&](Stage& st) {
              auto b = make<Bitmap>(checker2x2());
@@ -297,8 +310,10 @@ TEST(LeanLooks, DrawTheSamePixelsAsWholeSnapshots) {
         for (bool lean : {false, true}) {
             auto stage = make<Stage>(320, 240);
             stage->setColor(0x4799E5);
-            // Something that is not one colour under the look.
-            auto under = make<Bitmap>(checker2x2());
+            // Something that is not one colour under the look (opaque: copied, not blocks).
+            auto opaqueChecker = checker2x2();
+            opaqueChecker->setPixel32(1, 1, 0xFFFFFFFF);
+            auto under = make<Bitmap>(opaqueChecker);
             under->setScaleX(40);
             under->setScaleY(30);
             stage->addChild(under);
