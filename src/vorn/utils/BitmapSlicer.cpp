@@ -82,6 +82,8 @@ std::shared_ptr<BitmapSlicer> BitmapSlicer::duplicate() const {
                                             original->smoothing());
         shown->setX(original->x());
         shown->setY(original->y());
+        shown->setScaleX(original->scaleX());
+        shown->setScaleY(original->scaleY());
         copy->addChild(shown);
     }
     return copy;

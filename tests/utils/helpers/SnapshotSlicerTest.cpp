@@ -221,3 +221,20 @@ TEST(BitmapSlicer, DuplicatesShareThePicturesAndDisposingFreesThemAll) {
     copy->dispose(); // freeing already freed pictures does nothing
     EXPECT_EQ(copy->numChildren(), 0);
 }
+
+TEST(BitmapSlicer, DuplicatesKeepTheScaleOfWhatTheyShow) {
+    auto picture = gradientPicture(4, 3);
+    BitmapSlicer slicer;
+    auto shown = make<Bitmap>(picture);
+    shown->setScaleX(11);
+    shown->setScaleY(7);
+    shown->setX(5);
+    slicer.addChild(shown);
+    auto copy = slicer.duplicate();
+    ASSERT_EQ(copy->numChildren(), 1);
+    auto b = std::dynamic_pointer_cast<Bitmap>(copy->getChildAt(0));
+    EXPECT_EQ(b->bitmapData(), picture);
+    EXPECT_EQ(b->scaleX(), 11);
+    EXPECT_EQ(b->scaleY(), 7);
+    EXPECT_EQ(b->x(), 5);
+}
