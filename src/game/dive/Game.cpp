@@ -57,6 +57,7 @@
 #include "vorn/framework/AppEvent.h"
 #include "vorn/utils/AudioManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -616,8 +617,12 @@ std::shared_ptr<platform::Bitmap> Game::makeFader(double alpha) const {
     const platform::Stage* onStage = stage();
     const double w = onStage ? onStage->stageWidth() : Main::screenWidth;
     const double h = onStage ? onStage->stageHeight() : Main::screenHeight;
-    auto image = std::make_shared<platform::BitmapData>(w, h, false, FADE_COLOUR);
+    // One pixel of the fade's colour stretched over the screen: the renderer lays it as one
+    // block, where a picture the screen's size cost 33 MB at 3840x2160.
+    auto image = std::make_shared<platform::BitmapData>(1, 1, false, FADE_COLOUR);
     auto layer = platform::make<platform::Bitmap>(image);
+    layer->setScaleX(std::max(1, static_cast<int>(w)));
+    layer->setScaleY(std::max(1, static_cast<int>(h)));
     layer->setAlpha(alpha);
     return layer;
 }

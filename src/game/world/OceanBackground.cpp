@@ -13,6 +13,7 @@
 #include "vorn/utils/BitmapSlicer.h"
 #include "vorn/utils/Colour.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -27,7 +28,6 @@ const std::array<std::string, 8> OceanBackground::MIDTILE_ART = {
     "Midtile_Top_1",    "Midtile_Top_2",    "Midtile_Single_1", "Midtile_Single_2"};
 
 namespace {
-constexpr int TEXTURE_SLICE_SIZE = 250;
 
 // The art drawn into a new transparent picture of its scaled size; null when it is missing.
 std::shared_ptr<BitmapData> drawScaled(const std::string& art, double scale) {
@@ -87,16 +87,23 @@ void OceanBackground::buildTexture() {
     ocean->setMouseEnabled(false);
     ocean->setMouseChildren(false);
     addChildAt(ocean, 0);
-    auto texture = drawScaled(TEXTURE_ART, Main::bitmapScaler);
+    // The texture is pixel art at its own size shown at the bitmap scale, a whole number: the
+    // renderer lays each of its pixels as a block, the pixels of a copy drawn at that scale and
+    // sliced (50 MB at 3840x2160) without the copy.
+    auto texture = drawScaled(TEXTURE_ART, 1);
     if (!texture) {
         return;
     }
-    textureWidth_ = texture->width();
-    textureHeight_ = texture->height();
+    const int scale = std::max(1, static_cast<int>(Main::bitmapScaler));
+    textureWidth_ = texture->width() * scale;
+    textureHeight_ = texture->height() * scale;
     const int across = static_cast<int>(std::ceil(double(Main::screenWidth) / textureWidth_)) + 1;
     const int down = static_cast<int>(std::ceil(double(Main::screenHeight) / textureHeight_)) + 1;
-    auto first = platform::make<BitmapSlicer>(texture, TEXTURE_SLICE_SIZE, 0);
-    texture->dispose(); // the slices are copies
+    auto first = platform::make<BitmapSlicer>();
+    auto shown = platform::make<platform::Bitmap>(texture, platform::PixelSnapping::Auto, false);
+    shown->setScaleX(scale);
+    shown->setScaleY(scale);
+    first->addChild(shown);
     ocean->addChild(first);
     for (int j = 0; j < down; ++j) {
         for (int i = 0; i < across; ++i) {

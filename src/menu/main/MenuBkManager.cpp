@@ -8,6 +8,7 @@
 #include "platform/geom/Matrix.h"
 #include "vorn/utils/BitmapSlicer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace menu {
@@ -67,17 +68,15 @@ std::shared_ptr<platform::Sprite> MenuBkManager::buildLayer(const std::string& a
         return layer;
     }
     const double scale = 3 * scaleFactor;
-    auto scaled = std::make_shared<platform::BitmapData>(
-        std::floor(picture->width() * scale), std::floor(picture->height() * scale), true, 0);
-    platform::Matrix m;
-    m.scale(scale, scale);
-    scaled->draw(picture, &m, nullptr, false);
-    width = scaled->width();
-    if (width <= 0) {
+    width = static_cast<int>(std::floor(picture->width() * scale));
+    const int height = static_cast<int>(std::floor(picture->height() * scale));
+    if (width <= 0 || height <= 0) {
+        width = std::max(width, 0);
         return layer;
     }
-    auto first = platform::make<BitmapSlicer>(scaled);
-    scaled->dispose(); // the slices are copies
+    // Each slice drawn from the picture: no copy of the whole layer at the screen's scale.
+    auto first = platform::make<BitmapSlicer>();
+    first->sliceDrawn(picture, scale, width, height);
     layer->addChild(first);
     const int copies = static_cast<int>(std::ceil(double(Main::screenWidth) / width)) + 1;
     for (int i = 1; i < copies; ++i) {

@@ -607,6 +607,45 @@ void drawPicture(const PixelView& source, PixelView target, const BlitClip& clip
 }
 } // namespace
 
+void BitmapBlit::drawBlocks(const PixelView& source, PixelView target, const BlitClip& clip, int x,
+                            int y, int kx, int ky, double alpha) {
+    if (source.empty() || target.empty() || kx < 1 || ky < 1 || !(alpha > 0)) {
+        return;
+    }
+    const long right = x + static_cast<long>(source.width) * kx;
+    const long bottom = y + static_cast<long>(source.height) * ky;
+    const int x0 = std::max({clip.x0, 0, x});
+    const int y0 = std::max({clip.y0, 0, y});
+    const int x1 = static_cast<int>(std::min<long>({clip.x1, target.width, right}));
+    const int y1 = static_cast<int>(std::min<long>({clip.y1, target.height, bottom}));
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    // As coverOf() rounds the alpha, and the same loop as a whole-pixel copy lays a row with.
+    const std::uint32_t a8 = static_cast<std::uint32_t>(std::lround(std::min(1.0, alpha) * 256));
+    const Lanes lanes =
+        has(Lanes::Four) ? Lanes::Four : (has(Lanes::Two) ? Lanes::Two : Lanes::One);
+    // A row of blocks is written out once for the ky target rows that show it.
+    thread_local std::vector<std::uint32_t> row;
+    row.resize(static_cast<size_t>(x1 - x0));
+    int written = -1;
+    for (int ty = y0; ty < y1; ++ty) {
+        const int sy = (ty - y) / ky;
+        if (sy != written) {
+            const std::uint32_t* in = source.row(sy);
+            int sx = (x0 - x) / kx;
+            for (int tx = x0; tx < x1; ++sx) {
+                const int end =
+                    static_cast<int>(std::min<long>(x1, x + static_cast<long>(sx + 1) * kx));
+                std::fill(row.data() + (tx - x0), row.data() + (end - x0), in[sx]);
+                tx = end;
+            }
+            written = sy;
+        }
+        overScaled(target.row(ty) + x0, row.data(), x1 - x0, a8, lanes);
+    }
+}
+
 bool BitmapBlit::has(Lanes lanes) {
     switch (lanes) {
     case Lanes::One:

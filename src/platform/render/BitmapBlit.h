@@ -19,6 +19,11 @@ public:
     // picture there is nothing).
     static void draw(const PixelView& source, PixelView target, const BlitClip& clip,
                      const Matrix& toTarget, double alpha, bool bilinear);
+    // `source` at whole-number scales with its top left corner on the target pixel (x, y): each
+    // source pixel a kx by ky block, scaled by `alpha` and laid over `target` within `clip`.
+    // The pixels draw() lays from a copy of the picture scaled so, without the copy.
+    static void drawBlocks(const PixelView& source, PixelView target, const BlitClip& clip, int x,
+                           int y, int kx, int ky, double alpha);
     // How many bilinear samples are worked out at once: one, two (SSE2) or four (AVX2, when
     // the processor has it). Every way gives the same pixels; draw() takes the widest there is.
     enum class Lanes { One, Two, Four };

@@ -322,6 +322,26 @@ std::uint32_t PixelComposite::paintMask(double alpha) {
     return static_cast<std::uint32_t>(a * 65535.0 + 0.5) >> 8;
 }
 
+std::uint32_t PixelComposite::faded(std::uint32_t pixel, double alpha) {
+    const std::uint32_t m = paintMask(alpha);
+    if (m == 255 || pixel == 0) {
+        return pixel;
+    }
+    return m == 0 ? 0 : scaleChannels(pixel, m);
+}
+
+void PixelComposite::overRows(const std::uint32_t* values, int rows, int width, PixelView target,
+                              const BlitClip& clip, int x, int y) {
+    if (values == nullptr || rows <= 0 || width <= 0 || target.empty()) {
+        return;
+    }
+    const int x0 = std::max({clip.x0, 0, x}), x1 = std::min({clip.x1, target.width, x + width});
+    const int y0 = std::max({clip.y0, 0, y}), y1 = std::min({clip.y1, target.height, y + rows});
+    for (int ty = y0; ty < y1 && x0 < x1; ++ty) {
+        overColour(target.row(ty) + x0, x1 - x0, values[ty - y]);
+    }
+}
+
 void PixelComposite::overFaded(const PixelView& source, PixelView target, const BlitClip& clip,
                                int x, int y, double alpha) {
     const std::uint32_t m = paintMask(alpha);

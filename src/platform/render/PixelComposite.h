@@ -41,6 +41,13 @@ public:
                           int y, double alpha);
     // The 8-bit mask cairo turns a paint alpha into (through its 16-bit colour channel).
     static std::uint32_t paintMask(double alpha);
+    // A source pixel as overFaded() lays it with that alpha.
+    static std::uint32_t faded(std::uint32_t pixel, double alpha);
+    // A look whose every row is one value: `values[r]` over `width` pixels of target row y + r
+    // from x, cut to `clip`; the pixels over() gives for the look drawn out in full, reading
+    // only the target.
+    static void overRows(const std::uint32_t* values, int rows, int width, PixelView target,
+                         const BlitClip& clip, int x, int y);
     // One premultiplied pixel over another.
     static std::uint32_t over(std::uint32_t source, std::uint32_t target);
 };

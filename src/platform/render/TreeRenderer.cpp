@@ -27,7 +27,9 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <tuple>
 #include <variant>
 
@@ -208,6 +210,100 @@ bool tiledRect(const Graphics& graphics, const Matrix& world, const ColorTransfo
     out.fill = fill;
     out.originX = -static_cast<int>(std::ceil(-shiftX - 0.5));
     out.originY = -static_cast<int>(std::ceil(-shiftY - 0.5));
+    return true;
+}
+
+// A drawing that is one rectangle filled with one colour or with a linear gradient that runs
+// down the screen, not turned, its left and right edges on whole device pixels (in `linear`, the
+// space its snapshot is drawn in): each of its rows is one value, so its snapshot can be its
+// rows alone. A screen-wide fade or dimmer then costs no picture of the screen's size.
+bool rowsLook(const Graphics& graphics, const Matrix& linear) {
+    const auto& commands = graphics.commands();
+    if (commands.size() < 2 || commands.size() > 3 || linear.b != 0 || linear.c != 0) {
+        return false;
+    }
+    const auto* rect = std::get_if<DrawRect>(&commands[1]);
+    if (!rect || (commands.size() == 3 && !std::holds_alternative<EndFill>(commands[2]))) {
+        return false;
+    }
+    if (const auto* gradient = std::get_if<GradientFill>(&commands[0])) {
+        if (gradient->type != GradientType::Linear) {
+            return false;
+        }
+        // The gradient's place must not move along a row: its square's x does not change with
+        // the device x (the first entry of the device-to-square matrix is 0).
+        const Matrix toDevice = Matrix::product(gradient->matrix, linear);
+        const double det = toDevice.determinant();
+        if (!std::isfinite(det) || std::fabs(det) < 1e-12 ||
+            !(std::fabs(toDevice.d / det) < 1e-9)) {
+            return false;
+        }
+    } else if (!std::holds_alternative<SolidFill>(commands[0])) {
+        return false;
+    }
+    const Rectangle box =
+        linear.transformRect(Rectangle(rect->x, rect->y, rect->width, rect->height));
+    auto whole = [](double v) {
+        return std::isfinite(v) && std::fabs(v) < 1e7 && std::fabs(v - std::round(v)) < 1e-6;
+    };
+    return whole(box.x) && whole(box.right()) && std::round(box.right()) - std::round(box.x) >= 2 &&
+           std::isfinite(box.y) && std::isfinite(box.bottom());
+}
+
+// The rows of such a look as its snapshot would hold them once trimmed: where they lie in the
+// area drawn (`area`, device pixels of `linear`'s space) and each row's value. Its first and
+// last whole columns are drawn alone by cairo; false when they differ (then it is drawn whole).
+struct LookRows {
+    int x0 = 0, y0 = 0, width = 0;     // within the area
+    std::vector<std::uint32_t> values; // from row y0 on; none when nothing shows
+    bool opaque = false;
+};
+
+bool lookRows(const Graphics& graphics, const Matrix& linear, const IntRect& area, bool smooth,
+              LookRows& out) {
+    const auto& rect = std::get<DrawRect>(graphics.commands()[1]);
+    const Rectangle box = linear.transformRect(Rectangle(rect.x, rect.y, rect.width, rect.height));
+    const int left = static_cast<int>(std::round(box.x)) - area.x0;
+    const int right = static_cast<int>(std::round(box.right())) - area.x0;
+    if (left < 0 || right > area.width() || right - left < 2) {
+        return false;
+    }
+    const int h = area.height();
+    auto column = [&](int x) {
+        Surface one(1, h);
+        if (!one.valid()) {
+            return std::vector<std::uint32_t>();
+        }
+        cairo_t* c = cairo_create(one.get());
+        setCairoMatrix(c, Matrix::product(linear, Matrix(1, 0, 0, 1, -area.x0 - x, -area.y0)));
+        GraphicsPainter::paint(c, graphics, smooth, false);
+        cairo_destroy(c);
+        const PixelView px = one.pixels();
+        std::vector<std::uint32_t> values(static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            values[static_cast<size_t>(y)] = px.row(y)[0];
+        }
+        return values;
+    };
+    std::vector<std::uint32_t> first = column(left);
+    if (first.empty() || first != column(right - 1)) {
+        return false;
+    }
+    // Trimmed as a snapshot is: the rows from the first to the last that show anything.
+    int top = 0, bottom = h;
+    while (top < h && first[static_cast<size_t>(top)] == 0) {
+        ++top;
+    }
+    while (bottom > top && first[static_cast<size_t>(bottom - 1)] == 0) {
+        --bottom;
+    }
+    out.x0 = left;
+    out.width = right - left;
+    out.y0 = top;
+    out.values.assign(first.begin() + top, first.begin() + bottom);
+    out.opaque =
+        !out.values.empty() && std::all_of(out.values.begin(), out.values.end(),
+                                           [](std::uint32_t v) { return (v >> 24) == 0xFF; });
     return true;
 }
 
@@ -649,6 +745,14 @@ struct TreeRenderer::Snapshot {
     ColorTransform tintedBy;
     // Each row's run of one value, when the rows are mostly runs (see PixelComposite).
     std::vector<RowRun> runs;
+    // A look whose every row is one value keeps only its rows: then `runs` holds each row's
+    // value over the whole width, and there is no surface.
+    int rowsWidth = 0;
+
+    bool rows() const { return rowsWidth > 0; }
+    bool drawn() const { return surface.valid() || rows(); }
+    int width() const { return rows() ? rowsWidth : surface.width(); }
+    int height() const { return rows() ? static_cast<int>(runs.size()) : surface.height(); }
 
     // Cuts the surface down to what was drawn on it: turned and round art leaves wide empty
     // corners that would otherwise be composited every frame, and without the antialiasing
@@ -733,6 +837,10 @@ TreeRenderer::TreeRenderer() {
         // Bands asked for by name are used at every size: that is how their frames are compared
         // and measured.
         pixelsABand = 0;
+    }
+    // SALTVANE_RENDER_LEAN=0: whole snapshots and scaled copies, to compare frames against.
+    if (const char* lean = std::getenv("SALTVANE_RENDER_LEAN"); lean && std::string(lean) == "0") {
+        leanLooks = false;
     }
 }
 
@@ -1142,13 +1250,13 @@ bool TreeRenderer::addOpaqueSnapshot(Occlusion& occ, const DisplayObject& o, con
         return false;
     }
     const Snapshot& snap = *it->second;
-    if (!snap.surface.valid() || snap.version != o.renderVersion() ||
+    if (!snap.drawn() || snap.version != o.renderVersion() ||
         !sameLinear(world, snap.a, snap.b, snap.c, snap.d)) {
         return false;
     }
     const int x = snapped(world.tx) + snap.originX, y = snapped(world.ty) + snap.originY;
     if (snap.opaque) {
-        occ.add({x, y, x + snap.surface.width(), y + snap.surface.height()});
+        occ.add({x, y, x + snap.width(), y + snap.height()});
         return true;
     }
     // Not opaque throughout, yet its rows' runs of one opaque colour (a speech bubble's body)
@@ -1187,7 +1295,15 @@ bool TreeRenderer::addOpaqueBitmap(Occlusion& occ, const Bitmap& bitmap, const M
     }
     int sw = data->width(), sh = data->height();
     bool opaque = false;
-    if (kx > 1 || ky > 1 || !alphaOnly) {
+    if (laysBlocks(*data, world, color, kx, ky)) {
+        // At full alpha only a single pixel's blocks replace what is under them.
+        if (sw != 1 || sh != 1) {
+            return false;
+        }
+        opaque = data->opaque();
+        sw = kx;
+        sh = ky;
+    } else if (kx > 1 || ky > 1 || !alphaOnly) {
         const auto it = pictures.find(
             {data.get(), data->version(), kx, ky, alphaOnly ? ColorTransform() : color});
         if (it == pictures.end()) {
@@ -1310,11 +1426,44 @@ void TreeRenderer::drawTurnedBitmap(Pass& pass, const Bitmap& bitmap, const Matr
 // Whole-number scales: each picture pixel a block of device pixels, from a copy made once at
 // that scale, placed on whole pixels. Small or faded pictures are laid straight in; others are
 // copied on whole pixels, or else painted through cairo.
+bool TreeRenderer::laysBlocks(const BitmapData& data, const Matrix& world,
+                              const ColorTransform& color, int kx, int ky) const {
+    if (!leanLooks || !color.isAlphaOnly() || (kx == 1 && ky == 1) || !(world.a > 0) ||
+        !(world.d > 0)) {
+        return false;
+    }
+    // Where a scaled copy would be laid over the frame (faded, or translucent: the dive's
+    // texture, 50 MB at 3840x2160 as a copy), and a single pixel stretched over an area (a
+    // fade's colour), which the copy would replace it with. Opaque pictures at full alpha keep
+    // their copies: those are copied straight into the frame.
+    const double alpha = std::clamp(color.alphaMultiplier, 0.0, 1.0);
+    const bool onePixel = data.width() == 1 && data.height() == 1;
+    return alpha < 1 || onePixel || !data.opaque();
+}
+
 void TreeRenderer::drawBlockBitmap(Pass& pass, const Bitmap& bitmap, const Matrix& world,
                                    const ColorTransform& color, int kx, int ky) {
     const auto& data = bitmap.bitmapData();
     const bool alphaOnly = color.isAlphaOnly();
     const double alpha = alphaOnly ? std::clamp(color.alphaMultiplier, 0.0, 1.0) : 1.0;
+    if (laysBlocks(*data, world, color, kx, ky)) {
+        ImageTarget target;
+        if (target.open(pass.cr)) {
+            const PixelView px = viewOf(*data);
+            const int x = snapped(world.tx) + static_cast<int>(target.offsetX);
+            const int y = snapped(world.ty) + static_cast<int>(target.offsetY);
+            const BlitClip reach{
+                x, y,
+                static_cast<int>(std::min<long>(x + static_cast<long>(px.width) * kx, 1 << 30)),
+                static_cast<int>(std::min<long>(y + static_cast<long>(px.height) * ky, 1 << 30))};
+            layParts(pass.recorderFor(target), target, pass.partsOf(&bitmap), counters.partlyLaid,
+                     reach, [px, x, y, kx, ky, alpha](const PixelView& to, const BlitClip& clip) {
+                         BitmapBlit::drawBlocks(px, to, clip, x, y, kx, ky, alpha);
+                     });
+            ++counters.blockPictures;
+            return;
+        }
+    }
     const ColorTransform tint = alphaOnly ? ColorTransform() : color;
     const Picture* prepared = nullptr;
     if (kx > 1 || ky > 1 || !alphaOnly) {
@@ -1429,6 +1578,10 @@ void TreeRenderer::paintBlocks(Pass& pass, cairo_surface_t* source, const Matrix
 void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
                              const ColorTransform& color, bool keepTransparent,
                              const DisplayObject* owner) {
+    if (snap.rows()) {
+        compositeRows(pass, snap, x, y, color, keepTransparent, owner);
+        return;
+    }
     if (!snap.surface.valid()) {
         return;
     }
@@ -1503,10 +1656,64 @@ void TreeRenderer::composite(Pass& pass, Snapshot& snap, double x, double y,
     cairo_restore(cr);
 }
 
+void TreeRenderer::compositeRows(Pass& pass, Snapshot& snap, double x, double y,
+                                 const ColorTransform& color, bool keepTransparent,
+                                 const DisplayObject* owner) {
+    // Each row's value as composite() lays the row's pixels: faded by the paint alpha, or
+    // through the colour transform.
+    auto values = std::make_shared<std::vector<std::uint32_t>>(snap.runs.size());
+    for (size_t r = 0; r < snap.runs.size(); ++r) {
+        (*values)[r] = snap.runs[r].value;
+    }
+    if (color.isAlphaOnly()) {
+        const double alpha = std::clamp(color.alphaMultiplier, 0.0, 1.0);
+        if (alpha < 1) {
+            for (std::uint32_t& v : *values) {
+                v = PixelComposite::faded(v, alpha);
+            }
+        }
+    } else {
+        PixelOps::applyTransform({values->data(), 1, static_cast<int>(values->size()), 1},
+                                 channels(color), keepTransparent);
+    }
+    const int w = snap.rowsWidth, h = static_cast<int>(values->size());
+    ImageTarget target;
+    if (x == std::floor(x) && y == std::floor(y) && std::fabs(x) < 1e7 && std::fabs(y) < 1e7 &&
+        target.open(pass.cr)) {
+        const int tx = static_cast<int>(x + target.offsetX);
+        const int ty = static_cast<int>(y + target.offsetY);
+        layParts(pass.recorderFor(target), target, pass.partsOf(owner), counters.partlyLaid,
+                 {tx, ty, tx + w, ty + h},
+                 [values, w, tx, ty](const PixelView& to, const BlitClip& clip) {
+                     PixelComposite::overRows(values->data(), static_cast<int>(values->size()), w,
+                                              to, clip, tx, ty);
+                 });
+        return;
+    }
+    // Elsewhere (off whole pixels, into a target that is not an image): drawn out in full.
+    Snapshot full;
+    full.surface = Surface(w, h);
+    if (!full.surface.valid()) {
+        return;
+    }
+    const PixelView px = full.surface.pixels();
+    for (int r = 0; r < h; ++r) {
+        std::fill(px.row(r), px.row(r) + w, snap.runs[static_cast<size_t>(r)].value);
+    }
+    full.surface.markDirty();
+    full.opaque = snap.opaque;
+    composite(pass, full, x, y, color, keepTransparent, owner);
+    if (pass.writes) {
+        pass.writes->keep(std::move(full.surface));
+        pass.writes->keep(std::move(full.tinted));
+    }
+}
+
 template <class Paint>
 void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rectangle& localBounds,
                                   const Matrix& world, const ColorTransform& color, Paint&& paint,
-                                  bool keepTransparent, bool paintsWithAlpha) {
+                                  bool keepTransparent, bool paintsWithAlpha,
+                                  const Graphics* rowsOf) {
     if (localBounds.isEmpty()) {
         return;
     }
@@ -1539,7 +1746,7 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
         const std::uint64_t version = o.renderVersion();
         const bool same =
             snap->version == version && sameLinear(world, snap->a, snap->b, snap->c, snap->d);
-        if (same && (snap->surface.valid() || snap->blank)) {
+        if (same && (snap->drawn() || snap->blank)) {
             snap->misses = 0;
             ++counters.snapshotsReused;
         } else {
@@ -1547,10 +1754,27 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
             snap->version = version;
             snap->a = world.a, snap->b = world.b, snap->c = world.c, snap->d = world.d;
             snap->tinted = Surface();
+            snap->rowsWidth = 0;
+            snap->runs.clear();
+            LookRows rows;
             if (snap->misses >= MISSES_BEFORE_DIRECT) {
                 snap->surface = Surface();
-                snap->runs.clear();
                 direct = true;
+            } else if (rowsOf && leanLooks && area >= PARTS_MIN_PIXELS &&
+                       lookRows(*rowsOf, linear, rect, pass.smoothing, rows)) {
+                // Its rows alone: no picture of the look's size to draw, scan and trim.
+                snap->surface = Surface();
+                snap->originX = rect.x0 + rows.x0;
+                snap->originY = rect.y0 + rows.y0;
+                snap->blank = rows.values.empty();
+                snap->opaque = rows.opaque;
+                snap->rowsWidth = snap->blank ? 0 : rows.width;
+                snap->runs.reserve(rows.values.size());
+                for (std::uint32_t v : rows.values) {
+                    snap->runs.push_back({0, rows.width, v});
+                }
+                ++counters.snapshotsBuilt;
+                ++counters.rowLooks;
             } else {
                 snap->surface = Surface(rect.width(), rect.height());
                 snap->originX = rect.x0;
@@ -1562,7 +1786,6 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
                 snap->blank = false;
                 snap->trim();
                 snap->opaque = snap->surface.valid() && snap->surface.computeOpaque();
-                snap->runs.clear();
                 if (snap->surface.valid()) {
                     snap->runs = PixelComposite::findRuns(snap->surface.pixels());
                 }
@@ -1697,7 +1920,7 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
             }
             GraphicsPainter::paint(c, graphics, smooth, mask);
         },
-        true, false);
+        true, false, rowsLook(graphics, linearPart(world)) ? &graphics : nullptr);
 }
 
 void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& world,
@@ -1827,7 +2050,8 @@ void TreeRenderer::sweep() {
     size_t bytes = 0;
     for (auto* map : {&snapshots, &filtered}) {
         for (const auto& [key, snap] : *map) {
-            bytes += snap->surface.bytes() + snap->tinted.bytes();
+            bytes += snap->surface.bytes() + snap->tinted.bytes() +
+                     (snap->rows() ? snap->runs.size() * sizeof(RowRun) : 0);
         }
     }
     for (const auto& [key, pic] : pictures) {

@@ -49,6 +49,8 @@ public:
         long partlyLaid = 0;        // looks laid only beside the opaque art over part of them
         long bandRuns = 0;          // times recorded frame writes were laid by the bands
         long bandWrites = 0;        // writes so laid
+        long rowLooks = 0;          // snapshots built as their rows alone (setLeanLooks)
+        long blockPictures = 0;     // scaled pictures laid from themselves (setLeanLooks)
     };
 
     TreeRenderer();
@@ -78,6 +80,13 @@ public:
     static constexpr long PIXELS_A_BAND = 500 * 1000;
     // The threads that lay a stage frame of that size.
     int bandsFor(int width, int height) const;
+
+    // On (the default), a large look whose every row is one value (a screen-wide fade or dimmer)
+    // keeps only its rows, and a picture at a whole-number scale that is faded, small and
+    // translucent, or a single pixel, is laid from the picture itself: neither makes a picture
+    // the size of what it shows. Off, they go through whole snapshots and scaled copies, the
+    // same pixels: frames are compared that way.
+    void setLeanLooks(bool on) { leanLooks = on; }
 
     const Stats& stats() const { return counters; }
     void resetStats() { counters = {}; }
@@ -129,13 +138,22 @@ private:
     // `paint(cr, alpha)` draws the look in the object's space; `paintsWithAlpha` says it can
     // apply an alpha itself (else a coloured or faded direct draw goes through a copy).
     // `keepTransparent`: a colour transform leaves undrawn pixels empty.
+    // `rowsOf`, when given, is the drawing of a look whose every row may be one value (see
+    // setLeanLooks).
     template <class Paint>
     void drawCachedLook(Pass& pass, const DisplayObject& o, const Rectangle& localBounds,
                         const Matrix& world, const ColorTransform& color, Paint&& paint,
-                        bool keepTransparent, bool paintsWithAlpha);
+                        bool keepTransparent, bool paintsWithAlpha,
+                        const Graphics* rowsOf = nullptr);
     // `owner` is the object whose look the snapshot is (its uncovered parts limit the drawing).
     void composite(Pass& pass, Snapshot& snap, double x, double y, const ColorTransform& color,
                    bool keepTransparent, const DisplayObject* owner = nullptr);
+    // composite() for a snapshot kept as its rows.
+    void compositeRows(Pass& pass, Snapshot& snap, double x, double y, const ColorTransform& color,
+                       bool keepTransparent, const DisplayObject* owner);
+    // Whether drawBlockBitmap lays the picture from itself, block by block.
+    bool laysBlocks(const BitmapData& data, const Matrix& world, const ColorTransform& color,
+                    int kx, int ky) const;
     const Picture* picture(const BitmapData& data, int scaleX, int scaleY,
                            const ColorTransform& color);
     // Before a stage frame, from the top object down: marks the looks that opaque art drawn
@@ -170,6 +188,7 @@ private:
     std::unique_ptr<BandPool> pool;
     std::unique_ptr<FrameWrites> writes;
     long pixelsABand = PIXELS_A_BAND;
+    bool leanLooks = true;
 };
 
 } // namespace platform::render

@@ -44,6 +44,33 @@ void BitmapSlicer::slice(const std::shared_ptr<BitmapData>& source, int sliceSiz
     }
 }
 
+void BitmapSlicer::sliceDrawn(const std::shared_ptr<BitmapData>& picture, double scale, int width,
+                              int height, int sliceSize, int sliceOverlap, bool allowSmoothing) {
+    if (!picture || width <= 0 || height <= 0 || sliceSize <= 0 || !(scale > 0)) {
+        return;
+    }
+    const int columns = (width + sliceSize - 1) / sliceSize;
+    const int rows = (height + sliceSize - 1) / sliceSize;
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const int x = c * sliceSize;
+            const int y = r * sliceSize;
+            const int sw = std::min(sliceSize + (c < columns - 1 ? sliceOverlap : 0), width - x);
+            const int sh = std::min(sliceSize + (r < rows - 1 ? sliceOverlap : 0), height - y);
+            auto piece = std::make_shared<BitmapData>(sw, sh, true, 0);
+            platform::Matrix m;
+            m.scale(scale, scale);
+            m.translate(-x, -y);
+            piece->draw(picture, &m, nullptr, false);
+            auto shown =
+                platform::make<Bitmap>(piece, platform::PixelSnapping::Auto, allowSmoothing);
+            shown->setX(x);
+            shown->setY(y);
+            addChild(shown);
+        }
+    }
+}
+
 std::shared_ptr<BitmapSlicer> BitmapSlicer::duplicate() const {
     auto copy = platform::make<BitmapSlicer>();
     for (const auto& child : children()) {
@@ -55,6 +82,8 @@ std::shared_ptr<BitmapSlicer> BitmapSlicer::duplicate() const {
                                             original->smoothing());
         shown->setX(original->x());
         shown->setY(original->y());
+        shown->setScaleX(original->scaleX());
+        shown->setScaleY(original->scaleY());
         copy->addChild(shown);
     }
     return copy;

@@ -23,6 +23,13 @@ public:
     void slice(const std::shared_ptr<platform::BitmapData>& source,
                int sliceSize = DEFAULT_SLICE_SIZE, int sliceOverlap = DEFAULT_SLICE_OVERLAP,
                bool allowSmoothing = false);
+    // Slices of `picture` drawn at `scale` (nearest samples), each drawn straight from the
+    // picture: the same pixels as slicing a copy of it drawn at that scale, `width` by `height`,
+    // without that copy (at 3840x2160 a menu backdrop layer's copy was most of the first
+    // frame's wait).
+    void sliceDrawn(const std::shared_ptr<platform::BitmapData>& picture, double scale, int width,
+                    int height, int sliceSize = DEFAULT_SLICE_SIZE,
+                    int sliceOverlap = DEFAULT_SLICE_OVERLAP, bool allowSmoothing = false);
     // A new slicer showing the same slice bitmaps (shared, not copied).
     std::shared_ptr<BitmapSlicer> duplicate() const;
     // Removes the slices and frees their pictures, those of every duplicate too.

@@ -128,37 +128,223 @@ TEST_F(Scene, ParentAlphaAndColourReachChildren) {
 }
 
 TEST_F(Scene, WholeNumberScaledBitmapsUseTheNearestPixel) {
-    auto bitmap = make<Bitmap>(checker2x2(), PixelSnapping::Auto, true);
-    bitmap->setScaleX(3);
-    bitmap->setScaleY(3);
-    bitmap->setX(4);
-    bitmap->setY(2);
-    stage->addChild(bitmap);
-    for (int round = 0; round < 2; ++round) { // built once, then from the cache
+    // Lean, the small translucent picture is laid block by block from itself; otherwise from a
+    // copy at that scale built once. The same pixels either way.
+    for (bool lean : {true, false}) {
+        SCOPED_TRACE(lean ? "lean" : "scaled copy");
+        stage->removeChildren();
+        renderer.clearCaches();
+        renderer.resetStats();
+        renderer.setLeanLooks(lean);
+        auto bitmap = make<Bitmap>(checker2x2(), PixelSnapping::Auto, true);
+        bitmap->setScaleX(3);
+        bitmap->setScaleY(3);
+        bitmap->setX(4);
+        bitmap->setY(2);
+        stage->addChild(bitmap);
+        for (int round = 0; round < 2; ++round) { // built once, then from the cache
+            render();
+            for (int y = 0; y < 6; ++y) {
+                for (int x = 0; x < 6; ++x) {
+                    const std::uint32_t expect = x < 3 ? (y < 3 ? 0xFFFF0000 : 0xFF0000FF)
+                                                       : (y < 3 ? 0xFF00FF00 : 0xFFA3CCF2);
+                    const std::uint32_t got = at(4 + x, 2 + y);
+                    for (int shift : {0, 8, 16}) {
+                        EXPECT_NEAR(int((got >> shift) & 0xFF), int((expect >> shift) & 0xFF), 1)
+                            << x << "," << y;
+                    }
+                }
+            }
+            EXPECT_EQ(at(3, 2), 0xFF4799E5u);
+            EXPECT_EQ(at(10, 2), 0xFF4799E5u);
+        }
+        EXPECT_EQ(renderer.stats().scaledBuilt, lean ? 0 : 1);
+        EXPECT_EQ(renderer.stats().scaledReused, lean ? 0 : 1);
+        EXPECT_EQ(renderer.stats().blockPictures, lean ? 2 : 0);
+
+        // Mirrored: the columns swap.
+        bitmap->setScaleX(-3);
+        bitmap->setX(10);
         render();
-        for (int y = 0; y < 6; ++y) {
-            for (int x = 0; x < 6; ++x) {
-                const std::uint32_t expect =
-                    x < 3 ? (y < 3 ? 0xFFFF0000 : 0xFF0000FF) : (y < 3 ? 0xFF00FF00 : 0xFFA3CCF2);
-                const std::uint32_t got = at(4 + x, 2 + y);
-                EXPECT_NEAR(int(got & 0xFF), int(expect & 0xFF), 1) << x << "," << y;
-                EXPECT_NEAR(int((got >> 8) & 0xFF), int((expect >> 8) & 0xFF), 1) << x << "," << y;
-                EXPECT_NEAR(int((got >> 16) & 0xFF), int((expect >> 16) & 0xFF), 1)
-                    << x << "," << y;
+        EXPECT_EQ(at(4, 2), 0xFF00FF00u);
+        EXPECT_EQ(at(8, 2), 0xFFFF0000u);
+    }
+}
+
+// Large one-colour and downward-gradient rectangles (fades, dimmers) kept as their rows, and
+// stretched or faded pictures laid block by block from themselves, draw the very pixels the
+// whole snapshots and scaled copies do: over art, under art, faded, tinted, off whole pixels.
+TEST(LeanLooks, DrawTheSamePixelsAsWholeSnapshots) {
+    render::install();
+    auto fill = [](Shape& s, double x, double y, double w, double h, std::uint32_t rgb,
+                   double alpha) {
+        s.graphics().beginFill(rgb, alpha);
+        s.graphics().drawRect(x, y, w, h);
+        s.graphics().endFill();
+    };
+    auto downward = [](Shape& s, double x, double y, double w, double h, double turn) {
+        Matrix box;
+        box.createGradientBox(w, h, turn, x, y);
+        s.graphics().beginGradientFill(GradientType::Linear, {0x102030, 0xF0A010}, {0.2, 0.9},
+                                       {0, 255}, &box);
+        s.graphics().drawRect(x, y, w, h);
+        s.graphics().endFill();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Stage&)> build;
+        bool rows;   // kept as rows
+        bool blocks; // laid from the picture itself
+    };
+    const double down = std::acos(0.0); // a quarter turn: the gradient runs down the screen
+    const Case cases[] = {
+        {"solid, faded",
+         [&](Stage& st) {
+             auto s = make<Shape>();
+             fill(*s, 0, 0, 320, 240, 0x204060, 0.7);
+             s->setAlpha(0.45);
+             st.addChild(s);
+         },
+         true, false},
+        {"solid, opaque on a half pixel, with art over part of it",
+         [&](Stage& st) {
+             auto s = make<Shape>();
+             fill(*s, 0, 0.5, 320, 239, 0x204060, 1);
+             st.addChild(s);
+             auto top = make<Shape>();
+             fill(*top, 40, 30, 150, 140, 0xFF8000, 1);
+             st.addChild(top);
+         },
+         true, false},
+        {"downward gradient on a half pixel",
+         [&](Stage& st) {
+             auto s = make<Shape>();
+             downward(*s, 0, 0, 300, 200, down);
+             s->setX(10);
+             s->setY(7.5);
+             st.addChild(s);
+         },
+         true, false},
+        {"downward gradient, tinted",
+         [&](Stage& st) {
+             auto s = make<Shape>();
+             downward(*s, 0, 0, 320, 240, down);
+             s->setColorTransform(ColorTransform(0.5, 1, 0.8, 0.9, 30, 0, -20, 0));
+             st.addChild(s);
+         },
+         true, false},
+        {"scaled by its parent",
+         [&](Stage& st) {
+             auto parent = make<Sprite>();
+             parent->setScaleX(2);
+             parent->setScaleY(1.5);
+             auto s = make<Shape>();
+             fill(*s, 3, 2.25, 140, 130.3, 0x00FF40, 0.6);
+             parent->addChild(s);
+             st.addChild(parent);
+         },
+         true, false},
+        {"left edge off whole pixels",
+         [&](Stage& st) {
+             auto s = make<Shape>();
+             fill(*s, 0.5, 0, 300, 240, 0x204060, 0.5);
+             st.addChild(s);
+         },
+         false, false},
+        {"gradient across the screen",
+         [&](Stage& st) {
+             auto s = make<Shape>();
+             downward(*s, 0, 0, 320, 240, 0);
+             st.addChild(s);
+         },
+         false, false},
+        {"one pixel stretched over the screen, faded",
+         [&](Stage& st) {
+             auto b = make<Bitmap>(std::make_shared<BitmapData>(1, 1, false, 0xFF0A1E3C));
+             b->setScaleX(320);
+             b->setScaleY(240);
+             b->setAlpha(0.35);
+             st.addChild(b);
+         },
+         false, true},
+        {"one pixel stretched, opaque, under art",
+         [&](Stage& st) {
+             auto b = make<Bitmap>(std::make_shared<BitmapData>(1, 1, false, 0xFF0A1E3C));
+             b->setScaleX(200);
+             b->setScaleY(100);
+             b->setX(20);
+             b->setY(30);
+             st.addChild(b);
+             auto top = make<Shape>();
+             fill(*top, 50, 50, 60, 60, 0xFF8000, 1);
+             st.addChild(top);
+         },
+         false, true},
+        {"large translucent picture scaled, full alpha, art over part of it",
+         [&](Stage& st) {
+             auto b = make<Bitmap>(checker2x2());
+             b->setScaleX(110);
+             b->setScaleY(90);
+             b->setX(25);
+             b->setY(-7);
+             st.addChild(b);
+             auto top = make<Shape>();
+             fill(*top, 60, 40, 50, 70, 0x30C050, 1);
+             st.addChild(top);
+         },
+         false, true},
+        {"translucent picture scaled, faded",
+         [&](Stage& st) {
+             auto b = make<Bitmap>(checker2x2());
+             b->setScaleX(7);
+             b->setScaleY(5);
+             b->setX(-3);
+             b->setY(11);
+             b->setAlpha(0.6);
+             st.addChild(b);
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> frames[2];
+        for (bool lean : {false, true}) {
+            auto stage = make<Stage>(320, 240);
+            stage->setColor(0x4799E5);
+            // Something that is not one colour under the look (opaque: copied, not blocks).
+            auto opaqueChecker = checker2x2();
+            opaqueChecker->setPixel32(1, 1, 0xFFFFFFFF);
+            auto under = make<Bitmap>(opaqueChecker);
+            under->setScaleX(40);
+            under->setScaleY(30);
+            stage->addChild(under);
+            auto ring = make<Shape>();
+            ring->graphics().beginFill(0xFFFFFF, 0.5);
+            ring->graphics().drawCircle(200, 150, 60);
+            ring->graphics().endFill();
+            stage->addChild(ring);
+            c.build(*stage);
+            TreeRenderer renderer;
+            renderer.setLeanLooks(lean);
+            BackBuffer buffer{1, 1};
+            for (int round = 0; round < 2; ++round) { // drawn, then from the cache
+                renderer.renderStage(*stage, buffer);
+            }
+            auto& frame = frames[lean];
+            for (int y = 0; y < 240; ++y) {
+                for (int x = 0; x < 320; ++x) {
+                    frame.push_back(buffer.pixel(x, y));
+                }
+            }
+            if (lean) {
+                EXPECT_EQ(renderer.stats().rowLooks > 0, c.rows) << c.name;
+                EXPECT_EQ(renderer.stats().blockPictures > 0, c.blocks) << c.name;
             }
         }
-        EXPECT_EQ(at(3, 2), 0xFF4799E5u);
-        EXPECT_EQ(at(10, 2), 0xFF4799E5u);
+        const auto differ = std::mismatch(frames[0].begin(), frames[0].end(), frames[1].begin());
+        EXPECT_TRUE(differ.first == frames[0].end())
+            << c.name << ": first differs at pixel " << (differ.first - frames[0].begin())
+            << std::hex << " " << *differ.first << " lean " << *differ.second;
     }
-    EXPECT_EQ(renderer.stats().scaledBuilt, 1);
-    EXPECT_EQ(renderer.stats().scaledReused, 1);
-
-    // Mirrored: the columns swap.
-    bitmap->setScaleX(-3);
-    bitmap->setX(10);
-    render();
-    EXPECT_EQ(at(4, 2), 0xFF00FF00u);
-    EXPECT_EQ(at(8, 2), 0xFFFF0000u);
 }
 
 TEST_F(Scene, AlphaOffsetMakesATransparentBitmapVisibleWhenDrawn) {

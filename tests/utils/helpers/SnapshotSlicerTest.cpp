@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace platform;
 using utils::FilterDisplayObject;
 using vorn::utils::BitmapSlicer;
@@ -143,6 +145,51 @@ TEST(BitmapSlicer, SliceSizesCarryTheOverlapExceptOnTheLastRowAndColumn) {
     }
 }
 
+// Slices drawn straight from a picture at a scale hold every pixel that slicing a copy drawn at
+// that scale gives, slice for slice, at whole, fractional and shrinking scales, edges included.
+TEST(BitmapSlicer, SlicesDrawnAtAScaleMatchSlicesOfTheScaledCopy) {
+    render::install();
+    auto picture = gradientPicture(97, 61);
+    picture->setPixel32(3, 4, 0x80FF8040);
+    picture->setPixel32(96, 60, 0x00000000);
+    for (double scale : {3.0, 2.53125, 7.3, 0.8}) {
+        const int w = int(std::floor(picture->width() * scale));
+        const int h = int(std::floor(picture->height() * scale));
+        auto scaled = std::make_shared<BitmapData>(w, h, true, 0);
+        Matrix m;
+        m.scale(scale, scale);
+        scaled->draw(picture, &m, nullptr, false);
+        BitmapSlicer fromCopy(scaled);
+        BitmapSlicer drawn;
+        drawn.sliceDrawn(picture, scale, w, h);
+        ASSERT_EQ(drawn.numChildren(), fromCopy.numChildren()) << scale;
+        for (int i = 0; i < drawn.numChildren(); ++i) {
+            auto a = std::dynamic_pointer_cast<Bitmap>(fromCopy.getChildAt(i));
+            auto b = std::dynamic_pointer_cast<Bitmap>(drawn.getChildAt(i));
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(b->x(), a->x());
+            EXPECT_EQ(b->y(), a->y());
+            const auto& pa = *a->bitmapData();
+            const auto& pb = *b->bitmapData();
+            ASSERT_EQ(pb.width(), pa.width());
+            ASSERT_EQ(pb.height(), pa.height());
+            int differ = 0;
+            for (int y = 0; y < pa.height(); ++y) {
+                for (int x = 0; x < pa.width(); ++x) {
+                    differ += pa.getPixel32(x, y) != pb.getPixel32(x, y);
+                }
+            }
+            EXPECT_EQ(differ, 0) << "scale " << scale << " slice " << i;
+            EXPECT_EQ(pb.opaque(), pa.opaque()) << "scale " << scale << " slice " << i;
+        }
+    }
+    BitmapSlicer none;
+    none.sliceDrawn(nullptr, 2, 10, 10);
+    none.sliceDrawn(picture, 0, 10, 10);
+    none.sliceDrawn(picture, 2, 0, 10);
+    EXPECT_EQ(none.numChildren(), 0);
+}
+
 TEST(BitmapSlicer, SlicesOfOpaqueArtAreOpaqueAndOnlyThose) {
     auto opaqueArt = gradientPicture(300, 260);
     auto holed = gradientPicture(300, 260);
@@ -173,4 +220,21 @@ TEST(BitmapSlicer, DuplicatesShareThePicturesAndDisposingFreesThemAll) {
     EXPECT_TRUE(shared->isDisposed());
     copy->dispose(); // freeing already freed pictures does nothing
     EXPECT_EQ(copy->numChildren(), 0);
+}
+
+TEST(BitmapSlicer, DuplicatesKeepTheScaleOfWhatTheyShow) {
+    auto picture = gradientPicture(4, 3);
+    BitmapSlicer slicer;
+    auto shown = make<Bitmap>(picture);
+    shown->setScaleX(11);
+    shown->setScaleY(7);
+    shown->setX(5);
+    slicer.addChild(shown);
+    auto copy = slicer.duplicate();
+    ASSERT_EQ(copy->numChildren(), 1);
+    auto b = std::dynamic_pointer_cast<Bitmap>(copy->getChildAt(0));
+    EXPECT_EQ(b->bitmapData(), picture);
+    EXPECT_EQ(b->scaleX(), 11);
+    EXPECT_EQ(b->scaleY(), 7);
+    EXPECT_EQ(b->x(), 5);
 }
