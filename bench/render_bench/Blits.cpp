@@ -204,55 +204,77 @@ void BM_BeamBlitLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_BeamBlitLibrary)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A faded snapshot (a soft translucent layer the size of the frame, as a light shaft's or a
-// fading label's, here over all of it, or over one strip as the bands lay it) laid at 40 %: the
-// hand-written loop above (0) or PixelComposite::overFaded, pixman's "over" through a solid mask as
-// cairo paints with an alpha (1).
-void BM_FadedOverLibrary(benchmark::State& state) {
-    constexpr int W = 1920;
-    const int H = static_cast<int>(state.range(1));
-    std::vector<std::uint32_t> frame(static_cast<size_t>(W) * H);
-    std::vector<std::uint32_t> layer(static_cast<size_t>(W) * H);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            const std::uint32_t v = (x * 37u + y * 91u) * 2654435761u;
-            frame[static_cast<size_t>(y) * W + x] = 0xFF000000u | (v >> 8);
-            const std::uint32_t a = (x / 4 + y) % 256;
-            const std::uint32_t c = a * ((v >> 24) & 0xFF) / 255;
-            layer[static_cast<size_t>(y) * W + x] = (a << 24) | (c << 16) | (a / 2 << 8) | c / 3;
+// A 1920-wide opaque frame of `rows` rows and a translucent layer the same size over it, each
+// also as a pixman image over the same pixels.
+struct OverScene {
+    static constexpr int W = 1920;
+    const int h;
+    std::vector<std::uint32_t> frame, layer;
+    pixman_image_t* from = nullptr;
+    pixman_image_t* into = nullptr;
+
+    explicit OverScene(int rows)
+        : h(rows), frame(static_cast<size_t>(W) * rows), layer(static_cast<size_t>(W) * rows) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const std::uint32_t v = (x * 37u + y * 91u) * 2654435761u;
+                frame[static_cast<size_t>(y) * W + x] = 0xFF000000u | (v >> 8);
+                const std::uint32_t a = (x / 4 + y) % 256;
+                const std::uint32_t c = a * ((v >> 24) & 0xFF) / 255;
+                layer[static_cast<size_t>(y) * W + x] =
+                    (a << 24) | (c << 16) | (a / 2 << 8) | c / 3;
+            }
         }
+        from = imageOf(layer, W, h);
+        into = imageOf(frame, W, h);
     }
-    const std::vector<std::uint32_t> start = frame;
-    const platform::render::PixelView src{layer.data(), W, H, W};
-    const platform::render::PixelView target{frame.data(), W, H, W};
-    constexpr double ALPHA = 0.4;
-    pixman_image_t* from = imageOf(layer, W, H);
-    pixman_image_t* into = imageOf(frame, W, H);
-    const std::uint32_t m = platform::render::PixelComposite::paintMask(ALPHA);
-    const pixman_color_t faded{0, 0, 0, static_cast<std::uint16_t>(m * 257)};
-    pixman_image_t* mask = pixman_image_create_solid_fill(&faded);
-    const auto lay = [&](bool library) {
-        if (library) {
-            pixman_image_composite32(PIXMAN_OP_OVER, from, mask, into, 0, 0, 0, 0, 0, 0, W, H);
-        } else {
-            platform::render::PixelComposite::overFaded(src, target, {0, 0, W, H}, 0, 0, ALPHA);
-        }
-    };
-    {
+    ~OverScene() {
+        pixman_image_unref(into);
+        pixman_image_unref(from);
+    }
+    OverScene(const OverScene&) = delete;
+    OverScene& operator=(const OverScene&) = delete;
+
+    platform::render::PixelView source() { return {layer.data(), W, h, W}; }
+    platform::render::PixelView target() { return {frame.data(), W, h, W}; }
+
+    // Counts the pixels where one lay each way differs, then times `lay` the way state.range(0)
+    // names: ours (0) or the library's (1).
+    template <class Lay> void time(benchmark::State& state, Lay lay) {
+        const std::vector<std::uint32_t> start = frame;
         lay(false);
         const std::vector<std::uint32_t> ours = frame;
         frame = start;
         lay(true);
         state.counters["differ"] = static_cast<double>(differing(ours, frame));
+        const bool library = state.range(0) != 0;
+        for (auto _ : state) {
+            lay(library);
+            benchmark::DoNotOptimize(frame.data());
+        }
     }
-    const bool library = state.range(0) != 0;
-    for (auto _ : state) {
-        lay(library);
-        benchmark::DoNotOptimize(frame.data());
-    }
+};
+
+// A faded snapshot (a soft translucent layer the size of the frame, as a light shaft's or a
+// fading label's, here over all of it, or over one strip as the bands lay it) laid at 40 %: the
+// hand-written loop above (0) or PixelComposite::overFaded, pixman's "over" through a solid mask as
+// cairo paints with an alpha (1).
+void BM_FadedOverLibrary(benchmark::State& state) {
+    OverScene scene(static_cast<int>(state.range(1)));
+    constexpr double ALPHA = 0.4;
+    const std::uint32_t m = platform::render::PixelComposite::paintMask(ALPHA);
+    const pixman_color_t faded{0, 0, 0, static_cast<std::uint16_t>(m * 257)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&faded);
+    scene.time(state, [&](bool library) {
+        if (library) {
+            pixman_image_composite32(PIXMAN_OP_OVER, scene.from, mask, scene.into, 0, 0, 0, 0, 0, 0,
+                                     OverScene::W, scene.h);
+        } else {
+            platform::render::PixelComposite::overFaded(scene.source(), scene.target(),
+                                                        {0, 0, OverScene::W, scene.h}, 0, 0, ALPHA);
+        }
+    });
     pixman_image_unref(mask);
-    pixman_image_unref(into);
-    pixman_image_unref(from);
 }
 BENCHMARK(BM_FadedOverLibrary)->ArgsProduct({{0, 1}, {1080, 17}})->Unit(benchmark::kMicrosecond);
 
@@ -260,45 +282,16 @@ BENCHMARK(BM_FadedOverLibrary)->ArgsProduct({{0, 1}, {1080, 17}})->Unit(benchmar
 // over a whole 1920 x 1080 frame or over one strip of it (17 rows, as the bands lay it, kept in
 // the cache).
 void BM_OverLibrary(benchmark::State& state) {
-    constexpr int W = 1920;
-    const int H = static_cast<int>(state.range(1));
-    std::vector<std::uint32_t> frame(static_cast<size_t>(W) * H);
-    std::vector<std::uint32_t> layer(static_cast<size_t>(W) * H);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            const std::uint32_t v = (x * 37u + y * 91u) * 2654435761u;
-            frame[static_cast<size_t>(y) * W + x] = 0xFF000000u | (v >> 8);
-            const std::uint32_t a = (x / 4 + y) % 256;
-            const std::uint32_t c = a * ((v >> 24) & 0xFF) / 255;
-            layer[static_cast<size_t>(y) * W + x] = (a << 24) | (c << 16) | (a / 2 << 8) | c / 3;
-        }
-    }
-    const std::vector<std::uint32_t> start = frame;
-    const platform::render::PixelView src{layer.data(), W, H, W};
-    const platform::render::PixelView target{frame.data(), W, H, W};
-    pixman_image_t* from = imageOf(layer, W, H);
-    pixman_image_t* into = imageOf(frame, W, H);
-    const auto lay = [&](bool library) {
+    OverScene scene(static_cast<int>(state.range(1)));
+    scene.time(state, [&](bool library) {
         if (library) {
-            pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, into, 0, 0, 0, 0, 0, 0, W, H);
+            pixman_image_composite32(PIXMAN_OP_OVER, scene.from, nullptr, scene.into, 0, 0, 0, 0, 0,
+                                     0, OverScene::W, scene.h);
         } else {
-            platform::render::PixelComposite::over(src, target, {0, 0, W, H}, 0, 0);
+            platform::render::PixelComposite::over(scene.source(), scene.target(),
+                                                   {0, 0, OverScene::W, scene.h}, 0, 0);
         }
-    };
-    {
-        lay(false);
-        const std::vector<std::uint32_t> ours = frame;
-        frame = start;
-        lay(true);
-        state.counters["differ"] = static_cast<double>(differing(ours, frame));
-    }
-    const bool library = state.range(0) != 0;
-    for (auto _ : state) {
-        lay(library);
-        benchmark::DoNotOptimize(frame.data());
-    }
-    pixman_image_unref(into);
-    pixman_image_unref(from);
+    });
 }
 BENCHMARK(BM_OverLibrary)->ArgsProduct({{0, 1}, {1080, 17}})->Unit(benchmark::kMicrosecond);
 
