@@ -3,6 +3,8 @@
 #pragma once
 
 #include "Main.h"
+#include "game/dive/Game.h"
+#include "game/hud/HUDManager.h"
 #include "platform/TempFolder.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/device/Device.h"
@@ -12,12 +14,14 @@
 #include "platform/render/Install.h"
 #include "platform/store/LocalStore.h"
 #include "platform/time/Clock.h"
+#include "utils/DiveLink.h"
 #include "vorn/framework/SaveSettings.h"
 #include "vorn/framework/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace testing_support {
 
@@ -94,6 +98,24 @@ struct HubStage : ::testing::Test {
             stage->tick();
             clock.advance(1000.0 / 30.0);
         }
+    }
+};
+
+// What the hint service asks of the running dive, answered from the hub's dive on its statics:
+// the hint tests link it again after the start-up has taken the hub's own link away.
+class LiveDive : public utils::DiveLink {
+public:
+    bool isDiveRunning() const override { return Main::gameModule != nullptr; }
+    bool isDiveComplete() const override {
+        return Main::gameModule != nullptr && Main::gameModule->isDiveComplete();
+    }
+    void pauseDive() override { Main::gameModule->pause(); }
+    void giveReward(const std::string& rewards) override { Main::gameModule->giveReward(rewards); }
+    void showCollectionPopUp(const std::string& name) override {
+        Main::hudMan->showCollectionPopUp(name);
+    }
+    void showAllCollectionsCompletePopUp() override {
+        Main::hudMan->showAllCollectionsCompletePopUp();
     }
 };
 

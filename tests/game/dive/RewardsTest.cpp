@@ -13,7 +13,6 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/trace/Trace.h"
-#include "utils/DiveLink.h"
 #include "utils/InventoryManager.h"
 #include "utils/PlayerStats.h"
 #include "utils/TutorialManager.h"
@@ -43,23 +42,6 @@ protected:
     }
 };
 
-// What the hint service asks of the running dive: here the dive on the hub's statics.
-class LiveDive : public utils::DiveLink {
-public:
-    bool isDiveRunning() const override { return Main::gameModule != nullptr; }
-    bool isDiveComplete() const override {
-        return Main::gameModule != nullptr && Main::gameModule->isDiveComplete();
-    }
-    void pauseDive() override { Main::gameModule->pause(); }
-    void giveReward(const std::string& rewards) override { Main::gameModule->giveReward(rewards); }
-    void showCollectionPopUp(const std::string& name) override {
-        Main::hudMan->showCollectionPopUp(name);
-    }
-    void showAllCollectionsCompletePopUp() override {
-        Main::hudMan->showAllCollectionsCompletePopUp();
-    }
-};
-
 platform::DisplayObjectContainer* container(const std::shared_ptr<platform::DisplayObject>& o) {
     return dynamic_cast<platform::DisplayObjectContainer*>(o.get());
 }
@@ -76,7 +58,7 @@ std::string label(const std::shared_ptr<platform::DisplayObject>& root,
 
 struct RewardsTest : DiveHarness {
     std::shared_ptr<HintDive> dive;
-    LiveDive link;
+    testing_support::LiveDive link;
     platform::ListenerScope scope;
     std::vector<std::string> done;
 

@@ -9,7 +9,6 @@
 #include "game/dive/Game.h"
 #include "game/world/TileNode.h"
 #include "support/CaveDiveWorld.h"
-#include "utils/DiveLink.h"
 #include "utils/PlayerStats.h"
 #include "utils/TutorialEvent.h"
 #include "utils/TutorialManager.h"
@@ -109,27 +108,10 @@ TEST_P(MineDiveSizes, TheDiverLightsALanternAndHarpoonsAMineThatBlastsTheCave) {
     EXPECT_TRUE(settle(400)) << "the harpoon's turn ended with the blast";
 }
 
-// What the hint service asks of the running dive: the hub's dive on its statics.
-class LiveDive : public utils::DiveLink {
-public:
-    bool isDiveRunning() const override { return Main::gameModule != nullptr; }
-    bool isDiveComplete() const override {
-        return Main::gameModule != nullptr && Main::gameModule->isDiveComplete();
-    }
-    void pauseDive() override { Main::gameModule->pause(); }
-    void giveReward(const std::string& rewards) override { Main::gameModule->giveReward(rewards); }
-    void showCollectionPopUp(const std::string& name) override {
-        Main::hudMan->showCollectionPopUp(name);
-    }
-    void showAllCollectionsCompletePopUp() override {
-        Main::hudMan->showAllCollectionsCompletePopUp();
-    }
-};
-
 TEST_F(MineDive, OnlyALanternThatComesIntoViewUnlitAsksForItsHint) {
     startDive(960, 640);
     openCave(4, 2, 1);
-    LiveDive link;
+    testing_support::LiveDive link;
     Main::tutorialMan->setDiveLink(&link);
     std::vector<std::string> asked;
     platform::ListenerScope scope;
