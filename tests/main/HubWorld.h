@@ -4,12 +4,15 @@
 #pragma once
 
 #include "Main.h"
+#include "game/dive/Game.h"
+#include "game/dive/Player.h"
 #include "game/hud/HUDManager.h"
 #include "menu/main/MenuBkManager.h"
 #include "menu/popups/MissionCompletePopUp.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/files/AppFiles.h"
 #include "platform/input/KeyboardEvent.h"
+#include "platform/random/Random.h"
 #include "platform/trace/Trace.h"
 #include "support/HubStage.h"
 #include "utils/TutorialManager.h"
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +89,22 @@ struct HubWorld : testing_support::HubStage {
         platform::SoundMixer::shared().stopAll();
         renewService();
         heard.clear();
+    }
+
+    // A plain dive on the random seed `seed`, started as the review start starts one, run until
+    // the fade-in is over and the diver rests on the seabed.
+    void startRestingDive(std::uint64_t seed, int width, int height) {
+        platform::random().seed(seed);
+        beforeStartUp = [](Main& hub) { hub.setReviewStart("", std::string("No boost")); };
+        start(width, height);
+        ASSERT_NE(Main::gameModule, nullptr);
+        const auto diver = [] { return Main::gameModule->player(); };
+        for (int i = 0; i < 600 && !(diver()->behaviourState() == game::Player::STATE_IDLE &&
+                                     diver()->isAtRest() && !Main::gameModule->isFadingIn());
+             ++i) {
+            ticks(1);
+        }
+        ASSERT_EQ(diver()->behaviourState(), game::Player::STATE_IDLE);
     }
 
     // Builds the hub on a stage of that size; the start-up runs as it goes on the stage.

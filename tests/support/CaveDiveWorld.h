@@ -15,7 +15,6 @@
 #include "game/world/TileLayer.h"
 #include "game/world/TileNode.h"
 #include "main/HubWorld.h"
-#include "platform/random/Random.h"
 #include "platform/render/BackBuffer.h"
 #include "platform/render/TreeRenderer.h"
 
@@ -39,16 +38,7 @@ struct CaveDiveWorld : hubtest::HubWorld {
     void startDive(int w, int h) {
         width = w;
         height = h;
-        platform::random().seed(seed);
-        beforeStartUp = [](Main& hub) { hub.setReviewStart("", std::string("No boost")); };
-        start(w, h);
-        ASSERT_NE(Main::gameModule, nullptr);
-        for (int i = 0; i < 600 && !(player().behaviourState() == game::Player::STATE_IDLE &&
-                                     player().isAtRest() && !game().isFadingIn());
-             ++i) {
-            ticks(1);
-        }
-        ASSERT_EQ(player().behaviourState(), game::Player::STATE_IDLE);
+        ASSERT_NO_FATAL_FAILURE(startRestingDive(seed, w, h));
     }
 
     game::Game& game() { return *Main::gameModule; }

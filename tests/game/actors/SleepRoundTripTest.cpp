@@ -13,7 +13,6 @@
 #include "game/world/TileNode.h"
 #include "main/HubWorld.h"
 #include "platform/input/Keyboard.h"
-#include "platform/random/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -57,18 +56,7 @@ protected:
     game::Game& game() { return *Main::gameModule; }
     game::Player& player() { return *game().player(); }
 
-    void startDive(int w, int h) {
-        platform::random().seed(SEED);
-        beforeStartUp = [](Main& hub) { hub.setReviewStart("", std::string("No boost")); };
-        start(w, h);
-        ASSERT_NE(Main::gameModule, nullptr);
-        for (int i = 0; i < 600 && !(player().behaviourState() == game::Player::STATE_IDLE &&
-                                     player().isAtRest() && !game().isFadingIn());
-             ++i) {
-            ticks(1);
-        }
-        ASSERT_EQ(player().behaviourState(), game::Player::STATE_IDLE);
-    }
+    void startDive(int w, int h) { ASSERT_NO_FATAL_FAILURE(startRestingDive(SEED, w, h)); }
 
     static TileNode* walk(TileNode* t, int dir, int n) {
         for (int i = 0; i < n && t != nullptr && t->leaves[dir] != nullptr; ++i) {

@@ -14,7 +14,6 @@
 #include "game/world/TileLayer.h"
 #include "game/world/TileNode.h"
 #include "main/HubWorld.h"
-#include "platform/random/Random.h"
 
 #include <memory>
 #include <string>
@@ -86,17 +85,7 @@ struct DiveWorld : hubtest::HubWorld {
 
     void SetUp() override {
         HubWorld::SetUp();
-        platform::random().seed(7);
-        beforeStartUp = [](Main& hub) { hub.setReviewStart("", std::string("No boost")); };
-        start(screenWidth, screenHeight);
-        ASSERT_NE(Main::gameModule, nullptr);
-        // The fade-in ends and the diver settles on the seabed.
-        for (int i = 0; i < 600 && !(player().behaviourState() == game::Player::STATE_IDLE &&
-                                     player().isAtRest() && !game().isFadingIn());
-             ++i) {
-            ticks(1);
-        }
-        ASSERT_EQ(player().behaviourState(), game::Player::STATE_IDLE);
+        ASSERT_NO_FATAL_FAILURE(startRestingDive(7, screenWidth, screenHeight));
         player().addEventListener(
             game::Player::COMPLETE, [this](platform::Event&) { log.push_back("diver done"); },
             platform::ListenerOwner::strong());
