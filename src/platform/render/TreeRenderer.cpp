@@ -1761,6 +1761,7 @@ void TreeRenderer::drawCachedLook(Pass& pass, const DisplayObject& o, const Rect
                 snap->surface = Surface();
                 direct = true;
             } else if (rowsOf && leanLooks && area >= PARTS_MIN_PIXELS &&
+                       rowsLook(*rowsOf, linear) &&
                        lookRows(*rowsOf, linear, rect, pass.smoothing, rows)) {
                 // Its rows alone: no picture of the look's size to draw, scan and trim.
                 snap->surface = Surface();
@@ -1920,7 +1921,7 @@ void TreeRenderer::drawVector(Pass& pass, const DisplayObject& o, const Graphics
             }
             GraphicsPainter::paint(c, graphics, smooth, mask);
         },
-        true, false, rowsLook(graphics, linearPart(world)) ? &graphics : nullptr);
+        true, false, &graphics);
 }
 
 void TreeRenderer::drawText(Pass& pass, const TextField& field, const Matrix& world,

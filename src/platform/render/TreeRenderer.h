@@ -138,8 +138,8 @@ private:
     // `paint(cr, alpha)` draws the look in the object's space; `paintsWithAlpha` says it can
     // apply an alpha itself (else a coloured or faded direct draw goes through a copy).
     // `keepTransparent`: a colour transform leaves undrawn pixels empty.
-    // `rowsOf`, when given, is the drawing of a look whose every row may be one value (see
-    // setLeanLooks).
+    // `rowsOf`, when given, is the vector drawing of the look: when its snapshot is built and
+    // every row of it is one value, only its rows are kept (see setLeanLooks).
     template <class Paint>
     void drawCachedLook(Pass& pass, const DisplayObject& o, const Rectangle& localBounds,
                         const Matrix& world, const ColorTransform& color, Paint&& paint,
